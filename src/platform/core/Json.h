@@ -1,0 +1,198 @@
+#pragma once
+
+// Stored records list their fields once, in declaration order:
+//
+//     template <class Self, class V> static void Fields(Self& self, V& v) {
+//         v("width", self.width);
+//         v("height", self.height);
+//     }
+//
+// and both directions use that list: Write() emits exactly those keys in that
+// order; Read() is tolerant (unknown keys ignored, a missing key or a value of
+// the wrong type leaves the field at its construction value).
+// Types with their own form provide JsonWrite(Json&, const T&) and
+// JsonRead(const Json&, T&) found by argument-dependent lookup.
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace quillmere {
+
+using Json = nlohmann::ordered_json;
+
+namespace json {
+
+template <class T>
+void Write(Json& out, const T& value);
+template <class T>
+void Read(const Json& in, T& value);
+
+// Marks an optional field whose unset value is written as the empty value of
+// its type ([] for a list, "" for a text) instead of null:
+//     v("gemsCollected", self.gemsCollected, json::UnsetAsEmpty);
+struct UnsetAsEmptyTag {};
+inline constexpr UnsetAsEmptyTag UnsetAsEmpty{};
+
+namespace detail {
+
+struct Writer {
+    Json* out;
+    template <class T>
+    void operator()(const char* key, const T& value) {
+        Json item;
+        Write(item, value);
+        (*out)[key] = std::move(item);
+    }
+    template <class T>
+    void operator()(const char* key, const std::optional<T>& value, UnsetAsEmptyTag) {
+        if (value) {
+            (*this)(key, *value);
+        } else {
+            (*out)[key] = ToJsonEmpty<T>();
+        }
+    }
+    template <class T>
+    static Json ToJsonEmpty() {
+        Json j;
+        Write(j, T{});
+        return j;
+    }
+};
+
+struct Reader {
+    const Json* in;
+    template <class T>
+    void operator()(const char* key, T& value) {
+        auto it = in->find(key);
+        if (it != in->end()) Read(*it, value);
+    }
+    template <class T>
+    void operator()(const char* key, T& value, UnsetAsEmptyTag) {
+        (*this)(key, value);
+    }
+};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+concept FieldRecord = requires(T& t, Writer& w, Reader& r) {
+    T::Fields(std::as_const(t), w);
+    T::Fields(t, r);
+};
+
+}  // namespace detail
+
+template <class T>
+void Write(Json& out, const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out = value;
+    } else if constexpr (std::is_enum_v<T>) {
+        out = static_cast<std::underlying_type_t<T>>(value);
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        out = value;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        out = value;
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (value) {
+            Write(out, *value);
+        } else {
+            out = nullptr;
+        }
+    } else if constexpr (detail::IsVector<T>::value) {
+        out = Json::array();
+        for (const auto& item : value) {
+            Json j;
+            Write(j, item);
+            out.push_back(std::move(j));
+        }
+    } else if constexpr (detail::FieldRecord<T>) {
+        out = Json::object();
+        detail::Writer writer{&out};
+        T::Fields(value, writer);
+    } else {
+        JsonWrite(out, value);
+    }
+}
+
+template <class T>
+void Read(const Json& in, T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (in.is_boolean()) value = in.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
+        U raw{};
+        Read(in, raw);
+        if (in.is_number_integer()) value = static_cast<T>(raw);
+    } else if constexpr (std::is_integral_v<T>) {
+        if (in.is_number_integer()) {
+            if (in.is_number_unsigned()) {
+                const auto v = in.get<std::uint64_t>();
+                if (v <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) value = static_cast<T>(v);
+            } else {
+                const auto v = in.get<std::int64_t>();
+                if (v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                    (v < 0 || static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+                    value = static_cast<T>(v);
+            }
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (in.is_number()) value = in.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (in.is_string()) value = in.get<std::string>();
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (in.is_null()) {
+            value.reset();
+        } else {
+            typename T::value_type item{};
+            Read(in, item);
+            value = std::move(item);
+        }
+    } else if constexpr (detail::IsVector<T>::value) {
+        if (!in.is_array()) return;
+        T items;
+        items.reserve(in.size());
+        for (const auto& j : in) {
+            typename T::value_type item{};
+            Read(j, item);
+            items.push_back(std::move(item));
+        }
+        value = std::move(items);
+    } else if constexpr (detail::FieldRecord<T>) {
+        if (!in.is_object()) return;
+        detail::Reader reader{&in};
+        T::Fields(value, reader);
+    } else {
+        JsonRead(in, value);
+    }
+}
+
+template <class T>
+Json ToJson(const T& value) {
+    Json j;
+    Write(j, value);
+    return j;
+}
+
+// The compact text form; never throws (invalid UTF-8 in texts is replaced).
+inline std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// Parses `text`; std::nullopt and `error` filled with a one-line reason when it
+// is not JSON.
+std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+
+}  // namespace json
+}  // namespace quillmere
