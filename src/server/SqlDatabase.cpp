@@ -90,7 +90,6 @@ bool SqlDatabase::Transaction(const std::function<bool(SqlConnection&)>& work, s
         if (error) *error = begun.error;
     } else if (!work(*connection)) {
         connection->Rollback();
-        if (error) error->clear();
     } else if (auto committed = connection->Commit(); !committed) {
         connection->Rollback();
         if (error) *error = committed.error;

@@ -74,8 +74,8 @@ public:
     bool Use(const std::function<void(SqlConnection&)>& work, std::string* error = nullptr);
 
     // Runs `work` in one transaction, committed when it returns true and
-    // rolled back otherwise. False when `work` refused or the database failed
-    // (`error` then says why; empty when `work` itself refused).
+    // rolled back otherwise. False when `work` refused (`error` is left as
+    // `work` set it) or the database failed (`error` then says why).
     bool Transaction(const std::function<bool(SqlConnection&)>& work, std::string* error = nullptr);
 
 protected:
