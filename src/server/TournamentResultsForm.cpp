@@ -47,28 +47,28 @@ std::optional<TournamentResultsForm> TournamentResultsForm::Parse(std::string_vi
     if (!form) return fail(why);
 
     TournamentResultsForm out;
-    const auto text = [&](const char* name, std::string& into, std::size_t maxLength, bool required) -> bool {
-        const std::string* value = form->Find(name);
+    const auto text = [&](const char* field, std::string& into, std::size_t maxLength, bool required) -> bool {
+        const std::string* value = form->Find(field);
         if (!value || (required && value->empty())) {
-            why = std::string("the field \"") + name + "\" is missing";
+            why = std::string("the field \"") + field + "\" is missing";
             return false;
         }
         if (value->size() > maxLength) {
-            why = std::string("the field \"") + name + "\" is too long";
+            why = std::string("the field \"") + field + "\" is too long";
             return false;
         }
         into = *value;
         return true;
     };
-    const auto number = [&](const char* name, int& into) -> bool {
-        const std::string* value = form->Find(name);
+    const auto number = [&](const char* field, int& into) -> bool {
+        const std::string* value = form->Find(field);
         if (!value) {
-            why = std::string("the field \"") + name + "\" is missing";
+            why = std::string("the field \"") + field + "\" is missing";
             return false;
         }
         const auto n = ParseInt(*value);
         if (!n) {
-            why = std::string("the field \"") + name + "\" is not an integer";
+            why = std::string("the field \"") + field + "\" is not an integer";
             return false;
         }
         into = *n;
