@@ -65,7 +65,7 @@ bool Level::NoMoreMoves() const {
     // Resolves the swipes without building their steps; exactly "no
     // direction gives a step".
     auto& scratch = detail::Scratch();
-    const auto kindAt = [this](int cell) { return GetTile(cell); };
+    const auto kindAt = [&scratch](int cell) { return scratch.kinds[static_cast<std::size_t>(cell)]; };
     for (const Direction d : Directions::all) {
         detail::BuildLines(*this, d, scratch.lines, scratch);
         if (detail::AnyLineMoves(kindAt, scratch.lines, scratch.group)) return false;
