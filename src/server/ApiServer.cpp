@@ -450,10 +450,18 @@ void ApiServer::HandleNamedEvents(const Request& req, Response& res) {
 // ---- Web API
 
 void ApiServer::HandleLeaderboard(const Request&, Response& res) {
-    auto rows = store_.Leaderboard(options_.leaderboardSize);
-    if (!rows.ok()) return StoreFailed(res);
-    LeaderboardFromApi answer{std::move(rows.value)};
-    SendJson(res, 200, json::ToJson(answer));
+    // One query per cache period however many players ask; the others wait
+    // for it rather than all asking the database at once.
+    std::lock_guard lock(leaderboardMutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (leaderboardBody_.empty() || now >= leaderboardUntil_) {
+        auto rows = store_.Leaderboard(options_.leaderboardSize);
+        if (!rows.ok()) return StoreFailed(res);
+        leaderboardBody_ = json::Dump(json::ToJson(LeaderboardFromApi{std::move(rows.value)}));
+        leaderboardUntil_ = now + std::chrono::milliseconds(options_.leaderboardCacheMs);
+    }
+    res.status = 200;
+    res.set_content(leaderboardBody_, JSON_TYPE);
 }
 
 void ApiServer::HandleTournament(const std::string& body, Response& res) {

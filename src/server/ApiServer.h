@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -32,6 +34,7 @@ struct ServerOptions {
     int readTimeoutSeconds = 5;
     int writeTimeoutSeconds = 5;
     int leaderboardSize = 100;
+    int leaderboardCacheMs = 1000;            // the leaderboard answer is reused this long; 0: never
     int rankingSize = 100;
     std::size_t maxAnalyticsKeys = 500;       // counters in one batch
     std::size_t maxNamedEvents = 100;         // events in one post
@@ -82,6 +85,9 @@ private:
     Metrics metrics_;
     RateLimiter userLimits_;
     RateLimiter signUpLimits_;
+    std::mutex leaderboardMutex_;
+    std::string leaderboardBody_;
+    std::chrono::steady_clock::time_point leaderboardUntil_{};
     std::unique_ptr<httplib::Server> http_;
     int port_ = 0;
 };

@@ -85,6 +85,7 @@ bool SqlDatabase::Use(const std::function<void(SqlConnection&)>& work, std::stri
 bool SqlDatabase::Transaction(const std::function<bool(SqlConnection&)>& work, std::string* error) {
     auto connection = Acquire(error);
     if (!connection) return false;
+    auto writing = WriteLock();
     bool done = false;
     if (auto begun = connection->Begin(); !begun) {
         if (error) *error = begun.error;
@@ -96,6 +97,7 @@ bool SqlDatabase::Transaction(const std::function<bool(SqlConnection&)>& work, s
     } else {
         done = true;
     }
+    if (writing.owns_lock()) writing.unlock();
     Release(std::move(connection));
     return done;
 }

@@ -81,6 +81,9 @@ public:
 protected:
     explicit SqlDatabase(int maxConnections) : maxConnections_(maxConnections < 1 ? 1 : maxConnections) {}
     virtual std::unique_ptr<SqlConnection> Connect(std::string* error) = 0;
+    // Held around each transaction; SQLite has one writer at a time, and
+    // waiting here is fairer and faster than its busy-wait sleeps.
+    virtual std::unique_lock<std::mutex> WriteLock() { return {}; }
 
     // Hands out a connection, opening one while the pool is below its size,
     // otherwise waiting for one to come back.

@@ -15,9 +15,11 @@ public:
 
 protected:
     std::unique_ptr<SqlConnection> Connect(std::string* error) override;
+    std::unique_lock<std::mutex> WriteLock() override { return std::unique_lock(writeMutex_); }
 
 private:
     std::string path_;
+    std::mutex writeMutex_;
 };
 
 }  // namespace quillmere::server

@@ -44,6 +44,24 @@ SqlResult Query(SqlDatabase& db, std::string_view sql, const SqlParams& params =
     return result;
 }
 
+// A single-statement write, in a transaction of its own so that SQLite
+// writers queue in the process instead of sleeping on each other's lock.
+SqlResult Write(SqlDatabase& db, std::string_view sql, const SqlParams& params = {}) {
+    SqlResult result;
+    std::string error;
+    const bool ok = db.Transaction(
+        [&](SqlConnection& c) {
+            result = c.Exec(sql, params);
+            return result.ok;
+        },
+        &error);
+    if (!ok && result.ok) {
+        result.ok = false;
+        result.error = error;
+    }
+    return result;
+}
+
 std::string NewId() { return Crypto::RandomToken(15); }
 
 UserRecord UserFrom(const SqlRow& row) { return {row.Text(0), row.Text(1), row.Text(2), row.Int(3)}; }
@@ -82,7 +100,7 @@ Stored<UserRecord> Store::CreateUser(const std::string& provider, const std::str
     UserRecord user{NewId(), provider.empty() ? ANONYMOUS : provider, subject, now};
     if (user.uid.empty()) return Failure<UserRecord>("new user", "no random bytes");
     SqlParams params{user.uid, user.provider, subject.empty() ? SqlValue{} : SqlValue{subject}, now};
-    auto r = Query(db_, "INSERT INTO users (uid, provider, subject, created_at) VALUES (?, ?, ?, ?)", params);
+    auto r = Write(db_, "INSERT INTO users (uid, provider, subject, created_at) VALUES (?, ?, ?, ?)", params);
     if (!r) return Failure<UserRecord>("new user", r.error);
     return Value(std::move(user));
 }
@@ -92,7 +110,7 @@ Stored<UserRecord> Store::FindOrCreateProviderUser(const std::string& provider, 
     const std::string uid = NewId();
     if (uid.empty()) return Failure<UserRecord>("provider user", "no random bytes");
     // Two first sign-ins racing both insert; the unique index keeps one.
-    auto r = Query(db_,
+    auto r = Write(db_,
                    "INSERT INTO users (uid, provider, subject, created_at) VALUES (?, ?, ?, ?) "
                    "ON CONFLICT (provider, subject) DO NOTHING",
                    {uid, provider, subject, now});
@@ -113,7 +131,7 @@ Stored<UserRecord> Store::FindUser(const std::string& uid) {
 
 bool Store::SaveRefreshToken(const std::string& uid, const std::string& tokenHash, std::int64_t now,
                              std::int64_t expiresAt) {
-    auto r = Query(db_, "INSERT INTO refresh_tokens (token_hash, uid, created_at, expires_at) VALUES (?, ?, ?, ?)",
+    auto r = Write(db_, "INSERT INTO refresh_tokens (token_hash, uid, created_at, expires_at) VALUES (?, ?, ?, ?)",
                    {tokenHash, uid, now, expiresAt});
     if (!r) Log::Error("Storage failure (refresh token): " + r.error);
     return static_cast<bool>(r);
@@ -165,7 +183,7 @@ Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, cons
 }
 
 bool Store::RevokeRefreshToken(const std::string& tokenHash, std::int64_t now) {
-    auto r = Query(db_, "UPDATE refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL",
+    auto r = Write(db_, "UPDATE refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL",
                    {now, tokenHash});
     if (!r) Log::Error("Storage failure (revoke): " + r.error);
     return r && r.changes > 0;
@@ -243,7 +261,7 @@ Stored<Json> Store::MergeDocument(const std::string& uid, const Json& fields, st
 }
 
 Stored<bool> Store::DeleteDocument(const std::string& uid) {
-    auto r = Query(db_, "DELETE FROM documents WHERE uid = ?", {uid});
+    auto r = Write(db_, "DELETE FROM documents WHERE uid = ?", {uid});
     if (!r) return Failure<bool>("delete document", r.error);
     return Value(r.changes > 0);
 }
@@ -265,7 +283,7 @@ Stored<GrantRecord> Store::AddGrant(const std::string& uid, const std::string& k
     auto user = FindUser(uid);
     if (!user.ok()) return Answer<GrantRecord>(user.status, user.message);
     GrantRecord grant{NewId(), uid, key, value, now, std::nullopt};
-    auto r = Query(db_, "INSERT INTO grants (id, uid, grant_key, value, created_at) VALUES (?, ?, ?, ?, ?)",
+    auto r = Write(db_, "INSERT INTO grants (id, uid, grant_key, value, created_at) VALUES (?, ?, ?, ?, ?)",
                    {grant.id, uid, key, value, now});
     if (!r) return Failure<GrantRecord>("grant", r.error);
     return Value(std::move(grant));
@@ -274,7 +292,7 @@ Stored<GrantRecord> Store::AddGrant(const std::string& uid, const std::string& k
 Stored<Json> Store::Redeem(const std::string& uid, const std::string& key, std::int64_t now) {
     // One UPDATE marks and returns the open grants, so a grant is handed out
     // once even when two calls race.
-    auto r = Query(db_,
+    auto r = Write(db_,
                    "UPDATE grants SET redeemed_at = ? WHERE uid = ? AND grant_key = ? AND redeemed_at IS NULL "
                    "RETURNING value, created_at, id",
                    {now, uid, key});
@@ -316,7 +334,7 @@ Stored<std::vector<GrantRecord>> Store::Grants(const std::string& uid) {
 // ---- Tournaments
 
 Stored<TournamentRecord> Store::AddTournament(const TournamentRecord& t) {
-    auto r = Query(db_,
+    auto r = Write(db_,
                    "INSERT INTO tournaments (id, name, board, is_running, created_at) VALUES (?, ?, ?, ?, ?) "
                    "ON CONFLICT (id) DO NOTHING",
                    {t.id, t.name, t.board, std::int64_t{t.isRunning ? 1 : 0}, t.createdAt});
@@ -341,40 +359,74 @@ Stored<std::vector<TournamentRecord>> Store::Tournaments() {
 }
 
 Stored<bool> Store::CloseTournament(const std::string& id) {
-    auto r = Query(db_, "UPDATE tournaments SET is_running = 0 WHERE id = ?", {id});
+    auto r = Write(db_, "UPDATE tournaments SET is_running = 0 WHERE id = ?", {id});
     if (!r) return Failure<bool>("close tournament", r.error);
     if (r.changes == 0) return Answer<bool>(StoreStatus::NotFound, "no such tournament");
     return Value(true);
 }
 
-bool Store::RecordAttempt(const AttemptRecord& a) {
+bool Store::RecordAttempt(const AttemptRecord& attempt) {
+    // Group commit: whoever finds no commit running writes everything queued
+    // so far in one transaction; the others wait for the commit that holds
+    // theirs. One durable commit then serves many posts.
+    PendingAttempt mine{&attempt};
+    std::unique_lock lock(groupMutex_);
+    queued_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            groupDone_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        std::vector<PendingAttempt*> batch;
+        batch.swap(queued_);
+        lock.unlock();
+        const bool ok = WriteAttempts(batch);
+        lock.lock();
+        for (PendingAttempt* p : batch) {
+            p->ok = ok;
+            p->done = true;
+        }
+        committing_ = false;
+        groupDone_.notify_all();
+    }
+    return mine.ok;
+}
+
+bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
     std::string failure;
     const bool ok = db_.Transaction(
         [&](SqlConnection& c) {
-            auto r = c.Exec(
-                "INSERT INTO attempts (id, tournament_id, uid, name, avatar, player_level, attempt, score, playback, "
-                "accepted, verdict, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {a.id, a.tournamentId, a.uid, a.name, std::int64_t{a.avatar}, std::int64_t{a.playerLevel},
-                 std::int64_t{a.attempt}, std::int64_t{a.score}, a.playback, std::int64_t{a.accepted ? 1 : 0}, a.verdict,
-                 a.createdAt});
-            if (!r) {
-                failure = r.error;
-                return false;
+            for (const PendingAttempt* pending : batch) {
+                const AttemptRecord& a = *pending->attempt;
+                auto r = c.Exec(
+                    "INSERT INTO attempts (id, tournament_id, uid, name, avatar, player_level, attempt, score, "
+                    "playback, accepted, verdict, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {a.id, a.tournamentId, a.uid, a.name, std::int64_t{a.avatar}, std::int64_t{a.playerLevel},
+                     std::int64_t{a.attempt}, std::int64_t{a.score}, a.playback, std::int64_t{a.accepted ? 1 : 0},
+                     a.verdict, a.createdAt});
+                if (!r) {
+                    failure = r.error;
+                    return false;
+                }
+                if (!a.accepted) continue;
+                auto best = c.Exec(
+                    "INSERT INTO tournament_best (tournament_id, uid, name, player_level, score, playback, attempt_id, "
+                    "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (tournament_id, uid) DO UPDATE SET "
+                    "name = excluded.name, player_level = excluded.player_level, score = excluded.score, "
+                    "playback = excluded.playback, attempt_id = excluded.attempt_id, updated_at = excluded.updated_at "
+                    "WHERE excluded.score > tournament_best.score",
+                    {a.tournamentId, a.uid, a.name, std::int64_t{a.playerLevel}, std::int64_t{a.score}, a.playback,
+                     a.id, a.createdAt});
+                if (!best) {
+                    failure = best.error;
+                    return false;
+                }
             }
-            if (!a.accepted) return true;
-            auto best = c.Exec(
-                "INSERT INTO tournament_best (tournament_id, uid, name, player_level, score, playback, attempt_id, "
-                "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (tournament_id, uid) DO UPDATE SET "
-                "name = excluded.name, player_level = excluded.player_level, score = excluded.score, "
-                "playback = excluded.playback, attempt_id = excluded.attempt_id, updated_at = excluded.updated_at "
-                "WHERE excluded.score > tournament_best.score",
-                {a.tournamentId, a.uid, a.name, std::int64_t{a.playerLevel}, std::int64_t{a.score}, a.playback, a.id,
-                 a.createdAt});
-            if (!best) failure = best.error;
-            return static_cast<bool>(best);
+            return true;
         },
         &failure);
-    if (!ok) Log::Error("Storage failure (attempt): " + failure);
+    if (!ok) Log::Error("Storage failure (attempts): " + failure);
     return ok;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <map>
 #include <optional>
 #include <string>
@@ -123,7 +125,8 @@ public:
     Stored<TournamentRecord> FindTournament(const std::string& id);
     Stored<std::vector<TournamentRecord>> Tournaments();
     Stored<bool> CloseTournament(const std::string& id);
-    // Keeps the attempt and, when accepted, the player's best.
+    // Keeps the attempt and, when accepted, the player's best; true once it
+    // is committed. Attempts posted at the same time share one commit.
     bool RecordAttempt(const AttemptRecord& attempt);
     Stored<std::vector<TournamentResultFromApi>> Ranking(const std::string& tournamentId, int limit);
     Stored<std::vector<AttemptRecord>> Attempts(const std::string& tournamentId);
@@ -140,7 +143,18 @@ public:
     static std::string IsoTimeUtc(std::int64_t ms);
 
 private:
+    struct PendingAttempt {
+        const AttemptRecord* attempt;
+        bool done = false;
+        bool ok = false;
+    };
+    bool WriteAttempts(const std::vector<PendingAttempt*>& batch);
+
     SqlDatabase& db_;
+    std::mutex groupMutex_;
+    std::condition_variable groupDone_;
+    std::vector<PendingAttempt*> queued_;
+    bool committing_ = false;
 };
 
 }  // namespace quillmere::server

@@ -41,6 +41,7 @@ protected:
         options.port = 0;
         options.threads = 8;
         options.signUpsPerSecond = 0;
+        options.leaderboardCacheMs = 0;
         TokenSettings settings;
         settings.secret = SECRET;
         settings.providers.push_back({"https://issuer.test", "test.com", {"client-1"}, {{"k1", issuerKey->publicPem}}});
