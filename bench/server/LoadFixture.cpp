@@ -1,7 +1,7 @@
 // Prepares a data folder for the load test: players with documents (for the
 // leaderboard), the tournament "load", one player's id token, and the body of
 // a valid results post by that player.
-//   server_load_fixture DATA_DIR PLAYERS
+//   server_load_fixture DATA_DIR PLAYERS [DATABASE]
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -18,8 +18,8 @@ using namespace quillmere;
 using namespace quillmere::server;
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: server_load_fixture DATA_DIR PLAYERS\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: server_load_fixture DATA_DIR PLAYERS [DATABASE]\n");
         return 2;
     }
     const std::filesystem::path dir = argv[1];
@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     std::from_chars(argv[2], argv[2] + std::char_traits<char>::length(argv[2]), players);
     std::filesystem::create_directories(dir);
     std::string error;
-    auto db = SqlDatabase::Open((dir / "server.db").string(), 1, &error);
+    const std::string location = argc == 4 ? std::string(argv[3]) : (dir / "server.db").string();
+    auto db = SqlDatabase::Open(location, 1, &error);
     if (!db || !Migrations::Migrate(*db, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         store.MergeDocument(user.value.uid, Json{{"name", "Player " + std::to_string(i)}, {"level", 1 + (i * 37) % 400}}, now);
         if (i == 0) poster = user.value.uid;
     }
+    // A database kept from an earlier run already has it.
     store.AddTournament({bench::TOURNAMENT_ID, bench::TOURNAMENT_NAME, bench::LoadBoard(), true, now});
 
     TokenSettings settings;

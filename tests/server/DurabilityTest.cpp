@@ -2,61 +2,27 @@
 // every write that was acknowledged is there.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <set>
 #include <thread>
 
 #include "ServerFixtures.h"
+#include "ServerProcess.h"
 
 namespace quillmere::server {
 namespace {
 
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 class DurabilityTest : public ::testing::TestWithParam<std::string> {
 protected:
-    pid_t StartServer(int port) {
-        const std::string dataDir = (dir / "data").string();
-        const std::string portText = std::to_string(port);
-        const std::string log = (dir / "server.log").string();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            std::vector<std::string> args = {QUILLMERE_SERVER_PROGRAM, "serve", "--port", portText, "--data-dir", dataDir,
-                                             "--user-rate", "0", "--signup-rate", "0", "--threads", "16"};
-            if (GetParam() == "postgres") {
-                args.push_back("--database");
-                args.push_back(database.location());
-            }
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            freopen(log.c_str(), "a", stderr);
-            execv(argv[0], argv.data());
-            _exit(127);
+    std::vector<std::string> Arguments() const {
+        std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--user-rate", "0", "--signup-rate", "0",
+                                         "--threads", "16"};
+        if (GetParam() == "postgres") {
+            args.push_back("--database");
+            args.push_back(database.location());
         }
-        httplib::Client probe("127.0.0.1", port);
-        for (int i = 0; i < 400; ++i) {
-            if (auto res = probe.Get("/healthz"); res && res->status == 200) return pid;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ADD_FAILURE() << "the server did not start";
-        return pid;
+        return args;
     }
 
     test::TestDatabase database{GetParam()};
@@ -67,8 +33,10 @@ protected:
 };
 
 TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
-    const int port = FreePort();
-    pid_t pid = StartServer(port);
+    const int port = test::FreePort();
+    const std::string log = (dir / "server.log").string();
+    test::ServerProcess server;
+    ASSERT_TRUE(server.Start(port, Arguments(), log));
     constexpr int WRITERS = 4;
     struct Writer {
         std::string uid;
@@ -100,13 +68,12 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
         });
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    server.Signal(SIGKILL);
     stop = true;
     for (auto& t : threads) t.join();
 
-    pid = StartServer(port);
+    test::ServerProcess restarted;
+    ASSERT_TRUE(restarted.Start(port, Arguments(), log));
     httplib::Client check("127.0.0.1", port);
     std::size_t total = 0;
     for (const auto& w : writers) {
@@ -119,8 +86,7 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
     }
     EXPECT_GT(total, 20u) << "too few writes before the kill to mean anything";
     std::printf("[ durability ] %zu acknowledged writes checked after kill -9\n", total);
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
+    const int status = restarted.Signal(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no clean stop on SIGTERM";
 }
 

@@ -226,6 +226,9 @@ int main(int argc, char** argv) {
     addCommon(results);
     results->add_option("tournament", tid, "tournament id")->required();
 
+    auto* analytics = app.add_subcommand("analytics", "the summed level counters and the named events by count");
+    addCommon(analytics);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -320,6 +323,16 @@ int main(int argc, char** argv) {
         for (const auto& r : ranking.value) std::cout << "  " << ++rank << ". " << r.name << " (" << r.id << ") level " << r.level << "  score " << r.score << "\n";
         std::cout << "attempts:\n";
         PrintAttemptTable(attempts.value);
+        return 0;
+    }
+    if (analytics->parsed()) {
+        auto counters = store.AnalyticsCounters();
+        auto events = store.NamedEventCounts();
+        if (!counters.ok() || !events.ok()) return Fail("storage failure");
+        std::cout << "counters:\n";
+        for (const auto& [key, total] : counters.value) std::cout << "  " << key << " " << total << "\n";
+        std::cout << "events:\n";
+        for (const auto& e : events.value) std::cout << "  " << e.name << " (" << e.parameter << ") " << e.count << "\n";
         return 0;
     }
     return EXIT_USAGE;
