@@ -8,10 +8,10 @@ namespace quillmere {
 
 bool Goal::GoalsCompleted(const std::vector<Goal>& goals, const std::optional<std::vector<int>>& gemsCollected) {
     if (!gemsCollected) return false;
-    return std::all_of(goals.begin(), goals.end(), [&](const Goal& goal) {
-        const int i = Tiles::GemIndex(goal.tile);
+    return std::all_of(goals.begin(), goals.end(), [&](const Goal& g) {
+        const int i = Tiles::GemIndex(g.tile);
         return i >= 0 && i < static_cast<int>(gemsCollected->size()) &&
-               (*gemsCollected)[static_cast<std::size_t>(i)] >= goal.goal;
+               (*gemsCollected)[static_cast<std::size_t>(i)] >= g.goal;
     });
 }
 

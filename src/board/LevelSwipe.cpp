@@ -132,7 +132,8 @@ Steps& Level::AddPortalsToAnimationRoutes(Steps& steps, Direction direction) con
     const bool portals = HasTiles(Tiles::portalTiles);
     for (auto& step : steps) {
         if (!portals) {
-            step.animationRoute = step.route;  // nothing to put back
+            // Nothing to put back: the route itself (a move already has it).
+            if (!step.animationRoute || *step.animationRoute != step.route) step.animationRoute = step.route;
             continue;
         }
         std::vector<int> route;
