@@ -103,9 +103,9 @@ bool ReadProviders(const std::string& path, std::vector<ProviderIssuer>& out) {
     return true;
 }
 
-int Serve(const Common& common, ServerOptions options, const std::string& providersFile, const std::string& issuer,
-          const std::string& audience) {
-    auto db = OpenDatabase(common, options.threads);
+int Serve(const Common& common, ServerOptions options, int connections, const std::string& providersFile,
+          const std::string& issuer, const std::string& audience) {
+    auto db = OpenDatabase(common, connections);
     if (!db) return 1;
     TokenSettings settings;
     settings.issuer = issuer;
@@ -178,6 +178,15 @@ int main(int argc, char** argv) {
     serve->add_option("--threads", options.threads, "worker threads (and database connections)")
         ->capture_default_str()
         ->check(CLI::Range(1, 1024));
+    int connections = 16;
+    serve->add_option("--db-connections", connections, "database connections of this process")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 512));
+    serve->footer(
+        "The id tokens' signing key is the setting QUILLMERE_TOKEN_SECRET (at least 32 characters; the same in every "
+        "process sharing a database), else the file token-secret in the data folder, made at the first start.\n"
+        "--providers: [{\"issuer\": \"https://accounts.google.com\", \"provider\": \"google.com\", "
+        "\"audiences\": [\"<client id>\"], \"keys\": {\"<kid>\": \"<PEM public key>\"}}, ...]");
     serve->add_option("--user-rate", options.userRequestsPerSecond, "requests per second per user (0: no limit)")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
@@ -240,7 +249,7 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
 
-    if (serve->parsed()) return Serve(common, options, providersFile, issuer, audience);
+    if (serve->parsed()) return Serve(common, options, connections, providersFile, issuer, audience);
 
     Log::SetConsole(true);
     auto db = OpenDatabase(common, 2);
