@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "server/Crypto.h"
+#include "server/JsonLimits.h"
 #include "server/TournamentFromApi.h"
 #include "server/TournamentResultsForm.h"
 #include "server/UrlForm.h"
@@ -93,7 +94,7 @@ const char* StatusText(int status) {
 
 std::optional<Json> JsonBody(const Request& req, Response& res) {
     std::string error;
-    auto body = json::Parse(req.body, &error);
+    auto body = JsonLimits::Parse(req.body, &error);
     if (!body || !body->is_object()) {
         SendError(res, 400, body ? "the body must be a JSON object" : "the body is not JSON: " + error);
         return std::nullopt;
@@ -291,12 +292,10 @@ void ApiServer::HandleRefresh(const Request& req, Response& res) {
                                          expires);
     if (uid.status == StoreStatus::Failed) return StoreFailed(res);
     if (!uid.ok()) return SendError(res, 401, "refresh token not accepted");
+    // No rate limit here: the old token is spent, so refusing now would lock
+    // the player out; each refresh token works once anyway.
     auto user = store_.FindUser(uid.value);
     if (!user.ok()) return SendError(res, 401, "refresh token not accepted");
-    if (!userLimits_.Allow("u:" + uid.value, now)) {
-        res.set_header("Retry-After", "1");
-        return SendError(res, 429, "too many requests");
-    }
     SendJson(res, 200,
              Json{{"uid", uid.value},
                   {"idToken", tokens_.IssueIdToken(uid.value, user.value.provider)},

@@ -3,6 +3,7 @@
 #include "board/LevelCheck.h"
 #include "board/LevelData.h"
 #include "board/Playback.h"
+#include "server/JsonLimits.h"
 
 namespace quillmere::server {
 namespace {
@@ -33,7 +34,7 @@ std::optional<std::string> ShapeProblem(const std::vector<int>& playback, int ce
 
 std::optional<Level> ReplayJudge::TournamentBoard(const std::string& board, const std::string& tournamentId,
                                                   const std::string& title, std::string* why) {
-    auto j = json::Parse(board, why);
+    auto j = JsonLimits::Parse(board, why);
     if (!j || !j->is_object()) {
         if (why && j) *why = "the board is not a JSON object";
         return std::nullopt;

@@ -1,12 +1,13 @@
 #include "server/SavedGameCheck.h"
 
 #include "platform/core/Json.h"
+#include "server/JsonLimits.h"
 
 namespace quillmere::server {
 
 std::optional<std::string> JsonSavedGameCheck::Problem(std::string_view text) const {
     std::string error;
-    const auto j = json::Parse(text, &error);
+    const auto j = JsonLimits::Parse(text, &error);
     if (!j) return "not JSON: " + error;
     if (!j->is_object()) return std::string("not a JSON object");
     const auto level = j->find("level");

@@ -4,6 +4,7 @@
 
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "server/JsonLimits.h"
 
 namespace quillmere::server {
 namespace {
@@ -30,8 +31,8 @@ std::optional<Parts> SplitJwt(std::string_view token, std::string* why) {
     const auto payload = Crypto::Base64UrlDecode(token.substr(first + 1, second - first - 1));
     const auto signature = Crypto::Base64UrlDecode(token.substr(second + 1));
     if (!header || !payload || !signature) return fail("bad base64 in the token");
-    auto h = json::Parse(*header);
-    auto p = json::Parse(*payload);
+    auto h = JsonLimits::Parse(*header);
+    auto p = JsonLimits::Parse(*payload);
     if (!h || !h->is_object() || !p || !p->is_object()) return fail("bad JSON in the token");
     return Parts{std::move(*h), std::move(*p), std::string(token.substr(0, second)), *signature};
 }

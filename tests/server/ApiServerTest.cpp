@@ -313,6 +313,12 @@ TEST_P(ApiServerTest, OversizedBodiesAndBadFormsAreRefusedWithJson) {
         EXPECT_EQ(res->status, 400) << form;
         EXPECT_TRUE(Body(res).contains("error")) << form;
     }
+    // Deep nesting is refused before it is parsed, and the server stays up.
+    const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    auto nested = client->Patch(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken), deep, "application/json");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->status, 400);
+    EXPECT_EQ(client->Get("/healthz")->status, 200);
     EXPECT_EQ(client->Get("/no/such/path")->status, 404);
     EXPECT_TRUE(Body(client->Get("/no/such/path")).contains("error"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "server/JsonLimits.h"
 #include "server/ReplayJudge.h"
 #include "server/TournamentResultsForm.h"
 #include "server/UrlForm.h"
@@ -60,6 +61,15 @@ TEST(TournamentResultsFormTest, RefusesMalformedFields) {
         EXPECT_FALSE(TournamentResultsForm::Parse(c.body, 5, &error)) << c.body;
         EXPECT_EQ(error, c.reason) << c.body;
     }
+}
+
+TEST(JsonLimitsTest, CountsNestingOutsideStringsOnly) {
+    EXPECT_EQ(JsonLimits::Depth(R"({"a": [1, {"b": []}]})"), 4);
+    EXPECT_EQ(JsonLimits::Depth(R"({"a": "[[[[\"[[[["})"), 1);
+    EXPECT_TRUE(JsonLimits::Parse(std::string(64, '[') + std::string(64, ']')));
+    std::string error;
+    EXPECT_FALSE(JsonLimits::Parse(std::string(65, '[') + std::string(65, ']'), &error));
+    EXPECT_EQ(error, "nested deeper than 64 levels");
 }
 
 TEST(ReplayJudgeTest, AcceptsWhatTheBoardPlaysAndNamesWhyOtherwise) {

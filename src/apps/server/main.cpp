@@ -13,6 +13,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "server/JsonLimits.h"
 #include "server/ApiServer.h"
 #include "server/Migrations.h"
 #include "server/ReplayJudge.h"
@@ -80,7 +81,7 @@ bool ReadProviders(const std::string& path, std::vector<ProviderIssuer>& out) {
     std::string error;
     auto text = ReadTextFile(path, &error);
     if (!text) return Fail(error), false;
-    auto j = json::Parse(*text, &error);
+    auto j = JsonLimits::Parse(*text, &error);
     if (!j || !j->is_array()) return Fail(path + ": expected a JSON list of issuers" + (j ? "" : ": " + error)), false;
     for (const auto& item : *j) {
         ProviderIssuer p;
