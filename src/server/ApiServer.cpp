@@ -372,6 +372,7 @@ void ApiServer::HandleDocument(const Request& req, Response& res) {
     if (!body) return;
     if (auto problem = Store::CheckClientFields(uid, *body)) return SendError(res, 400, *problem);
     auto merged = store_.MergeDocument(uid, *body, tokens_.NowMs());
+    if (merged.status == StoreStatus::Invalid) return SendError(res, 413, merged.message);
     if (!merged.ok()) return StoreFailed(res);
     SendJson(res, 200, merged.value);
 }

@@ -217,6 +217,7 @@ Stored<Json> Store::ReadDocument(const std::string& uid) {
 Stored<Json> Store::MergeDocument(const std::string& uid, const Json& fields, std::int64_t now) {
     std::string failure;
     Json merged;
+    bool tooLarge = false;
     const bool postgres = db_.kind() == SqlDatabase::Kind::Postgres;
     const bool ok = db_.Transaction(
         [&](SqlConnection& c) {
@@ -250,12 +251,18 @@ Stored<Json> Store::MergeDocument(const std::string& uid, const Json& fields, st
                 level = ClampToInt(it->get<std::int64_t>());
             std::string name;
             if (auto it = merged.find("name"); it != merged.end() && it->is_string()) name = it->get<std::string>();
+            std::string text = json::Dump(merged);
+            if (text.size() > MAX_DOCUMENT_BYTES) {
+                tooLarge = true;
+                return false;
+            }
             auto written = c.Exec("UPDATE documents SET fields = ?, level = ?, name = ?, updated_at = ? WHERE uid = ?",
-                                  {json::Dump(merged), level, name, now, uid});
+                                  {std::move(text), level, name, now, uid});
             if (!written) failure = written.error;
             return static_cast<bool>(written);
         },
         &failure);
+    if (tooLarge) return Answer<Json>(StoreStatus::Invalid, "the document would exceed 1 MiB");
     if (!ok) return Failure<Json>("write document", failure);
     return Value(std::move(merged));
 }

@@ -86,6 +86,8 @@ class Store final {
 public:
     // A field value of a document write that becomes the server's time.
     static constexpr const char* SERVER_TIMESTAMP_KEY = "$serverTimestamp";
+    // A document's JSON text may not grow beyond this by merging writes.
+    static constexpr std::size_t MAX_DOCUMENT_BYTES = 1 << 20;
 
     explicit Store(SqlDatabase& db) : db_(db) {}
 
@@ -106,7 +108,8 @@ public:
     // ---- The "users" documents
     Stored<Json> ReadDocument(const std::string& uid);
     // Sets the given top-level fields, keeps the others. The caller has
-    // checked the fields (CheckClientFields).
+    // checked the fields (CheckClientFields). Invalid, and nothing written,
+    // when the result would exceed MAX_DOCUMENT_BYTES.
     Stored<Json> MergeDocument(const std::string& uid, const Json& fields, std::int64_t now);
     Stored<bool> DeleteDocument(const std::string& uid);
     // Why a client may not write `fields`; nullopt when it may.

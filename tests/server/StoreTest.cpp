@@ -89,6 +89,17 @@ TEST_P(StoreTest, DocumentMergeKeepsOtherFieldsAndStampsServerTime) {
     EXPECT_FALSE(store.DeleteDocument(uid).value);
 }
 
+TEST_P(StoreTest, DocumentsStopGrowingAtTheirSizeLimit) {
+    const std::string uid = store.CreateUser("anonymous", "", 1).value.uid;
+    const std::string chunk(400 << 10, 'x');
+    ASSERT_TRUE(store.MergeDocument(uid, Json{{"a", chunk}}, 1).ok());
+    ASSERT_TRUE(store.MergeDocument(uid, Json{{"b", chunk}}, 2).ok());
+    EXPECT_EQ(store.MergeDocument(uid, Json{{"c", chunk}}, 3).status, StoreStatus::Invalid);
+    auto doc = store.ReadDocument(uid);
+    EXPECT_FALSE(doc.value.contains("c"));
+    EXPECT_TRUE(store.MergeDocument(uid, Json{{"a", "small"}, {"c", chunk}}, 4).ok());  // replacing a field makes room
+}
+
 TEST_P(StoreTest, ConcurrentWritersOfOneDocumentLoseNoField) {
     const std::string uid = store.CreateUser("anonymous", "", 1).value.uid;
     std::vector<std::thread> writers;
