@@ -63,6 +63,7 @@ TEST_F(CommandLineTest, OperatorPublishesATournamentAndGrants) {
     EXPECT_EQ(Cli("grant nobody coins 5" + Data()).code, 1);
     EXPECT_EQ(Cli("grant nobody coins -5" + Data()).code, 2);
     EXPECT_EQ(Cli("grant nobody game " + Write("bad.json", "[1,2]") + Data()).code, 1);
+    EXPECT_EQ(Cli("grant nobody game " + (dir / "missing.json").string() + Data()).code, 2);
     EXPECT_EQ(Cli("user show nobody" + Data()).code, 1);
 }
 

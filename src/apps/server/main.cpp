@@ -290,7 +290,7 @@ int main(int argc, char** argv) {
         if (gkey == "game") {
             std::string error;
             auto text = ReadTextFile(gvalue, &error);
-            if (!text) return Fail(error);
+            if (!text) return Fail(error, EXIT_USAGE);
             JsonSavedGameCheck check;
             if (auto problem = check.Problem(*text)) return Fail(gvalue + " is not a saved game: " + *problem);
             value = *text;
