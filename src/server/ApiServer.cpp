@@ -83,6 +83,7 @@ const char* StatusText(int status) {
         case 404: return "not found";
         case 405: return "method not allowed";
         case 408: return "request timeout";
+        case 411: return "length required";
         case 413: return "request body too large";
         case 414: return "request line too long";
         case 415: return "unsupported content type";
@@ -161,9 +162,16 @@ void ApiServer::Routes() {
     http.set_keep_alive_max_count(10000);
     http.set_keep_alive_timeout(5);
 
-    http.set_pre_routing_handler([](const Request&, Response&) {
+    http.set_pre_routing_handler([](const Request& req, Response& res) {
         current.start = std::chrono::steady_clock::now();
         current.route = "unmatched";
+        // The library reads chunked bodies without its size cap, so only
+        // bodies with a Content-Length are taken.
+        if (req.has_header("Transfer-Encoding")) {
+            res.set_header("Connection", "close");
+            SendError(res, 411, "a Content-Length is required");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     http.set_error_handler([](const Request&, Response& res) {
