@@ -34,7 +34,10 @@ protected:
     static void SetUpTestSuite() { issuerKey = new test::KeyPair(test::MakeRsaKeyPair()); }
     static void TearDownTestSuite() { delete issuerKey; }
 
-    void SetUp() override { Start(ServerOptions{}); }
+    void SetUp() override {
+        SKIP_WITHOUT_DATABASE(database);
+        Start(ServerOptions{});
+    }
     void TearDown() override { StopServer(); }
 
     void Start(ServerOptions options) {

@@ -28,7 +28,10 @@ protected:
     test::TestDatabase database{GetParam()};
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quillmere-kill-" + Crypto::RandomToken(9));
 
-    void SetUp() override { std::filesystem::create_directories(dir); }
+    void SetUp() override {
+        SKIP_WITHOUT_DATABASE(database);
+        std::filesystem::create_directories(dir);
+    }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
 

@@ -23,24 +23,29 @@
 
 namespace quillmere::server::test {
 
-// Every storage test runs on SQLite, and on PostgreSQL when
-// QUILLMERE_TEST_POSTGRES_URL names a server.
-inline std::vector<std::string> Backends() {
-    std::vector<std::string> kinds = {"sqlite"};
-    if (const char* url = std::getenv("QUILLMERE_TEST_POSTGRES_URL"); url && *url) kinds.push_back("postgres");
-    return kinds;
+// Every storage test runs on SQLite and on PostgreSQL; the PostgreSQL runs
+// are skipped, visibly, unless QUILLMERE_TEST_POSTGRES_URL names a server.
+inline std::vector<std::string> Backends() { return {"sqlite", "postgres"}; }
+
+inline const char* PostgresUrl() {
+    const char* url = std::getenv("QUILLMERE_TEST_POSTGRES_URL");
+    return url && *url ? url : nullptr;
 }
 
 inline std::string BackendName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 // A database of its own for one test: a new SQLite file, or a new schema in
 // the PostgreSQL test database (tests run in parallel), migrated.
+// Fixtures call SKIP_WITHOUT_DATABASE(database) first in SetUp.
 class TestDatabase {
 public:
     explicit TestDatabase(const std::string& kind) {
         std::string error;
-        if (kind == "postgres") {
-            const std::string base = std::getenv("QUILLMERE_TEST_POSTGRES_URL");
+        // Without a PostgreSQL server the test still gets a database (SQLite)
+        // so that its fixture can be built; its SetUp then skips.
+        available = kind != "postgres" || PostgresUrl() != nullptr;
+        if (kind == "postgres" && available) {
+            const std::string base = PostgresUrl();
             schema_ = "t_" + Crypto::Sha256Hex(Crypto::RandomBytes(16)).substr(0, 16);
             admin_ = SqlDatabase::Open(base, 1, &error);
             if (!admin_) ADD_FAILURE() << error;
@@ -67,6 +72,7 @@ public:
     TestDatabase& operator=(const TestDatabase&) = delete;
 
     const std::string& location() const { return location_; }
+    bool available = true;
     const std::filesystem::path& dir() const { return dir_; }
 
     std::unique_ptr<SqlDatabase> db;
@@ -77,6 +83,9 @@ private:
     std::string location_;
     std::filesystem::path dir_;
 };
+
+#define SKIP_WITHOUT_DATABASE(database) \
+    if (!(database).available) GTEST_SKIP() << "QUILLMERE_TEST_POSTGRES_URL is not set"
 
 // A clock the test moves by hand.
 struct TestClock {

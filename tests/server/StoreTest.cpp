@@ -13,6 +13,7 @@ using test::TestDatabase;
 
 class StoreTest : public ::testing::TestWithParam<std::string> {
 protected:
+    void SetUp() override { SKIP_WITHOUT_DATABASE(database); }
     TestDatabase database{GetParam()};
     Store store{*database.db};
 };
