@@ -149,6 +149,7 @@ void ApiServer::Run() { http_->listen_after_bind(); }
 
 void ApiServer::Stop() {
     if (http_) http_->stop();
+    requestLog_.Flush();
 }
 
 void ApiServer::Routes() {
@@ -195,7 +196,7 @@ void ApiServer::Routes() {
         // Method, path (never the query or a header, so never a token), status, time.
         char ms[32];
         std::snprintf(ms, sizeof ms, "%.2f", seconds * 1000.0);
-        Log::Info(req.method + " " + req.path + " " + std::to_string(res.status) + " " + ms + " ms");
+        requestLog_.Add(req.method + " " + req.path + " " + std::to_string(res.status) + " " + ms + " ms");
     });
 
     // Each route names itself for the metrics before its handler runs.
@@ -511,7 +512,7 @@ void ApiServer::HandleTournamentResults(const Request& req, const std::string& b
     }
 
     const Verdict verdict = judge_.Judge(t.value.board, t.value.id, t.value.name, form->playback, form->score);
-    AttemptRecord attempt{Crypto::RandomToken(15), t.value.id, form->uid, form->name, form->avatar, form->level,
+    AttemptRecord attempt{Crypto::RandomId(20), t.value.id, form->uid, form->name, form->avatar, form->level,
                           form->tournamentAttemps, form->score, form->playbackText, verdict.accepted,
                           verdict.accepted ? std::string("accepted") : verdict.reason, tokens_.NowMs()};
     if (!store_.RecordAttempt(attempt)) return StoreFailed(res);

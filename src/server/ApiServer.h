@@ -9,6 +9,7 @@
 #include "server/AttemptJudge.h"
 #include "server/Metrics.h"
 #include "server/RateLimiter.h"
+#include "server/RequestLog.h"
 #include "server/Store.h"
 #include "server/TokenService.h"
 
@@ -57,6 +58,8 @@ public:
     void Stop();
 
     const Metrics& metrics() const { return metrics_; }
+    // Writes the request lines still buffered (they reach the log within 50 ms anyway).
+    void FlushRequestLog() { requestLog_.Flush(); }
 
 private:
     void Routes();
@@ -83,6 +86,7 @@ private:
     TokenService& tokens_;
     const AttemptJudge& judge_;
     Metrics metrics_;
+    RequestLog requestLog_;
     RateLimiter userLimits_;
     RateLimiter signUpLimits_;
     std::mutex leaderboardMutex_;

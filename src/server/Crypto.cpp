@@ -27,6 +27,22 @@ std::string Crypto::RandomToken(std::size_t bytes) {
     return raw.empty() ? std::string() : Base64UrlEncode(raw);
 }
 
+std::string Crypto::RandomId(std::size_t length) {
+    static constexpr std::string_view ALPHANUMERIC = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string id;
+    id.reserve(length);
+    while (id.size() < length) {
+        const std::string bytes = RandomBytes(length * 2);
+        if (bytes.empty()) return {};
+        for (char b : bytes) {
+            // 248 = 4 * 62: bytes above it are dropped so that every character is equally likely.
+            const auto v = static_cast<unsigned char>(b);
+            if (v < 248 && id.size() < length) id += ALPHANUMERIC[v % 62];
+        }
+    }
+    return id;
+}
+
 std::string Crypto::Sha256Hex(std::string_view data) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;

@@ -17,6 +17,9 @@ public:
     static std::string RandomBytes(std::size_t count);
     // A random text of `bytes` bytes as URL-safe base64 (ids and tokens).
     static std::string RandomToken(std::size_t bytes);
+    // `length` random letters and digits (about 5.95 bits each): ids that
+    // are safe as command-line arguments and in paths.
+    static std::string RandomId(std::size_t length);
     static std::string Sha256Hex(std::string_view data);
     static std::string HmacSha256(std::string_view key, std::string_view data);
     // Compares in time independent of where the texts differ.

@@ -62,7 +62,7 @@ SqlResult Write(SqlDatabase& db, std::string_view sql, const SqlParams& params =
     return result;
 }
 
-std::string NewId() { return Crypto::RandomToken(15); }
+std::string NewId() { return Crypto::RandomId(20); }
 
 UserRecord UserFrom(const SqlRow& row) { return {row.Text(0), row.Text(1), row.Text(2), row.Int(3)}; }
 

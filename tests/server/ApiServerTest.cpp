@@ -362,6 +362,7 @@ TEST_P(ApiServerTest, OperationsEndpointsAndOneLogLinePerRequestWithoutTokens) {
     EXPECT_NE(metrics->body.find(R"(quillmere_http_request_duration_seconds_count{route="/v1/accounts/anonymous"} 1)"),
               std::string::npos);
     client->Get("/healthz");  // the /metrics line is written after its answer
+    api->FlushRequestLog();
     EXPECT_TRUE(capture.Contains("GET /v1/users/" + a.uid + " 404 "));
     EXPECT_TRUE(capture.Contains("POST /v1/accounts/anonymous 200 "));
     for (const auto& line : capture.Lines()) {

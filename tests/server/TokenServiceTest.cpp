@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "platform/core/Json.h"
 #include "server/TokenService.h"
 #include "ServerFixtures.h"
@@ -154,6 +156,15 @@ TEST_F(TokenServiceTest, ProviderTokensFromTheConfiguredIssuerOnly) {
         EXPECT_FALSE(tokens.VerifyProviderToken(c.token, &why)) << c.what;
         EXPECT_EQ(why, c.why) << c.what;
     }
+}
+
+TEST(CryptoTest, RandomIdsAreLettersAndDigits) {
+    for (int i = 0; i < 200; ++i) {
+        const std::string id = Crypto::RandomId(20);
+        ASSERT_EQ(id.size(), 20u);
+        for (char c : id) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << id;
+    }
+    EXPECT_NE(Crypto::RandomId(20), Crypto::RandomId(20));
 }
 
 TEST(CryptoTest, Base64UrlRoundTripsEveryLength) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quillmere::server {
+
+// One log line per request, written by a thread of its own: request threads
+// only append to a buffer, so they never queue on the log's lock and its
+// write. Lines reach the log within FLUSH_MS, in the order they were added.
+class RequestLog final {
+public:
+    static constexpr int FLUSH_MS = 50;
+
+    RequestLog();
+    ~RequestLog();  // writes what is left
+    RequestLog(const RequestLog&) = delete;
+    RequestLog& operator=(const RequestLog&) = delete;
+
+    void Add(std::string line);
+    // Writes every line added so far before returning.
+    void Flush();
+
+private:
+    void Run();
+    void WriteOut(std::unique_lock<std::mutex>& lock);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::string> pending_;
+    std::mutex writeMutex_;  // keeps the writer thread and Flush() in order
+    bool stopping_ = false;
+    std::thread writer_;
+};
+
+}  // namespace quillmere::server
