@@ -458,19 +458,31 @@ void ApiServer::HandleNamedEvents(const Request& req, Response& res) {
 
 // ---- Web API
 
-void ApiServer::HandleLeaderboard(const Request&, Response& res) {
-    // One query per cache period however many players ask; the others wait
-    // for it rather than all asking the database at once.
+std::shared_ptr<const std::string> ApiServer::CachedLeaderboard() {
     std::lock_guard lock(leaderboardMutex_);
-    const auto now = std::chrono::steady_clock::now();
-    if (leaderboardBody_.empty() || now >= leaderboardUntil_) {
-        auto rows = store_.Leaderboard(options_.leaderboardSize);
-        if (!rows.ok()) return StoreFailed(res);
-        leaderboardBody_ = json::Dump(json::ToJson(LeaderboardFromApi{std::move(rows.value)}));
-        leaderboardUntil_ = now + std::chrono::milliseconds(options_.leaderboardCacheMs);
+    if (leaderboardBody_ && std::chrono::steady_clock::now() < leaderboardUntil_) return leaderboardBody_;
+    return nullptr;
+}
+
+void ApiServer::HandleLeaderboard(const Request&, Response& res) {
+    auto body = CachedLeaderboard();
+    if (!body) {
+        // One query per cache period however many players ask; the others
+        // wait for it rather than all asking the database at once.
+        std::lock_guard refilling(leaderboardRefillMutex_);
+        body = CachedLeaderboard();
+        if (!body) {
+            auto rows = store_.Leaderboard(options_.leaderboardSize);
+            if (!rows.ok()) return StoreFailed(res);
+            body = std::make_shared<const std::string>(
+                json::Dump(json::ToJson(LeaderboardFromApi{std::move(rows.value)})));
+            std::lock_guard lock(leaderboardMutex_);
+            leaderboardBody_ = body;
+            leaderboardUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.leaderboardCacheMs);
+        }
     }
     res.status = 200;
-    res.set_content(leaderboardBody_, JSON_TYPE);
+    res.set_content(*body, JSON_TYPE);
 }
 
 void ApiServer::HandleTournament(const std::string& body, Response& res) {

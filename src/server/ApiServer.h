@@ -89,8 +89,11 @@ private:
     RequestLog requestLog_;
     RateLimiter userLimits_;
     RateLimiter signUpLimits_;
-    std::mutex leaderboardMutex_;
-    std::string leaderboardBody_;
+    std::shared_ptr<const std::string> CachedLeaderboard();
+
+    std::mutex leaderboardMutex_;        // guards the two fields below; held only to copy them
+    std::mutex leaderboardRefillMutex_;  // one refill at a time
+    std::shared_ptr<const std::string> leaderboardBody_;
     std::chrono::steady_clock::time_point leaderboardUntil_{};
     std::unique_ptr<httplib::Server> http_;
     int port_ = 0;
