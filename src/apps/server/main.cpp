@@ -53,12 +53,14 @@ int Fail(const std::string& line, int code = 1) {
 // Opens and migrates the database; null after printing why.
 std::unique_ptr<SqlDatabase> OpenDatabase(const Common& common, int connections) {
     std::error_code ec;
-    fs::create_directories(common.dataDir, ec);
+    const bool created = fs::create_directories(common.dataDir, ec);
     if (ec) {
         Fail("cannot create the data folder " + common.dataDir + ": " + ec.message());
         return nullptr;
     }
-    fs::permissions(common.dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    // A folder we make holds the database and the token secret: owner only.
+    // One that exists already keeps the permissions its owner gave it.
+    if (created) fs::permissions(common.dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
     const std::string location = common.database.empty() ? (fs::path(common.dataDir) / "server.db").string() : common.database;
     std::string error;
     auto db = SqlDatabase::Open(location, connections, &error);
