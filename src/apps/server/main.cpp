@@ -61,7 +61,12 @@ std::unique_ptr<SqlDatabase> OpenDatabase(const Common& common, int connections)
     // A folder we make holds the database and the token secret: owner only.
     // One that exists already keeps the permissions its owner gave it.
     if (created) fs::permissions(common.dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
-    const std::string location = common.database.empty() ? (fs::path(common.dataDir) / "server.db").string() : common.database;
+    // QUILLMERE_DATABASE keeps a URL with a password out of the process list.
+    std::string location = common.database;
+    if (location.empty()) {
+        if (const char* setting = std::getenv("QUILLMERE_DATABASE"); setting && *setting) location = setting;
+    }
+    if (location.empty()) location = (fs::path(common.dataDir) / "server.db").string();
     std::string error;
     auto db = SqlDatabase::Open(location, connections, &error);
     if (!db) {
@@ -167,7 +172,8 @@ int main(int argc, char** argv) {
         command->add_option("--data-dir", common.dataDir, "the server's data folder (database, token secret)")
             ->capture_default_str();
         command->add_option("--database", common.database,
-                            "postgresql://... for PostgreSQL, or a SQLite file (default: server.db in the data folder)");
+                            "postgresql://... for PostgreSQL, or a SQLite file (default: the setting QUILLMERE_DATABASE, else "
+                            "server.db in the data folder)");
     };
 
     ServerOptions options;
