@@ -23,25 +23,26 @@ void RequestLog::Add(std::string line) {
     pending_.push_back(std::move(line));
 }
 
-void RequestLog::WriteOut(std::unique_lock<std::mutex>& lock) {
-    std::vector<std::string> lines;
-    lines.swap(pending_);
+void RequestLog::Drain() {
+    // The write lock is always taken before the buffer's, never the other way.
     std::lock_guard writing(writeMutex_);
-    lock.unlock();
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(mutex_);
+        lines.swap(pending_);
+    }
     for (const auto& line : lines) Log::Info(line);
-    lock.lock();
 }
 
-void RequestLog::Flush() {
-    std::unique_lock lock(mutex_);
-    WriteOut(lock);
-}
+void RequestLog::Flush() { Drain(); }
 
 void RequestLog::Run() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         wake_.wait_for(lock, std::chrono::milliseconds(FLUSH_MS), [this] { return stopping_; });
-        WriteOut(lock);
+        lock.unlock();
+        Drain();
+        lock.lock();
     }
 }
 

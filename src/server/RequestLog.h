@@ -26,7 +26,7 @@ public:
 
 private:
     void Run();
-    void WriteOut(std::unique_lock<std::mutex>& lock);
+    void Drain();
 
     std::mutex mutex_;
     std::condition_variable wake_;
