@@ -56,6 +56,7 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
         w.token = j["idToken"];
     }
     std::atomic<bool> stop{false};
+    std::atomic<int> acknowledged{0};
     std::vector<std::thread> threads;
     for (auto& w : writers) {
         threads.emplace_back([&] {
@@ -66,11 +67,18 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
                 auto res = c.Patch(("/v1/users/" + w.uid).c_str(), auth,
                                    json::Dump(Json{{"k" + std::to_string(i), i}}), "application/json");
                 if (!res) break;  // the server is gone
-                if (res->status == 200) w.acknowledged.insert(i);
+                if (res->status == 200) {
+                    w.acknowledged.insert(i);
+                    ++acknowledged;
+                }
             }
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Killed mid-stream, once enough writes were acknowledged to mean something
+    // (a slow disk takes longer to get there).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (acknowledged.load() < 300 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     server.Signal(SIGKILL);
     stop = true;
     for (auto& t : threads) t.join();
@@ -87,7 +95,7 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
         for (int i : w.acknowledged) EXPECT_TRUE(doc.contains("k" + std::to_string(i))) << w.uid << " lost write " << i;
         total += w.acknowledged.size();
     }
-    EXPECT_GT(total, 20u) << "too few writes before the kill to mean anything";
+    EXPECT_GE(total, 300u) << "too few writes before the kill to mean anything";
     std::printf("[ durability ] %zu acknowledged writes checked after kill -9\n", total);
     const int status = restarted.Signal(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no clean stop on SIGTERM";
