@@ -93,9 +93,9 @@ TEST_F(FlowersTest, FiveFailuresMakeItNightAndFlowersWakeEveryHalfHour) {
 
 TEST_F(FlowersTest, ALongAbsenceWakesSeveralFlowersDuringLoading) {
     const struct {
-        int awakeBefore, woke, awakeAfter;
+        int awakeBefore, awakeAfter;
         int timerHour, timerMinute;
-    } cases[] = {{1, 3, 4, 14, 0}, {2, 3, 5, 13, 30}};
+    } cases[] = {{1, 4, 14, 0}, {2, 5, 13, 30}};
     for (const auto& c : cases) {
         GameData data = NewGame();
         data.flowersAwake = c.awakeBefore;
@@ -107,7 +107,6 @@ TEST_F(FlowersTest, ALongAbsenceWakesSeveralFlowersDuringLoading) {
         EXPECT_EQ(loaded.nextFlowerGeneratedTime(), LocalTime(2026, 12, 23, c.timerHour, c.timerMinute));
         EXPECT_TRUE(loaded.changesToBeSynced);
         clock_.Set(LocalTime(2026, 12, 23, 12, 0));
-        (void)c.woke;
     }
     // Counting: the same absence seen by the controller's check.
     GameData data = NewGame();
