@@ -89,6 +89,9 @@ public:
     std::vector<FlowerInCollection> flowerCollection;
     std::vector<std::string> chosenFlowers;  // flower id by garden spot
     std::string nextFlowerGeneratedTimestamp;
+    // Not stored: set when the store held a saved game that could not be read
+    // at all at load; this run then never writes over it.
+    bool saveBlocked = false;
 
     // ---- Timestamp properties (an empty text reads as now)
     TimePoint lastLevelCompletedAt() const { return Timestamp::Read(lastLevelCompletedAtTimestamp); }

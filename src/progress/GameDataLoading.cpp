@@ -89,6 +89,13 @@ GameData GameData::LoadSavedData(LoadReport* report) {
     r = LoadReport{};
     SettingsStore& store = SettingsStore::Shared();
     const auto generations = store.Generations(SAVED_GAME_KEY);
+    if (store.Unreadable()) {
+        GameData data = NewGame();
+        data.saveBlocked = true;
+        r.newGame = true;
+        r.message = "Your saved game cannot be read right now. Progress made in this session will not be saved.";
+        return data;
+    }
     if (generations.empty() || generations.front().value.empty()) {
         r.newGame = true;
         return NewGame();

@@ -193,3 +193,25 @@ TEST_F(LoadingTest, AnUnplayableStoredBoardIsReplacedByTheCampaignLevel) {
 
 }  // namespace
 }  // namespace quillmere::test
+
+namespace quillmere::test {
+namespace {
+
+TEST_F(LoadingTest, AStoreThatExistsButCannotBeReadIsNeverWrittenOver) {
+    const auto folder = folder_.path() / "unreadable";
+    std::filesystem::create_directories(folder / "settings.db");  // not a file SQLite can open
+    SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
+    EXPECT_TRUE(store().Unreadable());
+    GameData::LoadReport report;
+    GameData data = GameData::LoadSavedData(&report);
+    EXPECT_TRUE(report.newGame);
+    EXPECT_EQ(report.message,
+              "Your saved game cannot be read right now. Progress made in this session will not be saved.");
+    Log::Capture log;
+    EXPECT_FALSE(data.Save());
+    EXPECT_TRUE(log.Contains("Saved game not saved"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "settings.db"));
+}
+
+}  // namespace
+}  // namespace quillmere::test

@@ -59,8 +59,12 @@ std::unique_ptr<SettingsStore>& SharedStore() {
 
 SettingsStore::SettingsStore(std::filesystem::path folder) : folder_(std::move(folder)) { Open(); }
 
-SettingsStore::~SettingsStore() {
+SettingsStore::~SettingsStore() { Close(); }
+
+void SettingsStore::Close() {
     if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    readOnly_ = false;
 }
 
 bool SettingsStore::Exec(const char* sql) {
@@ -72,6 +76,7 @@ bool SettingsStore::Exec(const char* sql) {
 }
 
 bool SettingsStore::Open() {
+    Close();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     const auto path = DatabasePath();
@@ -82,7 +87,7 @@ bool SettingsStore::Open() {
                        (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"));
             sqlite3_close_v2(db_);
             db_ = nullptr;
-            return false;
+            return OpenReadOnly();
         }
         sqlite3_busy_timeout(db_, 5000);
         // synchronous=FULL: a write has reached the disk when SetString returns,
@@ -92,17 +97,25 @@ bool SettingsStore::Open() {
                                 "value TEXT NOT NULL, writtenAt TEXT NOT NULL, PRIMARY KEY(key, generation))") &&
                            Exec("CREATE TABLE IF NOT EXISTS kept(id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NOT "
                                 "NULL, value TEXT NOT NULL, reason TEXT NOT NULL, keptAt TEXT NOT NULL)");
-        if (ready) return true;
+        if (ready) {
+            unreadable_ = false;
+            return true;
+        }
         const int code = sqlite3_errcode(db_) & 0xff;
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        if (attempt > 0 || (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)) return false;
+        if (attempt > 0) return false;
+        if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT) return OpenReadOnly();
         // The file is not a database any more. Set it aside (never delete what
         // the player had: support may still recover it) and start a new one.
+        const auto stamp = std::to_string(
+            std::chrono::floor<std::chrono::seconds>(Clock::Now()).time_since_epoch().count());
         auto aside = path;
-        aside += ".damaged-" + std::to_string(std::chrono::floor<std::chrono::seconds>(Clock::Now())
-                                                   .time_since_epoch()
-                                                   .count());
+        aside += ".damaged-" + stamp;
+        for (int n = 2; std::filesystem::exists(aside, ec); ++n) {  // never replace an earlier one
+            aside = path;
+            aside += ".damaged-" + stamp + "-" + std::to_string(n);
+        }
         std::filesystem::rename(path, aside, ec);
         for (const char* suffix : {"-wal", "-shm"}) {
             auto extra = path;
@@ -116,7 +129,50 @@ bool SettingsStore::Open() {
     return false;
 }
 
+bool SettingsStore::OpenReadOnly() {
+    const auto path = DatabasePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    // The path as a URI, with the characters that mean something there escaped.
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    // Plain read-only first: it sees commits still in the WAL file when the
+    // WAL index can be read; immutable reads the main file alone.
+    for (const char* mode : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        const std::string target = uri + mode;
+        if (sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+                            nullptr) == SQLITE_OK) {
+            Statement probe(db_, "SELECT COUNT(*) FROM settings");
+            if (probe.ok() && probe.Next() == SQLITE_ROW) {
+                readOnly_ = true;
+                unreadable_ = false;
+                Log::Error("Settings store " + path.string() + " can only be read; saves wait until it can be written");
+                return true;
+            }
+        }
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    unreadable_ = true;
+    Log::Error("Settings store " + path.string() + " exists but cannot be read");
+    return false;
+}
+
 bool SettingsStore::EnsureOpen() { return db_ != nullptr || Open(); }
+
+bool SettingsStore::EnsureWritable() {
+    if (db_ != nullptr && !readOnly_) return true;
+    return Open() && !readOnly_;
+}
 
 std::optional<std::string> SettingsStore::GetString(std::string_view key) {
     if (!EnsureOpen()) return std::nullopt;
@@ -129,8 +185,8 @@ std::optional<std::string> SettingsStore::GetString(std::string_view key) {
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value, int keepGenerations) {
-    if (!EnsureOpen()) {
-        Log::Error("Settings store: " + std::string(key) + " was not saved (no store)");
+    if (!EnsureWritable()) {
+        Log::Error("Settings store: saving " + std::string(key) + " failed (the store cannot be written)");
         return false;
     }
     if (keepGenerations < 1) keepGenerations = 1;
@@ -165,7 +221,7 @@ bool SettingsStore::SetString(std::string_view key, std::string_view value, int 
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {
-    if (!EnsureOpen()) return false;
+    if (!EnsureWritable()) return false;
     Statement s(db_, "DELETE FROM settings WHERE key = ?1");
     s.Bind(1, key);
     if (s.Next() == SQLITE_DONE) return true;
@@ -185,7 +241,7 @@ std::vector<SettingsStore::Generation> SettingsStore::Generations(std::string_vi
 }
 
 bool SettingsStore::Keep(std::string_view key, std::string_view value, std::string_view reason) {
-    if (!EnsureOpen()) return false;
+    if (!EnsureWritable()) return false;
     {
         Statement s(db_, "SELECT 1 FROM kept WHERE key = ?1 AND reason = ?2 AND value = ?3");
         s.Bind(1, key).Bind(2, reason).Bind(3, value);

@@ -44,6 +44,12 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     bool IsOpen() const { return db_ != nullptr; }
+    // Open but only for reading (a read-only folder or file): reads work, and
+    // every write first tries to open the store for writing again.
+    bool IsReadOnly() const { return db_ != nullptr && readOnly_; }
+    // The database file is there but could not be read at all: what it holds
+    // is unknown, so callers must not write over it as if it were empty.
+    bool Unreadable() const { return unreadable_; }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path DatabasePath() const { return folder_ / "settings.db"; }
 
@@ -83,11 +89,16 @@ public:
 
 private:
     bool Open();
+    bool OpenReadOnly();
+    void Close();
     bool Exec(const char* sql);
     bool EnsureOpen();
+    bool EnsureWritable();
 
     std::filesystem::path folder_;
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
+    bool unreadable_ = false;
 };
 
 }  // namespace quillmere

@@ -1,6 +1,7 @@
 #include "platform/core/SettingsStore.h"
 
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -210,6 +211,49 @@ TEST(SettingsStoreTest, KilledWhileSavingLeavesAnOldOrANewRecordNeverATornOne) {
     }
     EXPECT_GT(kills, 30);
     EXPECT_GT(lastSeen, 40);  // the children did write, between the kills
+}
+
+}  // namespace
+}  // namespace quillmere
+
+namespace quillmere {
+namespace {
+
+// Runs `body` in a child process as the unprivileged user "nobody", for whom
+// the test's folders are read-only; its exit code is returned (77: the test
+// cannot drop privileges here).
+int AsNobody(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST(SettingsStoreReadOnlyTest, AReadOnlyFolderStillGivesItsValuesAndRefusesWrites) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another user";
+    TempFolder dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    {
+        SettingsStore store(dir.path() / "data");
+        ASSERT_TRUE(store.SetString("save", "kept", 3));
+    }
+    const int code = AsNobody([&] {
+        SettingsStore store(dir.path() / "data");
+        if (!store.IsReadOnly()) return 1;
+        if (store.GetString("save") != "kept") return 2;
+        if (store.SetString("save", "new", 3)) return 3;
+        if (store.Generations("save").size() != 1) return 4;
+        return 0;
+    });
+    if (code == 77) GTEST_SKIP() << "cannot switch to the user nobody";
+    EXPECT_EQ(code, 0);
+    SettingsStore store(dir.path() / "data");
+    EXPECT_FALSE(store.IsReadOnly());
+    EXPECT_EQ(store.GetString("save"), "kept");
 }
 
 }  // namespace
