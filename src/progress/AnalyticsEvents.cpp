@@ -127,17 +127,20 @@ void AnalyticsEvents::Send() {
     // Only the increments of this batch go when it is delivered; the list may
     // have grown (or been sent again) by the time the answer comes.
     auto batch = std::make_shared<std::vector<AnalyticsLevelEvent>>(events);
-    AnalyticsService::Shared().CallFunction("analyticsEvent", data, [this, batch](bool delivered) {
-        if (!delivered) return;
+    if (!owner_) owner_ = std::make_shared<AnalyticsEvents*>(this);
+    AnalyticsService::Shared().CallFunction("analyticsEvent", data, [owner = owner_, batch](bool delivered) {
+        AnalyticsEvents* self = *owner;
+        if (!delivered || self == nullptr) return;
+        auto& pendingEvents = self->events;
         const std::size_t n = batch->size();
-        if (events.size() < n) return;
+        if (pendingEvents.size() < n) return;
         for (std::size_t i = 0; i < n; ++i) {
-            const auto& a = events[i];
+            const auto& a = pendingEvents[i];
             const auto& b = (*batch)[i];
             if (a.level != b.level || a.analyticsEvent != b.analyticsEvent || a.count != b.count) return;
         }
-        events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(n));
-        Save();
+        pendingEvents.erase(pendingEvents.begin(), pendingEvents.begin() + static_cast<std::ptrdiff_t>(n));
+        self->Save();
     });
 }
 

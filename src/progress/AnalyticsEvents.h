@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,23 @@ public:
     static constexpr const char* ANALYTICS_STORED_KEY = "Quillmere_AnalyticsEvents";
 
     std::vector<AnalyticsLevelEvent> events;
+
+    AnalyticsEvents() = default;
+    // Copies take the events only: an answer to a batch goes to the list that
+    // sent it, and to none once that list is gone.
+    AnalyticsEvents(const AnalyticsEvents& other) : events(other.events) {}
+    AnalyticsEvents(AnalyticsEvents&& other) noexcept : events(std::move(other.events)) {}
+    AnalyticsEvents& operator=(const AnalyticsEvents& other) {
+        events = other.events;
+        return *this;
+    }
+    AnalyticsEvents& operator=(AnalyticsEvents&& other) noexcept {
+        events = std::move(other.events);
+        return *this;
+    }
+    ~AnalyticsEvents() {
+        if (owner_) *owner_ = nullptr;
+    }
 
     static AnalyticsEvents Load();
     bool Save() const;
@@ -34,6 +52,9 @@ public:
     static void Fields(Self& self, V& v) {
         v("events", self.events);
     }
+
+private:
+    std::shared_ptr<AnalyticsEvents*> owner_;  // this list while it lives, for answers that come later
 };
 
 }  // namespace quillmere

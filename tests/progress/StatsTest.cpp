@@ -145,6 +145,16 @@ TEST_F(StatsTest, SendDeliversTheSumsAndClearsOnlyWhatWasDelivered) {
     EXPECT_EQ(Stats::analyticsEvents().ToDictionary().at("level3/ended"), 1);
 }
 
+TEST_F(StatsTest, AnAnswerAfterTheListIsGoneIsIgnored) {
+    deliver_ = false;
+    Stats::analyticsEvents().AddEvent(5, AnalyticsEvent::failed, 1);
+    Stats::analyticsEvents().Send();
+    Stats::ReloadAnalyticsEvents();  // the list that sent the batch is gone
+    ASSERT_EQ(pending_.size(), 1u);
+    pending_[0](true);
+    EXPECT_EQ(Stats::analyticsEvents().events.size(), 1u);
+}
+
 TEST_F(StatsTest, TheOfflineServiceKeepsTheCountersStored) {
     AnalyticsService::SetShared(nullptr);  // the logging service
     Stats::analyticsEvents().AddEvent(1, AnalyticsEvent::started, 1);
