@@ -98,6 +98,7 @@ GameData GameData::LoadSavedData(LoadReport* report) {
     }
     if (generations.empty() || generations.front().value.empty()) {
         r.newGame = true;
+        if (!store.setAside().empty()) r.message = "Your saved game could not be read. A new game was started.";
         return NewGame();
     }
 

@@ -197,6 +197,19 @@ TEST_F(LoadingTest, AnUnplayableStoredBoardIsReplacedByTheCampaignLevel) {
 namespace quillmere::test {
 namespace {
 
+TEST_F(LoadingTest, ADatabaseFileThatIsNoDatabaseIsSetAsideAndThePlayerIsTold) {
+    const auto folder = folder_.path() / "garbage";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(WriteTextFileAtomically(folder / "settings.db", std::string(4096, '#')));
+    SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
+    GameData::LoadReport report;
+    GameData data = GameData::LoadSavedData(&report);
+    EXPECT_TRUE(report.newGame);
+    EXPECT_EQ(report.message, "Your saved game could not be read. A new game was started.");
+    EXPECT_EQ(ReadTextFile(store().setAside()), std::string(4096, '#'));
+    EXPECT_TRUE(data.Save());  // the new game goes into a new database
+}
+
 TEST_F(LoadingTest, AStoreThatExistsButCannotBeReadIsNeverWrittenOver) {
     const auto folder = folder_.path() / "unreadable";
     std::filesystem::create_directories(folder / "settings.db");  // not a file SQLite can open

@@ -125,6 +125,7 @@ bool SettingsStore::Open() {
             std::filesystem::rename(extra, extraAside, ec);
         }
         Log::Error("Settings store " + path.string() + " was damaged; set aside as " + aside.string());
+        setAside_ = aside;
     }
     return false;
 }

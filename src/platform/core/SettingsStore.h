@@ -50,6 +50,9 @@ public:
     // The database file is there but could not be read at all: what it holds
     // is unknown, so callers must not write over it as if it were empty.
     bool Unreadable() const { return unreadable_; }
+    // Where a database file that was no database any more was moved when
+    // this store opened; empty when that did not happen.
+    const std::filesystem::path& setAside() const { return setAside_; }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path DatabasePath() const { return folder_ / "settings.db"; }
 
@@ -99,6 +102,7 @@ private:
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
     bool unreadable_ = false;
+    std::filesystem::path setAside_;
 };
 
 }  // namespace quillmere

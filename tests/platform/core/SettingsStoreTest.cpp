@@ -118,6 +118,7 @@ TEST(SettingsStoreTest, ADamagedDatabaseFileIsSetAsideAndANewOneStarts) {
     SettingsStore store(dir.path());
     ASSERT_TRUE(store.IsOpen());
     EXPECT_TRUE(log.Contains("was damaged; set aside"));
+    EXPECT_EQ(store.setAside().parent_path(), dir.path());
     EXPECT_TRUE(store.SetString("k", "v"));
     int aside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
