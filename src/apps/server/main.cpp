@@ -1,0 +1,339 @@
+// quillmere-server: the back end (serve) and the operator's commands on its
+// database (tournaments, grants, users, results).
+#include <CLI/CLI.hpp>
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "platform/core/Files.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "server/ApiServer.h"
+#include "server/Migrations.h"
+#include "server/ReplayJudge.h"
+#include "server/SavedGameCheck.h"
+#include "server/SqlDatabase.h"
+#include "server/Store.h"
+#include "server/TokenSecret.h"
+#include "server/TokenService.h"
+#include "server/TournamentResultsForm.h"
+
+namespace fs = std::filesystem;
+using namespace quillmere;
+using namespace quillmere::server;
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+constexpr int MAX_GRANT = 1000000;  // coins or night skips in one grant
+
+struct Common {
+    std::string dataDir;
+    std::string database;  // a PostgreSQL URL or a SQLite path; default: server.db in the data folder
+};
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "quillmere-server").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "quillmere-server").string();
+    return "quillmere-server-data";
+}
+
+int Fail(const std::string& line, int code = 1) {
+    std::cerr << "quillmere-server: " << line << "\n";
+    return code;
+}
+
+// Opens and migrates the database; null after printing why.
+std::unique_ptr<SqlDatabase> OpenDatabase(const Common& common, int connections) {
+    std::error_code ec;
+    fs::create_directories(common.dataDir, ec);
+    if (ec) {
+        Fail("cannot create the data folder " + common.dataDir + ": " + ec.message());
+        return nullptr;
+    }
+    fs::permissions(common.dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    const std::string location = common.database.empty() ? (fs::path(common.dataDir) / "server.db").string() : common.database;
+    std::string error;
+    auto db = SqlDatabase::Open(location, connections, &error);
+    if (!db) {
+        Fail(error);
+        return nullptr;
+    }
+    if (!Migrations::Migrate(*db, &error)) {
+        Fail("cannot bring the database schema up to date: " + error);
+        return nullptr;
+    }
+    return db;
+}
+
+std::int64_t Now() { return SystemClock()(); }
+
+// The issuers of provider sign-in, from a JSON file:
+// [{"issuer": "...", "provider": "google.com", "audiences": ["client id"], "keys": {"kid": "PEM"}}]
+bool ReadProviders(const std::string& path, std::vector<ProviderIssuer>& out) {
+    std::string error;
+    auto text = ReadTextFile(path, &error);
+    if (!text) return Fail(error), false;
+    auto j = json::Parse(*text, &error);
+    if (!j || !j->is_array()) return Fail(path + ": expected a JSON list of issuers" + (j ? "" : ": " + error)), false;
+    for (const auto& item : *j) {
+        ProviderIssuer p;
+        if (item.contains("issuer") && item["issuer"].is_string()) p.issuer = item["issuer"].get<std::string>();
+        if (item.contains("provider") && item["provider"].is_string()) p.provider = item["provider"].get<std::string>();
+        if (item.contains("audiences") && item["audiences"].is_array()) {
+            for (const auto& a : item["audiences"]) {
+                if (a.is_string()) p.audiences.push_back(a.get<std::string>());
+            }
+        }
+        if (item.contains("keys") && item["keys"].is_object()) {
+            for (const auto& [kid, pem] : item["keys"].items()) {
+                if (pem.is_string()) p.keysPem[kid] = pem.get<std::string>();
+            }
+        }
+        if (p.issuer.empty() || p.audiences.empty() || p.keysPem.empty())
+            return Fail(path + ": every issuer needs \"issuer\", \"audiences\" and \"keys\""), false;
+        out.push_back(std::move(p));
+    }
+    return true;
+}
+
+int Serve(const Common& common, ServerOptions options, const std::string& providersFile, const std::string& issuer,
+          const std::string& audience) {
+    auto db = OpenDatabase(common, options.threads);
+    if (!db) return 1;
+    TokenSettings settings;
+    settings.issuer = issuer;
+    settings.audience = audience;
+    std::optional<std::string> secretSetting;
+    if (const char* s = std::getenv("QUILLMERE_TOKEN_SECRET"); s && *s) secretSetting = s;
+    std::string error;
+    auto secret = TokenSecret::Load(secretSetting, common.dataDir, &error);
+    if (!secret) return Fail(error);
+    settings.secret = *secret;
+    if (!providersFile.empty() && !ReadProviders(providersFile, settings.providers)) return 1;
+
+    // Signals are taken by one thread that stops the server; the workers
+    // never see them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    Store store(*db);
+    TokenService tokens(settings, SystemClock());
+    ReplayJudge judge;
+    ApiServer api(options, store, tokens, judge);
+    if (!api.Bind(&error)) return Fail(error);
+    Log::Info("quillmere-server listening on " + options.host + ":" + std::to_string(api.port()) + " (" +
+              (db->kind() == SqlDatabase::Kind::Postgres ? "PostgreSQL" : "SQLite") + ", schema " +
+              std::to_string(Migrations::CurrentVersion(*db)) + ")");
+    std::thread stopper([&] {
+        int received = 0;
+        sigwait(&signals, &received);
+        Log::Info("quillmere-server stopping");
+        api.Stop();
+    });
+    api.Run();
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    return 0;
+}
+
+void PrintAttemptTable(const std::vector<AttemptRecord>& attempts) {
+    for (const auto& a : attempts) {
+        std::cout << "  " << Store::IsoTimeUtc(a.createdAt) << "  " << a.uid << "  " << a.name << "  score " << a.score
+                  << "  attempt " << a.attempt << "  " << (a.accepted ? "accepted" : "REJECTED: " + a.verdict) << "\n";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"quillmere-server: the game's back end and its operator commands"};
+    app.require_subcommand(1);
+    Common common;
+    common.dataDir = DefaultDataDir();
+    const auto addCommon = [&](CLI::App* command) {
+        command->add_option("--data-dir", common.dataDir, "the server's data folder (database, token secret)")
+            ->capture_default_str();
+        command->add_option("--database", common.database,
+                            "postgresql://... for PostgreSQL, or a SQLite file (default: server.db in the data folder)");
+    };
+
+    ServerOptions options;
+    std::string providersFile;
+    std::string issuer = "quillmere-server";
+    std::string audience = "quillmere";
+    auto* serve = app.add_subcommand("serve", "serve the HTTP API");
+    addCommon(serve);
+    serve->add_option("--port", options.port, "TCP port (0 picks a free one)")->capture_default_str()->check(CLI::Range(0, 65535));
+    serve->add_option("--host", options.host, "address to listen on")->capture_default_str();
+    serve->add_option("--threads", options.threads, "worker threads (and database connections)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1024));
+    serve->add_option("--user-rate", options.userRequestsPerSecond, "requests per second per user (0: no limit)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    serve->add_option("--user-burst", options.userBurst, "burst of requests per user")->capture_default_str();
+    serve->add_option("--signup-rate", options.signUpsPerSecond, "anonymous sign-ups per second per address (0: no limit)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    serve->add_option("--max-playback", options.maxPlayback, "recording entries accepted in a results post")
+        ->capture_default_str();
+    serve->add_option("--providers", providersFile, "JSON file of the accepted sign-in issuers and their public keys")
+        ->check(CLI::ExistingFile);
+    serve->add_option("--token-issuer", issuer, "\"iss\" of our id tokens")->capture_default_str();
+    serve->add_option("--token-audience", audience, "\"aud\" of our id tokens")->capture_default_str();
+
+    auto* tournament = app.add_subcommand("tournament", "publish, list and close tournaments");
+    tournament->require_subcommand(1);
+    std::string tid, tname, levelsFile;
+    int number = 0;
+    auto* tAdd = tournament->add_subcommand("add", "publish a tournament board from a level file");
+    addCommon(tAdd);
+    tAdd->add_option("--id", tid, "tournament id (used in links)")->required();
+    tAdd->add_option("--name", tname, "the tournament's title")->required();
+    tAdd->add_option("--levels", levelsFile, "a level file ({\"levels\": [...]})")->required()->check(CLI::ExistingFile);
+    tAdd->add_option("--number", number, "which level of the file (1 = first)")->required()->check(CLI::PositiveNumber);
+    auto* tList = tournament->add_subcommand("list", "list tournaments");
+    addCommon(tList);
+    auto* tClose = tournament->add_subcommand("close", "stop accepting results of a tournament");
+    addCommon(tClose);
+    tClose->add_option("id", tid, "tournament id")->required();
+
+    auto* grant = app.add_subcommand("grant", "give a player coins, free night skips or a saved game, redeemed once by \"restore\"");
+    addCommon(grant);
+    std::string guid, gkey, gvalue;
+    grant->add_option("uid", guid, "the player's user id")->required();
+    grant->add_option("key", gkey, "coins, freeNightSkips or game")->required()->check(CLI::IsMember({"coins", "freeNightSkips", "game"}));
+    grant->add_option("value", gvalue, "the number, or for game a saved-game file")->required();
+
+    auto* user = app.add_subcommand("user", "look at accounts");
+    user->require_subcommand(1);
+    auto* uShow = user->add_subcommand("show", "an account, its document and its grants");
+    addCommon(uShow);
+    std::string uid;
+    uShow->add_option("uid", uid, "the user id")->required();
+
+    auto* results = app.add_subcommand("results", "a tournament's ranking and every attempt's verdict");
+    addCommon(results);
+    results->add_option("tournament", tid, "tournament id")->required();
+
+    auto* analytics = app.add_subcommand("analytics", "the summed level counters and the named events by count");
+    addCommon(analytics);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "quillmere-server: " << e.what() << " (see --help)\n";
+        return EXIT_USAGE;
+    }
+
+    if (serve->parsed()) return Serve(common, options, providersFile, issuer, audience);
+
+    Log::SetConsole(true);
+    auto db = OpenDatabase(common, 2);
+    if (!db) return 1;
+    Store store(*db);
+
+    if (tAdd->parsed()) {
+        std::string error;
+        auto text = ReadTextFile(levelsFile, &error);
+        if (!text) return Fail(error);
+        auto board = ReplayJudge::BoardFromLevelFile(*text, number, &error);
+        if (!board) return Fail(levelsFile + ": " + error);
+        if (!ReplayJudge::TournamentBoard(*board, tid, tname, &error)) return Fail("level " + std::to_string(number) + ": " + error);
+        auto added = store.AddTournament({tid, tname, *board, true, Now()});
+        if (!added.ok()) return Fail("tournament " + tid + ": " + added.message);
+        std::cout << "tournament " << tid << " \"" << tname << "\" published (level " << number << " of " << levelsFile
+                  << ")\n";
+        return 0;
+    }
+    if (tList->parsed()) {
+        auto list = store.Tournaments();
+        if (!list.ok()) return Fail(list.message);
+        for (const auto& t : list.value) {
+            std::cout << t.id << "  \"" << t.name << "\"  " << (t.isRunning ? "running" : "closed") << "  since "
+                      << Store::IsoTimeUtc(t.createdAt) << "\n";
+        }
+        return 0;
+    }
+    if (tClose->parsed()) {
+        auto closed = store.CloseTournament(tid);
+        if (!closed.ok()) return Fail("tournament " + tid + ": " + closed.message);
+        std::cout << "tournament " << tid << " closed\n";
+        return 0;
+    }
+    if (grant->parsed()) {
+        std::string value = gvalue;
+        if (gkey == "game") {
+            std::string error;
+            auto text = ReadTextFile(gvalue, &error);
+            if (!text) return Fail(error);
+            JsonSavedGameCheck check;
+            if (auto problem = check.Problem(*text)) return Fail(gvalue + " is not a saved game: " + *problem);
+            value = *text;
+        } else {
+            const auto n = TournamentResultsForm::ParseInt(gvalue);
+            if (!n || *n < 1 || *n > MAX_GRANT)
+                return Fail(gkey + " must be a whole number from 1 to " + std::to_string(MAX_GRANT), EXIT_USAGE);
+            value = std::to_string(*n);
+        }
+        auto added = store.AddGrant(guid, gkey, value, Now());
+        if (!added.ok()) return Fail("grant for " + guid + ": " + added.message);
+        std::cout << "granted " << gkey << (gkey == "game" ? "" : " " + value) << " to " << guid << " (grant " << added.value.id
+                  << ")\n";
+        return 0;
+    }
+    if (uShow->parsed()) {
+        auto found = store.FindUser(uid);
+        if (!found.ok()) return Fail("user " + uid + ": " + found.message);
+        std::cout << "user " << found.value.uid << "\n  provider " << found.value.provider
+                  << (found.value.subject.empty() ? "" : " (" + found.value.subject + ")") << "\n  created "
+                  << Store::IsoTimeUtc(found.value.createdAt) << "\n";
+        auto doc = store.ReadDocument(uid);
+        std::cout << "  document " << (doc.ok() ? json::Dump(doc.value) : std::string("none")) << "\n";
+        auto grants = store.Grants(uid);
+        for (const auto& g : grants.value) {
+            std::cout << "  grant " << g.id << " " << g.key << " " << (g.key == "game" ? "(saved game)" : g.value) << " "
+                      << (g.redeemedAt ? "redeemed " + Store::IsoTimeUtc(*g.redeemedAt) : std::string("open")) << "\n";
+        }
+        return 0;
+    }
+    if (results->parsed()) {
+        auto t = store.FindTournament(tid);
+        if (!t.ok()) return Fail("tournament " + tid + ": " + t.message);
+        auto ranking = store.Ranking(tid, 1000);
+        auto attempts = store.Attempts(tid);
+        if (!ranking.ok() || !attempts.ok()) return Fail("storage failure");
+        std::cout << "tournament " << t.value.id << " \"" << t.value.name << "\" (" << (t.value.isRunning ? "running" : "closed")
+                  << ")\nranking:\n";
+        int rank = 0;
+        for (const auto& r : ranking.value) std::cout << "  " << ++rank << ". " << r.name << " (" << r.id << ") level " << r.level << "  score " << r.score << "\n";
+        std::cout << "attempts:\n";
+        PrintAttemptTable(attempts.value);
+        return 0;
+    }
+    if (analytics->parsed()) {
+        auto counters = store.AnalyticsCounters();
+        auto events = store.NamedEventCounts();
+        if (!counters.ok() || !events.ok()) return Fail("storage failure");
+        std::cout << "counters:\n";
+        for (const auto& [key, total] : counters.value) std::cout << "  " << key << " " << total << "\n";
+        std::cout << "events:\n";
+        for (const auto& e : events.value) std::cout << "  " << e.name << " (" << e.parameter << ") " << e.count << "\n";
+        return 0;
+    }
+    return EXIT_USAGE;
+}

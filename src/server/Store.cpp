@@ -1,0 +1,533 @@
+#include "server/Store.h"
+
+#include <algorithm>
+#include <ctime>
+#include <limits>
+
+#include "platform/core/Log.h"
+#include "server/Crypto.h"
+
+namespace quillmere::server {
+namespace {
+
+constexpr const char* ANONYMOUS = "anonymous";
+
+template <class T>
+Stored<T> Answer(StoreStatus status, std::string message = {}) {
+    Stored<T> s;
+    s.status = status;
+    s.message = std::move(message);
+    return s;
+}
+
+template <class T>
+Stored<T> Value(T value) {
+    Stored<T> s;
+    s.status = StoreStatus::Ok;
+    s.value = std::move(value);
+    return s;
+}
+
+template <class T>
+Stored<T> Failure(const std::string& what, const std::string& error) {
+    Log::Error("Storage failure (" + what + "): " + error);
+    return Answer<T>(StoreStatus::Failed, "storage failure");
+}
+
+SqlResult Query(SqlDatabase& db, std::string_view sql, const SqlParams& params = {}) {
+    SqlResult result;
+    std::string error;
+    if (!db.Use([&](SqlConnection& c) { result = c.Exec(sql, params); }, &error)) {
+        result.ok = false;
+        result.error = error;
+    }
+    return result;
+}
+
+// A single-statement write, in a transaction of its own so that SQLite
+// writers queue in the process instead of sleeping on each other's lock.
+SqlResult Write(SqlDatabase& db, std::string_view sql, const SqlParams& params = {}) {
+    SqlResult result;
+    std::string error;
+    const bool ok = db.Transaction(
+        [&](SqlConnection& c) {
+            result = c.Exec(sql, params);
+            return result.ok;
+        },
+        &error);
+    if (!ok && result.ok) {
+        result.ok = false;
+        result.error = error;
+    }
+    return result;
+}
+
+std::string NewId() { return Crypto::RandomToken(15); }
+
+UserRecord UserFrom(const SqlRow& row) { return {row.Text(0), row.Text(1), row.Text(2), row.Int(3)}; }
+
+TournamentRecord TournamentFrom(const SqlRow& row) {
+    return {row.Text(0), row.Text(1), row.Text(2), row.Int(3) != 0, row.Int(4)};
+}
+
+int ClampToInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+bool IsServerTimestamp(const Json& value) {
+    if (!value.is_object() || value.size() != 1) return false;
+    auto it = value.find(Store::SERVER_TIMESTAMP_KEY);
+    return it != value.end() && it->is_boolean() && it->get<bool>();
+}
+
+}  // namespace
+
+std::string Store::IsoTimeUtc(std::int64_t ms) {
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&seconds, &tm);
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
+    return text;
+}
+
+bool Store::Healthy() { return static_cast<bool>(Query(db_, "SELECT 1")); }
+
+// ---- Accounts
+
+Stored<UserRecord> Store::CreateUser(const std::string& provider, const std::string& subject, std::int64_t now) {
+    UserRecord user{NewId(), provider.empty() ? ANONYMOUS : provider, subject, now};
+    if (user.uid.empty()) return Failure<UserRecord>("new user", "no random bytes");
+    SqlParams params{user.uid, user.provider, subject.empty() ? SqlValue{} : SqlValue{subject}, now};
+    auto r = Write(db_, "INSERT INTO users (uid, provider, subject, created_at) VALUES (?, ?, ?, ?)", params);
+    if (!r) return Failure<UserRecord>("new user", r.error);
+    return Value(std::move(user));
+}
+
+Stored<UserRecord> Store::FindOrCreateProviderUser(const std::string& provider, const std::string& subject,
+                                                   std::int64_t now) {
+    const std::string uid = NewId();
+    if (uid.empty()) return Failure<UserRecord>("provider user", "no random bytes");
+    // Two first sign-ins racing both insert; the unique index keeps one.
+    auto r = Write(db_,
+                   "INSERT INTO users (uid, provider, subject, created_at) VALUES (?, ?, ?, ?) "
+                   "ON CONFLICT (provider, subject) DO NOTHING",
+                   {uid, provider, subject, now});
+    if (!r) return Failure<UserRecord>("provider user", r.error);
+    auto found = Query(db_, "SELECT uid, provider, subject, created_at FROM users WHERE provider = ? AND subject = ?",
+                       {provider, subject});
+    if (!found) return Failure<UserRecord>("provider user", found.error);
+    if (found.rows.empty()) return Failure<UserRecord>("provider user", "row vanished");
+    return Value(UserFrom(found.rows[0]));
+}
+
+Stored<UserRecord> Store::FindUser(const std::string& uid) {
+    auto r = Query(db_, "SELECT uid, provider, subject, created_at FROM users WHERE uid = ?", {uid});
+    if (!r) return Failure<UserRecord>("find user", r.error);
+    if (r.rows.empty()) return Answer<UserRecord>(StoreStatus::NotFound, "no such user");
+    return Value(UserFrom(r.rows[0]));
+}
+
+bool Store::SaveRefreshToken(const std::string& uid, const std::string& tokenHash, std::int64_t now,
+                             std::int64_t expiresAt) {
+    auto r = Write(db_, "INSERT INTO refresh_tokens (token_hash, uid, created_at, expires_at) VALUES (?, ?, ?, ?)",
+                   {tokenHash, uid, now, expiresAt});
+    if (!r) Log::Error("Storage failure (refresh token): " + r.error);
+    return static_cast<bool>(r);
+}
+
+Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, const std::string& newHash, std::int64_t now,
+                                              std::int64_t newExpiresAt) {
+    std::string failure;
+    Stored<std::string> answer = Answer<std::string>(StoreStatus::NotFound, "refresh token not accepted");
+    const bool ok = db_.Transaction(
+        [&](SqlConnection& c) {
+            auto spent = c.Exec(
+                "UPDATE refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL AND expires_at > ? "
+                "RETURNING uid",
+                {now, tokenHash, now});
+            if (!spent) {
+                failure = spent.error;
+                return false;
+            }
+            if (spent.rows.empty()) {
+                auto old = c.Exec("SELECT uid, revoked_at FROM refresh_tokens WHERE token_hash = ?", {tokenHash});
+                if (!old) {
+                    failure = old.error;
+                    return false;
+                }
+                if (!old.rows.empty() && !old.rows[0].IsNull(1)) {
+                    auto all = c.Exec("UPDATE refresh_tokens SET revoked_at = ? WHERE uid = ? AND revoked_at IS NULL",
+                                      {now, old.rows[0].Text(0)});
+                    if (!all) {
+                        failure = all.error;
+                        return false;
+                    }
+                }
+                return true;
+            }
+            const std::string uid = spent.rows[0].Text(0);
+            auto added = c.Exec("INSERT INTO refresh_tokens (token_hash, uid, created_at, expires_at) VALUES (?, ?, ?, ?)",
+                                {newHash, uid, now, newExpiresAt});
+            if (!added) {
+                failure = added.error;
+                return false;
+            }
+            answer = Value(uid);
+            return true;
+        },
+        &failure);
+    if (!ok) return Failure<std::string>("refresh", failure);
+    return answer;
+}
+
+bool Store::RevokeRefreshToken(const std::string& tokenHash, std::int64_t now) {
+    auto r = Write(db_, "UPDATE refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL",
+                   {now, tokenHash});
+    if (!r) Log::Error("Storage failure (revoke): " + r.error);
+    return r && r.changes > 0;
+}
+
+// ---- Documents
+
+std::optional<std::string> Store::CheckClientFields(const std::string& uid, const Json& fields) {
+    if (!fields.is_object()) return "the document write must be a JSON object of fields";
+    if (fields.empty()) return "the document write holds no field";
+    for (const auto& [key, value] : fields.items()) {
+        if (key.empty() || key.size() > 128) return "a field name must have 1 to 128 characters";
+        if (key == "updatedAt") return "the field \"updatedAt\" is kept by the server";
+        if (key == "id" && !(value.is_string() && value.get<std::string>() == uid))
+            return "the field \"id\" is kept by the server and must be the user id";
+        if (key == "level" && !value.is_number_integer() && !value.is_null()) return "the field \"level\" must be an integer";
+        if (key == "name" && !value.is_string() && !value.is_null()) return "the field \"name\" must be a text";
+    }
+    return std::nullopt;
+}
+
+Stored<Json> Store::ReadDocument(const std::string& uid) {
+    auto r = Query(db_, "SELECT fields FROM documents WHERE uid = ?", {uid});
+    if (!r) return Failure<Json>("read document", r.error);
+    if (r.rows.empty()) return Answer<Json>(StoreStatus::NotFound, "no document");
+    auto fields = json::Parse(r.rows[0].Text(0));
+    if (!fields) return Failure<Json>("read document", "stored fields are not JSON");
+    return Value(std::move(*fields));
+}
+
+Stored<Json> Store::MergeDocument(const std::string& uid, const Json& fields, std::int64_t now) {
+    std::string failure;
+    Json merged;
+    const bool postgres = db_.kind() == SqlDatabase::Kind::Postgres;
+    const bool ok = db_.Transaction(
+        [&](SqlConnection& c) {
+            // The empty row first, so that concurrent writers of a new
+            // document queue on its row lock instead of overwriting each other.
+            auto placeholder = c.Exec(
+                "INSERT INTO documents (uid, fields, level, name, updated_at) VALUES (?, '{}', 0, '', ?) "
+                "ON CONFLICT (uid) DO NOTHING",
+                {uid, now});
+            if (!placeholder) {
+                failure = placeholder.error;
+                return false;
+            }
+            auto current = c.Exec(postgres ? "SELECT fields FROM documents WHERE uid = ? FOR UPDATE"
+                                           : "SELECT fields FROM documents WHERE uid = ?",
+                                  {uid});
+            if (!current || current.rows.empty()) {
+                failure = current ? "document row vanished" : current.error;
+                return false;
+            }
+            auto stored = json::Parse(current.rows[0].Text(0));
+            merged = stored && stored->is_object() ? std::move(*stored) : Json::object();
+            const std::string serverTime = IsoTimeUtc(now);
+            for (const auto& [key, value] : fields.items()) {
+                merged[key] = IsServerTimestamp(value) ? Json(serverTime) : value;
+            }
+            merged["id"] = uid;
+            merged["updatedAt"] = serverTime;
+            std::int64_t level = 0;
+            if (auto it = merged.find("level"); it != merged.end() && it->is_number_integer())
+                level = ClampToInt(it->get<std::int64_t>());
+            std::string name;
+            if (auto it = merged.find("name"); it != merged.end() && it->is_string()) name = it->get<std::string>();
+            auto written = c.Exec("UPDATE documents SET fields = ?, level = ?, name = ?, updated_at = ? WHERE uid = ?",
+                                  {json::Dump(merged), level, name, now, uid});
+            if (!written) failure = written.error;
+            return static_cast<bool>(written);
+        },
+        &failure);
+    if (!ok) return Failure<Json>("write document", failure);
+    return Value(std::move(merged));
+}
+
+Stored<bool> Store::DeleteDocument(const std::string& uid) {
+    auto r = Write(db_, "DELETE FROM documents WHERE uid = ?", {uid});
+    if (!r) return Failure<bool>("delete document", r.error);
+    return Value(r.changes > 0);
+}
+
+Stored<std::vector<LeaderboardFromApiItem>> Store::Leaderboard(int limit) {
+    auto r = Query(db_, "SELECT uid, level, name FROM documents ORDER BY level DESC, updated_at, uid LIMIT ?",
+                   {std::int64_t{limit}});
+    if (!r) return Failure<std::vector<LeaderboardFromApiItem>>("leaderboard", r.error);
+    std::vector<LeaderboardFromApiItem> items;
+    items.reserve(r.rows.size());
+    for (const auto& row : r.rows) items.push_back({row.Text(0), ClampToInt(row.Int(1)), row.Text(2)});
+    return Value(std::move(items));
+}
+
+// ---- Grants
+
+Stored<GrantRecord> Store::AddGrant(const std::string& uid, const std::string& key, const std::string& value,
+                                    std::int64_t now) {
+    auto user = FindUser(uid);
+    if (!user.ok()) return Answer<GrantRecord>(user.status, user.message);
+    GrantRecord grant{NewId(), uid, key, value, now, std::nullopt};
+    auto r = Write(db_, "INSERT INTO grants (id, uid, grant_key, value, created_at) VALUES (?, ?, ?, ?, ?)",
+                   {grant.id, uid, key, value, now});
+    if (!r) return Failure<GrantRecord>("grant", r.error);
+    return Value(std::move(grant));
+}
+
+Stored<Json> Store::Redeem(const std::string& uid, const std::string& key, std::int64_t now) {
+    // One UPDATE marks and returns the open grants, so a grant is handed out
+    // once even when two calls race.
+    auto r = Write(db_,
+                   "UPDATE grants SET redeemed_at = ? WHERE uid = ? AND grant_key = ? AND redeemed_at IS NULL "
+                   "RETURNING value, created_at, id",
+                   {now, uid, key});
+    if (!r) return Failure<Json>("redeem", r.error);
+    if (key == "game") {
+        std::string newest;
+        std::int64_t newestAt = std::numeric_limits<std::int64_t>::min();
+        std::string newestId;
+        for (const auto& row : r.rows) {
+            const auto at = row.Int(1);
+            if (at > newestAt || (at == newestAt && row.Text(2) > newestId)) {
+                newestAt = at;
+                newestId = row.Text(2);
+                newest = row.Text(0);
+            }
+        }
+        return Value(Json(newest));
+    }
+    std::int64_t sum = 0;
+    for (const auto& row : r.rows) sum += row.Int(0);
+    return Value(Json(ClampToInt(sum)));
+}
+
+Stored<std::vector<GrantRecord>> Store::Grants(const std::string& uid) {
+    auto r = Query(db_,
+                   "SELECT id, uid, grant_key, value, created_at, redeemed_at FROM grants WHERE uid = ? "
+                   "ORDER BY created_at, id",
+                   {uid});
+    if (!r) return Failure<std::vector<GrantRecord>>("grants", r.error);
+    std::vector<GrantRecord> grants;
+    for (const auto& row : r.rows) {
+        GrantRecord g{row.Text(0), row.Text(1), row.Text(2), row.Text(3), row.Int(4), std::nullopt};
+        if (!row.IsNull(5)) g.redeemedAt = row.Int(5);
+        grants.push_back(std::move(g));
+    }
+    return Value(std::move(grants));
+}
+
+// ---- Tournaments
+
+Stored<TournamentRecord> Store::AddTournament(const TournamentRecord& t) {
+    auto r = Write(db_,
+                   "INSERT INTO tournaments (id, name, board, is_running, created_at) VALUES (?, ?, ?, ?, ?) "
+                   "ON CONFLICT (id) DO NOTHING",
+                   {t.id, t.name, t.board, std::int64_t{t.isRunning ? 1 : 0}, t.createdAt});
+    if (!r) return Failure<TournamentRecord>("add tournament", r.error);
+    if (r.changes == 0) return Answer<TournamentRecord>(StoreStatus::Conflict, "a tournament with this id exists");
+    return Value(t);
+}
+
+Stored<TournamentRecord> Store::FindTournament(const std::string& id) {
+    auto r = Query(db_, "SELECT id, name, board, is_running, created_at FROM tournaments WHERE id = ?", {id});
+    if (!r) return Failure<TournamentRecord>("find tournament", r.error);
+    if (r.rows.empty()) return Answer<TournamentRecord>(StoreStatus::NotFound, "no such tournament");
+    return Value(TournamentFrom(r.rows[0]));
+}
+
+Stored<std::vector<TournamentRecord>> Store::Tournaments() {
+    auto r = Query(db_, "SELECT id, name, board, is_running, created_at FROM tournaments ORDER BY created_at, id");
+    if (!r) return Failure<std::vector<TournamentRecord>>("tournaments", r.error);
+    std::vector<TournamentRecord> list;
+    for (const auto& row : r.rows) list.push_back(TournamentFrom(row));
+    return Value(std::move(list));
+}
+
+Stored<bool> Store::CloseTournament(const std::string& id) {
+    auto r = Write(db_, "UPDATE tournaments SET is_running = 0 WHERE id = ?", {id});
+    if (!r) return Failure<bool>("close tournament", r.error);
+    if (r.changes == 0) return Answer<bool>(StoreStatus::NotFound, "no such tournament");
+    return Value(true);
+}
+
+bool Store::RecordAttempt(const AttemptRecord& attempt) {
+    // Group commit: whoever finds no commit running writes everything queued
+    // so far in one transaction; the others wait for the commit that holds
+    // theirs. One durable commit then serves many posts.
+    PendingAttempt mine{&attempt};
+    std::unique_lock lock(groupMutex_);
+    queued_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            groupDone_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        std::vector<PendingAttempt*> batch;
+        batch.swap(queued_);
+        lock.unlock();
+        const bool ok = WriteAttempts(batch);
+        lock.lock();
+        for (PendingAttempt* p : batch) {
+            p->ok = ok;
+            p->done = true;
+        }
+        committing_ = false;
+        groupDone_.notify_all();
+    }
+    return mine.ok;
+}
+
+bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
+    std::string failure;
+    const bool ok = db_.Transaction(
+        [&](SqlConnection& c) {
+            for (const PendingAttempt* pending : batch) {
+                const AttemptRecord& a = *pending->attempt;
+                auto r = c.Exec(
+                    "INSERT INTO attempts (id, tournament_id, uid, name, avatar, player_level, attempt, score, "
+                    "playback, accepted, verdict, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {a.id, a.tournamentId, a.uid, a.name, std::int64_t{a.avatar}, std::int64_t{a.playerLevel},
+                     std::int64_t{a.attempt}, std::int64_t{a.score}, a.playback, std::int64_t{a.accepted ? 1 : 0},
+                     a.verdict, a.createdAt});
+                if (!r) {
+                    failure = r.error;
+                    return false;
+                }
+                if (!a.accepted) continue;
+                auto best = c.Exec(
+                    "INSERT INTO tournament_best (tournament_id, uid, name, player_level, score, playback, attempt_id, "
+                    "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (tournament_id, uid) DO UPDATE SET "
+                    "name = excluded.name, player_level = excluded.player_level, score = excluded.score, "
+                    "playback = excluded.playback, attempt_id = excluded.attempt_id, updated_at = excluded.updated_at "
+                    "WHERE excluded.score > tournament_best.score",
+                    {a.tournamentId, a.uid, a.name, std::int64_t{a.playerLevel}, std::int64_t{a.score}, a.playback,
+                     a.id, a.createdAt});
+                if (!best) {
+                    failure = best.error;
+                    return false;
+                }
+            }
+            return true;
+        },
+        &failure);
+    if (!ok) Log::Error("Storage failure (attempts): " + failure);
+    return ok;
+}
+
+Stored<std::vector<TournamentResultFromApi>> Store::Ranking(const std::string& tournamentId, int limit) {
+    auto r = Query(db_,
+                   "SELECT uid, player_level, score, name, playback FROM tournament_best WHERE tournament_id = ? "
+                   "ORDER BY score DESC, updated_at, uid LIMIT ?",
+                   {tournamentId, std::int64_t{limit}});
+    if (!r) return Failure<std::vector<TournamentResultFromApi>>("ranking", r.error);
+    std::vector<TournamentResultFromApi> results;
+    results.reserve(r.rows.size());
+    for (const auto& row : r.rows)
+        results.push_back({row.Text(0), ClampToInt(row.Int(1)), ClampToInt(row.Int(2)), row.Text(3), row.Text(4)});
+    return Value(std::move(results));
+}
+
+Stored<std::vector<AttemptRecord>> Store::Attempts(const std::string& tournamentId) {
+    auto r = Query(db_,
+                   "SELECT id, tournament_id, uid, name, avatar, player_level, attempt, score, playback, accepted, "
+                   "verdict, created_at FROM attempts WHERE tournament_id = ? ORDER BY created_at, id",
+                   {tournamentId});
+    if (!r) return Failure<std::vector<AttemptRecord>>("attempts", r.error);
+    std::vector<AttemptRecord> list;
+    for (const auto& row : r.rows) {
+        list.push_back({row.Text(0), row.Text(1), row.Text(2), row.Text(3), ClampToInt(row.Int(4)),
+                        ClampToInt(row.Int(5)), ClampToInt(row.Int(6)), ClampToInt(row.Int(7)), row.Text(8),
+                        row.Int(9) != 0, row.Text(10), row.Int(11)});
+    }
+    return Value(std::move(list));
+}
+
+// ---- Analytics
+
+Stored<bool> Store::AddAnalyticsBatch(const std::string& uid, const std::string& batchId,
+                                      const std::vector<std::pair<std::string, std::int64_t>>& counters, std::int64_t now) {
+    std::string failure;
+    bool counted = false;
+    const bool ok = db_.Transaction(
+        [&](SqlConnection& c) {
+            auto seen = c.Exec(
+                "INSERT INTO analytics_batches (uid, batch_id, created_at) VALUES (?, ?, ?) "
+                "ON CONFLICT (uid, batch_id) DO NOTHING",
+                {uid, batchId, now});
+            if (!seen) {
+                failure = seen.error;
+                return false;
+            }
+            if (seen.changes == 0) return true;  // a resent batch
+            for (const auto& [key, count] : counters) {
+                auto r = c.Exec(
+                    "INSERT INTO analytics_counters (counter_key, total) VALUES (?, ?) ON CONFLICT (counter_key) "
+                    "DO UPDATE SET total = analytics_counters.total + excluded.total",
+                    {key, count});
+                if (!r) {
+                    failure = r.error;
+                    return false;
+                }
+            }
+            counted = true;
+            return true;
+        },
+        &failure);
+    if (!ok) return Failure<bool>("analytics", failure);
+    return Value(counted);
+}
+
+Stored<std::map<std::string, std::int64_t>> Store::AnalyticsCounters() {
+    auto r = Query(db_, "SELECT counter_key, total FROM analytics_counters ORDER BY counter_key");
+    if (!r) return Failure<std::map<std::string, std::int64_t>>("analytics", r.error);
+    std::map<std::string, std::int64_t> counters;
+    for (const auto& row : r.rows) counters[row.Text(0)] = row.Int(1);
+    return Value(std::move(counters));
+}
+
+bool Store::AddNamedEvents(const std::string& uid, const std::vector<NamedEvent>& events, std::int64_t now) {
+    std::string failure;
+    const bool ok = db_.Transaction(
+        [&](SqlConnection& c) {
+            for (const auto& e : events) {
+                auto r = c.Exec(
+                    "INSERT INTO analytics_events (id, uid, name, parameter, value, created_at) VALUES (?, ?, ?, ?, ?, ?)",
+                    {NewId(), uid, e.name, e.parameter, e.value, now});
+                if (!r) {
+                    failure = r.error;
+                    return false;
+                }
+            }
+            return true;
+        },
+        &failure);
+    if (!ok) Log::Error("Storage failure (events): " + failure);
+    return ok;
+}
+
+Stored<std::vector<NamedEventCount>> Store::NamedEventCounts() {
+    auto r = Query(db_,
+                   "SELECT name, parameter, COUNT(*) FROM analytics_events GROUP BY name, parameter ORDER BY name, parameter");
+    if (!r) return Failure<std::vector<NamedEventCount>>("events", r.error);
+    std::vector<NamedEventCount> counts;
+    for (const auto& row : r.rows) counts.push_back({row.Text(0), row.Text(1), row.Int(2)});
+    return Value(std::move(counts));
+}
+
+}  // namespace quillmere::server

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Json.h"
+#include "server/LeaderboardFromApi.h"
+#include "server/SqlDatabase.h"
+#include "server/TournamentResultsFromApi.h"
+
+namespace quillmere::server {
+
+enum class StoreStatus { Ok, NotFound, Conflict, Invalid, Failed };
+
+// A stored value or why there is none. Failed means the database failed (the
+// reason is logged); the other states are answers.
+template <class T>
+struct Stored {
+    StoreStatus status = StoreStatus::Failed;
+    T value{};
+    std::string message;
+
+    bool ok() const { return status == StoreStatus::Ok; }
+};
+
+struct UserRecord {
+    std::string uid;
+    std::string provider;  // "anonymous" or the provider of the account
+    std::string subject;   // the provider's account id; empty for anonymous
+    std::int64_t createdAt = 0;
+};
+
+struct GrantRecord {
+    std::string id;
+    std::string uid;
+    std::string key;    // "game", "coins" or "freeNightSkips"
+    std::string value;  // the saved-game text, or a number as text
+    std::int64_t createdAt = 0;
+    std::optional<std::int64_t> redeemedAt;
+};
+
+struct TournamentRecord {
+    std::string id;
+    std::string name;
+    std::string board;  // one level record as JSON text
+    bool isRunning = true;
+    std::int64_t createdAt = 0;
+};
+
+struct AttemptRecord {
+    std::string id;
+    std::string tournamentId;
+    std::string uid;
+    std::string name;
+    int avatar = 0;
+    int playerLevel = 0;
+    int attempt = 0;
+    int score = 0;
+    std::string playback;  // the posted text, "," between the integers
+    bool accepted = false;
+    std::string verdict;  // "accepted" or why it was rejected
+    std::int64_t createdAt = 0;
+};
+
+struct NamedEvent {
+    std::string name;       // "level_start", ...
+    std::string parameter;  // "level", ...
+    std::string value;      // the parameter's value as text
+};
+
+struct NamedEventCount {
+    std::string name;
+    std::string parameter;
+    std::int64_t count = 0;
+};
+
+// Everything the server keeps, over either database. Every statement binds
+// its values; times are ms since 1970 from the caller.
+class Store final {
+public:
+    // A field value of a document write that becomes the server's time.
+    static constexpr const char* SERVER_TIMESTAMP_KEY = "$serverTimestamp";
+
+    explicit Store(SqlDatabase& db) : db_(db) {}
+
+    bool Healthy();
+
+    // ---- Accounts
+    Stored<UserRecord> CreateUser(const std::string& provider, const std::string& subject, std::int64_t now);
+    Stored<UserRecord> FindOrCreateProviderUser(const std::string& provider, const std::string& subject, std::int64_t now);
+    Stored<UserRecord> FindUser(const std::string& uid);
+    bool SaveRefreshToken(const std::string& uid, const std::string& tokenHash, std::int64_t now, std::int64_t expiresAt);
+    // Spends a refresh token and stores its successor; the uid it belongs to.
+    // A token already spent is refused, and as it may have been stolen every
+    // live token of its account is revoked with it.
+    Stored<std::string> RotateRefreshToken(const std::string& tokenHash, const std::string& newHash, std::int64_t now,
+                                           std::int64_t newExpiresAt);
+    bool RevokeRefreshToken(const std::string& tokenHash, std::int64_t now);
+
+    // ---- The "users" documents
+    Stored<Json> ReadDocument(const std::string& uid);
+    // Sets the given top-level fields, keeps the others. The caller has
+    // checked the fields (CheckClientFields).
+    Stored<Json> MergeDocument(const std::string& uid, const Json& fields, std::int64_t now);
+    Stored<bool> DeleteDocument(const std::string& uid);
+    // Why a client may not write `fields`; nullopt when it may.
+    static std::optional<std::string> CheckClientFields(const std::string& uid, const Json& fields);
+    Stored<std::vector<LeaderboardFromApiItem>> Leaderboard(int limit);
+
+    // ---- Grants for the function "restore"
+    Stored<GrantRecord> AddGrant(const std::string& uid, const std::string& key, const std::string& value, std::int64_t now);
+    // Redeems every open grant of `key` at once: the sum for a number, the
+    // newest text for "game" (0 or "" when there is none).
+    Stored<Json> Redeem(const std::string& uid, const std::string& key, std::int64_t now);
+    Stored<std::vector<GrantRecord>> Grants(const std::string& uid);
+
+    // ---- Tournaments
+    Stored<TournamentRecord> AddTournament(const TournamentRecord& tournament);
+    Stored<TournamentRecord> FindTournament(const std::string& id);
+    Stored<std::vector<TournamentRecord>> Tournaments();
+    Stored<bool> CloseTournament(const std::string& id);
+    // Keeps the attempt and, when accepted, the player's best; true once it
+    // is committed. Attempts posted at the same time share one commit.
+    bool RecordAttempt(const AttemptRecord& attempt);
+    Stored<std::vector<TournamentResultFromApi>> Ranking(const std::string& tournamentId, int limit);
+    Stored<std::vector<AttemptRecord>> Attempts(const std::string& tournamentId);
+
+    // ---- Analytics
+    // Adds a batch of counters once: a batch id already seen counts nothing
+    // (value false).
+    Stored<bool> AddAnalyticsBatch(const std::string& uid, const std::string& batchId,
+                                   const std::vector<std::pair<std::string, std::int64_t>>& counters, std::int64_t now);
+    Stored<std::map<std::string, std::int64_t>> AnalyticsCounters();
+    bool AddNamedEvents(const std::string& uid, const std::vector<NamedEvent>& events, std::int64_t now);
+    Stored<std::vector<NamedEventCount>> NamedEventCounts();
+
+    static std::string IsoTimeUtc(std::int64_t ms);
+
+private:
+    struct PendingAttempt {
+        const AttemptRecord* attempt;
+        bool done = false;
+        bool ok = false;
+    };
+    bool WriteAttempts(const std::vector<PendingAttempt*>& batch);
+
+    SqlDatabase& db_;
+    std::mutex groupMutex_;
+    std::condition_variable groupDone_;
+    std::vector<PendingAttempt*> queued_;
+    bool committing_ = false;
+};
+
+}  // namespace quillmere::server

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "server/ApiServer.h"
+#include "server/ReplayJudge.h"
+#include "ServerFixtures.h"
+
+namespace quillmere::server {
+namespace {
+
+const std::string SECRET = "api-test-secret-0123456789abcdef0123456789";
+
+struct Account {
+    std::string uid;
+    std::string idToken;
+    std::string refreshToken;
+};
+
+std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string body;
+    for (const auto& [k, v] : fields) {
+        if (!body.empty()) body += '&';
+        body += k + "=" + httplib::detail::encode_query_param(v);
+    }
+    return body;
+}
+
+// A real server on a free loopback port over a fresh database.
+class ApiServerTest : public ::testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite() { issuerKey = new test::KeyPair(test::MakeRsaKeyPair()); }
+    static void TearDownTestSuite() { delete issuerKey; }
+
+    void SetUp() override { Start(ServerOptions{}); }
+    void TearDown() override { StopServer(); }
+
+    void Start(ServerOptions options) {
+        options.port = 0;
+        options.threads = 8;
+        options.signUpsPerSecond = 0;
+        options.leaderboardCacheMs = 0;
+        TokenSettings settings;
+        settings.secret = SECRET;
+        settings.providers.push_back({"https://issuer.test", "test.com", {"client-1"}, {{"k1", issuerKey->publicPem}}});
+        tokens = std::make_unique<TokenService>(settings, clock.clock());
+        api = std::make_unique<ApiServer>(options, store, *tokens, judge);
+        std::string error;
+        ASSERT_TRUE(api->Bind(&error)) << error;
+        thread = std::thread([this] { api->Run(); });
+        client = std::make_unique<httplib::Client>("127.0.0.1", api->port());
+        for (int i = 0; i < 200 && !client->Get("/healthz"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    void StopServer() {
+        if (api) api->Stop();
+        if (thread.joinable()) thread.join();
+        api.reset();
+    }
+
+    Account SignUp() {
+        auto res = client->Post("/v1/accounts/anonymous", "", "application/json");
+        EXPECT_TRUE(res && res->status == 200) << (res ? res->body : httplib::to_string(res.error()));
+        if (!res) return {};
+        auto j = json::Parse(res->body).value_or(Json::object());
+        return {j.value("uid", ""), j.value("idToken", ""), j.value("refreshToken", "")};
+    }
+    static httplib::Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
+    static Json Body(const httplib::Result& res) {
+        if (!res) return Json();
+        return json::Parse(res->body).value_or(Json());
+    }
+
+    httplib::Result PostJson(const std::string& path, const Account& who, const Json& body) {
+        return client->Post(path.c_str(), Bearer(who.idToken), json::Dump(body), "application/json");
+    }
+    httplib::Result PostResults(const Account& who, const std::string& tournament, int score, const std::string& playback,
+                                const std::string& uid = "") {
+        const std::string body = FormEncode({{"uid", uid.empty() ? who.uid : uid},
+                                             {"name", "Ann"},
+                                             {"avatar", "2"},
+                                             {"level", "14"},
+                                             {"tournamentAttemps", "1"},
+                                             {"tournamentId", tournament},
+                                             {"score", std::to_string(score)},
+                                             {"playback", playback}});
+        return client->Post("/api/tournamentResults", Bearer(who.idToken), body, "application/x-www-form-urlencoded");
+    }
+    void AddTournament(const std::string& id, const std::string& board) {
+        ASSERT_TRUE(store.AddTournament({id, "Winter Cup", board, true, clock.ms->load()}).ok());
+    }
+
+    static test::KeyPair* issuerKey;
+    test::TestDatabase database{GetParam()};
+    Store store{*database.db};
+    test::TestClock clock;
+    ReplayJudge judge;
+    std::unique_ptr<TokenService> tokens;
+    std::unique_ptr<ApiServer> api;
+    std::thread thread;
+    std::unique_ptr<httplib::Client> client;
+};
+test::KeyPair* ApiServerTest::issuerKey = nullptr;
+
+TEST_P(ApiServerTest, DocumentsBelongToTheirOwnerOnly) {
+    const Account a = SignUp();
+    const Account b = SignUp();
+    ASSERT_NE(a.uid, b.uid);
+    const std::string pathA = "/v1/users/" + a.uid;
+    auto written = client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"name":"Ann","level":31,"game":"{}"})",
+                                 "application/json");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->status, 200) << written->body;
+    auto read = client->Get(pathA.c_str(), Bearer(a.idToken));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Body(read)["level"], 31);
+
+    // B's token against A's document, and no token at all.
+    EXPECT_EQ(client->Get(pathA.c_str(), Bearer(b.idToken))->status, 403);
+    EXPECT_EQ(client->Patch(pathA.c_str(), Bearer(b.idToken), R"({"level":1})", "application/json")->status, 403);
+    EXPECT_EQ(client->Delete(pathA.c_str(), Bearer(b.idToken))->status, 403);
+    EXPECT_EQ(client->Get(pathA.c_str())->status, 401);
+    EXPECT_EQ(Body(client->Get(pathA.c_str(), Bearer(a.idToken)))["name"], "Ann");
+
+    // Server-owned fields, malformed bodies.
+    EXPECT_EQ(client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"id":"x"})", "application/json")->status, 400);
+    auto broken = client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"level":)", "application/json");
+    EXPECT_EQ(broken->status, 400);
+    EXPECT_TRUE(Body(broken).contains("error"));
+
+    EXPECT_EQ(client->Delete(pathA.c_str(), Bearer(a.idToken))->status, 200);
+    EXPECT_EQ(client->Get(pathA.c_str(), Bearer(a.idToken))->status, 404);
+}
+
+TEST_P(ApiServerTest, RefusedTokensNeverReachTheData) {
+    const Account a = SignUp();
+    const std::string path = "/v1/users/" + a.uid;
+    const auto payloadOf = [](const std::string& token) { return token.substr(token.find('.') + 1, token.rfind('.') - token.find('.') - 1); };
+    const std::string forgedPayload =
+        Crypto::Base64UrlEncode(R"({"iss":"quillmere-server","aud":"quillmere","sub":")" + a.uid + R"(","exp":9999999999})");
+    const std::string tokensToTry[] = {
+        "not-a-token",
+        Crypto::Base64UrlEncode(R"({"alg":"none"})") + "." + payloadOf(a.idToken) + ".",
+        a.idToken.substr(0, a.idToken.find('.')) + "." + forgedPayload + a.idToken.substr(a.idToken.rfind('.')),
+    };
+    for (const auto& token : tokensToTry) {
+        auto res = client->Get(path.c_str(), Bearer(token));
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 401) << token;
+    }
+    clock.Advance(3601 * 1000);  // the id token expires
+    EXPECT_EQ(client->Get(path.c_str(), Bearer(a.idToken))->status, 401);
+    // The refresh token gives a fresh one, once.
+    auto refreshed = client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json");
+    ASSERT_EQ(refreshed->status, 200) << refreshed->body;
+    const Account again{a.uid, Body(refreshed)["idToken"], Body(refreshed)["refreshToken"]};
+    EXPECT_EQ(Body(refreshed)["uid"], a.uid);
+    EXPECT_EQ(client->Get(path.c_str(), Bearer(again.idToken))->status, 404);  // signed in; no document yet
+    EXPECT_EQ(client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json")->status,
+              401);
+}
+
+TEST_P(ApiServerTest, ProviderSignInGivesTheProviderAccountItsOwnUser) {
+    const Account anonymous = SignUp();
+    const auto now = clock.ms->load() / 1000;
+    const Json claims = {{"iss", "https://issuer.test"}, {"aud", "client-1"}, {"sub", "person-7"}, {"iat", now}, {"exp", now + 300}};
+    const std::string idToken =
+        TokenService::SignRs256Jwt(R"({"alg":"RS256","kid":"k1"})", json::Dump(claims), issuerKey->privatePem);
+    auto first = client->Post("/v1/accounts/provider", json::Dump(Json{{"idToken", idToken}}), "application/json");
+    auto second = client->Post("/v1/accounts/provider", json::Dump(Json{{"idToken", idToken}}), "application/json");
+    ASSERT_EQ(first->status, 200) << first->body;
+    ASSERT_EQ(second->status, 200);
+    EXPECT_EQ(Body(first)["uid"], Body(second)["uid"]);
+    EXPECT_NE(Body(first)["uid"], anonymous.uid);
+    auto user = store.FindUser(Body(first)["uid"].get<std::string>());
+    EXPECT_EQ(user.value.provider, "test.com");
+
+    Json wrongAudience = claims;
+    wrongAudience["aud"] = "someone-else";
+    const std::string bad =
+        TokenService::SignRs256Jwt(R"({"alg":"RS256","kid":"k1"})", json::Dump(wrongAudience), issuerKey->privatePem);
+    EXPECT_EQ(client->Post("/v1/accounts/provider", json::Dump(Json{{"idToken", bad}}), "application/json")->status, 401);
+}
+
+TEST_P(ApiServerTest, GrantsAreRedeemedOnceByTheirOwner) {
+    const Account a = SignUp();
+    const Account b = SignUp();
+    ASSERT_TRUE(store.AddGrant(a.uid, "coins", "25", 1).ok());
+    const Json call = {{"data", {{"uid", a.uid}, {"key", "coins"}}}};
+    EXPECT_EQ(PostJson("/v1/functions/restore", b, call)->status, 403);  // B asks for A's grant
+    auto first = PostJson("/v1/functions/restore", a, call);
+    ASSERT_EQ(first->status, 200) << first->body;
+    EXPECT_EQ(Body(first)["result"], 25);
+    EXPECT_EQ(Body(PostJson("/v1/functions/restore", a, call))["result"], 0);
+    EXPECT_EQ(PostJson("/v1/functions/restore", a, Json{{"data", {{"uid", a.uid}, {"key", "gems"}}}})->status, 400);
+    EXPECT_EQ(Body(PostJson("/v1/functions/restore", a, Json{{"data", {{"uid", a.uid}, {"key", "game"}}}}))["result"], "");
+}
+
+TEST_P(ApiServerTest, ValidAttemptsAreRankedAndForgedOnesRejected) {
+    const std::string board = test::TestBoard(0);
+    AddTournament("winter", board);
+    const Account a = SignUp();
+    const Account b = SignUp();
+
+    auto fetched = client->Post("/api/tournament", "tournament=winter", "application/x-www-form-urlencoded");
+    ASSERT_EQ(fetched->status, 200) << fetched->body;
+    EXPECT_EQ(Body(fetched)["name"], "Winter Cup");
+    EXPECT_EQ(Body(fetched)["level"], board);
+    EXPECT_EQ(client->Post("/api/tournament", "tournament=none", "application/x-www-form-urlencoded")->status, 404);
+
+    const test::Attempt played = test::PlayAttempt(board, "winter", "Winter Cup", 4242, 3000);
+    ASSERT_TRUE(played.failed);
+    ASSERT_GT(played.playback.size(), 3u);
+    ASSERT_GT(played.score, 0);
+    auto accepted = PostResults(a, "winter", played.score, played.PlaybackText());
+    ASSERT_EQ(accepted->status, 200) << accepted->body;
+    EXPECT_EQ(Body(accepted)["accepted"], true);
+    ASSERT_EQ(Body(accepted)["results"].size(), 1u);
+    EXPECT_EQ(Body(accepted)["results"][0]["id"], a.uid);
+    EXPECT_EQ(Body(accepted)["results"][0]["score"], played.score);
+
+    const test::Attempt otherBoard = test::PlayAttempt(test::TestBoard(1), "winter", "Winter Cup", 4242, 3000);
+    // The first half of the recording is a genuine shorter attempt: with the
+    // full attempt's score it is a forgery.
+    test::Attempt half = played;
+    half.playback.resize(played.playback.size() / 2);
+    const Verdict halfVerdict = judge.Judge(board, "winter", "Winter Cup", half.playback, 0);
+    ASSERT_LT(halfVerdict.replayScore, played.score);
+    const std::string truncated = half.PlaybackText();
+    const struct {
+        const char* what;
+        int score;
+        std::string playback;
+        int status;
+    } cases[] = {
+        {"forged score", played.score + 100, played.PlaybackText(), 422},
+        {"recording of another board", otherBoard.score, otherBoard.PlaybackText(), 422},
+        {"truncated recording", played.score, truncated, 422},
+        {"moves after the end", played.score, played.PlaybackText() + ",1,1,1", 422},
+        {"unknown move", played.score, "4242,1,9,2", 422},
+        {"booster on no cell", played.score, "4242,0,0,99", 422},
+        {"seed out of range", played.score, "10000000,1", 422},
+        {"garbage", played.score, "1,,x", 400},
+        {"empty", 0, "", 400},
+    };
+    for (const auto& c : cases) {
+        auto res = PostResults(b, "winter", c.score, c.playback);
+        ASSERT_TRUE(res) << c.what;
+        EXPECT_EQ(res->status, c.status) << c.what << ": " << res->body;
+        EXPECT_TRUE(Body(res).contains("error")) << c.what;
+    }
+    auto ranking = Body(PostResults(a, "winter", played.score, played.PlaybackText()));
+    ASSERT_EQ(ranking["results"].size(), 1u) << "a rejected attempt was ranked";
+    // Every attempt is kept with its verdict.
+    EXPECT_EQ(store.Attempts("winter").value.size(), 2u + 7u);
+
+    // Posting for another player, without a token, or to a closed tournament.
+    EXPECT_EQ(PostResults(b, "winter", played.score, played.PlaybackText(), a.uid)->status, 403);
+    EXPECT_EQ(client->Post("/api/tournamentResults", FormEncode({{"uid", a.uid}}), "application/x-www-form-urlencoded")->status,
+              401);
+    ASSERT_TRUE(store.CloseTournament("winter").ok());
+    EXPECT_EQ(PostResults(b, "winter", played.score, played.PlaybackText())->status, 409);
+}
+
+TEST_P(ApiServerTest, LeaderboardRanksPlayersByLevel) {
+    const Account a = SignUp();
+    const Account b = SignUp();
+    client->Patch(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken), R"({"name":"Ann","level":5})", "application/json");
+    client->Patch(("/v1/users/" + b.uid).c_str(), Bearer(b.idToken), R"({"name":"Bo","level":9})", "application/json");
+    auto res = client->Get("/api/leaderboard");
+    ASSERT_EQ(res->status, 200);
+    const Json rows = Body(res)["leaderboard"];
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (Json{{"id", b.uid}, {"level", 9}, {"name", "Bo"}}));
+    EXPECT_EQ(rows[1]["id"], a.uid);
+}
+
+TEST_P(ApiServerTest, AnalyticsBatchesCountOnce) {
+    const Account a = SignUp();
+    const Json batch = {{"batchId", "b-1"}, {"data", {{"level12/started", 2}, {"level12/failed", 1}}}};
+    EXPECT_EQ(Body(PostJson("/v1/functions/analyticsEvent", a, batch))["result"]["counted"], true);
+    EXPECT_EQ(Body(PostJson("/v1/functions/analyticsEvent", a, batch))["result"]["counted"], false);
+    EXPECT_EQ(store.AnalyticsCounters().value["level12/started"], 2);
+    const Json bad[] = {
+        {{"data", {{"level1/started", 1}}}},                                // no batch id
+        {{"batchId", "b-2"}, {"data", {{"level1/nonsense", 1}}}},           // unknown event
+        {{"batchId", "b-3"}, {"data", {{"level1/started", -4}}}},           // negative count
+        {{"batchId", "b-4"}, {"data", {{"started", 1}}}},                   // no level
+    };
+    for (const auto& body : bad) EXPECT_EQ(PostJson("/v1/functions/analyticsEvent", a, body)->status, 400) << body;
+
+    const Json events = {{"events", {{{"name", "level_start"}, {"parameter", "level"}, {"value", "00007"}}}}};
+    EXPECT_EQ(Body(PostJson("/v1/analytics/events", a, events))["stored"], 1);
+    EXPECT_EQ(store.NamedEventCounts().value.at(0).count, 1);
+    EXPECT_EQ(PostJson("/v1/analytics/events", a, Json{{"events", {{{"name", "Bad Name"}, {"parameter", "x"}, {"value", 1}}}}})->status,
+              400);
+}
+
+TEST_P(ApiServerTest, OversizedBodiesAndBadFormsAreRefusedWithJson) {
+    const Account a = SignUp();
+    const std::string huge(2 << 20, 'x');
+    auto big = client->Patch(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken), huge, "application/json");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+    auto bigForm = client->Post("/api/tournamentResults", Bearer(a.idToken), "playback=" + std::string(300 << 10, '1'),
+                                "application/x-www-form-urlencoded");
+    ASSERT_TRUE(bigForm);
+    EXPECT_EQ(bigForm->status, 413);
+    const std::string forms[] = {"tournament=%zz", "tournament=a&tournament=b", "=x", "%"};
+    for (const auto& form : forms) {
+        auto res = client->Post("/api/tournament", form, "application/x-www-form-urlencoded");
+        EXPECT_EQ(res->status, 400) << form;
+        EXPECT_TRUE(Body(res).contains("error")) << form;
+    }
+    EXPECT_EQ(client->Get("/no/such/path")->status, 404);
+    EXPECT_TRUE(Body(client->Get("/no/such/path")).contains("error"));
+}
+
+TEST_P(ApiServerTest, UsersAreRateLimited) {
+    StopServer();
+    ServerOptions options;
+    options.userRequestsPerSecond = 1;
+    options.userBurst = 3;
+    Start(options);
+    const Account a = SignUp();
+    const Account b = SignUp();
+    const std::string path = "/v1/users/" + a.uid;
+    std::vector<int> statuses;
+    for (int i = 0; i < 5; ++i) statuses.push_back(client->Get(path.c_str(), Bearer(a.idToken))->status);
+    EXPECT_EQ(statuses, (std::vector<int>{404, 404, 404, 429, 429}));
+    EXPECT_EQ(client->Get(("/v1/users/" + b.uid).c_str(), Bearer(b.idToken))->status, 404);  // B has their own budget
+    clock.Advance(2000);
+    EXPECT_EQ(client->Get(path.c_str(), Bearer(a.idToken))->status, 404);
+}
+
+TEST_P(ApiServerTest, OperationsEndpointsAndOneLogLinePerRequestWithoutTokens) {
+    Log::Capture capture;
+    const Account a = SignUp();
+    client->Get(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken));
+    EXPECT_EQ(Body(client->Get("/healthz"))["status"], "ok");
+    auto metrics = client->Get("/metrics");
+    ASSERT_EQ(metrics->status, 200);
+    EXPECT_NE(metrics->body.find(R"(quillmere_http_requests_total{method="GET",route="/v1/users/{uid}",status="404"} 1)"),
+              std::string::npos)
+        << metrics->body;
+    EXPECT_NE(metrics->body.find(R"(quillmere_http_request_duration_seconds_count{route="/v1/accounts/anonymous"} 1)"),
+              std::string::npos);
+    client->Get("/healthz");  // the /metrics line is written after its answer
+    EXPECT_TRUE(capture.Contains("GET /v1/users/" + a.uid + " 404 "));
+    EXPECT_TRUE(capture.Contains("POST /v1/accounts/anonymous 200 "));
+    for (const auto& line : capture.Lines()) {
+        EXPECT_EQ(line.find(a.idToken), std::string::npos) << line;
+        EXPECT_EQ(line.find(a.refreshToken), std::string::npos) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ApiServerTest, ::testing::ValuesIn(test::Backends()), test::BackendName);
+
+}  // namespace
+}  // namespace quillmere::server

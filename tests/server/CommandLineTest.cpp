@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "platform/core/Files.h"
+#include "ServerFixtures.h"
+
+namespace quillmere::server {
+namespace {
+
+struct CliRun {
+    int code = -1;
+    std::string output;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quillmere-cli-" + Crypto::RandomToken(9));
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    CliRun Cli(const std::string& arguments) {
+        const std::string out = (dir / "out.txt").string();
+        const std::string command = std::string(QUILLMERE_SERVER_PROGRAM) + " " + arguments + " >" + out + " 2>&1";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(out).value_or("")};
+    }
+    std::string Data() const { return " --data-dir " + (dir / "data").string(); }
+    std::string Write(const std::string& name, const std::string& text) {
+        const auto path = dir / name;
+        WriteTextFileAtomically(path, text);
+        return path.string();
+    }
+};
+
+TEST_F(CommandLineTest, BadArgumentsGiveOneClearLineAndExit2) {
+    EXPECT_EQ(Cli("--help").code, 0);
+    EXPECT_EQ(Cli("tournament add --help").code, 0);
+    const char* bad[] = {"", "frobnicate", "serve --port banana", "serve --port 70000", "grant", "tournament add --id x",
+                         "grant someone coins 12 --data-dir"};
+    for (const char* args : bad) {
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.code, 2) << args << ": " << run.output;
+        EXPECT_FALSE(run.output.empty()) << args;
+    }
+}
+
+TEST_F(CommandLineTest, OperatorPublishesATournamentAndGrants) {
+    const std::string levels = Write("levels.json", "{\"levels\": [" + test::TestBoard(0) + "]}");
+    CliRun run = Cli("tournament add --id winter --name Winter --levels " + levels + " --number 1" + Data());
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(Cli("tournament add --id winter --name Again --levels " + levels + " --number 1" + Data()).code, 1);
+    EXPECT_EQ(Cli("tournament add --id other --name Other --levels " + levels + " --number 2" + Data()).code, 1);
+    run = Cli("tournament list" + Data());
+    EXPECT_NE(run.output.find("winter  \"Winter\"  running"), std::string::npos) << run.output;
+    ASSERT_EQ(Cli("tournament close winter" + Data()).code, 0);
+    EXPECT_NE(Cli("tournament list" + Data()).output.find("closed"), std::string::npos);
+    run = Cli("results winter" + Data());
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.output.find("ranking:"), std::string::npos);
+
+    EXPECT_EQ(Cli("grant nobody coins 5" + Data()).code, 1);
+    EXPECT_EQ(Cli("grant nobody coins -5" + Data()).code, 2);
+    EXPECT_EQ(Cli("grant nobody game " + Write("bad.json", "[1,2]") + Data()).code, 1);
+    EXPECT_EQ(Cli("user show nobody" + Data()).code, 1);
+}
+
+}  // namespace
+}  // namespace quillmere::server

@@ -1,0 +1,153 @@
+#pragma once
+
+// Shared helpers of the back-end tests: a fresh database of each kind, a
+// test issuer's key pair, a small tournament board and real attempts on it.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardFixtures.h"
+#include "board/Direction.h"
+#include "server/Crypto.h"
+#include "server/Migrations.h"
+#include "server/ReplayJudge.h"
+#include "server/SqlDatabase.h"
+#include "server/TokenService.h"
+
+namespace quillmere::server::test {
+
+// Every storage test runs on SQLite, and on PostgreSQL when
+// QUILLMERE_TEST_POSTGRES_URL names a server.
+inline std::vector<std::string> Backends() {
+    std::vector<std::string> kinds = {"sqlite"};
+    if (const char* url = std::getenv("QUILLMERE_TEST_POSTGRES_URL"); url && *url) kinds.push_back("postgres");
+    return kinds;
+}
+
+inline std::string BackendName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+// A database of its own for one test: a new SQLite file, or a new schema in
+// the PostgreSQL test database (tests run in parallel), migrated.
+class TestDatabase {
+public:
+    explicit TestDatabase(const std::string& kind) {
+        std::string error;
+        if (kind == "postgres") {
+            const std::string base = std::getenv("QUILLMERE_TEST_POSTGRES_URL");
+            schema_ = "t_" + Crypto::Sha256Hex(Crypto::RandomBytes(16)).substr(0, 16);
+            admin_ = SqlDatabase::Open(base, 1, &error);
+            if (!admin_) ADD_FAILURE() << error;
+            admin_->Use([&](SqlConnection& c) { EXPECT_TRUE(c.Exec("CREATE SCHEMA " + schema_).ok); });
+            location_ = base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema_;
+        } else {
+            dir_ = std::filesystem::temp_directory_path() / ("quillmere-test-" + Crypto::RandomToken(9));
+            std::filesystem::create_directories(dir_);
+            location_ = (dir_ / "server.db").string();
+        }
+        db = SqlDatabase::Open(location_, 8, &error);
+        if (!db) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        EXPECT_TRUE(Migrations::Migrate(*db, &error)) << error;
+    }
+    ~TestDatabase() {
+        db.reset();
+        if (admin_) admin_->Use([&](SqlConnection& c) { c.Exec("DROP SCHEMA " + schema_ + " CASCADE"); });
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    const std::string& location() const { return location_; }
+    const std::filesystem::path& dir() const { return dir_; }
+
+    std::unique_ptr<SqlDatabase> db;
+
+private:
+    std::unique_ptr<SqlDatabase> admin_;
+    std::string schema_;
+    std::string location_;
+    std::filesystem::path dir_;
+};
+
+// A clock the test moves by hand.
+struct TestClock {
+    std::shared_ptr<std::atomic<std::int64_t>> ms = std::make_shared<std::atomic<std::int64_t>>(1'790'000'000'000);
+    Clock clock() const {
+        auto p = ms;
+        return [p] { return p->load(); };
+    }
+    void Advance(std::int64_t delta) { *ms += delta; }
+};
+
+struct KeyPair {
+    std::string privatePem;
+    std::string publicPem;
+};
+
+inline KeyPair MakeRsaKeyPair() {
+    EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", static_cast<size_t>(2048));
+    KeyPair pair;
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    long length = BIO_get_mem_data(bio, &data);
+    pair.privatePem.assign(data, static_cast<std::size_t>(length));
+    BIO_free(bio);
+    bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PUBKEY(bio, key);
+    length = BIO_get_mem_data(bio, &data);
+    pair.publicPem.assign(data, static_cast<std::size_t>(length));
+    BIO_free(bio);
+    EVP_PKEY_free(key);
+    return pair;
+}
+
+// A 5 x 5 board with a few gems and star limits, as a tournament stores it.
+inline std::string TestBoard(int variant = 0) {
+    Level level = quillmere::test::Board(variant == 0 ? std::vector<std::string>{"1....", ".2...", "..s..", "...1.", "....2"}
+                                                      : std::vector<std::string>{"12...", ".....", "X....", ".....", "...31"});
+    level.oneStarLimit = 20;
+    level.twoStarLimit = 60;
+    level.threeStarLimit = 120;
+    return level.ToString();
+}
+
+struct Attempt {
+    std::vector<int> playback;
+    int score = 0;
+    bool failed = false;
+
+    std::string PlaybackText() const {
+        std::string text;
+        for (std::size_t i = 0; i < playback.size(); ++i) text += (i ? "," : "") + std::to_string(playback[i]);
+        return text;
+    }
+};
+
+// Plays the board as the game does, cycling through the directions until the
+// board fails or `moves` swipes have been tried.
+inline Attempt PlayAttempt(const std::string& board, const std::string& tournamentId, const std::string& title,
+                           int seed, int moves) {
+    auto level = ReplayJudge::TournamentBoard(board, tournamentId, title);
+    EXPECT_TRUE(level.has_value());
+    Attempt attempt;
+    if (!level) return attempt;
+    level->Initialize(seed);
+    const Direction order[] = {Direction::Up, Direction::Right, Direction::Down, Direction::Left};
+    for (int i = 0; i < moves && !level->Failed(); ++i) level->Step(order[(i * 7 + seed) % 4], true);
+    attempt.playback = level->playback;
+    attempt.score = level->score;
+    attempt.failed = level->Failed();
+    return attempt;
+}
+
+}  // namespace quillmere::server::test

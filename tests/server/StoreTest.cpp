@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "server/Store.h"
+#include "server/PostgresDatabase.h"
+#include "ServerFixtures.h"
+
+namespace quillmere::server {
+namespace {
+
+using test::TestDatabase;
+
+class StoreTest : public ::testing::TestWithParam<std::string> {
+protected:
+    TestDatabase database{GetParam()};
+    Store store{*database.db};
+};
+
+TEST_P(StoreTest, MigrationsRunOnceAndRefuseANewerSchema) {
+    EXPECT_EQ(Migrations::CurrentVersion(*database.db), Migrations::LatestVersion());
+    std::string error;
+    ASSERT_TRUE(Migrations::Migrate(*database.db, &error)) << error;  // again: nothing to do
+    database.db->Use([](SqlConnection& c) {
+        auto r = c.Exec("SELECT COUNT(*) FROM schema_migrations");
+        EXPECT_EQ(r.rows.at(0).Int(0), Migrations::LatestVersion());
+        EXPECT_TRUE(c.Exec("INSERT INTO schema_migrations (version, applied_at) VALUES (?, 0)", {std::int64_t{999}}).ok);
+    });
+    EXPECT_FALSE(Migrations::Migrate(*database.db, &error));
+    EXPECT_NE(error.find("newer than this program"), std::string::npos) << error;
+}
+
+TEST_P(StoreTest, ValuesAreBoundNeverPastedIntoSql) {
+    const std::string hostile = "x'); DROP TABLE users; --";
+    auto user = store.CreateUser("anonymous", "", 1);
+    ASSERT_TRUE(user.ok());
+    auto merged = store.MergeDocument(user.value.uid, Json{{"name", hostile}, {"level", 3}}, 2);
+    ASSERT_TRUE(merged.ok());
+    auto board = store.Leaderboard(10);
+    ASSERT_TRUE(board.ok());
+    ASSERT_EQ(board.value.size(), 1u);
+    EXPECT_EQ(board.value[0].name, hostile);
+    EXPECT_TRUE(store.FindUser(user.value.uid).ok());
+    EXPECT_EQ(store.FindUser(hostile).status, StoreStatus::NotFound);
+}
+
+TEST_P(StoreTest, RefreshTokensRotateAndASpentOneRevokesTheAccountsTokens) {
+    auto user = store.CreateUser("anonymous", "", 1000);
+    ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(store.SaveRefreshToken(user.value.uid, "h1", 1000, 5000));
+    auto next = store.RotateRefreshToken("h1", "h2", 2000, 9000);
+    ASSERT_TRUE(next.ok());
+    EXPECT_EQ(next.value, user.value.uid);
+    // h1 is spent: using it again is refused and takes h2 down with it.
+    EXPECT_EQ(store.RotateRefreshToken("h1", "h3", 2100, 9000).status, StoreStatus::NotFound);
+    EXPECT_EQ(store.RotateRefreshToken("h2", "h4", 2200, 9000).status, StoreStatus::NotFound);
+    // Expired and unknown tokens are refused.
+    ASSERT_TRUE(store.SaveRefreshToken(user.value.uid, "h5", 3000, 4000));
+    EXPECT_EQ(store.RotateRefreshToken("h5", "h6", 4000, 9000).status, StoreStatus::NotFound);
+    EXPECT_EQ(store.RotateRefreshToken("nope", "h7", 4000, 9000).status, StoreStatus::NotFound);
+}
+
+TEST_P(StoreTest, ProviderAccountsAreFoundAgainBySubject) {
+    auto a = store.FindOrCreateProviderUser("google.com", "sub-1", 1);
+    auto b = store.FindOrCreateProviderUser("google.com", "sub-1", 2);
+    auto c = store.FindOrCreateProviderUser("apple.com", "sub-1", 3);
+    ASSERT_TRUE(a.ok() && b.ok() && c.ok());
+    EXPECT_EQ(a.value.uid, b.value.uid);
+    EXPECT_NE(a.value.uid, c.value.uid);
+    EXPECT_EQ(b.value.provider, "google.com");
+}
+
+TEST_P(StoreTest, DocumentMergeKeepsOtherFieldsAndStampsServerTime) {
+    const std::string uid = store.CreateUser("anonymous", "", 1).value.uid;
+    ASSERT_TRUE(store.MergeDocument(uid, Json{{"name", "Ann"}, {"level", 4}, {"game", "{}"}}, 1000).ok());
+    auto merged = store.MergeDocument(
+        uid, Json{{"level", 7}, {"lastSync", Json{{Store::SERVER_TIMESTAMP_KEY, true}}}}, 1'790'000'000'123);
+    ASSERT_TRUE(merged.ok());
+    auto doc = store.ReadDocument(uid);
+    ASSERT_TRUE(doc.ok());
+    EXPECT_EQ(doc.value["name"], "Ann");
+    EXPECT_EQ(doc.value["game"], "{}");
+    EXPECT_EQ(doc.value["level"], 7);
+    EXPECT_EQ(doc.value["lastSync"], "2026-09-21T14:13:20.123Z");
+    EXPECT_EQ(doc.value["id"], uid);
+    EXPECT_EQ(store.Leaderboard(5).value.at(0).level, 7);
+    EXPECT_TRUE(store.DeleteDocument(uid).value);
+    EXPECT_EQ(store.ReadDocument(uid).status, StoreStatus::NotFound);
+    EXPECT_FALSE(store.DeleteDocument(uid).value);
+}
+
+TEST_P(StoreTest, ConcurrentWritersOfOneDocumentLoseNoField) {
+    const std::string uid = store.CreateUser("anonymous", "", 1).value.uid;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) store.MergeDocument(uid, Json{{"w" + std::to_string(t * 10 + i), i}}, 5);
+        });
+    }
+    for (auto& w : writers) w.join();
+    auto doc = store.ReadDocument(uid);
+    ASSERT_TRUE(doc.ok());
+    for (int k = 0; k < 40; ++k) EXPECT_TRUE(doc.value.contains("w" + std::to_string(k))) << k;
+}
+
+TEST_P(StoreTest, ClientsCannotWriteServerFields) {
+    const struct {
+        Json fields;
+        bool allowed;
+    } cases[] = {
+        {Json{{"name", "Ann"}}, true},
+        {Json{{"id", "me"}}, true},
+        {Json{{"id", "someone-else"}}, false},
+        {Json{{"updatedAt", "2020"}}, false},
+        {Json{{"level", "high"}}, false},
+        {Json::object(), false},
+        {Json::array(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(!Store::CheckClientFields("me", c.fields).has_value(), c.allowed) << c.fields;
+}
+
+TEST_P(StoreTest, GrantsAreRedeemedOnceEvenWhenCallsRace) {
+    const std::string uid = store.CreateUser("anonymous", "", 1).value.uid;
+    EXPECT_EQ(store.AddGrant("nobody", "coins", "5", 1).status, StoreStatus::NotFound);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(store.AddGrant(uid, "coins", "5", 10 + i).ok());
+    ASSERT_TRUE(store.AddGrant(uid, "freeNightSkips", "2", 10).ok());
+    std::atomic<int> total{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 6; ++t) {
+        callers.emplace_back([&] {
+            for (int i = 0; i < 5; ++i) {
+                auto r = store.Redeem(uid, "coins", 100);
+                if (r.ok()) total += r.value.get<int>();
+            }
+        });
+    }
+    for (auto& c : callers) c.join();
+    EXPECT_EQ(total.load(), 100);
+    EXPECT_EQ(store.Redeem(uid, "freeNightSkips", 200).value, 2);
+    EXPECT_EQ(store.Redeem(uid, "freeNightSkips", 201).value, 0);
+
+    ASSERT_TRUE(store.AddGrant(uid, "game", R"({"level":3})", 300).ok());
+    ASSERT_TRUE(store.AddGrant(uid, "game", R"({"level":9})", 301).ok());
+    EXPECT_EQ(store.Redeem(uid, "game", 400).value, R"({"level":9})");
+    EXPECT_EQ(store.Redeem(uid, "game", 401).value, "");
+}
+
+TEST_P(StoreTest, RankingKeepsEachPlayersBestAndNeverARejectedAttempt) {
+    ASSERT_TRUE(store.AddTournament({"t1", "Cup", "{}", true, 1}).ok());
+    EXPECT_EQ(store.AddTournament({"t1", "Again", "{}", true, 2}).status, StoreStatus::Conflict);
+    const auto attempt = [&](const std::string& id, const std::string& uid, int score, bool accepted) {
+        return store.RecordAttempt({id, "t1", uid, uid + "-name", 1, 10, 1, score, "1,2", accepted,
+                                    accepted ? "accepted" : "forged", 100});
+    };
+    ASSERT_TRUE(attempt("a1", "u1", 50, true));
+    ASSERT_TRUE(attempt("a2", "u1", 30, true));   // lower: the best stays
+    ASSERT_TRUE(attempt("a3", "u2", 900, false));  // rejected: never ranked
+    ASSERT_TRUE(attempt("a4", "u2", 40, true));
+    ASSERT_TRUE(attempt("a5", "u1", 70, true));
+    auto ranking = store.Ranking("t1", 10);
+    ASSERT_TRUE(ranking.ok());
+    ASSERT_EQ(ranking.value.size(), 2u);
+    EXPECT_EQ(ranking.value[0].id, "u1");
+    EXPECT_EQ(ranking.value[0].score, 70);
+    EXPECT_EQ(ranking.value[1].id, "u2");
+    EXPECT_EQ(ranking.value[1].score, 40);
+    auto attempts = store.Attempts("t1");
+    ASSERT_EQ(attempts.value.size(), 5u);
+    EXPECT_FALSE(attempts.value[2].accepted);
+    EXPECT_EQ(attempts.value[2].verdict, "forged");
+    ASSERT_TRUE(store.CloseTournament("t1").ok());
+    EXPECT_FALSE(store.FindTournament("t1").value.isRunning);
+    EXPECT_EQ(store.CloseTournament("none").status, StoreStatus::NotFound);
+}
+
+TEST_P(StoreTest, AnalyticsBatchesCountOnceAndSumPerKey) {
+    const std::vector<std::pair<std::string, std::int64_t>> batch = {{"level12/started", 2}, {"level12/failed", 1}};
+    EXPECT_TRUE(store.AddAnalyticsBatch("u1", "b1", batch, 1).value);
+    EXPECT_FALSE(store.AddAnalyticsBatch("u1", "b1", batch, 2).value);  // resent
+    EXPECT_TRUE(store.AddAnalyticsBatch("u2", "b1", {{"level12/started", 5}}, 3).value);
+    auto counters = store.AnalyticsCounters();
+    ASSERT_TRUE(counters.ok());
+    EXPECT_EQ(counters.value["level12/started"], 7);
+    EXPECT_EQ(counters.value["level12/failed"], 1);
+
+    ASSERT_TRUE(store.AddNamedEvents("u1", {{"level_start", "level", "00007"}, {"level_start", "level", "00008"}}, 1));
+    ASSERT_TRUE(store.AddNamedEvents("u2", {{"sign_in", "count", "1"}}, 1));
+    auto events = store.NamedEventCounts();
+    ASSERT_TRUE(events.ok());
+    ASSERT_EQ(events.value.size(), 2u);
+    EXPECT_EQ(events.value[0].name, "level_start");
+    EXPECT_EQ(events.value[0].count, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::ValuesIn(test::Backends()), test::BackendName);
+
+TEST(PostgresDatabaseTest, PlaceholdersAreNumberedInOrder) {
+    EXPECT_EQ(PostgresDatabase::NumberedPlaceholders("SELECT a FROM t WHERE b = ? AND c > ?"),
+              "SELECT a FROM t WHERE b = $1 AND c > $2");
+}
+
+TEST(SqlDatabaseTest, AWrongLocationFailsAtOpenWithoutTheUrl) {
+    std::string error;
+    EXPECT_EQ(SqlDatabase::Open("postgresql://user:secretpw@127.0.0.1:1/none", 1, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find("secretpw"), std::string::npos) << error;
+    EXPECT_EQ(SqlDatabase::Open("/nonexistent-dir/x/server.db", 1, &error), nullptr);
+}
+
+}  // namespace
+}  // namespace quillmere::server
