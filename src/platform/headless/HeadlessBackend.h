@@ -33,6 +33,7 @@ public:
 
     bool PollEvents(Input& input) override;
     float NextFrameTime(int targetFrameRate) override;
+    float FirstFrameTime(int /*targetFrameRate*/) override { return frameTime_; }
     void Render(const Scene& scene) override;
 
 private:

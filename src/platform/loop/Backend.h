@@ -16,6 +16,9 @@ public:
     virtual bool PollEvents(Input& input) = 0;
     // The length of the coming frame, in seconds.
     virtual float NextFrameTime(int targetFrameRate) = 0;
+    // The frame time seen before the first frame (by routines started while
+    // the scene is built): the length a frame is meant to have.
+    virtual float FirstFrameTime(int targetFrameRate) { return 1.0f / static_cast<float>(targetFrameRate); }
     // Draws the scene; must not change it.
     virtual void Render(const Scene& scene) = 0;
 };

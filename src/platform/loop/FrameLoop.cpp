@@ -4,6 +4,11 @@
 
 namespace quillmere::platform {
 
+FrameLoop::FrameLoop(Backend& backend) : backend_(backend) {
+    Time& time = scene_.GetTime();
+    time.frameTime = backend_.FirstFrameTime(time.targetFrameRate);
+}
+
 void FrameLoop::SetSetup(Setup setup) {
     setup_ = std::move(setup);
     if (setup_) setup_(scene_);

@@ -15,7 +15,7 @@ class FrameLoop final {
 public:
     using Setup = std::function<void(Scene&)>;
 
-    explicit FrameLoop(Backend& backend) : backend_(backend) {}
+    explicit FrameLoop(Backend& backend);
 
     Scene& GetScene() { return scene_; }
     Backend& GetBackend() { return backend_; }
