@@ -55,7 +55,7 @@ void main() {
     float specular = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, uGloss)) * uGloss * 0.7;
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
     vec4 base = uColor * vColor;
-    vec3 rgb = base.rgb * (0.42 + 0.68 * diffuse) + vec3(specular + rim) + uEmission.rgb;
+    vec3 rgb = base.rgb * (0.5 + 0.62 * diffuse) + vec3(specular + rim) + uEmission.rgb;
     fragColor = vec4(min(rgb, vec3(1.0)), base.a);
 }
 )";
