@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include <glm/vec2.hpp>
+
+namespace quillmere::platform {
+
+// Keys the game reads. The arrow keys and W, A, S, D report swipes.
+enum class Key { Back, Up, Right, Down, Left, W, A, S, D, Count };
+
+// A swipe direction read from the keyboard, numbered like the board's
+// directions (0 none, then up, right, down, left).
+enum class SwipeKey { None = 0, Up = 1, Right = 2, Down = 3, Left = 4 };
+
+// The input state of the current frame. Only the primary pointer is read (the
+// left mouse button or the first touch). Positions are screen pixels with the
+// origin at the bottom-left corner. A back end feeds events in order between
+// frames; BeginFrame clears the per-frame flags before that.
+class Input final {
+public:
+    // Primary pointer.
+    bool PointerPressedThisFrame() const { return pressedThisFrame_; }
+    bool PointerReleasedThisFrame() const { return releasedThisFrame_; }
+    bool PointerHeld() const { return held_; }
+    glm::vec2 PointerPosition() const { return position_; }
+
+    // Keys.
+    bool KeyHeld(Key key) const { return keys_[Index(key)].held; }
+    bool KeyPressedThisFrame(Key key) const { return keys_[Index(key)].pressed; }
+    // The Android back key (Escape on the desktop).
+    bool BackKeyHeld() const { return KeyHeld(Key::Back); }
+    // The swipe the keyboard asked for this frame (first key pressed wins).
+    SwipeKey SwipeThisFrame() const { return swipe_; }
+
+    // Screen size in pixels.
+    glm::vec2 ScreenSize() const { return screenSize_; }
+
+    // Back end side.
+    void BeginFrame();
+    void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+    void PointerDown(glm::vec2 position);
+    void PointerMove(glm::vec2 position);
+    void PointerUp(glm::vec2 position);
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+
+private:
+    struct KeyState {
+        bool held = false;
+        bool pressed = false;
+    };
+    static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+
+    bool pressedThisFrame_ = false;
+    bool releasedThisFrame_ = false;
+    bool held_ = false;
+    glm::vec2 position_{0.0f};
+    glm::vec2 screenSize_{1080.0f, 1920.0f};
+    std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
+    SwipeKey swipe_ = SwipeKey::None;
+};
+
+}  // namespace quillmere::platform

@@ -1,0 +1,360 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
+
+namespace quillmere::platform {
+namespace {
+
+const char* const MESH_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vColor = aColor;
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+// Soft key light from the upper left, a little rim and a gloss highlight.
+const char* const MESH_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform float uGloss;
+uniform vec3 uLight;
+uniform vec3 uView;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toLight = -uLight;
+    vec3 toEye = -uView;
+    float diffuse = max(dot(n, toLight), 0.0);
+    vec3 h = normalize(toLight + toEye);
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, uGloss)) * uGloss * 0.7;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+    vec4 base = uColor * vColor;
+    vec3 rgb = base.rgb * (0.5 + 0.62 * diffuse) + vec3(specular + rim) + uEmission.rgb;
+    fragColor = vec4(min(rgb, vec3(1.0)), base.a);
+}
+)";
+
+const char* const SPRITE_VERTEX = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uMvp;
+out vec2 vUv;
+void main() {
+    vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
+    gl_Position = uMvp * vec4(aCorner, 0.0, 1.0);
+}
+)";
+
+const char* const SPRITE_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * uColor; }
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Log::Error(std::string("A shader did not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (vs == 0 || fs == 0) return 0;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        Log::Error("A shader program did not link.");
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+struct Drawn {
+    const SceneObject* object;
+    const MeshRenderer* mesh;
+    const SpriteRenderer* sprite;
+};
+
+void Collect(const SceneObject& object, std::vector<Drawn>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components()) {
+        if (!component->IsActiveAndEnabled()) continue;
+        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
+            if (mesh->mesh) out.push_back({&object, mesh, nullptr});
+        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+            out.push_back({&object, nullptr, sprite});
+        }
+    }
+    for (const SceneObject* child : object.Children()) Collect(*child, out);
+}
+
+}  // namespace
+
+struct GlRenderer::GpuMesh {
+    std::shared_ptr<const Mesh> mesh;  // keeps the key alive
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei count = 0;
+    bool blended = false;  // the buffer holds a blend of shapes, not the base mesh
+    std::vector<float> vertices;
+};
+
+struct GlRenderer::GpuTexture {
+    std::shared_ptr<const Image> image;
+    GLuint texture = 0;
+};
+
+std::unique_ptr<GlRenderer> GlRenderer::Create() {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    renderer->meshProgram_ = Link(MESH_VERTEX, MESH_FRAGMENT);
+    renderer->spriteProgram_ = Link(SPRITE_VERTEX, SPRITE_FRAGMENT);
+    if (renderer->meshProgram_ == 0 || renderer->spriteProgram_ == 0) return nullptr;
+
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &renderer->quadVao_);
+    glBindVertexArray(renderer->quadVao_);
+    glGenBuffers(1, &renderer->quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+
+    const unsigned char white[] = {255, 255, 255, 255};
+    glGenTextures(1, &renderer->whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, renderer->whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return renderer;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, gpu] : meshes_) {
+        glDeleteBuffers(1, &gpu->vbo);
+        glDeleteBuffers(1, &gpu->ibo);
+        glDeleteVertexArrays(1, &gpu->vao);
+    }
+    for (auto& [key, gpu] : textures_) glDeleteTextures(1, &gpu->texture);
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteBuffers(1, &quadVbo_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(spriteProgram_);
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    auto& slot = meshes_[mesh.get()];
+    if (slot) return *slot;
+    slot = std::make_unique<GpuMesh>();
+    GpuMesh& gpu = *slot;
+    gpu.mesh = mesh;
+    const std::size_t n = mesh->positions.size();
+    gpu.vertices.resize(n * 10);
+    for (std::size_t i = 0; i < n; ++i) {
+        float* v = &gpu.vertices[i * 10];
+        const glm::vec3 p = mesh->positions[i];
+        const glm::vec3 normal = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 0.0f, -1.0f);
+        const glm::vec4 c = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
+        const float values[] = {p.x, p.y, p.z, normal.x, normal.y, normal.z, c.r, c.g, c.b, c.a};
+        std::copy(std::begin(values), std::end(values), v);
+    }
+    glGenVertexArrays(1, &gpu.vao);
+    glBindVertexArray(gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.vertices.size() * sizeof(float)), gpu.vertices.data(),
+                 mesh->blendShapes.empty() ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+    glGenBuffers(1, &gpu.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    gpu.count = static_cast<GLsizei>(mesh->indices.size());
+    return gpu;
+}
+
+unsigned GlRenderer::Texture(const std::shared_ptr<const Image>& image) {
+    if (!image || image->Empty()) return whiteTexture_;
+    auto& slot = textures_[image.get()];
+    if (slot) return slot->texture;
+    slot = std::make_unique<GpuTexture>();
+    slot->image = image;
+    glGenTextures(1, &slot->texture);
+    glBindTexture(GL_TEXTURE_2D, slot->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return slot->texture;
+}
+
+void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    const Camera* camera = Camera::Main(scene);
+    const glm::vec4 background = camera != nullptr ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(background.r, background.g, background.b, background.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera == nullptr) return;
+
+    const glm::mat4 viewProjection = camera->ProjectionMatrix(glm::vec2(drawableSize)) * camera->ViewMatrix();
+    const glm::vec3 forward = camera->Forward();
+    std::vector<Drawn> drawn;
+    for (const SceneObject* root : scene.Roots()) Collect(*root, drawn);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(Uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::vec3 light = glm::normalize(glm::vec3(0.45f, -0.6f, 0.65f));
+    glUniform3fv(Uniform(meshProgram_, "uLight"), 1, glm::value_ptr(light));
+    glUniform3fv(Uniform(meshProgram_, "uView"), 1, glm::value_ptr(forward));
+    const GLint modelAt = Uniform(meshProgram_, "uModel");
+    const GLint normalAt = Uniform(meshProgram_, "uNormalMatrix");
+    const GLint colorAt = Uniform(meshProgram_, "uColor");
+    const GLint emissionAt = Uniform(meshProgram_, "uEmission");
+    const GLint glossAt = Uniform(meshProgram_, "uGloss");
+    for (const Drawn& item : drawn) {
+        if (item.mesh == nullptr) continue;
+        GpuMesh& gpu = Upload(item.mesh->mesh);
+        const Mesh& mesh = *item.mesh->mesh;
+        const std::vector<float>& weights = item.mesh->BlendShapeWeights();
+        const bool blend = std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; });
+        if (blend || gpu.blended) {
+            // Shapes mixed on the CPU: a few hundred vertices per model.
+            std::vector<float> vertices = gpu.vertices;
+            for (std::size_t s = 0; blend && s < weights.size() && s < mesh.blendShapes.size(); ++s) {
+                const Mesh::BlendShape& shape = mesh.blendShapes[s];
+                for (std::size_t i = 0; i < shape.deltaPositions.size() && i * 10 < vertices.size(); ++i) {
+                    for (int k = 0; k < 3; ++k) vertices[i * 10 + static_cast<std::size_t>(k)] += weights[s] * shape.deltaPositions[i][k];
+                }
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data());
+            gpu.blended = blend;
+        }
+        const glm::mat4 model = item.object->LocalToWorld();
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(normalAt, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4fv(colorAt, 1, glm::value_ptr(item.mesh->material.GetColor("_Color")));
+        glUniform4fv(emissionAt, 1, glm::value_ptr(item.mesh->material.GetColor("_EmissionColor")));
+        glUniform1f(glossAt, item.mesh->material.glossiness);
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    }
+
+    // Sprites: by sorting order, then far to near; they test depth but do not write it.
+    std::vector<const Drawn*> sprites;
+    for (const Drawn& item : drawn) {
+        if (item.sprite != nullptr) sprites.push_back(&item);
+    }
+    auto depth = [&](const Drawn* item) { return glm::dot(item->object->Position(), forward); };
+    std::stable_sort(sprites.begin(), sprites.end(), [&](const Drawn* a, const Drawn* b) {
+        if (a->sprite->sortingOrder != b->sprite->sortingOrder) return a->sprite->sortingOrder < b->sprite->sortingOrder;
+        return depth(a) > depth(b);
+    });
+    glDepthMask(GL_FALSE);
+    glUseProgram(spriteProgram_);
+    glUniform1i(Uniform(spriteProgram_, "uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    const GLint mvpAt = Uniform(spriteProgram_, "uMvp");
+    const GLint spriteColorAt = Uniform(spriteProgram_, "uColor");
+    glBindVertexArray(quadVao_);
+    for (const Drawn* item : sprites) {
+        const glm::mat4 mvp = viewProjection * item->object->LocalToWorld() *
+                              glm::mat4(glm::vec4(item->sprite->size.x, 0, 0, 0), glm::vec4(0, item->sprite->size.y, 0, 0),
+                                        glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+        glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniform4fv(spriteColorAt, 1, glm::value_ptr(item->sprite->color));
+        glBindTexture(GL_TEXTURE_2D, Texture(item->sprite->sprite));
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+Image GlRenderer::ReadPixels(glm::ivec2 size) const {
+    Image image;
+    image.width = size.x;
+    image.height = size.y;
+    image.rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL's rows start at the bottom.
+    const std::size_t stride = static_cast<std::size_t>(size.x) * 4;
+    std::vector<std::uint8_t> row(stride);
+    for (int y = 0; y < size.y / 2; ++y) {
+        std::uint8_t* top = image.rgba.data() + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* bottom = image.rgba.data() + static_cast<std::size_t>(size.y - 1 - y) * stride;
+        std::copy(top, top + stride, row.data());
+        std::copy(bottom, bottom + stride, top);
+        std::copy(row.data(), row.data() + stride, bottom);
+    }
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // screenshots are opaque
+    return image;
+}
+
+}  // namespace quillmere::platform

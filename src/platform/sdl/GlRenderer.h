@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/Image.h"
+#include "platform/render/Mesh.h"
+
+namespace quillmere::platform {
+
+class Scene;
+
+// Draws a scene with OpenGL ES 3.0 (the context must be current): the main
+// camera's background, lit meshes with depth, then sprites in sorting order.
+// It only reads the scene.
+class GlRenderer final {
+public:
+    static std::unique_ptr<GlRenderer> Create();  // null (and a log line) when the shaders fail
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Draw(const Scene& scene, glm::ivec2 drawableSize);
+    // The current frame buffer, top row first.
+    Image ReadPixels(glm::ivec2 size) const;
+
+private:
+    GlRenderer() = default;
+    struct GpuMesh;
+    struct GpuTexture;
+    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    unsigned Texture(const std::shared_ptr<const Image>& image);
+
+    unsigned meshProgram_ = 0;
+    unsigned spriteProgram_ = 0;
+    unsigned quadVao_ = 0;
+    unsigned quadVbo_ = 0;
+    unsigned whiteTexture_ = 0;
+    std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::map<const Image*, std::unique_ptr<GpuTexture>> textures_;
+};
+
+}  // namespace quillmere::platform
