@@ -148,12 +148,12 @@ TEST_F(LoadingTest, ADamagedNewestRecordIsKeptAndTheNewestSoundOneLoads) {
 }
 
 TEST_F(LoadingTest, WhenNoGenerationParsesANewGameStartsAndThePlayerIsTold) {
-    for (const char* text : {"{\"level\":", "[1,2,3]", "null"})
+    for (const char* text : {"{\"level\":", "[1,2,3]", "{\"level\":3,\"coins\":20E2066}"})
         store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);
     GameData::LoadReport report;
     const GameData data = GameData::LoadSavedData(&report);
     EXPECT_TRUE(report.newGame);
-    EXPECT_EQ(report.damagedGenerations, 3);
+    EXPECT_EQ(report.damagedGenerations, 3);  // a number too large for any field is not JSON we read
     EXPECT_EQ(report.message, "Your saved game could not be read. A new game was started.");
     EXPECT_EQ(data.coins, 200);
     EXPECT_EQ(store().KeptValues(GameData::SAVED_GAME_KEY).size(), 3u);

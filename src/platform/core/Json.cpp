@@ -11,7 +11,7 @@ std::optional<Json> Parse(std::string_view text, std::string* error) {
                 const Json unused = Json::parse(text);
                 (void)unused;
                 *error = "invalid JSON";
-            } catch (const Json::parse_error& e) {
+            } catch (const Json::exception& e) {  // parse_error, or out_of_range for a number too large
                 *error = e.what();
             }
         }

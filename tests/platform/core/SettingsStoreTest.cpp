@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,17 +176,34 @@ TEST(SettingsStoreTest, KilledWhileSavingLeavesAnOldOrANewRecordNeverATornOne) {
     int lastSeen = 0;  // the newest record found after the previous kill
     int kills = 0;
     for (int round = 0; round < 40; ++round) {
+        // The child reports each commit on a pipe; in even rounds the kill
+        // waits for the first one, so every such round adds records.
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(pipeEnds[0]);
+            fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
             SettingsStore store(dir.path());
-            for (int n = lastSeen + 1; n < lastSeen + 100000; ++n) store.SetString("save", RecordText(n), 3);
+            for (int n = lastSeen + 1; n < lastSeen + 100000; ++n) {
+                if (store.SetString("save", RecordText(n), 3)) {
+                    const char done = 1;
+                    (void)!write(pipeEnds[1], &done, 1);
+                }
+            }
             _exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 40000)(random)));
+        close(pipeEnds[1]);
+        if (round % 2 == 0) {
+            char done = 0;
+            (void)!read(pipeEnds[0], &done, 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(pipeEnds[0]);
         if (WIFSIGNALED(status)) ++kills;
 
         SettingsStore store(dir.path());
@@ -211,7 +229,7 @@ TEST(SettingsStoreTest, KilledWhileSavingLeavesAnOldOrANewRecordNeverATornOne) {
         lastSeen = newest;
     }
     EXPECT_GT(kills, 30);
-    EXPECT_GT(lastSeen, 40);  // the children did write, between the kills
+    EXPECT_GE(lastSeen, 20);  // the children did write, between the kills
 }
 
 }  // namespace
