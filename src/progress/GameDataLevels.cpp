@@ -118,6 +118,9 @@ void GameData::Undo() {
         i += 3;
     }
     replay.undosTaken = currentLevel.undosTaken + 1;
+    // A copy has no catalogue number; the rebuilt level is still the same
+    // level, and its counters must not go to a level 0.
+    replay.levelNumber = currentLevel.levelNumber;
     currentLevel = std::move(replay);
     stats.totalUndos += 1;
 }

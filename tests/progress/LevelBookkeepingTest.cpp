@@ -80,12 +80,14 @@ TEST_F(LevelBookkeepingTest, UndoReplaysAllButTheLastMove) {
 
     Level expected(data.initialLevel);
     expected.Step(swipes[0], true);
+    const int number = data.currentLevel.levelNumber;
+    ASSERT_GT(number, 0);
     data.Undo();
     EXPECT_EQ(Kinds(data.currentLevel), Kinds(expected));
     EXPECT_EQ(data.currentLevel.playback, expected.playback);
     EXPECT_EQ(data.currentLevel.undosTaken, 1);
     EXPECT_EQ(data.stats.totalUndos, 1);
-    EXPECT_EQ(data.currentLevel.levelNumber, 0);  // a rebuilt level has no number
+    EXPECT_EQ(data.currentLevel.levelNumber, number);  // still the same level for the counters
 
     // A booster use as the last move is dropped whole.
     const int cell = FirstTileIndex(data.currentLevel);
@@ -117,7 +119,7 @@ TEST_F(LevelBookkeepingTest, UndoReplaysBoostersInTheMiddle) {
     EXPECT_EQ(Kinds(data.currentLevel), afterZap);
 }
 
-TEST_F(LevelBookkeepingTest, CompletingAfterAnUndoCountsUnderLevelZero) {
+TEST_F(LevelBookkeepingTest, CompletingAfterAnUndoCountsUnderItsLevel) {
     GameData data = NewGame();
     data.level = 7;
     data.LoadCurrentLevel(true);
@@ -127,8 +129,8 @@ TEST_F(LevelBookkeepingTest, CompletingAfterAnUndoCountsUnderLevelZero) {
     for (auto& goal : data.currentLevel.goals) goal.collected = goal.goal;
     data.LevelCompleted();
     const auto counters = Stats::analyticsEvents().ToDictionary();
-    EXPECT_EQ(counters.at("level0/completed"), 1);
-    EXPECT_EQ(counters.count("level7/completed"), 0u);
+    EXPECT_EQ(counters.at("level7/completed"), 1);
+    EXPECT_EQ(counters.count("level0/completed"), 0u);
     bool sent = false;
     for (const auto& e : events_)
         if (e.name == "level_complete") sent = std::get<std::string>(e.value) == "00007";
