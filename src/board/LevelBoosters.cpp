@@ -164,7 +164,7 @@ bool Level::CanMoveToDirection(Direction direction) const {
     if (!Directions::IsSwipe(direction)) return false;
     auto& scratch = detail::Scratch();
     detail::BuildLines(*this, direction, scratch.lines, scratch);
-    const auto kindAt = [this](int cell) { return GetTile(cell); };
+    const auto kindAt = [&scratch](int cell) { return scratch.kinds[static_cast<std::size_t>(cell)]; };
     return detail::AnyLineMoves(kindAt, scratch.lines, scratch.group);
 }
 
@@ -190,7 +190,7 @@ int Level::ScoreInDirection(Direction direction) const {
     if (!Directions::IsSwipe(direction)) return 0;
     auto& scratch = detail::Scratch();
     detail::BuildLines(*this, direction, scratch.lines, scratch);
-    const auto kindAt = [this](int cell) { return GetTile(cell); };
+    const auto kindAt = [&scratch](int cell) { return scratch.kinds[static_cast<std::size_t>(cell)]; };
     return detail::LinesScore(kindAt, scratch.lines, scratch.group);
 }
 

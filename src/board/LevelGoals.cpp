@@ -8,10 +8,10 @@ namespace quillmere {
 
 bool Goal::GoalsCompleted(const std::vector<Goal>& goals, const std::optional<std::vector<int>>& gemsCollected) {
     if (!gemsCollected) return false;
-    return std::all_of(goals.begin(), goals.end(), [&](const Goal& goal) {
-        const int i = Tiles::GemIndex(goal.tile);
+    return std::all_of(goals.begin(), goals.end(), [&](const Goal& g) {
+        const int i = Tiles::GemIndex(g.tile);
         return i >= 0 && i < static_cast<int>(gemsCollected->size()) &&
-               (*gemsCollected)[static_cast<std::size_t>(i)] >= goal.goal;
+               (*gemsCollected)[static_cast<std::size_t>(i)] >= g.goal;
     });
 }
 
@@ -65,7 +65,7 @@ bool Level::NoMoreMoves() const {
     // Resolves the swipes without building their steps; exactly "no
     // direction gives a step".
     auto& scratch = detail::Scratch();
-    const auto kindAt = [this](int cell) { return GetTile(cell); };
+    const auto kindAt = [&scratch](int cell) { return scratch.kinds[static_cast<std::size_t>(cell)]; };
     for (const Direction d : Directions::all) {
         detail::BuildLines(*this, d, scratch.lines, scratch);
         if (detail::AnyLineMoves(kindAt, scratch.lines, scratch.group)) return false;

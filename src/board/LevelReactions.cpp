@@ -1,14 +1,15 @@
 // Level: what the special tiles do after a swipe.
 #include <algorithm>
-#include <deque>
 
 #include "board/Level.h"
+#include "board/detail/TurtleOrder.h"
 
 namespace quillmere {
 
 using StepRecord = quillmere::Step;
 
 void Level::DecreaseHardIceData(const Steps& steps) {
+    if (!HasTiles(TileSet{Tile::HardIce})) return;
     for (const auto& step : steps) {
         if (!step.squashed || step.squashCount < 2 || step.squashIndex != 0) continue;
         for (const int nb : IndexNeighbours(step.to(), TileSet{Tile::HardIce})) {
@@ -36,6 +37,7 @@ Steps Level::ApplyTileDataAfterStep() {
         if (cell->tile == Tile::Lock && cell->unlocksIn() == 1) toExplode.push_back(i);
         cell->Step();
     }
+    if (toExplode.empty()) return {};
     Steps steps = ExplosionIndexesToSteps(toExplode);
     ApplySteps(steps);
     return steps;
@@ -86,23 +88,61 @@ void Turn(TileData& turtle, bool counterClockwise) {
                                          : DirectionExtensions::RotateClockwise(turtle.direction()));
 }
 
-bool Holds(const std::deque<int>& list, int cell) { return std::find(list.begin(), list.end(), cell) != list.end(); }
+}  // namespace
+
+namespace detail {
+
+std::vector<int> TurtleOrder(Level& level) {
+    // Only the turtles' places in the permutation matter, so each turtle keeps
+    // its rank among the cells not drawn yet, and a draw picks the turtle whose
+    // rank it names. Without turtles only the seed moves on.
+    const int n = level.CellCount();
+    std::vector<int> order;
+    if (!level.HasTiles(TileSet{Tile::Turtle})) {
+        level.seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(level.seed) + static_cast<std::uint32_t>(n));
+        return order;
+    }
+    struct Ranked {
+        int cell, rank;
+    };
+    std::vector<Ranked> undrawn;
+    for (int i = 0; i < n; ++i) {
+        if (level.GetTile(i) == Tile::Turtle) undrawn.push_back({i, i});
+    }
+    for (int remaining = n; remaining > 0; --remaining) {
+        const int pick = level.RandomWithSeed(0, remaining);
+        for (auto it = undrawn.begin(); it != undrawn.end();) {
+            if (it->rank == pick) {
+                order.push_back(it->cell);
+                it = undrawn.erase(it);
+                continue;
+            }
+            if (it->rank > pick) --it->rank;
+            ++it;
+        }
+    }
+    return order;
+}
+
+}  // namespace detail
+
+namespace {
+
+bool Holds(const std::vector<int>& list, int cell) { return std::find(list.begin(), list.end(), cell) != list.end(); }
 
 }  // namespace
 
 Steps Level::TurtleMovementsAfterStep() {
-    // The order costs width * height seeded draws on every swipe, turtles or not.
-    std::deque<int> turtles;
-    for (const int cell : GetTileIndexesRandomized()) {
-        if (GetTile(cell) == Tile::Turtle) turtles.push_back(cell);
-    }
-    std::deque<int> waiting;  // turtles waiting for the one in front, nearest first
+    // Few turtles: plain vectors serve as the queues.
+    std::vector<int> turtles = detail::TurtleOrder(*this);
+    if (turtles.empty()) return {};
+    std::vector<int> waiting;  // turtles waiting for the one in front, nearest first
     std::vector<unsigned char> cycled(tiles.size(), 0);
     Steps result;
 
     while (!turtles.empty()) {
         const int t = turtles.front();
-        turtles.pop_front();
+        turtles.erase(turtles.begin());
         const Direction d = GetTileData(t)->direction();
         if (d == Direction::None) continue;
         int f = GetDirectNeighbourToDirection(t, d);
@@ -117,7 +157,7 @@ Steps Level::TurtleMovementsAfterStep() {
         if (closesCycle) {
             // The turtles of the chain point round a loop: each hands itself to
             // the cell in front of it, all at once, through the stash.
-            waiting.push_front(t);
+            waiting.insert(waiting.begin(), t);
             Steps cycle;
             for (const int w : waiting) {
                 cycle.push_back(StepRecord::Stash(GetTileData(w), w));
@@ -133,7 +173,7 @@ Steps Level::TurtleMovementsAfterStep() {
             waiting.clear();
         } else if (!fIsTurtle || headOn || !Holds(turtles, f)) {
             if (free) {
-                waiting.push_front(t);
+                waiting.insert(waiting.begin(), t);
                 for (const int w : waiting) {
                     Steps one{StepRecord::Move(GetTileData(w), {w, f})};
                     ApplySteps(one);
@@ -158,8 +198,8 @@ Steps Level::TurtleMovementsAfterStep() {
         } else {
             // f walks first; t follows into the cell f leaves.
             turtles.erase(std::find(turtles.begin(), turtles.end(), f));
-            turtles.push_front(f);
-            waiting.push_front(t);
+            turtles.insert(turtles.begin(), f);
+            waiting.insert(waiting.begin(), t);
         }
     }
     return result;

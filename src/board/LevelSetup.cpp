@@ -63,9 +63,12 @@ Level& Level::AddInitialRandomGem() {
 }
 
 int Level::GetRandomEmptyTile() {
-    const auto empty = GetEmptyTileIndexes();
-    const int pick = RandomWithSeed(0, static_cast<int>(empty.size()));
-    return empty.empty() ? -1 : empty[static_cast<std::size_t>(pick)];
+    // The pick-th Empty cell in index order, found without building the list.
+    const int pick = RandomWithSeed(0, TileCount(TileSet{Tile::Empty}));
+    for (int i = 0, seen = 0; i < CellCount(); ++i) {
+        if (GetTile(i) == Tile::Empty && seen++ == pick) return i;
+    }
+    return -1;
 }
 
 std::vector<int> Level::GetTileIndexesRandomized() {

@@ -10,66 +10,6 @@ namespace quillmere {
 
 using StepRecord = quillmere::Step;
 
-namespace detail {
-
-LineScratch& Scratch() {
-    thread_local LineScratch scratch;
-    return scratch;
-}
-
-void BuildLines(const Level& level, Direction direction, LineSet& out, LineScratch& scratch) {
-    out.Clear();
-    const int n = level.CellCount();
-    auto& table = scratch.table;
-    table.clear();
-    const bool vertical = Level::IsVerticalDirection(direction);
-    const int lineCount = vertical ? level.width : level.height;
-    const int lineLength = vertical ? level.height : level.width;
-    for (int k = 0; k < lineCount; ++k) {
-        bool skipAfterPortal = false;
-        for (int s = 0; s < lineLength; ++s) {
-            // Walk each line from its back edge towards its front edge.
-            int x = 0, y = 0;
-            switch (direction) {
-                case Direction::Up: x = k, y = lineLength - 1 - s; break;
-                case Direction::Down: x = k, y = s; break;
-                case Direction::Right: x = s, y = k; break;
-                default: x = lineLength - 1 - s, y = k; break;
-            }
-            level.AddIndexToSearchTable(table, level.GetTileIndex(x, y), skipAfterPortal, direction);
-        }
-    }
-
-    auto& inTable = scratch.inTable;
-    inTable.assign(static_cast<std::size_t>(n), 0);
-    for (const int c : table) inTable[static_cast<std::size_t>(c)] = 1;
-    auto& inLine = scratch.inLine;
-    inLine.assign(static_cast<std::size_t>(n), -1);
-
-    for (const int first : table) {
-        if (inTable[static_cast<std::size_t>(first)] == 0) continue;
-        inTable[static_cast<std::size_t>(first)] = 0;
-        const int line = out.Count();
-        const auto begin = out.cells.size();
-        out.starts.push_back(static_cast<int>(begin));
-        int from = first;
-        out.cells.push_back(from);
-        inLine[static_cast<std::size_t>(from)] = line;
-        while (level.IsConnectedTo(from, direction)) {
-            from = level.GetConnectedToDirection(from, direction);
-            // A closed loop of portals comes back to a cell this line already
-            // holds: the line ends there.
-            if (from < 0 || inLine[static_cast<std::size_t>(from)] == line) break;
-            inLine[static_cast<std::size_t>(from)] = line;
-            inTable[static_cast<std::size_t>(from)] = 0;
-            out.cells.push_back(from);
-        }
-        // Collected back to front; lines are front first.
-        std::reverse(out.cells.begin() + static_cast<std::ptrdiff_t>(begin), out.cells.end());
-    }
-}
-
-}  // namespace detail
 
 void Level::AddIndexToSearchTable(std::vector<int>& searchTable, int index, bool& skipAfterPortal,
                                   Direction direction) const {
@@ -172,10 +112,11 @@ struct StepBuilder {
 
 Steps Level::GetStepsInDirection(Direction direction) const {
     Steps result;
+    result.reserve(8);
     if (!Directions::IsSwipe(direction)) return result;
     auto& scratch = detail::Scratch();
     detail::BuildLines(*this, direction, scratch.lines, scratch);
-    const auto kindAt = [this](int cell) { return GetTile(cell); };
+    const auto kindAt = [&scratch](int cell) { return scratch.kinds[static_cast<std::size_t>(cell)]; };
     // The step builder asks the level about neighbours and goals, never
     // anything that uses the scratch buffers, so the lines stay valid.
     const auto& lines = scratch.lines;
@@ -188,7 +129,13 @@ Steps Level::GetStepsInDirection(Direction direction) const {
 
 Steps& Level::AddPortalsToAnimationRoutes(Steps& steps, Direction direction) const {
     const Direction back = DirectionExtensions::Opposite(direction);
+    const bool portals = HasTiles(Tiles::portalTiles);
     for (auto& step : steps) {
+        if (!portals) {
+            // Nothing to put back: the route itself (a move already has it).
+            if (!step.animationRoute || *step.animationRoute != step.route) step.animationRoute = step.route;
+            continue;
+        }
         std::vector<int> route;
         route.reserve(step.route.size() + 2);
         const int from = step.from();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/Level.h"
+#include "board/detail/Lines.h"
 #include "platform/core/Random.h"
 
 namespace quillmere {
@@ -52,6 +53,26 @@ TEST(FastPathTest, QueriesAgreeWithTheStepsOnRandomBoards) {
         boardsWithoutMoves += anyMove ? 0 : 1;
     }
     EXPECT_GT(boardsWithoutMoves, 0);  // both answers were exercised
+}
+
+TEST(FastPathTest, LinesMatchTheLiteralRules) {
+    Random random(99);
+    detail::LineScratch scratch;
+    for (int round = 0; round < 20000; ++round) {
+        Level level = RandomBoard(random);
+        // The second pass rearranges the sliding cells only: the kept lines
+        // of the first pass must still be the right ones.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) level.Randomize();
+            for (const Direction d : Directions::all) {
+                detail::LineSet fast, reference;
+                detail::BuildLines(level, d, fast, scratch);
+                detail::BuildLinesReference(level, d, reference);
+                ASSERT_EQ(fast.cells, reference.cells) << level.ToString() << " direction " << static_cast<int>(d);
+                ASSERT_EQ(fast.starts, reference.starts) << level.ToString();
+            }
+        }
+    }
 }
 
 TEST(FastPathTest, QueriesChangeNothing) {

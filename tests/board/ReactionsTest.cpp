@@ -2,6 +2,8 @@
 
 #include "BoardFixtures.h"
 #include "board/Level.h"
+#include "board/detail/TurtleOrder.h"
+#include "platform/core/Random.h"
 
 namespace quillmere {
 namespace {
@@ -169,6 +171,24 @@ TEST(ReactionsTest, TurtleOrderDrawsEveryCellEverySwipe) {
     const int before = level.seed;
     level.Step(Direction::Left, false);
     EXPECT_EQ(level.seed - before, 6);
+}
+
+TEST(ReactionsTest, TurtleOrderIsThePermutationsOrder) {
+    Random random(5);
+    for (int round = 0; round < 2000; ++round) {
+        Level level(random.Range(1, 9), random.Range(1, 9));
+        for (int i = 0; i < level.CellCount(); ++i) {
+            if (random.Range(0, 4) == 0) level.SetTile(i, Tile::Turtle);
+        }
+        level.seed = random.Range(0, 1000000);
+        Level literal(level);
+        std::vector<int> expected;
+        for (const int cell : literal.GetTileIndexesRandomized()) {
+            if (literal.GetTile(cell) == Tile::Turtle) expected.push_back(cell);
+        }
+        EXPECT_EQ(detail::TurtleOrder(level), expected);
+        EXPECT_EQ(level.seed, literal.seed);
+    }
 }
 
 TEST(ReactionsTest, InitialTurtleDirections) {

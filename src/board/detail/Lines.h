@@ -30,8 +30,25 @@ struct LineSet {
     }
 };
 
+// The lines of one direction for one board structure. Lines depend only on
+// where the cells that never slide are (blockers, portals of each colour),
+// on the splits and fences and on the size, never on what the sliding cells
+// hold; a swipe rarely changes that structure, so the last lines are kept.
+struct CachedLines {
+    bool valid = false;
+    int width = 0, height = 0;
+    std::vector<unsigned char> structure;
+    std::vector<Split> splits;
+    std::vector<Fence> fences;
+    LineSet lines;
+};
+
 // Per-thread buffers, so that the const queries allocate nothing once warm.
 struct LineScratch {
+    CachedLines cached[4];  // by direction, Up to Left
+    std::vector<unsigned char> structure;
+    std::vector<Tile> kinds;  // the board's kinds, filled by BuildLines
+    std::vector<int> next;    // the neighbour a tile can move on to, or -1
     std::vector<int> table;
     std::vector<unsigned char> inTable;
     std::vector<int> inLine;
@@ -40,8 +57,15 @@ struct LineScratch {
 };
 LineScratch& Scratch();
 
-// Fills `out` with the lines of a swipe in `direction` on the level as it is.
+// Fills `out` with the lines of a swipe in `direction` on the level as it is,
+// and scratch.kinds with the board's kinds. Precomputes each cell's forward
+// connection once instead of asking the geometry queries cell by cell.
 void BuildLines(const Level& level, Direction direction, LineSet& out, LineScratch& scratch);
+
+// The same lines built literally from the level's public geometry queries
+// (AddIndexToSearchTable, IsConnectedTo, GetConnectedToDirection); the
+// reference that BuildLines is tested against.
+void BuildLinesReference(const Level& level, Direction direction, LineSet& out);
 
 // Resolves one line (front first) against the kinds `kindAt(cell)` gives.
 // Calls visitor.Move(groupPosition, slot) for a single tile that slides and
