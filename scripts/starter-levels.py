@@ -59,8 +59,8 @@ def level(rows, goals, data=None, keep=False, splits=(), fences=(), nexts=()):
 LEVELS = [
     # 1-4: plain boards, the squash itself; goals grow.
     level(["....",
-           ".1..",
-           "..1.",
+           ".1.1",
+           "....",
            "...."], [('Crystal', 4)], keep=True),
     level(["....",
            ".11.",
