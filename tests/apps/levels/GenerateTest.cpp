@@ -5,6 +5,7 @@
 
 #include "ToolFixtures.h"
 #include "apps/levels/Generate.h"
+#include "apps/levels/Recipe.h"
 #include "apps/levels/Simulate.h"
 #include "board/LevelCheck.h"
 #include "board/LevelData.h"
