@@ -207,6 +207,7 @@ int PlayKeys(PlaySession& session, std::ostream& out, bool colours) {
         }
         if (!game.Command(word, argument)) break;
         game.Draw(true, HELP);
+        if (session.over()) break;
     }
     out << '\n';
     return 0;

@@ -87,7 +87,8 @@ std::optional<std::vector<int>> ParsePlayback(std::string_view text, std::string
 int Replay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
     std::string why;
     auto playback = ParsePlayback(options.playback, &why);
-    if (!playback && !options.playback.empty() && std::filesystem::is_regular_file(options.playback)) {
+    std::error_code noFile;
+    if (!playback && !options.playback.empty() && std::filesystem::is_regular_file(options.playback, noFile)) {
         const auto text = ReadTextFile(options.playback, &why);
         if (!text) {
             err << "cannot read " << options.playback << ": " << why << '\n';

@@ -5,15 +5,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include "apps/levels/Generate.h"
 #include "apps/levels/Play.h"
 #include "apps/levels/Replay.h"
+#include "apps/levels/Report.h"
 #include "apps/levels/Simulate.h"
 #include "apps/levels/Validate.h"
 
 using namespace quillmere::levels;
 
 int main(int argc, char** argv) {
-    CLI::App app{"quillmere-levels: validate, replay, simulate and play Quillmere levels"};
+    CLI::App app{"quillmere-levels: validate, replay, simulate, play, report and generate Quillmere levels"};
     app.require_subcommand(1);
 
     std::string validatePath;
@@ -44,6 +46,20 @@ int main(int argc, char** argv) {
     playCommand->add_option("--number", play.number, "level number (default 1)");
     playCommand->add_option("--seed", play.seed, "seed (default: a fresh one)");
 
+    std::string reportPath;
+    std::string svgPath;
+    auto* reportCommand = app.add_subcommand("report", "Draw the difficulty curve of a simulated catalogue");
+    reportCommand->add_option("FILE", reportPath, "LevelRepository file written by simulate")->required();
+    reportCommand->add_option("--svg", svgPath, "the SVG picture to write")->required();
+
+    GenerateCommand generate;
+    auto* generateCommand = app.add_subcommand("generate", "Make levels from a recipe, kept when their pass rate fits");
+    generateCommand->add_option("--from", generate.from, "number of the first level to make")->required();
+    generateCommand->add_option("--count", generate.count, "how many levels to make")->required();
+    generateCommand->add_option("--recipe", generate.recipePath, "recipe file (JSON)")->required();
+    generateCommand->add_option("--out", generate.outPath, "level file to write (default: stdout)");
+    generateCommand->add_option("--threads", generate.threads, "worker threads (default: every core)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -65,5 +81,7 @@ int main(int argc, char** argv) {
         const bool keys = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
         return Play(play, std::cin, std::cout, std::cerr, keys, isatty(STDOUT_FILENO) != 0);
     }
+    if (*reportCommand) return Report(reportPath, svgPath, std::cout, std::cerr);
+    if (*generateCommand) return Generate(generate, std::cout, std::cerr);
     return 2;
 }
