@@ -145,6 +145,9 @@ void SdlBackend::Render(const Scene& scene) {
             if (captureWritten_) Log::Info("Wrote the screenshot \"" + capturePath_ + "\".");
         }
     }
+    // Offscreen there is no display to pace the frames: wait for the drawing
+    // itself, so a frame's time is what it really costs.
+    if (options_.hidden) glFinish();
     SDL_GL_SwapWindow(window_);
 }
 

@@ -20,13 +20,13 @@ struct Sentinel {
 
 class RoutineTest : public ::testing::Test {
 protected:
+    std::vector<std::string> journal;  // first: routines ended at teardown still write to it
     // 1/64 s is exact in binary, so the clock sums without rounding.
     HeadlessBackend backend{1.0f / 64.0f};
     FrameLoop loop{backend};
     Scene& scene = loop.GetScene();
     SceneObject& object = scene.CreateObject("Host");
     Host& host = object.AddComponent<Host>();
-    std::vector<std::string> journal;
 
     std::int64_t Frame() const { return scene.GetTime().frameCount; }
 };
