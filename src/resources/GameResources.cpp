@@ -149,11 +149,6 @@ std::vector<glm::vec2> BoltOutline() {
     return {{0.1f, 0.5f}, {-0.28f, -0.02f}, {-0.02f, -0.02f}, {-0.12f, -0.5f}, {0.3f, 0.08f}, {0.04f, 0.08f}};
 }
 
-std::vector<glm::vec2> ZOutline() {
-    return {{-0.32f, 0.4f}, {0.32f, 0.4f}, {0.32f, 0.26f}, {-0.1f, -0.26f}, {0.32f, -0.26f},
-            {0.32f, -0.4f}, {-0.32f, -0.4f}, {-0.32f, -0.26f}, {0.1f, 0.26f}, {-0.32f, 0.26f}};
-}
-
 struct Entry {
     std::string name;
     platform::Resources::Factory factory;
@@ -380,7 +375,12 @@ std::vector<Entry> Entries() {
                            return Model(s, p, "Heart", heart(), glm::vec4(0.95f, 0.25f, 0.35f, 1.0f), 0.7f);
                        }});
     auto z = Once<Mesh>([] {
-        return std::shared_ptr<const Mesh>(MeshBuilder().Slab(ZOutline(), 0.12f, WHITE).Build("z"));
+        // Two bars and the diagonal between them.
+        MeshBuilder b;
+        b.Box({0.64f, 0.15f, 0.14f}, WHITE, At({0.0f, 0.33f, 0.0f}));
+        b.Box({0.64f, 0.15f, 0.14f}, WHITE, At({0.0f, -0.33f, 0.0f}));
+        b.Box({0.84f, 0.15f, 0.13f}, WHITE, At({0.0f, 0.0f, 0.0f}, 0.83f));
+        return std::shared_ptr<const Mesh>(b.Build("z"));
     });
     entries.push_back({"_Effects/SleepZ", [z](Scene& s, SceneObject* p) -> SceneObject& {
                            return Model(s, p, "SleepZ", z(), glm::vec4(0.55f, 0.6f, 1.0f, 1.0f), 0.4f);

@@ -7,6 +7,7 @@
 #include "audio/AudioPlayer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
 #include "resources/GameResources.h"
 
@@ -76,7 +77,18 @@ Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resou
         sprite.size = glm::vec2(CELL * 0.9f);
         sprite.sortingOrder = -20;
         SceneObject* item = resources.Instantiate(names[i], scene, &holder);
-        if (item != nullptr) item->localScale = glm::vec3(1.25f);
+        if (item != nullptr) {
+            item->localScale = glm::vec3(1.1f);
+            item->localPosition = {0.0f, 0.12f, 0.0f};
+        }
+        // The label: the resource's own name, under the item.
+        SceneObject& label = scene.CreateObject("Label", &root);
+        label.localPosition = holder.localPosition + glm::vec3(0.0f, -CELL * 0.38f, -0.6f);
+        platform::TextRenderer& text = label.AddComponent<platform::TextRenderer>();
+        text.text = names[i].substr(names[i].rfind('/') + 1);
+        text.fontSize = 0.17f;
+        text.maxWidth = CELL * 0.92f;
+        text.color = {0.15f, 0.22f, 0.38f, 1.0f};
         gallery.cells_.push_back({names[i], SoundFor(names[i]), &holder, item});
     }
     return gallery;

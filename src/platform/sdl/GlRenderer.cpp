@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -13,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
 
 namespace quillmere::platform {
@@ -121,7 +123,10 @@ struct Drawn {
     const SceneObject* object;
     const MeshRenderer* mesh;
     const SpriteRenderer* sprite;
+    const TextRenderer* text = nullptr;
 };
+
+constexpr int TEXT_PIXELS = 48;  // glyph height the texts are rasterised at
 
 void Collect(const SceneObject& object, std::vector<Drawn>& out) {
     if (!object.ActiveInHierarchy()) return;
@@ -131,6 +136,8 @@ void Collect(const SceneObject& object, std::vector<Drawn>& out) {
             if (mesh->mesh) out.push_back({&object, mesh, nullptr});
         } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
             out.push_back({&object, nullptr, sprite});
+        } else if (const auto* text = dynamic_cast<const TextRenderer*>(component.get())) {
+            if (!text->text.empty()) out.push_back({&object, nullptr, nullptr, text});
         }
     }
     for (const SceneObject* child : object.Children()) Collect(*child, out);
@@ -185,6 +192,8 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &gpu->vao);
     }
     for (auto& [key, gpu] : textures_) glDeleteTextures(1, &gpu->texture);
+    if (font_ != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(font_));
+    if (fontTried_) TTF_Quit();
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &quadVbo_);
     glDeleteVertexArrays(1, &quadVao_);
@@ -245,6 +254,40 @@ unsigned GlRenderer::Texture(const std::shared_ptr<const Image>& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return slot->texture;
+}
+
+const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& text) {
+    static const std::shared_ptr<const Image> none;
+    if (!fontTried_) {
+        fontTried_ = true;
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("Could not start the font system: ") + TTF_GetError());
+        } else {
+            font_ = TTF_OpenFont(QUILLMERE_FONT_FILE, TEXT_PIXELS);
+            if (font_ == nullptr) Log::Error(std::string("Could not open the game's font: ") + TTF_GetError());
+        }
+    }
+    if (font_ == nullptr) return none;
+    auto& slot = texts_[text];
+    if (slot) return slot;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font_), text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (rendered == nullptr) return none;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) return none;
+    auto image = std::make_shared<Image>();
+    image->name = text;
+    image->width = rgba->w;
+    image->height = rgba->h;
+    image->rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        std::copy(row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4,
+                  image->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    slot = std::move(image);
+    return slot;
 }
 
 void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
@@ -309,11 +352,12 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     // Sprites: by sorting order, then far to near; they test depth but do not write it.
     std::vector<const Drawn*> sprites;
     for (const Drawn& item : drawn) {
-        if (item.sprite != nullptr) sprites.push_back(&item);
+        if (item.sprite != nullptr || item.text != nullptr) sprites.push_back(&item);
     }
+    auto order = [](const Drawn* item) { return item->sprite != nullptr ? item->sprite->sortingOrder : item->text->sortingOrder; };
     auto depth = [&](const Drawn* item) { return glm::dot(item->object->Position(), forward); };
     std::stable_sort(sprites.begin(), sprites.end(), [&](const Drawn* a, const Drawn* b) {
-        if (a->sprite->sortingOrder != b->sprite->sortingOrder) return a->sprite->sortingOrder < b->sprite->sortingOrder;
+        if (order(a) != order(b)) return order(a) < order(b);
         return depth(a) > depth(b);
     });
     glDepthMask(GL_FALSE);
@@ -324,12 +368,29 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     const GLint spriteColorAt = Uniform(spriteProgram_, "uColor");
     glBindVertexArray(quadVao_);
     for (const Drawn* item : sprites) {
+        glm::vec2 size(1.0f);
+        glm::vec4 color(1.0f);
+        unsigned texture = whiteTexture_;
+        if (item->sprite != nullptr) {
+            size = item->sprite->size;
+            color = item->sprite->color;
+            texture = Texture(item->sprite->sprite);
+        } else {
+            const std::shared_ptr<const Image>& image = TextImage(item->text->text);
+            if (!image || image->height <= 0) continue;
+            // The raster's line height is a little over the letter height.
+            const float height = item->text->fontSize * static_cast<float>(image->height) / (TEXT_PIXELS * 0.75f);
+            size = {height * static_cast<float>(image->width) / static_cast<float>(image->height), height};
+            if (item->text->maxWidth > 0.0f && size.x > item->text->maxWidth) size *= item->text->maxWidth / size.x;
+            color = item->text->color;
+            texture = Texture(image);
+        }
         const glm::mat4 mvp = viewProjection * item->object->LocalToWorld() *
-                              glm::mat4(glm::vec4(item->sprite->size.x, 0, 0, 0), glm::vec4(0, item->sprite->size.y, 0, 0),
-                                        glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+                              glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0),
+                                        glm::vec4(0, 0, 0, 1));
         glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniform4fv(spriteColorAt, 1, glm::value_ptr(item->sprite->color));
-        glBindTexture(GL_TEXTURE_2D, Texture(item->sprite->sprite));
+        glUniform4fv(spriteColorAt, 1, glm::value_ptr(color));
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
     glBindVertexArray(0);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -32,6 +33,8 @@ private:
     struct GpuTexture;
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned Texture(const std::shared_ptr<const Image>& image);
+    // The text drawn once into a texture (kept while it is in use); null without a font.
+    const std::shared_ptr<const Image>& TextImage(const std::string& text);
 
     unsigned meshProgram_ = 0;
     unsigned spriteProgram_ = 0;
@@ -40,6 +43,9 @@ private:
     unsigned whiteTexture_ = 0;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<const Image*, std::unique_ptr<GpuTexture>> textures_;
+    std::map<std::string, std::shared_ptr<const Image>> texts_;
+    void* font_ = nullptr;  // TTF_Font
+    bool fontTried_ = false;
 };
 
 }  // namespace quillmere::platform
