@@ -409,3 +409,17 @@ const std::vector<std::string>& GameResources::Names() {
 }
 
 }  // namespace quillmere
+
+namespace quillmere {
+
+std::shared_ptr<const platform::Image> GameResources::CoinIcon() {
+    static const std::shared_ptr<const platform::Image> icon = Picture("CoinIcon", 48, [](float u, float v) {
+        const float r = std::sqrt(u * u + v * v);
+        const float rim = r > 0.72f ? 0.8f : 1.0f;
+        const float shine = 0.9f + 0.1f * v;
+        return glm::vec4(1.0f * rim * shine, 0.78f * rim * shine, 0.2f * rim, Edge(r - 0.95f, 0.08f));
+    });
+    return icon;
+}
+
+}  // namespace quillmere

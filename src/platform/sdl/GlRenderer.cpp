@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
@@ -15,6 +16,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/scene/Scene.h"
 
 namespace quillmere::platform {
@@ -395,6 +399,103 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    DrawCanvases(scene, drawableSize);
+}
+
+void GlRenderer::Quad(const glm::mat4& mvp, const glm::vec4& color, unsigned texture) {
+    glUniformMatrix4fv(Uniform(spriteProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform4fv(Uniform(spriteProgram_, "uColor"), 1, glm::value_ptr(color));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+namespace {
+
+void CollectCanvases(const SceneObject& object, std::vector<const Canvas*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const Canvas* canvas : object.GetComponents<Canvas>()) {
+        if (canvas->IsActiveAndEnabled()) out.push_back(canvas);
+    }
+    for (const SceneObject* child : object.Children()) CollectCanvases(*child, out);
+}
+
+void CollectUi(const SceneObject& object, std::vector<const SceneObject*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    out.push_back(&object);
+    for (const SceneObject* child : object.Children()) CollectUi(*child, out);
+}
+
+glm::mat4 RectMatrix(const glm::mat4& projection, glm::vec2 center, glm::vec2 size) {
+    return projection * glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0),
+                                  glm::vec4(center, 0, 1));
+}
+
+}  // namespace
+
+void GlRenderer::DrawCanvases(const Scene& scene, glm::ivec2 drawableSize) {
+    std::vector<const Canvas*> canvases;
+    for (const SceneObject* root : scene.Roots()) CollectCanvases(*root, canvases);
+    if (canvases.empty()) return;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const glm::vec2 screen = const_cast<Scene&>(scene).GetInput().ScreenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    // UI rects are in screen points; the frame buffer may have more pixels.
+    const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+    (void)drawableSize;
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(spriteProgram_);
+    glBindVertexArray(quadVao_);
+    for (const Canvas* canvas : canvases) {
+        std::vector<const SceneObject*> objects;
+        for (const SceneObject* child : canvas->Object().Children()) CollectUi(*child, objects);
+        for (const SceneObject* object : objects) {
+            const RectTransform* rect = object->GetComponent<RectTransform>();
+            if (rect == nullptr) continue;
+            const Rect area = rect->ScreenRect();
+            if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
+                Quad(RectMatrix(projection, area.Center(), area.size), image->color, Texture(image->sprite));
+            }
+            const UiText* text = object->GetComponent<UiText>();
+            if (text == nullptr || !text->IsActiveAndEnabled() || text->text.empty()) continue;
+            // Lay the runs out on one line, centred in the rect.
+            const float scale = area.size.y > 0.0f && rect->LocalRect().size.y > 0.0f
+                                    ? area.size.y / rect->LocalRect().size.y
+                                    : canvas->ScaleFactor();
+            const float letter = text->fontSize * scale;
+            struct Piece {
+                unsigned texture;
+                glm::vec2 size;
+                glm::vec4 color;
+            };
+            std::vector<Piece> pieces;
+            float width = 0.0f;
+            for (const UiText::Run& run : UiText::Runs(text->text)) {
+                if (run.sprite >= 0) {
+                    const auto index = static_cast<std::size_t>(run.sprite);
+                    const auto sprite = index < text->spriteSheet.size() ? text->spriteSheet[index] : nullptr;
+                    pieces.push_back({Texture(sprite), glm::vec2(letter * 1.1f), sprite ? glm::vec4(1.0f) : text->color});
+                } else {
+                    const std::shared_ptr<const Image>& image = TextImage(run.text);
+                    if (!image || image->height <= 0) continue;
+                    // The raster is TEXT_PIXELS tall per em; scale it to the letter height.
+                    const float h = letter * static_cast<float>(image->height) / TEXT_PIXELS;
+                    pieces.push_back({Texture(image),
+                                      {h * static_cast<float>(image->width) / static_cast<float>(image->height), h},
+                                      text->color});
+                }
+                width += pieces.back().size.x;
+            }
+            float x = area.Center().x - width * 0.5f;
+            for (const Piece& piece : pieces) {
+                Quad(RectMatrix(projection, {x + piece.size.x * 0.5f, area.Center().y}, piece.size), piece.color,
+                     piece.texture);
+                x += piece.size.x;
+            }
+        }
+    }
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 Image GlRenderer::ReadPixels(glm::ivec2 size) const {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/render/Image.h"
 #include "platform/render/Mesh.h"
@@ -33,6 +35,8 @@ private:
     struct GpuTexture;
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned Texture(const std::shared_ptr<const Image>& image);
+    void DrawCanvases(const Scene& scene, glm::ivec2 drawableSize);
+    void Quad(const glm::mat4& mvp, const glm::vec4& color, unsigned texture);
     // The text drawn once into a texture (kept while it is in use); null without a font.
     const std::shared_ptr<const Image>& TextImage(const std::string& text);
 
