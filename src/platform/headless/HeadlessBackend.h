@@ -28,6 +28,7 @@ public:
     void PressKey(Key key) { events_.push_back(Event{EventKind::KeyDown, {}, key}); }
     void ReleaseKey(Key key) { events_.push_back(Event{EventKind::KeyUp, {}, key}); }
     void Close() { closed_ = true; }
+    void SetFocus(bool focus) { events_.push_back(Event{focus ? EventKind::FocusGained : EventKind::FocusLost, {}, Key::Back}); }
 
     long FramesRendered() const { return framesRendered_; }
 
@@ -37,7 +38,7 @@ public:
     void Render(const Scene& scene) override;
 
 private:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusGained, FocusLost };
     struct Event {
         EventKind kind;
         glm::vec2 position;

@@ -7,6 +7,7 @@ void Input::BeginFrame() {
     releasedThisFrame_ = false;
     for (KeyState& key : keys_) key.pressed = false;
     swipe_ = SwipeKey::None;
+    focusChanged_ = false;
 }
 
 void Input::PointerDown(glm::vec2 position) {

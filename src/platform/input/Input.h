@@ -36,6 +36,9 @@ public:
 
     // Screen size in pixels.
     glm::vec2 ScreenSize() const { return screenSize_; }
+    // Whether the game's window has the keyboard focus, and whether that changed this frame.
+    bool HasFocus() const { return focus_; }
+    bool FocusChangedThisFrame() const { return focusChanged_; }
 
     // Back end side.
     void BeginFrame();
@@ -45,6 +48,10 @@ public:
     void PointerUp(glm::vec2 position);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    void SetFocus(bool focus) {
+        if (focus != focus_) focusChanged_ = true;
+        focus_ = focus;
+    }
 
 private:
     struct KeyState {
@@ -60,6 +67,8 @@ private:
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     SwipeKey swipe_ = SwipeKey::None;
+    bool focus_ = true;
+    bool focusChanged_ = false;
 };
 
 }  // namespace quillmere::platform

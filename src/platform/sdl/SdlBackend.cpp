@@ -92,6 +92,10 @@ bool SdlBackend::PollEvents(Input& input) {
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.SetFocus(true);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.SetFocus(false);
+                break;
             // Touches arrive as mouse events too (SDL's default), so only the mouse is read.
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) input.PointerDown(at(event.button.x, event.button.y));
