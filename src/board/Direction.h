@@ -14,6 +14,9 @@ public:
     // Every loop over all directions in the board rules walks this order.
     static constexpr std::array<Direction, 4> all{Direction::Up, Direction::Right, Direction::Down, Direction::Left};
 
+    // Up, Right, Down or Left (a recording may hold any number).
+    static constexpr bool IsSwipe(Direction d) { return d >= Direction::Up && d <= Direction::Left; }
+
     static constexpr Direction GetAsInt(int index) {
         return index >= 0 && index < 4 ? all[static_cast<std::size_t>(index)] : Direction::None;
     }

@@ -102,7 +102,7 @@ public:
     Level& operator=(const Level& other);
     Level(Level&&) noexcept = default;
     Level& operator=(Level&&) noexcept = default;
-    virtual ~Level() = default;
+    ~Level() = default;
 
     // ---- Properties
     bool isTournament() const { return !tournamentId.empty(); }
@@ -176,7 +176,8 @@ public:
     std::vector<std::vector<int>> GetIslands() const;
 
     // ---- Swipes
-    // The swipe: null for None, an empty list when nothing can move.
+    // The swipe: null for None, an empty list when nothing can move (also for
+    // a number that is no direction, as a damaged recording may hold).
     std::optional<Steps> Step(Direction direction, bool addNextTile);
     std::vector<std::vector<int>> GetIndexesInDirection(Direction direction) const;
     void AddIndexToSearchTable(std::vector<int>& searchTable, int index, bool& skipAfterPortal,

@@ -15,7 +15,16 @@ public:
     Random();  // seeded from the wall clock and the OS entropy source
     explicit Random(std::int32_t seed) { InitState(seed); }
 
-    void InitState(std::int32_t seed);
+    void InitState(std::int32_t seed) {
+        std::uint64_t s = static_cast<std::uint32_t>(seed);
+        const std::uint64_t z1 = SplitMix64(s);
+        const std::uint64_t z2 = SplitMix64(s);
+        x_ = static_cast<std::uint32_t>(z1);
+        y_ = static_cast<std::uint32_t>(z1 >> 32);
+        z_ = static_cast<std::uint32_t>(z2);
+        w_ = static_cast<std::uint32_t>(z2 >> 32);
+        if ((x_ | y_ | z_ | w_) == 0) w_ = 1;
+    }
 
     State GetState() const { return {x_, y_, z_, w_}; }
     void SetState(const State& state);
@@ -56,6 +65,14 @@ public:
     static Random& Shared();
 
 private:
+    static std::uint64_t SplitMix64(std::uint64_t& s) {
+        s += 0x9E3779B97F4A7C15ULL;
+        std::uint64_t v = s;
+        v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        v = (v ^ (v >> 27)) * 0x94D049BB133111EBULL;
+        return v ^ (v >> 31);
+    }
+
     std::uint32_t x_ = 0, y_ = 0, z_ = 0, w_ = 1;
 };
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "board/Booster.h"
+#include "board/Direction.h"
+#include "board/Level.h"
+
+namespace quillmere {
+
+// Follows a replay move by move (the level tool's trace).
+class PlaybackObserver {
+public:
+    virtual ~PlaybackObserver() = default;
+    // The level right after it was prepared and its goal counts cleared.
+    virtual void OnStart(const Level& level) = 0;
+    // One recorded move ([direction] or [0, booster, cell]) and its steps,
+    // after the move is done.
+    virtual void OnMove(std::span<const int> move, const Steps& steps, const Level& level) = 0;
+    // The goals were met: the board was cleared with these steps.
+    virtual void OnFinish(const Steps& steps, const Level& level) = 0;
+};
+
+// Move recordings: the seed, then one entry per swipe (the direction's number)
+// and three per booster use (0, the booster's number, the cell; 0 for a shuffle).
+class Playback final {
+public:
+    static std::vector<int> Seed(int seed) { return {seed}; }
+    static std::vector<int> Direction(quillmere::Direction direction) { return {static_cast<int>(direction)}; }
+    static std::vector<int> Booster(quillmere::Booster booster, int index) {
+        return {0, static_cast<int>(booster), index};
+    }
+
+    // Replays a recording on a copy of the level as the catalogue or the
+    // tournament gave it (before it was prepared). No level for an empty
+    // recording or a negative seed (a recording always starts with the seed
+    // the level was prepared with, never below 0).
+    static std::optional<Level> RunPlayback(const Level& initialLevel, const std::vector<int>& playback,
+                                            PlaybackObserver* observer = nullptr);
+
+    // Whether the played level's recording replays to it; logs both levels
+    // when it does not.
+    static bool ValidatePlayback(const Level* playedLevel, const Level* initialLevel);
+    static bool _ValidatePlayback(const Level* playedLevel, const Level* initialLevel);
+};
+
+}  // namespace quillmere

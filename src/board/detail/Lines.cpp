@@ -1,0 +1,247 @@
+#include "board/detail/Lines.h"
+
+#include <algorithm>
+
+namespace quillmere::detail {
+
+LineScratch& Scratch() {
+    thread_local LineScratch scratch;
+    return scratch;
+}
+
+namespace {
+
+// Visits every cell of every line, each line from its back edge towards its
+// front edge, in the order the rules scan them; `lineStart` is called before
+// each line.
+template <class LineStart, class Visit>
+void ScanBackToFront(int width, int height, Direction direction, LineStart&& lineStart, Visit&& visit) {
+    const bool vertical = Level::IsVerticalDirection(direction);
+    const int lineCount = vertical ? width : height;
+    const int lineLength = vertical ? height : width;
+    for (int k = 0; k < lineCount; ++k) {
+        lineStart();
+        for (int s = 0; s < lineLength; ++s) {
+            int x = 0, y = 0;
+            switch (direction) {
+                case Direction::Up: x = k, y = lineLength - 1 - s; break;
+                case Direction::Down: x = k, y = s; break;
+                case Direction::Right: x = s, y = k; break;
+                default: x = lineLength - 1 - s, y = k; break;
+            }
+            visit(x * height + y);
+        }
+    }
+}
+
+// Turns the search table into lines: each line starts at the first cell
+// still in the table and follows `forward` (the arrival cell or -1).
+template <class Forward>
+void LinesFromTable(int cellCount, LineSet& out, LineScratch& scratch, Forward&& forward) {
+    auto& inTable = scratch.inTable;
+    inTable.assign(static_cast<std::size_t>(cellCount), 0);
+    for (const int c : scratch.table) inTable[static_cast<std::size_t>(c)] = 1;
+    auto& inLine = scratch.inLine;
+    inLine.assign(static_cast<std::size_t>(cellCount), -1);
+
+    for (const int first : scratch.table) {
+        if (inTable[static_cast<std::size_t>(first)] == 0) continue;
+        inTable[static_cast<std::size_t>(first)] = 0;
+        const int line = out.Count();
+        const auto begin = out.cells.size();
+        out.starts.push_back(static_cast<int>(begin));
+        out.cells.push_back(first);
+        inLine[static_cast<std::size_t>(first)] = line;
+        for (int from = forward(first); from >= 0; from = forward(from)) {
+            // A closed loop of portals comes back to a cell this line already
+            // holds: the line ends there.
+            if (inLine[static_cast<std::size_t>(from)] == line) break;
+            inLine[static_cast<std::size_t>(from)] = line;
+            inTable[static_cast<std::size_t>(from)] = 0;
+            out.cells.push_back(from);
+        }
+        // Collected back to front; lines are front first.
+        std::reverse(out.cells.begin() + static_cast<std::ptrdiff_t>(begin), out.cells.end());
+    }
+}
+
+// The first two cells of each portal kind; a portal's other end is the first
+// other cell of its kind in index order.
+struct Portals {
+    int cells[2][2] = {{-1, -1}, {-1, -1}};  // [blue, orange][first, second]
+
+    void Note(Tile t, int i) {
+        auto& p = cells[t == Tile::PortalBlue ? 0 : 1];
+        if (p[0] < 0) {
+            p[0] = i;
+        } else if (p[1] < 0) {
+            p[1] = i;
+        }
+    }
+    bool Any() const { return cells[0][0] >= 0 || cells[1][0] >= 0; }
+    int OtherEnd(Tile t, int i) const {
+        const auto& p = cells[t == Tile::PortalBlue ? 0 : 1];
+        return i == p[0] ? p[1] : p[0];
+    }
+};
+
+// The cell a tile leaving i in `direction` enters (CanConnectTo with no allow
+// list), or -1.
+int Connect(const Level& level, const std::vector<Tile>& kinds, int i, Direction direction) {
+    const XY d = Level::DirectionToXY(direction);
+    const int h = level.height;
+    const int x = i / h + d.x, y = i % h + d.y;
+    if (x < 0 || x >= level.width || y < 0 || y >= h) return -1;
+    const int nb = x * h + y;
+    if (Tiles::blockingTiles.Contains(kinds[static_cast<std::size_t>(nb)])) return -1;
+    if (level.IsSplitted(i, direction) || level.IsFenced(i, direction)) return -1;
+    return nb;
+}
+
+// Without portals a line is a run of sliding cells along one row or column,
+// each connected to the one in front, and lines come out in the scan order of
+// their back cells, as the search table would give them.
+void PlainLines(const Level& level, Direction direction, LineSet& out, const LineScratch& scratch) {
+    int previous = -1;
+    std::size_t runBegin = 0;
+    const auto close = [&] {
+        if (out.cells.size() > runBegin) {
+            out.starts.push_back(static_cast<int>(runBegin));
+            std::reverse(out.cells.begin() + static_cast<std::ptrdiff_t>(runBegin), out.cells.end());
+        }
+        runBegin = out.cells.size();
+        previous = -1;
+    };
+    ScanBackToFront(level.width, level.height, direction, close, [&](int c) {
+        if (Tiles::nonMovableTiles.Contains(scratch.kinds[static_cast<std::size_t>(c)])) {
+            close();
+            return;
+        }
+        if (previous >= 0 && scratch.next[static_cast<std::size_t>(previous)] != c) close();
+        out.cells.push_back(c);
+        previous = c;
+    });
+    close();
+}
+
+void PortalLines(const Level& level, Direction direction, LineSet& out, LineScratch& scratch, const Portals& portals) {
+    const auto& kinds = scratch.kinds;
+    const auto& next = scratch.next;
+    const auto kindAt = [&kinds](int i) { return kinds[static_cast<std::size_t>(i)]; };
+    const Direction back = DirectionExtensions::Opposite(direction);
+    scratch.table.clear();
+    bool skipAfterPortal = false;
+    ScanBackToFront(
+        level.width, level.height, direction, [&] { skipAfterPortal = false; },
+        [&](int c) {
+            if (Tiles::portalTiles.Contains(kindAt(c))) {
+                const int other = portals.OtherEnd(kindAt(c), c);
+                // The cells in front of this portal are fed through its other end.
+                if (other >= 0 && Connect(level, kinds, other, back) >= 0) skipAfterPortal = true;
+            }
+            if (next[static_cast<std::size_t>(c)] < 0) {
+                skipAfterPortal = false;
+            } else if (skipAfterPortal) {
+                return;
+            }
+            if (!Tiles::nonMovableTiles.Contains(kindAt(c))) scratch.table.push_back(c);
+        });
+
+    LinesFromTable(level.CellCount(), out, scratch, [&](int from) {
+        unsigned discarded = 0;  // portal kinds passed on this connection
+        while (true) {
+            const int nb = next[static_cast<std::size_t>(from)];
+            if (nb < 0) return -1;
+            const Tile kind = kindAt(nb);
+            if (!Tiles::portalTiles.Contains(kind)) return Tiles::nonMovableTiles.Contains(kind) ? -1 : nb;
+            const unsigned bit = kind == Tile::PortalBlue ? 1u : 2u;
+            if ((discarded & bit) != 0) return -1;
+            discarded |= bit;
+            from = portals.OtherEnd(kind, nb);
+            if (from < 0) return -1;
+        }
+    });
+}
+
+}  // namespace
+
+void BuildLinesReference(const Level& level, Direction direction, LineSet& out) {
+    out.Clear();
+    LineScratch scratch;
+    bool skipAfterPortal = false;
+    ScanBackToFront(
+        level.width, level.height, direction, [&] { skipAfterPortal = false; },
+        [&](int index) { level.AddIndexToSearchTable(scratch.table, index, skipAfterPortal, direction); });
+    LinesFromTable(level.CellCount(), out, scratch, [&](int from) {
+        return level.IsConnectedTo(from, direction) ? level.GetConnectedToDirection(from, direction) : -1;
+    });
+}
+
+void BuildLines(const Level& level, Direction direction, LineSet& out, LineScratch& scratch) {
+    out.Clear();
+    const int n = level.CellCount();
+    const int w = level.width, h = level.height;
+    auto& kinds = scratch.kinds;
+    kinds.resize(static_cast<std::size_t>(n));
+    auto& structure = scratch.structure;
+    structure.resize(static_cast<std::size_t>(n));
+    Portals portals;
+    for (int i = 0; i < n; ++i) {
+        const Tile t = level.tiles[static_cast<std::size_t>(i)]->tile;
+        kinds[static_cast<std::size_t>(i)] = t;
+        unsigned char cls = 0;
+        if (t == Tile::PortalBlue) {
+            cls = 3;
+        } else if (t == Tile::PortalOrange) {
+            cls = 2;
+        } else if (Tiles::blockingTiles.Contains(t)) {
+            cls = 1;
+        }
+        structure[static_cast<std::size_t>(i)] = cls;
+        if (cls >= 2) portals.Note(t, i);
+    }
+
+    auto& cache = scratch.cached[static_cast<int>(direction) - 1];
+    if (cache.valid && cache.width == w && cache.height == h && cache.structure == structure &&
+        cache.splits == level.splits && cache.fences == level.fences) {
+        out.cells = cache.lines.cells;
+        out.starts = cache.lines.starts;
+        return;
+    }
+
+    const bool edges = level.hasSplits() || level.hasFences();
+    const XY d = Level::DirectionToXY(direction);
+    auto& next = scratch.next;
+    next.resize(static_cast<std::size_t>(n));
+    for (int x = 0, i = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y, ++i) {
+            const int nx = x + d.x, ny = y + d.y;
+            int nb = -1;
+            if (nx >= 0 && nx < w && ny >= 0 && ny < h) {
+                nb = nx * h + ny;
+                if (Tiles::blockingTiles.Contains(kinds[static_cast<std::size_t>(nb)]) ||
+                    (edges && (level.IsSplitted(i, direction) || level.IsFenced(i, direction)))) {
+                    nb = -1;
+                }
+            }
+            next[static_cast<std::size_t>(i)] = nb;
+        }
+    }
+
+    if (portals.Any()) {
+        PortalLines(level, direction, out, scratch, portals);
+    } else {
+        PlainLines(level, direction, out, scratch);
+    }
+
+    cache.valid = true;
+    cache.width = w;
+    cache.height = h;
+    cache.structure = structure;
+    cache.splits = level.splits;
+    cache.fences = level.fences;
+    cache.lines.cells = out.cells;
+    cache.lines.starts = out.starts;
+}
+
+}  // namespace quillmere::detail

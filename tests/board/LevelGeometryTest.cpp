@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "BoardFixtures.h"
+#include "board/Level.h"
+#include "platform/core/Log.h"
+
+namespace quillmere {
+namespace {
+
+using test::Board;
+
+TEST(LevelGeometryTest, IndexesRunColumnByColumn) {
+    Level level(3, 4);
+    EXPECT_EQ(level.GetTileIndex(2, 1), 9);
+    EXPECT_EQ(level.GetTileXY(7), (XY{1, 3}));
+    EXPECT_EQ(level.GetDirectNeighbourToDirection(0, Direction::Up), -1);
+    EXPECT_EQ(level.GetDirectNeighbourToDirection(0, Direction::Left), -1);
+    EXPECT_EQ(level.GetDirectNeighbourToDirection(0, Direction::Down), 1);
+    EXPECT_EQ(level.GetDirectNeighbourToDirection(0, Direction::Right), 4);
+    EXPECT_EQ(level.GetDirectNeighbourToDirection(11, Direction::Down), -1);
+}
+
+TEST(LevelGeometryTest, SplitsAndFencesStopTheirOwnSense) {
+    Level level(3, 3);
+    level.AddSplits({{0, Split::Direction::Horizontal}});
+    EXPECT_TRUE(level.IsSplitted(0, 0, Direction::Right));
+    EXPECT_TRUE(level.IsSplitted(1, 0, Direction::Left));
+    EXPECT_FALSE(level.IsSplitted(1, 0, Direction::Right));
+    EXPECT_FALSE(level.IsSplitted(0, 0, Direction::Down));
+    EXPECT_FALSE(level.IsSplitted(0, 1, Direction::Up));
+
+    const int c11 = level.GetTileIndex(1, 1);
+    level.AddFences({{c11, Fence::Direction::Vertical}});
+    EXPECT_TRUE(level.IsFenced(c11, Direction::Right));
+    EXPECT_TRUE(level.IsFenced(level.GetTileIndex(2, 1), Direction::Left));
+    EXPECT_FALSE(level.IsFenced(c11, Direction::Down));
+    level.fences = {{c11, Fence::Direction::Horizontal}};
+    EXPECT_TRUE(level.IsFenced(c11, Direction::Down));
+    EXPECT_TRUE(level.IsFenced(level.GetTileIndex(1, 2), Direction::Up));
+    EXPECT_FALSE(level.IsFenced(c11, Direction::Right));
+
+    level.ToggleFence(c11, Fence::Direction::Horizontal);
+    EXPECT_FALSE(level.hasFences());
+    level.ToggleSplit(1, Split::Direction::Vertical);
+    EXPECT_EQ(level.verticalSplitsCount(), 1);
+    EXPECT_EQ(level.horizontalSplitsCount(), 1);
+}
+
+TEST(LevelGeometryTest, ConnectionsIntoBlockersAndPortals) {
+    Level level = Board({"1ib"});
+    EXPECT_FALSE(level.CanConnectTo(0, Direction::Right));
+    EXPECT_TRUE(level.CanConnectTo(0, Direction::Right, TileSet{Tile::Ice, Tile::HardIce}));
+    EXPECT_TRUE(level.CanConnectTo(level.GetTileIndex(1, 0), Direction::Right));  // into a portal
+    EXPECT_FALSE(level.CanConnectTo(-1, Direction::Right));
+}
+
+TEST(LevelGeometryTest, SlidingThroughAPortal) {
+    // Row 0: Crystal, PortalBlue, Stone; row 1: PortalBlue, Empty, Empty.
+    Level level = Board({"1bs", "b.."});
+    const int crystal = level.GetTileIndex(0, 0);
+    EXPECT_TRUE(level.IsConnectedTo(crystal, Direction::Right));
+    EXPECT_EQ(level.GetConnectedToDirection(crystal, Direction::Right), level.GetTileIndex(1, 1));
+    std::vector<Tile> discard;
+    EXPECT_TRUE(level.IsConnectedTo(crystal, Direction::Right, discard));
+    EXPECT_EQ(discard, std::vector<Tile>{Tile::PortalBlue});
+}
+
+TEST(LevelGeometryTest, UnpairedPortalLeadsNowhere) {
+    Level level = Board({"1r."});
+    EXPECT_EQ(level.GetPortalOtherEnd(level.GetTileIndex(1, 0)), -1);
+    EXPECT_FALSE(level.IsConnectedTo(0, Direction::Right));
+    EXPECT_FALSE(level.IsPortal(-1));
+}
+
+TEST(LevelGeometryTest, SetTilesReadsRowByRow) {
+    Level level(2, 2);
+    std::vector<TileRef> cells{TileData::New(Tile::Crystal), TileData::New(Tile::Tri), TileData::New(Tile::Quad),
+                               TileData::New(Tile::Penta)};
+    ASSERT_NE(level.SetTiles(cells), nullptr);
+    EXPECT_EQ(level.GetTile(0), Tile::Crystal);
+    EXPECT_EQ(level.GetTile(2), Tile::Tri);
+    EXPECT_EQ(level.GetTile(1), Tile::Quad);
+    EXPECT_EQ(level.GetTile(3), Tile::Penta);
+
+    Log::Capture log;
+    cells.pop_back();
+    EXPECT_EQ(level.SetTiles(cells), nullptr);
+    EXPECT_TRUE(log.Contains("Tile count does not match the level width * height!"));
+    EXPECT_EQ(level.GetTile(3), Tile::Penta);
+}
+
+TEST(LevelGeometryTest, CopyIsDeepAndRestartsGoalCounts) {
+    Level level = Board({"12", "3."});
+    level.levelNumber = 5;
+    level.AddGoal(Tile::Tri, 10);
+    level.GetGoal(Tile::Tri)->collected = 4;
+    level.gemsCollected = std::vector<int>{1, 2};
+    level.tournamentId = "t1";
+    Level copy(level);
+    EXPECT_EQ(copy.levelNumber, 0);
+    ASSERT_NE(copy.GetGoal(Tile::Tri), nullptr);
+    EXPECT_EQ(copy.GetGoal(Tile::Tri)->collected, 0);
+    EXPECT_EQ(copy.GetGoal(Tile::Tri)->goal, 10);
+    EXPECT_EQ(copy.gemsCollected, level.gemsCollected);
+    EXPECT_TRUE(copy.isTournament());
+    for (int i = 0; i < level.CellCount(); ++i) {
+        EXPECT_NE(copy.GetTileData(i).get(), level.GetTileData(i).get());
+        EXPECT_EQ(copy.GetTile(i), level.GetTile(i));
+    }
+}
+
+TEST(LevelGeometryTest, IslandsAcrossASplit) {
+    Level level(4, 2);
+    level.AddSplits({{1, Split::Direction::Horizontal}});
+    const auto islands = level.GetIslands();
+    ASSERT_EQ(islands.size(), 2u);
+    EXPECT_EQ(islands[0], (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_EQ(islands[1].size(), 4u);
+
+    // A blocking cell reached as a start forms an island with its free neighbours.
+    Level blocked = Board({"X.", ".."});
+    EXPECT_EQ(blocked.GetIslands().size(), 1u);
+    EXPECT_EQ(blocked.GetConnectedTileIndexes(0), std::vector<int>{0});
+}
+
+TEST(LevelGeometryTest, NeighbourQueries) {
+    Level level = Board({".1.", "i2s", ".X."});
+    const int centre = level.GetTileIndex(1, 1);
+    EXPECT_EQ(level.IndexNeighbours(centre), (std::vector<int>{level.GetTileIndex(1, 0), level.GetTileIndex(2, 1)}));
+    EXPECT_TRUE(level.HasNeighbour(centre, TileSet{Tile::Ice}));
+    EXPECT_EQ(level.GetNeighboursOfTile(centre, TileSet{Tile::Ice}), std::vector<int>{level.GetTileIndex(0, 1)});
+    EXPECT_EQ(level.GetFreeNeighbours(level.GetTileIndex(1, 0)), (std::vector<int>{level.GetTileIndex(2, 0), 0}));  // Right before Left
+    EXPECT_EQ(level.GetHorizontalRow(centre), (std::vector<int>{1, 4, 7}));
+    EXPECT_EQ(level.GetVerticalColumn(centre), (std::vector<int>{3, 4, 5}));
+}
+
+}  // namespace
+}  // namespace quillmere
