@@ -397,6 +397,7 @@ const std::vector<Entry>& AllEntries() {
 
 void GameResources::RegisterAll(platform::Resources& resources) {
     for (const Entry& entry : AllEntries()) resources.Register(entry.name, entry.factory);
+    resources.RegisterSprite("CoinIcon", CoinIcon());
 }
 
 const std::vector<std::string>& GameResources::Names() {
