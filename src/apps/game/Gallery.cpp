@@ -59,6 +59,13 @@ Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resou
     SceneObject& root = scene.CreateObject("Gallery");
     Gallery& gallery = root.AddComponent<Gallery>();
     gallery.audio_ = audio;
+    SceneObject& burst = scene.CreateObject("Burst", &root);
+    gallery.burst_ = &burst.AddComponent<platform::ParticleSystem>();
+    gallery.burst_->startColor = {1.0f, 0.95f, 0.6f, 1.0f};
+    gallery.burst_->endColor = {1.0f, 0.6f, 0.9f, 0.0f};
+    gallery.burst_->startSize = 0.16f;
+    gallery.burst_->gravity = {0.0f, -2.0f, 0.0f};
+    gallery.burst_->sprite = resources.Sprite("CoinIcon");
     const std::vector<std::string>& names = GameResources::Names();
     const int rows = (static_cast<int>(names.size()) + COLUMNS - 1) / COLUMNS;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -117,6 +124,10 @@ void Gallery::Update() {
         lastSound_ = cell.sound;
         if (audio_ != nullptr) audio_->Play(cell.sound);
         SceneObject* holder = cell.holder;
+        if (burst_ != nullptr) {
+            burst_->Object().localPosition = holder->localPosition + glm::vec3(0.0f, 0.0f, -1.0f);
+            burst_->Emit(24);
+        }
         StopRoutine(pop_);
         pop_ = AnimationExtensions::Animate(
             *this, [holder](float s) { holder->localScale = glm::vec3(s); }, 1.35f, 1.0f, 0.35f, 0.0f,

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace quillmere::platform {
 
@@ -36,6 +37,10 @@ public:
 
     // Screen size in pixels.
     glm::vec2 ScreenSize() const { return screenSize_; }
+    // The part of the screen not covered by notches or rounded corners, as
+    // (x, y, width, height) in pixels; the whole screen unless a back end says otherwise.
+    glm::vec4 SafeArea() const { return safeArea_.z > 0.0f ? safeArea_ : glm::vec4(0.0f, 0.0f, screenSize_); }
+    void SetSafeArea(glm::vec4 area) { safeArea_ = area; }
     // Whether the game's window has the keyboard focus, and whether that changed this frame.
     bool HasFocus() const { return focus_; }
     bool FocusChangedThisFrame() const { return focusChanged_; }
@@ -68,6 +73,7 @@ private:
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     SwipeKey swipe_ = SwipeKey::None;
     bool focus_ = true;
+    glm::vec4 safeArea_{0.0f};
     bool focusChanged_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -128,6 +129,7 @@ struct Drawn {
     const MeshRenderer* mesh;
     const SpriteRenderer* sprite;
     const TextRenderer* text = nullptr;
+    const ParticleSystem* particles = nullptr;
 };
 
 constexpr int TEXT_PIXELS = 48;  // glyph height the texts are rasterised at
@@ -142,6 +144,8 @@ void Collect(const SceneObject& object, std::vector<Drawn>& out) {
             out.push_back({&object, nullptr, sprite});
         } else if (const auto* text = dynamic_cast<const TextRenderer*>(component.get())) {
             if (!text->text.empty()) out.push_back({&object, nullptr, nullptr, text});
+        } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
+            if (!particles->Particles().empty()) out.push_back({&object, nullptr, nullptr, nullptr, particles});
         }
     }
     for (const SceneObject* child : object.Children()) Collect(*child, out);
@@ -356,9 +360,13 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     // Sprites: by sorting order, then far to near; they test depth but do not write it.
     std::vector<const Drawn*> sprites;
     for (const Drawn& item : drawn) {
-        if (item.sprite != nullptr || item.text != nullptr) sprites.push_back(&item);
+        if (item.sprite != nullptr || item.text != nullptr || item.particles != nullptr) sprites.push_back(&item);
     }
-    auto order = [](const Drawn* item) { return item->sprite != nullptr ? item->sprite->sortingOrder : item->text->sortingOrder; };
+    auto order = [](const Drawn* item) {
+        if (item->sprite != nullptr) return item->sprite->sortingOrder;
+        if (item->text != nullptr) return item->text->sortingOrder;
+        return item->particles->sortingOrder;
+    };
     auto depth = [&](const Drawn* item) { return glm::dot(item->object->Position(), forward); };
     std::stable_sort(sprites.begin(), sprites.end(), [&](const Drawn* a, const Drawn* b) {
         if (order(a) != order(b)) return order(a) < order(b);
@@ -371,7 +379,23 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     const GLint mvpAt = Uniform(spriteProgram_, "uMvp");
     const GLint spriteColorAt = Uniform(spriteProgram_, "uColor");
     glBindVertexArray(quadVao_);
+    // Camera-facing quads for particles: the camera's right and up in the world.
+    const glm::vec3 right = camera->Object().Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 up = camera->Object().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
     for (const Drawn* item : sprites) {
+        if (item->particles != nullptr) {
+            const unsigned texture = Texture(item->particles->sprite);
+            for (const ParticleSystem::Particle& p : item->particles->Particles()) {
+                const float s = item->particles->SizeOf(p);
+                const glm::mat4 model(glm::vec4(right * s, 0.0f), glm::vec4(up * s, 0.0f), glm::vec4(forward, 0.0f),
+                                      glm::vec4(p.position, 1.0f));
+                glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(viewProjection * model));
+                glUniform4fv(spriteColorAt, 1, glm::value_ptr(item->particles->ColorOf(p)));
+                glBindTexture(GL_TEXTURE_2D, texture);
+                glDrawArrays(GL_TRIANGLES, 0, 6);
+            }
+            continue;
+        }
         glm::vec2 size(1.0f);
         glm::vec4 color(1.0f);
         unsigned texture = whiteTexture_;
