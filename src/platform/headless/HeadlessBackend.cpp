@@ -13,6 +13,7 @@ bool HeadlessBackend::PollEvents(Input& input) {
             case EventKind::KeyUp: input.KeyUp(event.key); break;
             case EventKind::FocusGained: input.SetFocus(true); break;
             case EventKind::FocusLost: input.SetFocus(false); break;
+            case EventKind::Text: input.AddText(event.text); break;
         }
     }
     events_.clear();

@@ -8,6 +8,7 @@ void Input::BeginFrame() {
     for (KeyState& key : keys_) key.pressed = false;
     swipe_ = SwipeKey::None;
     focusChanged_ = false;
+    text_.clear();
 }
 
 void Input::PointerDown(glm::vec2 position) {
@@ -42,6 +43,8 @@ void Input::KeyDown(Key key) {
         case Key::Left:
         case Key::A: swipe_ = SwipeKey::Left; break;
         case Key::Back:
+        case Key::Backspace:
+        case Key::Enter:
         case Key::Count: break;
     }
 }

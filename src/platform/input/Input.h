@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -9,7 +10,7 @@
 namespace quillmere::platform {
 
 // Keys the game reads. The arrow keys and W, A, S, D report swipes.
-enum class Key { Back, Up, Right, Down, Left, W, A, S, D, Count };
+enum class Key { Back, Up, Right, Down, Left, W, A, S, D, Backspace, Enter, Count };
 
 // A swipe direction read from the keyboard, numbered like the board's
 // directions (0 none, then up, right, down, left).
@@ -35,6 +36,9 @@ public:
     // The swipe the keyboard asked for this frame (first key pressed wins).
     SwipeKey SwipeThisFrame() const { return swipe_; }
 
+    // Text typed this frame (UTF-8), for input fields.
+    const std::string& TextThisFrame() const { return text_; }
+
     // Screen size in pixels.
     glm::vec2 ScreenSize() const { return screenSize_; }
     // The part of the screen not covered by notches or rounded corners, as
@@ -53,6 +57,7 @@ public:
     void PointerUp(glm::vec2 position);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    void AddText(const std::string& text) { text_ += text; }
     void SetFocus(bool focus) {
         if (focus != focus_) focusChanged_ = true;
         focus_ = focus;
@@ -72,6 +77,7 @@ private:
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     SwipeKey swipe_ = SwipeKey::None;
+    std::string text_;
     bool focus_ = true;
     glm::vec4 safeArea_{0.0f};
     bool focusChanged_ = false;

@@ -20,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/scene/Scene.h"
 
 namespace quillmere::platform {
@@ -443,10 +444,30 @@ void CollectCanvases(const SceneObject& object, std::vector<const Canvas*>& out)
     for (const SceneObject* child : object.Children()) CollectCanvases(*child, out);
 }
 
-void CollectUi(const SceneObject& object, std::vector<const SceneObject*>& out) {
+struct UiItem {
+    const SceneObject* object;
+    bool clipped;
+    Rect clip;  // screen points
+};
+
+void CollectUi(const SceneObject& object, bool clipped, Rect clip, std::vector<UiItem>& out) {
     if (!object.ActiveInHierarchy()) return;
-    out.push_back(&object);
-    for (const SceneObject* child : object.Children()) CollectUi(*child, out);
+    out.push_back({&object, clipped, clip});
+    // A scroll list's children show only inside it.
+    if (object.GetComponent<ScrollList>() != nullptr) {
+        if (const auto* rect = object.GetComponent<RectTransform>()) {
+            const Rect own = rect->ScreenRect();
+            if (clipped) {
+                const glm::vec2 low = glm::max(clip.min, own.min);
+                const glm::vec2 high = glm::min(clip.Max(), own.Max());
+                clip = Rect{low, glm::max(high - low, glm::vec2(0.0f))};
+            } else {
+                clip = own;
+            }
+            clipped = true;
+        }
+    }
+    for (const SceneObject* child : object.Children()) CollectUi(*child, clipped, clip, out);
 }
 
 glm::mat4 RectMatrix(const glm::mat4& projection, glm::vec2 center, glm::vec2 size) {
@@ -466,14 +487,22 @@ void GlRenderer::DrawCanvases(const Scene& scene, glm::ivec2 drawableSize) {
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;
     // UI rects are in screen points; the frame buffer may have more pixels.
     const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
-    (void)drawableSize;
     glDisable(GL_DEPTH_TEST);
     glUseProgram(spriteProgram_);
     glBindVertexArray(quadVao_);
     for (const Canvas* canvas : canvases) {
-        std::vector<const SceneObject*> objects;
-        for (const SceneObject* child : canvas->Object().Children()) CollectUi(*child, objects);
-        for (const SceneObject* object : objects) {
+        std::vector<UiItem> items;
+        for (const SceneObject* child : canvas->Object().Children()) CollectUi(*child, false, Rect{}, items);
+        const glm::vec2 toPixels = glm::vec2(drawableSize) / screen;
+        for (const UiItem& item : items) {
+            const SceneObject* object = item.object;
+            if (item.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(item.clip.min.x * toPixels.x), static_cast<GLint>(item.clip.min.y * toPixels.y),
+                          static_cast<GLsizei>(item.clip.size.x * toPixels.x), static_cast<GLsizei>(item.clip.size.y * toPixels.y));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
             const RectTransform* rect = object->GetComponent<RectTransform>();
             if (rect == nullptr) continue;
             const Rect area = rect->ScreenRect();
@@ -518,6 +547,7 @@ void GlRenderer::DrawCanvases(const Scene& scene, glm::ivec2 drawableSize) {
             }
         }
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
 }

@@ -87,11 +87,14 @@ void Canvas::Update() {
     if (input.PointerPressedThisFrame()) {
         Button* button = buttonAt(input.PointerPosition());
         pressed_ = button != nullptr ? button->GetHandle<Button>() : Handle<Button>();
+        pressedAt_ = input.PointerPosition();
     }
     if (input.PointerReleasedThisFrame()) {
         Button* pressed = pressed_.Get();
         pressed_ = {};
-        if (pressed != nullptr && buttonAt(input.PointerPosition()) == pressed) pressed->Click();
+        const glm::vec2 moved = input.PointerPosition() - pressedAt_;
+        const bool dragged = moved.x * moved.x + moved.y * moved.y > DRAG_THRESHOLD * DRAG_THRESHOLD;
+        if (pressed != nullptr && !dragged && buttonAt(input.PointerPosition()) == pressed) pressed->Click();
     }
 }
 

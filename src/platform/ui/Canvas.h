@@ -34,8 +34,12 @@ public:
 protected:
     void Update() override;
 
+    // A press that moves further than this (pixels) before its release is a drag, not a click.
+    static constexpr float DRAG_THRESHOLD = 20.0f;
+
 private:
     Handle<Button> pressed_;
+    glm::vec2 pressedAt_{0.0f};
 };
 
 }  // namespace quillmere::platform
