@@ -116,8 +116,8 @@ void Gallery::Update() {
     if (!input.PointerPressedThisFrame()) return;
     const platform::Camera* camera = platform::Camera::Main(GetScene());
     if (camera == nullptr) return;
-    const glm::vec3 origin = camera->ScreenToWorldPoint(input.PointerPosition());
-    const auto hit = platform::BoxCollider::Raycast(GetScene(), origin, camera->Forward(), 100.0f);
+    const platform::Camera::Ray ray = camera->ScreenPointToRay(input.PointerPosition());
+    const auto hit = platform::BoxCollider::Raycast(GetScene(), ray.origin, ray.direction, 100.0f);
     if (!hit) return;
     for (Cell& cell : cells_) {
         if (cell.holder != &hit->collider->Object()) continue;

@@ -36,6 +36,11 @@ public:
     // The swipe the keyboard asked for this frame (first key pressed wins).
     SwipeKey SwipeThisFrame() const { return swipe_; }
 
+    // The game reads only the primary pointer; with multi-touch off (the
+    // default) further fingers are not even reported.
+    bool MultiTouchEnabled() const { return multiTouch_; }
+    void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+
     // Text typed this frame (UTF-8), for input fields.
     const std::string& TextThisFrame() const { return text_; }
 
@@ -78,6 +83,7 @@ private:
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     SwipeKey swipe_ = SwipeKey::None;
     std::string text_;
+    bool multiTouch_ = false;
     bool focus_ = true;
     glm::vec4 safeArea_{0.0f};
     bool focusChanged_ = false;
