@@ -161,7 +161,7 @@ std::vector<Entry> Entries() {
                                     "11_heart",  "12_spiral", "13_star", "14_octa",   "15_eggem"};
     for (int i = 0; i < 15; ++i) {
         auto mesh = Once<Mesh>([i] {
-            return std::shared_ptr<const Mesh>(MeshBuilder().Gem(GemOutline(i), 0.28f, 0.16f, WHITE).Build("gem"));
+            return std::shared_ptr<const Mesh>(MeshBuilder().Gem(GemOutline(i), 0.28f, 0.2f, WHITE).Build("gem"));
         });
         const std::string label = gemNames[i];
         entries.push_back({"_Gems/" + label, [mesh, i, label](Scene& s, SceneObject* p) -> SceneObject& {

@@ -77,8 +77,8 @@ Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resou
         platform::BoxCollider& collider = holder.AddComponent<platform::BoxCollider>();
         collider.size = glm::vec3(CELL * 0.95f);
         // A soft plate behind each, so sprites and pale items read on the sky.
-        SceneObject& plate = scene.CreateObject("Plate", &holder);
-        plate.localPosition = {0.0f, 0.0f, 1.0f};
+        SceneObject& plate = scene.CreateObject("Plate", &root);
+        plate.localPosition = holder.localPosition + glm::vec3(0.0f, 0.0f, 1.0f);
         platform::SpriteRenderer& sprite = plate.AddComponent<platform::SpriteRenderer>();
         sprite.color = {1.0f, 1.0f, 1.0f, 0.25f};
         sprite.size = glm::vec2(CELL * 0.9f);

@@ -60,10 +60,10 @@ void main() {
     vec3 toEye = -uView;
     float diffuse = max(dot(n, toLight), 0.0);
     vec3 h = normalize(toLight + toEye);
-    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, uGloss)) * uGloss * 0.7;
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 60.0, uGloss)) * uGloss * 0.8;
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
     vec4 base = uColor * vColor;
-    vec3 rgb = base.rgb * (0.5 + 0.62 * diffuse) + vec3(specular + rim) + uEmission.rgb;
+    vec3 rgb = base.rgb * (0.48 + 0.62 * diffuse) + vec3(specular + rim) + uEmission.rgb;
     fragColor = vec4(min(rgb, vec3(1.0)), base.a);
 }
 )";
@@ -320,7 +320,7 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
 
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(Uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const glm::vec3 light = glm::normalize(glm::vec3(0.45f, -0.6f, 0.65f));
+    const glm::vec3 light = glm::normalize(glm::vec3(0.5f, -0.62f, 0.6f));
     glUniform3fv(Uniform(meshProgram_, "uLight"), 1, glm::value_ptr(light));
     glUniform3fv(Uniform(meshProgram_, "uView"), 1, glm::value_ptr(forward));
     const GLint modelAt = Uniform(meshProgram_, "uModel");
