@@ -34,14 +34,15 @@ glm::mat4 At(glm::vec3 position, float angleZ = 0.0f, glm::vec3 scale = glm::vec
 glm::vec4 GemColor(int index) {
     // The first ten follow the board's tile colours; the last five have their own.
     if (index < 10) {
+        // The tile colour's alpha shows as a light translucency, never so much that the gem fades.
         const Color c = Tiles::GetTileColor(Tiles::Gem(index));
-        return {c.r, c.g, c.b, 1.0f};
+        return {c.r, c.g, c.b, 0.8f + 0.2f * c.a};
     }
-    const glm::vec4 extra[] = {{1.0f, 0.35f, 0.55f, 1.0f},  // heart: pink
-                               {0.2f, 0.8f, 0.8f, 1.0f},    // spiral: teal
-                               {1.0f, 0.8f, 0.15f, 1.0f},   // star: gold
-                               {0.6f, 0.4f, 0.95f, 1.0f},   // octa: violet
-                               {0.98f, 0.95f, 0.85f, 1.0f}};  // eggem: pearl
+    const glm::vec4 extra[] = {{0.92f, 0.12f, 0.25f, 1.0f},  // heart: ruby
+                               {0.9f, 0.2f, 0.75f, 1.0f},    // spiral: magenta
+                               {1.0f, 0.8f, 0.15f, 1.0f},    // star: gold
+                               {0.6f, 0.35f, 0.95f, 1.0f},   // octa: violet
+                               {1.0f, 1.0f, 1.0f, 1.0f}};    // eggem: white, its vertices carry a rainbow
     return extra[index - 10];
 }
 
@@ -161,11 +162,25 @@ std::vector<Entry> Entries() {
                                     "11_heart",  "12_spiral", "13_star", "14_octa",   "15_eggem"};
     for (int i = 0; i < 15; ++i) {
         auto mesh = Once<Mesh>([i] {
-            return std::shared_ptr<const Mesh>(MeshBuilder().Gem(GemOutline(i), 0.28f, 0.2f, WHITE).Build("gem"));
+            auto built = MeshBuilder().Gem(GemOutline(i), 0.28f, 0.2f, WHITE).Build("gem");
+            if (i == 14) {
+                // The jewelled egg: every facet a hue of the rainbow, by its angle.
+                for (std::size_t v = 0; v < built->positions.size(); ++v) {
+                    const glm::vec3 p = built->positions[v];
+                    const float hue = std::atan2(p.y, p.x) / (2.0f * PI) + 0.5f + p.z;
+                    const glm::vec3 k = glm::vec3(0.0f, 2.0f / 3.0f, 1.0f / 3.0f) + hue;
+                    const glm::vec3 f = glm::abs(glm::fract(k) * 6.0f - 3.0f);
+                    built->colors[v] = glm::vec4(glm::mix(glm::vec3(1.0f), glm::clamp(f - 1.0f, 0.0f, 1.0f), 0.55f), 1.0f);
+                }
+            }
+            return std::shared_ptr<const Mesh>(built);
         });
         const std::string label = gemNames[i];
         entries.push_back({"_Gems/" + label, [mesh, i, label](Scene& s, SceneObject* p) -> SceneObject& {
-                               return Model(s, p, label, mesh(), GemColor(i), 0.8f);
+                               // Higher gems are a little larger and shinier.
+                               SceneObject& gem = Model(s, p, label, mesh(), GemColor(i), 0.7f + 0.02f * static_cast<float>(i));
+                               gem.localScale = glm::vec3(0.92f + 0.012f * static_cast<float>(i));
+                               return gem;
                            }});
     }
     auto coin = Once<Mesh>([] {
@@ -339,6 +354,16 @@ std::vector<Entry> Entries() {
             return glm::vec4(1.0f, 1.0f, 1.0f, a * a);
         }));
     });
+    auto sky = Once<Image>([] {
+        // Pale blue at the top to warm cream at the bottom.
+        return std::shared_ptr<const Image>(Picture("Sky", 64, [](float, float v) {
+            const float t = (v + 1.0f) * 0.5f;  // rows run top to bottom
+            return glm::mix(glm::vec4(0.56f, 0.8f, 0.97f, 1.0f), glm::vec4(1.0f, 0.95f, 0.84f, 1.0f), t);
+        }));
+    });
+    entries.push_back({"_Sky/Sky", [sky](Scene& s, SceneObject* p) -> SceneObject& {
+                           return Sprite(s, p, "Sky", sky(), {1.0f, 1.0f}, WHITE, -100);
+                       }});
     entries.push_back({"_Tile/TileGlow", [glow](Scene& s, SceneObject* p) -> SceneObject& {
                            return Sprite(s, p, "TileGlow", glow(), {1.4f, 1.4f});
                        }});

@@ -20,6 +20,10 @@ void BoardScene::Build(platform::Scene& scene, const platform::Resources& resour
     platform::Camera& camera = cameraObject.AddComponent<platform::Camera>();
     camera.orthographicSize = 8.0f;
 
+    if (platform::SceneObject* sky = resources.Instantiate("_Sky/Sky", scene)) {
+        sky->localPosition = {0.0f, 0.0f, 50.0f};
+        sky->localScale = {10.0f, 16.5f, 1.0f};
+    }
     platform::SceneObject& board = scene.CreateObject("Board");
     const float tile = 8.4f / static_cast<float>(std::max(width, height));
     if (platform::SceneObject* plate = resources.Instantiate("_Tile/TileBackground", scene, &board)) {

@@ -56,6 +56,10 @@ Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resou
     camera.orthographicSize = 8.0f;
     camera.backgroundColor = {0.56f, 0.8f, 0.96f, 1.0f};
 
+    if (SceneObject* sky = resources.Instantiate("_Sky/Sky", scene)) {
+        sky->localPosition = {0.0f, 0.0f, 50.0f};
+        sky->localScale = {10.0f, 16.5f, 1.0f};
+    }
     SceneObject& root = scene.CreateObject("Gallery");
     Gallery& gallery = root.AddComponent<Gallery>();
     gallery.audio_ = audio;
@@ -66,7 +70,10 @@ Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resou
     gallery.burst_->startSize = 0.16f;
     gallery.burst_->gravity = {0.0f, -2.0f, 0.0f};
     gallery.burst_->sprite = resources.Sprite("CoinIcon");
-    const std::vector<std::string>& names = GameResources::Names();
+    std::vector<std::string> names;
+    for (const std::string& name : GameResources::Names()) {
+        if (name != "_Sky/Sky") names.push_back(name);  // the backdrop, not an item
+    }
     const int rows = (static_cast<int>(names.size()) + COLUMNS - 1) / COLUMNS;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int column = static_cast<int>(i) % COLUMNS;

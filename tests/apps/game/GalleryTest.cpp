@@ -24,7 +24,7 @@ TEST(GalleryTest, ClickingAnItemPlaysItsSound) {
     AudioPlayer& player = AudioPlayer::Create(scene.CreateObject("Audio"), audio, true);
     Gallery& gallery = Gallery::Build(scene, resources, &player);
     loop.Run(2);
-    ASSERT_EQ(gallery.Cells().size(), GameResources::Names().size());
+    ASSERT_EQ(gallery.Cells().size(), GameResources::Names().size() - 1);  // all but the sky
     for (const Gallery::Cell& cell : gallery.Cells()) EXPECT_NE(cell.item, nullptr) << cell.resource;
 
     // Click on the centre of the bomb's cell.
