@@ -561,7 +561,7 @@ void GlRenderer::DrawCanvases(const Scene& scene, glm::ivec2 drawableSize) {
     if (canvases.empty()) return;
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    const glm::vec2 screen = const_cast<Scene&>(scene).GetInput().ScreenSize();
+    const glm::vec2 screen = scene.GetInput().ScreenSize();
     if (screen.x <= 0.0f || screen.y <= 0.0f) return;
     // UI rects are in screen points; the frame buffer may have more pixels.
     const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);

@@ -66,7 +66,7 @@ RectTransform* Canvas::ControlAt(glm::vec2 screen) const {
 bool Canvas::IsPointerOverControl(const Scene& scene) {
     std::vector<Canvas*> canvases;
     for (const SceneObject* root : scene.Roots()) CollectCanvases(*root, canvases);
-    const glm::vec2 pointer = const_cast<Scene&>(scene).GetInput().PointerPosition();
+    const glm::vec2 pointer = scene.GetInput().PointerPosition();
     for (const Canvas* canvas : canvases) {
         if (canvas->ControlAt(pointer) != nullptr) return true;
     }
