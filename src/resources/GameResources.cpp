@@ -209,13 +209,23 @@ std::vector<Entry> Entries() {
     entries.push_back({"_Stone/Stone", [stone](Scene& s, SceneObject* p) -> SceneObject& {
                            return Model(s, p, "Stone", stone(), glm::vec4(0.62f, 0.6f, 0.58f, 1.0f), 0.2f);
                        }});
-    auto blackStone = rock(1.7f, WHITE);
+    auto blackStone = Once<Mesh>([] {
+        // A basalt block: a low hexagonal column, bevelled on top.
+        return std::shared_ptr<const Mesh>(
+            MeshBuilder().Gem(MeshBuilder::Polygon(6, 0.43f, 0.1f), 0.34f, 0.07f, WHITE).Build("basalt"));
+    });
     entries.push_back({"_Stone/BlackStone", [blackStone](Scene& s, SceneObject* p) -> SceneObject& {
-                           return Model(s, p, "BlackStone", blackStone(), glm::vec4(0.2f, 0.2f, 0.26f, 1.0f), 0.5f);
+                           return Model(s, p, "BlackStone", blackStone(), glm::vec4(0.2f, 0.2f, 0.26f, 1.0f), 0.65f);
                        }});
     auto ice = Once<Mesh>([] {
-        return std::shared_ptr<const Mesh>(
-            MeshBuilder().Gem(MeshBuilder::RoundedRect(0.9f, 0.9f, 0.12f, 3), 0.3f, 0.06f, WHITE).Build("ice"));
+        MeshBuilder b;
+        b.Gem(MeshBuilder::RoundedRect(0.9f, 0.9f, 0.12f, 3), 0.3f, 0.06f, WHITE);
+        // Cracks: thin white seams on the front face.
+        const glm::vec4 crack(1.0f, 1.0f, 1.0f, 1.0f);
+        b.Box({0.32f, 0.025f, 0.02f}, crack, At({-0.12f, 0.1f, -0.22f}, 0.7f));
+        b.Box({0.22f, 0.025f, 0.02f}, crack, At({0.06f, 0.02f, -0.22f}, -0.4f));
+        b.Box({0.18f, 0.025f, 0.02f}, crack, At({0.12f, -0.16f, -0.22f}, 1.2f));
+        return std::shared_ptr<const Mesh>(b.Build("ice"));
     });
     entries.push_back({"_Ice/Ice", [ice](Scene& s, SceneObject* p) -> SceneObject& {
                            return Model(s, p, "Ice", ice(), glm::vec4(0.7f, 0.9f, 1.0f, 0.55f), 1.0f);
@@ -331,8 +341,10 @@ std::vector<Entry> Entries() {
     auto tile = Once<Image>([] {
         return std::shared_ptr<const Image>(Picture("Tile", 64, [](float u, float v) {
             const float d = RoundedSquare(u, v, 0.25f);
-            const float shade = 0.92f + 0.08f * v;
-            return glm::vec4(shade, shade, shade, Edge(d, 0.06f));
+            // A faint inner shadow along the upper and left edges, as if the cell were pressed in.
+            const float inner = std::clamp(-d / 0.18f, 0.0f, 1.0f);
+            const float shade = (0.9f + 0.08f * v) - 0.08f * (1.0f - inner) * std::clamp(0.5f - 0.5f * v - 0.3f * u, 0.0f, 1.0f);
+            return glm::vec4(shade, shade, shade + 0.01f, Edge(d, 0.06f));
         }));
     });
     entries.push_back({"_Tile/Tile", [tile](Scene& s, SceneObject* p) -> SceneObject& {
