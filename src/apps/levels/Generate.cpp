@@ -1,0 +1,65 @@
+#include "apps/levels/Generate.h"
+
+#include <ostream>
+
+#include "apps/levels/LevelFile.h"
+#include "apps/levels/Recipe.h"
+#include "apps/levels/Simulate.h"
+#include "board/LevelCheck.h"
+#include "platform/core/Files.h"
+
+namespace quillmere::levels {
+
+int Generate(const GenerateCommand& command, std::ostream& out, std::ostream& err) {
+    std::string why;
+    const auto document = LevelFile::ReadDocument(command.recipePath, &why);
+    if (!document) {
+        err << why << '\n';
+        return 2;
+    }
+    const auto recipe = Recipe::Parse(*document, &why);
+    if (!recipe) {
+        err << "bad recipe " << command.recipePath << ": " << why << '\n';
+        return 2;
+    }
+    if (command.count < 1 || command.from < 1) {
+        err << "--from and --count must be at least 1\n";
+        return 2;
+    }
+    SimulationOptions options;
+    options.plays = recipe->plays;
+    options.threads = command.threads;
+    std::string text = "{\"levels\":[";
+    int missing = 0;
+    bool first = true;
+    for (int number = command.from; number < command.from + command.count; ++number) {
+        bool found = false;
+        for (int attempt = 0; attempt < recipe->attempts && !found; ++attempt) {
+            const Level candidate = Candidate(*recipe, number, attempt);
+            if (!LevelCheck::Problems(candidate).empty()) continue;
+            const LevelOnEditor simulated = Simulate(candidate, options);
+            const double pass = simulated.simulatedPassPercentage;
+            if (pass < recipe->passLow || pass > recipe->passHigh) continue;
+            err << "level " << number << ": attempt " << attempt + 1 << ", pass rate " << pass << " %, "
+                << simulated.simulatedAverageTotalSteps << " moves on average\n";
+            text += std::string(first ? "\n" : ",\n") + DumpCompact(candidate.ToJson());
+            first = false;
+            found = true;
+        }
+        if (!found) {
+            err << "level " << number << ": no candidate in " << recipe->attempts << " attempts fell in the band "
+                << recipe->passLow << " to " << recipe->passHigh << " %\n";
+            ++missing;
+        }
+    }
+    text += "\n]}\n";
+    if (command.outPath.empty()) {
+        out << text;
+    } else if (!WriteTextFileAtomically(command.outPath, text, &why)) {
+        err << "cannot write " << command.outPath << ": " << why << '\n';
+        return 2;
+    }
+    return missing == 0 ? 0 : 1;
+}
+
+}  // namespace quillmere::levels

@@ -1,0 +1,179 @@
+#include "apps/levels/Report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "apps/levels/LevelFile.h"
+#include "platform/core/Files.h"
+
+namespace quillmere::levels {
+
+namespace {
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Features(const Level& level) {
+    std::vector<std::string> features;
+    auto has = [&level](std::initializer_list<Tile> kinds) { return level.HasTiles(TileSet(kinds)); };
+    if (has({Tile::Coin})) features.push_back("coins");
+    if (has({Tile::Stone})) features.push_back("stones");
+    if (has({Tile::Ice})) features.push_back("ice");
+    if (has({Tile::HardIce})) features.push_back("hard ice");
+    if (has({Tile::PortalBlue, Tile::PortalOrange})) features.push_back("portals");
+    if (has({Tile::Bomb})) features.push_back("bombs");
+    if (has({Tile::DynamiteHorizontal, Tile::DynamiteVertical})) features.push_back("dynamite");
+    if (has({Tile::Lock})) features.push_back("locks");
+    if (has({Tile::Turtle})) features.push_back("turtles");
+    if (has({Tile::BlackStone})) features.push_back("black stones");
+    if (has({Tile::Disabled})) features.push_back("holes");
+    if (level.hasSplits()) features.push_back("splits");
+    if (level.hasFences()) features.push_back("fences");
+    if (!level.nexts.empty()) features.push_back("preset next tiles");
+    if (level.keepItemsOnInitialPositions) features.push_back("kept layout");
+    return features;
+}
+
+std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
+    const int n = static_cast<int>(levels.size());
+    constexpr int LEFT = 60, RIGHT = 60, TOP = 50, PLOT_HEIGHT = 300, BOTTOM = 130;
+    const int step = n > 150 ? 4 : n > 60 ? 8 : 20;  // pixels per level
+    const int plotWidth = std::max(step * std::max(n - 1, 1), 200);
+    const int width = LEFT + plotWidth + RIGHT;
+    const int height = TOP + PLOT_HEIGHT + BOTTOM;
+    double maxMoves = 10;
+    for (const auto& l : levels) maxMoves = std::max(maxMoves, static_cast<double>(l.simulatedAverageTotalSteps));
+    maxMoves = std::ceil(maxMoves / 10) * 10;
+    auto x = [&](int i) { return LEFT + (n > 1 ? i * plotWidth / (n - 1) : plotWidth / 2); };
+    auto yPass = [&](double p) { return TOP + PLOT_HEIGHT - p / 100.0 * PLOT_HEIGHT; };
+    auto yMoves = [&](double m) { return TOP + PLOT_HEIGHT - m / maxMoves * PLOT_HEIGHT; };
+
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << width << ' ' << height << "\" font-family=\"sans-serif\" font-size=\"11\">\n";
+    svg << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    svg << "<text x=\"" << LEFT << "\" y=\"20\" font-size=\"15\">Difficulty curve: " << n
+        << " levels, hint bot without boosters</text>\n";
+    svg << "<text x=\"" << LEFT << "\" y=\"38\"><tspan fill=\"#1f6fd1\">pass rate %</tspan>  <tspan fill=\"#e07b00\">average moves</tspan>"
+           "  <tspan fill=\"#777\">features introduced below the axis; every 10th level is a chest level</tspan></text>\n";
+    // Grid: pass-rate lines every 10 %, chest levels every 10th.
+    for (int p = 0; p <= 100; p += 10) {
+        svg << "<line x1=\"" << LEFT << "\" x2=\"" << LEFT + plotWidth << "\" y1=\"" << Number(yPass(p)) << "\" y2=\""
+            << Number(yPass(p)) << "\" stroke=\"" << (p == 0 ? "#444" : "#e4e4e4") << "\"/>\n";
+        svg << "<text x=\"" << LEFT - 6 << "\" y=\"" << Number(yPass(p) + 4) << "\" text-anchor=\"end\" fill=\"#1f6fd1\">" << p
+            << "</text>\n";
+        const double m = maxMoves * p / 100.0;
+        svg << "<text x=\"" << LEFT + plotWidth + 6 << "\" y=\"" << Number(yPass(p) + 4) << "\" fill=\"#e07b00\">"
+            << Number(m) << "</text>\n";
+    }
+    for (int i = 0; i < n; ++i) {
+        if ((i + 1) % 10 != 0) continue;
+        svg << "<line x1=\"" << x(i) << "\" x2=\"" << x(i) << "\" y1=\"" << TOP << "\" y2=\"" << TOP + PLOT_HEIGHT
+            << "\" stroke=\"#f0d890\" stroke-dasharray=\"3,3\"/>\n";
+        svg << "<text x=\"" << x(i) << "\" y=\"" << TOP - 4 << "\" text-anchor=\"middle\" fill=\"#a08020\">" << i + 1
+            << "</text>\n";
+    }
+    // The two curves.
+    auto polyline = [&](auto value, const char* colour) {
+        svg << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"2\" points=\"";
+        for (int i = 0; i < n; ++i) svg << x(i) << ',' << Number(value(levels[static_cast<std::size_t>(i)])) << ' ';
+        svg << "\"/>\n";
+    };
+    polyline([&](const LevelOnEditor& l) { return yPass(l.simulatedPassPercentage); }, "#1f6fd1");
+    polyline([&](const LevelOnEditor& l) { return yMoves(l.simulatedAverageTotalSteps); }, "#e07b00");
+    for (int i = 0; i < n; ++i) {
+        const auto& l = levels[static_cast<std::size_t>(i)];
+        svg << "<circle cx=\"" << x(i) << "\" cy=\"" << Number(yPass(l.simulatedPassPercentage))
+            << "\" r=\"2.5\" fill=\"#1f6fd1\"><title>level " << i + 1 << ": " << Number(l.simulatedPassPercentage)
+            << " % pass, " << Number(l.simulatedAverageTotalSteps) << " moves</title></circle>\n";
+    }
+    // What each level introduces.
+    std::set<std::string> seen;
+    for (int i = 0; i < n; ++i) {
+        std::string fresh;
+        for (const auto& f : Features(levels[static_cast<std::size_t>(i)])) {
+            if (seen.insert(f).second) fresh += (fresh.empty() ? "" : ", ") + f;
+        }
+        const int baseline = TOP + PLOT_HEIGHT;
+        if (i == 0 || (i + 1) % 10 == 0 || !fresh.empty()) {
+            svg << "<text x=\"" << x(i) + 3 << "\" y=\"" << baseline + 14 << "\" text-anchor=\"end\" transform=\"rotate(-60 "
+                << x(i) + 3 << ' ' << baseline + 14 << ")\" fill=\"#555\">" << i + 1
+                << (fresh.empty() ? "" : " " + Escape(fresh)) << "</text>\n";
+        }
+        if (!fresh.empty()) {
+            svg << "<path d=\"M" << x(i) << ',' << baseline << " l-4,7 h8 z\" fill=\"#c0392b\"><title>level " << i + 1
+                << " introduces " << Escape(fresh) << "</title></path>\n";
+        }
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+int Report(const std::string& path, const std::string& svgPath, std::ostream& out, std::ostream& err) {
+    std::string why;
+    const auto document = LevelFile::ReadDocument(path, &why);
+    if (!document) {
+        err << why << '\n';
+        return 2;
+    }
+    if (LevelFile::LevelList(*document) == nullptr) {
+        err << path << " has no \"levels\" list\n";
+        return 2;
+    }
+    LevelRepository repository;
+    json::Read(*document, repository);
+    const auto& levels = repository.levels;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!levels[i].runGameplayTest) {
+            err << "level " << i + 1 << " of " << path
+                << " has no simulation figures (write the file with simulate over the whole catalogue)\n";
+            return 2;
+        }
+    }
+    if (!WriteTextFileAtomically(svgPath, DifficultySvg(levels), &why)) {
+        err << "cannot write " << svgPath << ": " << why << '\n';
+        return 2;
+    }
+    struct Band {
+        const char* name;
+        double below;
+        int count = 0;
+    };
+    Band bands[] = {{"below 5 %", 5}, {"5 to 30 %", 30}, {"30 to 60 %", 60}, {"60 to 90 %", 90}, {"90 % and above", 1e9}};
+    for (const auto& l : levels) {
+        for (auto& band : bands) {
+            if (l.simulatedPassPercentage < band.below) {
+                ++band.count;
+                break;
+            }
+        }
+    }
+    out << levels.size() << " levels\n";
+    for (const auto& band : bands) out << "  " << band.name << ": " << band.count << '\n';
+    out << "wrote " << svgPath << '\n';
+    return 0;
+}
+
+}  // namespace quillmere::levels

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/Level.h"
+#include "board/LevelOnEditor.h"
+
+namespace quillmere::levels {
+
+// One play of the hint bot: GetBestDirection every move, no boosters.
+struct BotPlay {
+    bool won = false;
+    LevelSimulationData data;
+    std::vector<int> goalCollected;  // each goal's count at the end, in goal order
+    std::vector<int> playback;
+};
+
+// A play can be told apart from any other only by its seed: the level is
+// prepared with it and the thread's generator (the bot's unseeded draws) is
+// seeded with it first.
+BotPlay PlayWithBot(const Level& level, int seed);
+
+struct SimulationOptions {
+    int plays = 200;
+    int seed = 0;
+    int threads = 0;  // 0: every core
+    // Called from the calling thread now and then with the plays done so far.
+    std::function<void(int done, int total)> progress;
+};
+
+// Plays the level `plays` times from seeds seed, seed + 1, ... and fills the
+// simulation figures of the returned record (a copy of the level). The
+// figures do not depend on the number of threads.
+LevelOnEditor Simulate(const Level& level, const SimulationOptions& options);
+
+// The figures of a simulated level as printed by the tool.
+Json FiguresJson(const LevelOnEditor& simulated);
+
+struct SimulateCommand {
+    std::string path;
+    std::optional<int> number;  // none: every level of the file
+    int plays = 200;
+    int seed = 0;
+    int threads = 0;
+    std::string repositoryPath;  // where a whole-file run stores its LevelRepository
+};
+
+// A progress bar on `err` that shows up only once a run has taken a second.
+std::function<void(int, int)> ProgressBar(std::ostream& err);
+
+// `simulate`: one level's figures as one JSON line, or with no number every
+// level's figures (one line each) and the LevelRepository file. Bad input:
+// one line on `err`, exit code 2.
+int RunSimulate(const SimulateCommand& command, std::ostream& out, std::ostream& err, bool showProgress);
+
+}  // namespace quillmere::levels

@@ -1,0 +1,210 @@
+// quillmere-save: the player's saved game for players and support.
+//   show           the record's summary and where it is stored
+//   export FILE    the saved game's JSON text to FILE ("-": standard output)
+//   import FILE    a saved game's JSON text, checked and migrated, as the new record
+//   check          every stored generation, sound or damaged
+// Exit codes: 0 done, 1 nothing to work on (no saved game, damaged newest
+// record), 2 bad input (nothing changed).
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "board/LevelCheck.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/core/TextAssets.h"
+#include "progress/GameData.h"
+
+namespace quillmere {
+namespace {
+
+constexpr int EXIT_NOTHING = 1;
+constexpr int EXIT_BAD_INPUT = 2;
+
+std::string BoosterName(Booster b) {
+    switch (b) {
+        case Booster::Hammer: return "hammer";
+        case Booster::Zap: return "zap";
+        case Booster::Shuffle: return "shuffle";
+    }
+    return "booster " + std::to_string(static_cast<int>(b));
+}
+
+std::string LevelState(const Level& l) {
+    if (l.ended) return "ended";
+    if (l.failed) return "failed";
+    return l.started ? "in play" : "not started";
+}
+
+bool StoreExists() { return std::filesystem::exists(SettingsStore::DefaultFolder() / "settings.db"); }
+
+// The newest generation that is a saved game, and how many newer ones are not.
+std::optional<SettingsStore::Generation> NewestSound(int* damaged = nullptr) {
+    if (damaged != nullptr) *damaged = 0;
+    if (!StoreExists()) return std::nullopt;
+    for (auto& g : SettingsStore::Shared().Generations(GameData::SAVED_GAME_KEY)) {
+        if (!GameData::CheckSavedGame(g.value)) return g;
+        if (damaged != nullptr) ++*damaged;
+    }
+    return std::nullopt;
+}
+
+int NoSavedGame() {
+    std::cout << "No saved game stored in " << SettingsStore::DefaultFolder().string() << "\n";
+    return EXIT_NOTHING;
+}
+
+int Show() {
+    int damaged = 0;
+    const auto g = NewestSound(&damaged);
+    if (!g) return NoSavedGame();
+    const GameData d = GameData::FromJson(std::string_view(g->value));
+    std::cout << "name:          " << (d.name.empty() ? GameData::DEFAULT_PLAYER_NAME : d.name) << "\n"
+              << "level:         " << d.level << " (attempts " << d.levelAttemps << ")\n"
+              << "coins:         " << d.coins << "\n"
+              << "boosters:      ";
+    for (int b = 0; b < BOOSTER_COUNT; ++b)
+        std::cout << (b > 0 ? ", " : "") << d.BoosterCount(static_cast<Booster>(b)) << " "
+                  << BoosterName(static_cast<Booster>(b));
+    std::cout << "\n"
+              << "flowers:       " << d.flowersAwake << " of " << GameData::MAX_FLOWERS << " awake, "
+              << d.flowerCollection.size() << " kinds unlocked, " << d.freeSkipNights << " free night skips\n"
+              << "chest:         ";
+    if (!d.HasUnopenedChest()) {
+        std::cout << "none\n";
+    } else {
+        const auto& r = d.unopenedChest->reward;
+        std::cout << r.count << " "
+                  << (r.type == ChestRewardType::Coins ? std::string("coins") : BoosterName(r.booster) + " boosters")
+                  << (d.unopenedChest->levelChest ? " (level chest)" : "") << "\n";
+    }
+    const Level& l = d.currentLevel;
+    std::cout << "current level: " << (l.tournamentId.empty() ? "campaign" : "tournament " + l.tournamentId) << ", "
+              << l.width << "x" << l.height << ", " << LevelState(l) << ", score " << l.score << ", "
+              << l.stepCount << " moves\n"
+              << "version:       " << d.gameplayVersion << "\n"
+              << "stored in:     " << SettingsStore::Shared().DatabasePath().string() << " (generation " << g->number
+              << ", written " << g->writtenAt << ")\n";
+    if (damaged > 0) std::cout << "warning:       " << damaged << " newer stored record(s) are damaged; run check\n";
+    return 0;
+}
+
+int Export(const std::string& file) {
+    const auto g = NewestSound();
+    if (!g) return NoSavedGame();
+    if (file == "-") {
+        std::cout << g->value << "\n";
+        return 0;
+    }
+    std::string error;
+    if (!WriteTextFileAtomically(file, g->value + "\n", &error)) {
+        std::cerr << "quillmere-save: cannot write " << error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    std::cout << "Exported generation " << g->number << " to " << file << "\n";
+    return 0;
+}
+
+int Import(const std::string& file) {
+    std::string error;
+    const auto text = ReadTextFile(file, &error);
+    if (!text) {
+        std::cerr << "quillmere-save: cannot read " << error << "\n";
+        return EXIT_BAD_INPUT;
+    }
+    if (const auto problem = GameData::CheckSavedGame(*text)) {
+        std::cerr << "quillmere-save: " << file << " is not a saved game (" << *problem << "); nothing changed\n";
+        return EXIT_BAD_INPUT;
+    }
+    GameData data = GameData::FromJson(std::string_view(*text));
+    std::string why;
+    // Records before version 1 get their board from the catalogue on migration.
+    if (data.gameplayVersion >= 1 && !LevelCheck::IsPlayable(data.currentLevel, &why)) {
+        std::cerr << "quillmere-save: " << file << " holds a board that cannot be played (" << why
+                  << "); nothing changed\n";
+        return EXIT_BAD_INPUT;
+    }
+    SettingsStore& store = SettingsStore::Shared();
+    if (!store.IsOpen()) {
+        std::cerr << "quillmere-save: the store in " << store.folder().string() << " cannot be opened\n";
+        return EXIT_NOTHING;
+    }
+    const auto before = store.Generations(GameData::SAVED_GAME_KEY);
+    data.SetDefaultNameIfNoName();
+    const bool migrate = data.gameplayVersion < GameData::GAMEPLAY_VERSION;
+    bool saved = false;
+    if (migrate) {
+        data.MigrateFromPreviousGameplayVersions();  // saves
+        saved = store.GetString(GameData::SAVED_GAME_KEY) == data.ToJson();
+    } else {
+        saved = data.Save();
+    }
+    if (!saved) {
+        std::cerr << "quillmere-save: the record could not be stored; the previous one is unchanged\n";
+        return EXIT_NOTHING;
+    }
+    std::cout << "Imported " << file << (migrate ? " (migrated)" : "") << " as the saved game";
+    if (!before.empty()) std::cout << "; the replaced record stays as generation " << before.front().number;
+    std::cout << "\n";
+    return 0;
+}
+
+int Check() {
+    if (!StoreExists()) return NoSavedGame();
+    SettingsStore& store = SettingsStore::Shared();
+    const auto generations = store.Generations(GameData::SAVED_GAME_KEY);
+    if (generations.empty()) return NoSavedGame();
+    bool newestSound = false;
+    for (std::size_t i = 0; i < generations.size(); ++i) {
+        const auto& g = generations[i];
+        std::cout << "generation " << g.number << " (written " << g.writtenAt << "): ";
+        if (const auto problem = GameData::CheckSavedGame(g.value)) {
+            std::cout << "damaged: " << *problem << "\n";
+        } else {
+            const GameData d = GameData::FromJson(std::string_view(g.value));
+            std::cout << "sound, level " << d.level << ", " << d.coins << " coins, version " << d.gameplayVersion
+                      << "\n";
+            if (i == 0) newestSound = true;
+        }
+    }
+    const auto kept = store.KeptValues(GameData::SAVED_GAME_KEY);
+    if (!kept.empty()) std::cout << kept.size() << " earlier record(s) kept aside (damaged or from a newer game)\n";
+    return newestSound ? 0 : EXIT_NOTHING;
+}
+
+}  // namespace
+}  // namespace quillmere
+
+int main(int argc, char** argv) {
+    using namespace quillmere;
+    CLI::App app{"The player's saved game: show it, export or import it, check what is stored."};
+    app.require_subcommand(1);
+    std::string dataDir, assets;
+    app.add_option("--data-dir", dataDir, "the player's data folder (default $XDG_DATA_HOME/quillmere)");
+    app.add_option("--assets", assets, "the game's assets folder (for the level catalogue)");
+    std::string file;
+    auto* show = app.add_subcommand("show", "the record's summary and where it is stored");
+    auto* exp = app.add_subcommand("export", "write the saved game's JSON text to FILE (- for standard output)");
+    exp->add_option("FILE", file, "where to write")->required();
+    auto* imp = app.add_subcommand("import", "replace the saved game by the JSON text in FILE, checked and migrated");
+    imp->add_option("FILE", file, "the saved game to import")->required();
+    auto* check = app.add_subcommand("check", "parse every stored generation and report which are sound");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : EXIT_BAD_INPUT;
+    }
+    if (!dataDir.empty()) SettingsStore::SetDefaultFolder(dataDir);
+    if (!assets.empty()) TextAssets::SetRoot(assets);
+    if (show->parsed()) return Show();
+    if (exp->parsed()) return Export(file);
+    if (imp->parsed()) return Import(file);
+    if (check->parsed()) return Check();
+    return EXIT_BAD_INPUT;
+}

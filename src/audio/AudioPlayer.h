@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "audio/AudioData.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/sound/AudioListener.h"
+#include "platform/sound/AudioSource.h"
+
+namespace quillmere {
+
+// Plays audio events: each entry either as a one-shot on the one shared
+// source, or on a dedicated source that can loop, be stopped and be faded.
+// Dedicated sources sit on the player's object, are reused when idle and are
+// never destroyed. Fades advance once per frame as routines on the player.
+class AudioPlayer final : public platform::Component {
+public:
+    // Adds the player to `object` with its shared source and the scene's one
+    // listener (an earlier listener elsewhere is removed); the listener is
+    // silent unless `soundsEnabled`.
+    static AudioPlayer& Create(platform::SceneObject& object, AudioData& audio, bool soundsEnabled);
+
+    AudioData* audio = nullptr;
+    platform::AudioSource* mainAudioSource = nullptr;      // one-shots only
+    platform::AudioListener* mainAudioListener = nullptr;
+    // Entry → the dedicated source it last used, in the order of mapping.
+    std::vector<std::pair<Sound*, platform::Handle<platform::AudioSource>>> audioSources;
+
+    // Plays every entry of the event; unknown events are silent.
+    void Play(std::string_view audioEvent, bool playAsAudioSource = false);
+    void Play(Sound& sound, bool playAsAudioSource = false);
+    void Stop(std::string_view audioEvent);
+    void Stop(Sound& sound);
+    bool IsPlaying(const Sound& sound) const;
+    void FadeIn(std::string_view audioEvent, float fadeInTime);
+    void FadeOut(std::string_view audioEvent, float fadeOutTime);
+    // Listener volume 0 when muted, else 1; nothing is stopped.
+    void Mute(bool mute);
+
+    // 0 for a muted entry, or for a non-solo entry while any entry is solo.
+    float GetVolume(const Sound& sound) const;
+    platform::AudioSource& GetAudioSource(Sound& sound, std::shared_ptr<const platform::AudioClip> audioClip);
+    // The first mapped source that is idle, taken out of the map; or null.
+    platform::AudioSource* GetUnusedAudioSource();
+
+private:
+    platform::AudioSource* MappedSource(const Sound& sound) const;
+    void StopFade(Sound& sound);
+
+    std::size_t freedSlot_ = 0;  // where the last GetUnusedAudioSource took its entry from
+};
+
+}  // namespace quillmere

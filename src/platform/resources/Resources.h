@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmere::platform {
+
+struct Image;
+class Scene;
+class SceneObject;
+
+// The resource loader: things made in code (models, sprites, effects) are
+// registered under their resource names ("_Gems/1_crystal") and instantiated
+// by name into a scene.
+class Resources final {
+public:
+    // Builds one copy under `parent` (a root when null) and returns it.
+    using Factory = std::function<SceneObject&(Scene& scene, SceneObject* parent)>;
+
+    void Register(std::string name, Factory factory);
+    bool Exists(std::string_view name) const;
+    // Null, with the log line "Resource not found: <name>", when nothing has that name.
+    SceneObject* Instantiate(std::string_view name, Scene& scene, SceneObject* parent = nullptr) const;
+    std::vector<std::string> Names() const;  // in name order
+
+    // Pictures by name, for layouts and sprite tags; null when unknown.
+    void RegisterSprite(std::string name, std::shared_ptr<const Image> image);
+    std::shared_ptr<const Image> Sprite(std::string_view name) const;
+
+private:
+    std::map<std::string, Factory, std::less<>> factories_;
+    std::map<std::string, std::shared_ptr<const Image>, std::less<>> sprites_;
+};
+
+}  // namespace quillmere::platform

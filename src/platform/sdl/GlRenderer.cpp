@@ -1,0 +1,658 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
+#include "platform/scene/Scene.h"
+
+namespace quillmere::platform {
+namespace {
+
+// Meshes are drawn instanced: every copy of one mesh in one call, each with
+// its placement and material in the instance attributes.
+const char* const MESH_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in float iGloss;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vEmission;
+out float vGloss;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vColor = aColor * iColor;
+    vEmission = iEmission.rgb;
+    vGloss = iGloss;
+    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+// Soft key light from the upper left, a little rim and a gloss highlight.
+const char* const MESH_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vEmission;
+in float vGloss;
+uniform vec3 uLight;
+uniform vec3 uView;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toLight = -uLight;
+    vec3 toEye = -uView;
+    float diffuse = max(dot(n, toLight), 0.0);
+    vec3 h = normalize(toLight + toEye);
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 60.0, vGloss)) * vGloss * 0.8;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+    vec4 base = vColor;
+    vec3 rgb = base.rgb * (0.48 + 0.62 * diffuse) + vec3(specular + rim) + vEmission;
+    fragColor = vec4(min(rgb, vec3(1.0)), base.a);
+}
+)";
+
+// Sprites, texts, particles and UI go in batches of quads that share a texture.
+const char* const SPRITE_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const SPRITE_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Log::Error(std::string("A shader did not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    if (vs == 0 || fs == 0) return 0;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        Log::Error("A shader program did not link.");
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+struct Drawn {
+    const SceneObject* object;
+    const MeshRenderer* mesh;
+    const SpriteRenderer* sprite;
+    const TextRenderer* text = nullptr;
+    const ParticleSystem* particles = nullptr;
+};
+
+constexpr int TEXT_PIXELS = 48;  // glyph height the texts are rasterised at
+constexpr int INSTANCE_FLOATS = 25;
+
+void Collect(const SceneObject& object, std::vector<Drawn>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components()) {
+        if (!component->IsActiveAndEnabled()) continue;
+        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
+            if (mesh->mesh) out.push_back({&object, mesh, nullptr});
+        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+            out.push_back({&object, nullptr, sprite});
+        } else if (const auto* text = dynamic_cast<const TextRenderer*>(component.get())) {
+            if (!text->text.empty()) out.push_back({&object, nullptr, nullptr, text});
+        } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
+            if (!particles->Particles().empty()) out.push_back({&object, nullptr, nullptr, nullptr, particles});
+        }
+    }
+    for (const SceneObject* child : object.Children()) Collect(*child, out);
+}
+
+}  // namespace
+
+struct GlRenderer::GpuMesh {
+    std::shared_ptr<const Mesh> mesh;  // keeps the key alive
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei count = 0;
+    bool blended = false;  // the buffer holds a blend of shapes, not the base mesh
+    std::vector<float> vertices;
+};
+
+struct GlRenderer::GpuTexture {
+    std::shared_ptr<const Image> image;
+    GLuint texture = 0;
+};
+
+std::unique_ptr<GlRenderer> GlRenderer::Create() {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    renderer->meshProgram_ = Link(MESH_VERTEX, MESH_FRAGMENT);
+    renderer->spriteProgram_ = Link(SPRITE_VERTEX, SPRITE_FRAGMENT);
+    if (renderer->meshProgram_ == 0 || renderer->spriteProgram_ == 0) return nullptr;
+
+    glGenBuffers(1, &renderer->instanceVbo_);
+    glGenVertexArrays(1, &renderer->quadVao_);
+    glBindVertexArray(renderer->quadVao_);
+    glGenBuffers(1, &renderer->quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, renderer->quadVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    const unsigned char white[] = {255, 255, 255, 255};
+    glGenTextures(1, &renderer->whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, renderer->whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return renderer;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, gpu] : meshes_) {
+        glDeleteBuffers(1, &gpu->vbo);
+        glDeleteBuffers(1, &gpu->ibo);
+        glDeleteVertexArrays(1, &gpu->vao);
+    }
+    for (auto& [key, gpu] : textures_) glDeleteTextures(1, &gpu->texture);
+    if (font_ != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(font_));
+    if (fontTried_) TTF_Quit();
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteBuffers(1, &quadVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(spriteProgram_);
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    auto& slot = meshes_[mesh.get()];
+    if (slot) return *slot;
+    slot = std::make_unique<GpuMesh>();
+    GpuMesh& gpu = *slot;
+    gpu.mesh = mesh;
+    const std::size_t n = mesh->positions.size();
+    gpu.vertices.resize(n * 10);
+    for (std::size_t i = 0; i < n; ++i) {
+        float* v = &gpu.vertices[i * 10];
+        const glm::vec3 p = mesh->positions[i];
+        const glm::vec3 normal = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0.0f, 0.0f, -1.0f);
+        const glm::vec4 c = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
+        const float values[] = {p.x, p.y, p.z, normal.x, normal.y, normal.z, c.r, c.g, c.b, c.a};
+        std::copy(std::begin(values), std::end(values), v);
+    }
+    glGenVertexArrays(1, &gpu.vao);
+    glBindVertexArray(gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.vertices.size() * sizeof(float)), gpu.vertices.data(),
+                 mesh->blendShapes.empty() ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+    glGenBuffers(1, &gpu.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    // Per instance: model matrix (4 columns), colour, emission, gloss.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei instanceStride = INSTANCE_FLOATS * sizeof(float);
+    for (GLuint k = 0; k < 6; ++k) {
+        glEnableVertexAttribArray(3 + k);
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, instanceStride, reinterpret_cast<const void*>(k * 4 * sizeof(float)));
+        glVertexAttribDivisor(3 + k, 1);
+    }
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, instanceStride, reinterpret_cast<const void*>(24 * sizeof(float)));
+    glVertexAttribDivisor(9, 1);
+    glBindVertexArray(0);
+    gpu.count = static_cast<GLsizei>(mesh->indices.size());
+    return gpu;
+}
+
+unsigned GlRenderer::Texture(const std::shared_ptr<const Image>& image) {
+    if (!image || image->Empty()) return whiteTexture_;
+    auto& slot = textures_[image.get()];
+    if (slot) return slot->texture;
+    slot = std::make_unique<GpuTexture>();
+    slot->image = image;
+    glGenTextures(1, &slot->texture);
+    glBindTexture(GL_TEXTURE_2D, slot->texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return slot->texture;
+}
+
+const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& text) {
+    static const std::shared_ptr<const Image> none;
+    if (!fontTried_) {
+        fontTried_ = true;
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("Could not start the font system: ") + TTF_GetError());
+        } else {
+            font_ = TTF_OpenFont(QUILLMERE_FONT_FILE, TEXT_PIXELS);
+            if (font_ == nullptr) Log::Error(std::string("Could not open the game's font: ") + TTF_GetError());
+        }
+    }
+    if (font_ == nullptr) return none;
+    auto& slot = texts_[text];
+    if (slot) return slot;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font_), text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (rendered == nullptr) return none;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) return none;
+    auto image = std::make_shared<Image>();
+    image->name = text;
+    image->width = rgba->w;
+    image->height = rgba->h;
+    image->rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        std::copy(row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4,
+                  image->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    slot = std::move(image);
+    return slot;
+}
+
+void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
+    glViewport(0, 0, drawableSize.x, drawableSize.y);
+    const Camera* camera = Camera::Main(scene);
+    const glm::vec4 background = camera != nullptr ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(background.r, background.g, background.b, background.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera == nullptr) return;
+
+    const glm::mat4 viewProjection = camera->ProjectionMatrix(glm::vec2(drawableSize)) * camera->ViewMatrix();
+    const glm::vec3 forward = camera->Forward();
+    std::vector<Drawn> drawn;
+    for (const SceneObject* root : scene.Roots()) Collect(*root, drawn);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(Uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::vec3 light = glm::normalize(glm::vec3(0.5f, -0.62f, 0.6f));
+    glUniform3fv(Uniform(meshProgram_, "uLight"), 1, glm::value_ptr(light));
+    glUniform3fv(Uniform(meshProgram_, "uView"), 1, glm::value_ptr(forward));
+    // Copies of one mesh go together (in the order first seen); blended ones alone.
+    std::vector<std::pair<GpuMesh*, std::vector<float>>> groups;
+    std::map<GpuMesh*, std::size_t> groupOf;
+    std::vector<const Drawn*> blendedItems;
+    auto instance = [](const Drawn& item, std::vector<float>& out) {
+        const glm::mat4 model = item.object->LocalToWorld();
+        const float* m = glm::value_ptr(model);
+        out.insert(out.end(), m, m + 16);
+        const glm::vec4 color = item.mesh->material.GetColor("_Color");
+        const glm::vec4 emission = item.mesh->material.GetColor("_EmissionColor");
+        out.insert(out.end(), {color.r, color.g, color.b, color.a, emission.r, emission.g, emission.b, emission.a,
+                               item.mesh->material.glossiness});
+    };
+    for (const Drawn& item : drawn) {
+        if (item.mesh == nullptr) continue;
+        GpuMesh& gpu = Upload(item.mesh->mesh);
+        const std::vector<float>& weights = item.mesh->BlendShapeWeights();
+        if (std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; })) {
+            blendedItems.push_back(&item);
+            continue;
+        }
+        const auto [it, added] = groupOf.emplace(&gpu, groups.size());
+        if (added) groups.push_back({&gpu, {}});
+        instance(item, groups[it->second].second);
+    }
+    auto drawInstances = [this](GpuMesh& gpu, const std::vector<float>& instances) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(), GL_STREAM_DRAW);
+        glBindVertexArray(gpu.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(instances.size() / INSTANCE_FLOATS));
+    };
+    // The model builders wind every outside face the same way, so the far side need not be drawn.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    for (auto& [gpu, instances] : groups) {
+        if (gpu->blended) {
+            // The buffer still holds last frame's blend: back to the base shape.
+            glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gpu->vertices.size() * sizeof(float)), gpu->vertices.data());
+            gpu->blended = false;
+        }
+        drawInstances(*gpu, instances);
+    }
+    for (const Drawn* item : blendedItems) {
+        // Shapes mixed on the CPU: a few hundred vertices per model.
+        GpuMesh& gpu = Upload(item->mesh->mesh);
+        const Mesh& mesh = *item->mesh->mesh;
+        const std::vector<float>& weights = item->mesh->BlendShapeWeights();
+        std::vector<float> vertices = gpu.vertices;
+        for (std::size_t s = 0; s < weights.size() && s < mesh.blendShapes.size(); ++s) {
+            const Mesh::BlendShape& shape = mesh.blendShapes[s];
+            for (std::size_t i = 0; i < shape.deltaPositions.size() && i * 10 < vertices.size(); ++i) {
+                for (int k = 0; k < 3; ++k) vertices[i * 10 + static_cast<std::size_t>(k)] += weights[s] * shape.deltaPositions[i][k];
+            }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data());
+        gpu.blended = true;
+        std::vector<float> one;
+        instance(*item, one);
+        drawInstances(gpu, one);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+
+    // Sprites: by sorting order, then far to near; they test depth but do not write it.
+    std::vector<const Drawn*> sprites;
+    for (const Drawn& item : drawn) {
+        if (item.sprite != nullptr || item.text != nullptr || item.particles != nullptr) sprites.push_back(&item);
+    }
+    auto order = [](const Drawn* item) {
+        if (item->sprite != nullptr) return item->sprite->sortingOrder;
+        if (item->text != nullptr) return item->text->sortingOrder;
+        return item->particles->sortingOrder;
+    };
+    auto depth = [&](const Drawn* item) { return glm::dot(item->object->Position(), forward); };
+    std::stable_sort(sprites.begin(), sprites.end(), [&](const Drawn* a, const Drawn* b) {
+        if (order(a) != order(b)) return order(a) < order(b);
+        return depth(a) > depth(b);
+    });
+    glDepthMask(GL_FALSE);
+    BeginBatch(viewProjection);
+    // Camera-facing quads for particles: the camera's right and up in the world.
+    const glm::vec3 right = camera->Object().Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 up = camera->Object().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    for (const Drawn* item : sprites) {
+        if (item->particles != nullptr) {
+            const unsigned texture = Texture(item->particles->sprite);
+            for (const ParticleSystem::Particle& p : item->particles->Particles()) {
+                const float s = item->particles->SizeOf(p);
+                const glm::mat4 model(glm::vec4(right * s, 0.0f), glm::vec4(up * s, 0.0f), glm::vec4(forward, 0.0f),
+                                      glm::vec4(p.position, 1.0f));
+                Quad(model, item->particles->ColorOf(p), texture);
+            }
+            continue;
+        }
+        glm::vec2 size(1.0f);
+        glm::vec4 color(1.0f);
+        unsigned texture = whiteTexture_;
+        if (item->sprite != nullptr) {
+            size = item->sprite->size;
+            color = item->sprite->color;
+            texture = Texture(item->sprite->sprite);
+        } else {
+            const std::shared_ptr<const Image>& image = TextImage(item->text->text);
+            if (!image || image->height <= 0) continue;
+            // The raster's line height is a little over the letter height.
+            const float height = item->text->fontSize * static_cast<float>(image->height) / (TEXT_PIXELS * 0.75f);
+            size = {height * static_cast<float>(image->width) / static_cast<float>(image->height), height};
+            if (item->text->maxWidth > 0.0f && size.x > item->text->maxWidth) size *= item->text->maxWidth / size.x;
+            color = item->text->color;
+            texture = Texture(image);
+        }
+        const glm::mat4 model = item->object->LocalToWorld() *
+                                glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0),
+                                          glm::vec4(0, 0, 0, 1));
+        Quad(model, color, texture);
+    }
+    Flush();
+    glDepthMask(GL_TRUE);
+    DrawCanvases(scene, drawableSize);
+}
+
+void GlRenderer::BeginBatch(const glm::mat4& mvp) {
+    Flush();
+    batchMvp_ = mvp;
+}
+
+void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture) {
+    if (texture != batchTexture_) Flush();
+    batchTexture_ = texture;
+    static const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
+                                        {-0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (const auto& c : corners) {
+        const glm::vec4 p = model * glm::vec4(c[0], c[1], 0.0f, 1.0f);
+        const float vertex[] = {p.x, p.y, p.z, c[0] + 0.5f, 0.5f - c[1], color.r, color.g, color.b, color.a};
+        batch_.insert(batch_.end(), std::begin(vertex), std::end(vertex));
+    }
+}
+
+void GlRenderer::Flush() {
+    if (batch_.empty()) return;
+    glUseProgram(spriteProgram_);
+    glUniform1i(Uniform(spriteProgram_, "uTexture"), 0);
+    glUniformMatrix4fv(Uniform(spriteProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(batchMvp_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(float)), batch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size() / 9));
+    glBindVertexArray(0);
+    batch_.clear();
+}
+
+namespace {
+
+void CollectCanvases(const SceneObject& object, std::vector<const Canvas*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const Canvas* canvas : object.GetComponents<Canvas>()) {
+        if (canvas->IsActiveAndEnabled()) out.push_back(canvas);
+    }
+    for (const SceneObject* child : object.Children()) CollectCanvases(*child, out);
+}
+
+struct UiItem {
+    const SceneObject* object;
+    bool clipped;
+    Rect clip;  // screen points
+};
+
+void CollectUi(const SceneObject& object, bool clipped, Rect clip, std::vector<UiItem>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    out.push_back({&object, clipped, clip});
+    // A scroll list's children show only inside it.
+    if (object.GetComponent<ScrollList>() != nullptr) {
+        if (const auto* rect = object.GetComponent<RectTransform>()) {
+            const Rect own = rect->ScreenRect();
+            if (clipped) {
+                const glm::vec2 low = glm::max(clip.min, own.min);
+                const glm::vec2 high = glm::min(clip.Max(), own.Max());
+                clip = Rect{low, glm::max(high - low, glm::vec2(0.0f))};
+            } else {
+                clip = own;
+            }
+            clipped = true;
+        }
+    }
+    for (const SceneObject* child : object.Children()) CollectUi(*child, clipped, clip, out);
+}
+
+glm::mat4 RectModel(glm::vec2 center, glm::vec2 size) {
+    return glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(center, 0, 1));
+}
+
+}  // namespace
+
+void GlRenderer::DrawCanvases(const Scene& scene, glm::ivec2 drawableSize) {
+    std::vector<const Canvas*> canvases;
+    for (const SceneObject* root : scene.Roots()) CollectCanvases(*root, canvases);
+    if (canvases.empty()) return;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const glm::vec2 screen = scene.GetInput().ScreenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    // UI rects are in screen points; the frame buffer may have more pixels.
+    const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    BeginBatch(projection);
+    for (const Canvas* canvas : canvases) {
+        std::vector<UiItem> items;
+        for (const SceneObject* child : canvas->Object().Children()) CollectUi(*child, false, Rect{}, items);
+        const glm::vec2 toPixels = glm::vec2(drawableSize) / screen;
+        for (const UiItem& item : items) {
+            const SceneObject* object = item.object;
+            const bool clipChanges = item.clipped != clipping_ || (item.clipped && (item.clip.min != clipNow_.min || item.clip.size != clipNow_.size));
+            if (clipChanges) Flush();
+            clipping_ = item.clipped;
+            clipNow_ = item.clip;
+            if (item.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(item.clip.min.x * toPixels.x), static_cast<GLint>(item.clip.min.y * toPixels.y),
+                          static_cast<GLsizei>(item.clip.size.x * toPixels.x), static_cast<GLsizei>(item.clip.size.y * toPixels.y));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            const RectTransform* rect = object->GetComponent<RectTransform>();
+            if (rect == nullptr) continue;
+            const Rect area = rect->ScreenRect();
+            if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
+                Quad(RectModel(area.Center(), area.size), image->color, Texture(image->sprite));
+            }
+            const UiText* text = object->GetComponent<UiText>();
+            if (text == nullptr || !text->IsActiveAndEnabled() || text->text.empty()) continue;
+            // Lay the runs out on one line, centred in the rect.
+            const float scale = area.size.y > 0.0f && rect->LocalRect().size.y > 0.0f
+                                    ? area.size.y / rect->LocalRect().size.y
+                                    : canvas->ScaleFactor();
+            const float letter = text->fontSize * scale;
+            struct Piece {
+                unsigned texture;
+                glm::vec2 size;
+                glm::vec4 color;
+            };
+            std::vector<Piece> pieces;
+            float width = 0.0f;
+            for (const UiText::Run& run : UiText::Runs(text->text)) {
+                if (run.sprite >= 0) {
+                    const auto index = static_cast<std::size_t>(run.sprite);
+                    const auto sprite = index < text->spriteSheet.size() ? text->spriteSheet[index] : nullptr;
+                    pieces.push_back({Texture(sprite), glm::vec2(letter * 1.1f), sprite ? glm::vec4(1.0f) : text->color});
+                } else {
+                    const std::shared_ptr<const Image>& image = TextImage(run.text);
+                    if (!image || image->height <= 0) continue;
+                    // The raster is TEXT_PIXELS tall per em; scale it to the letter height.
+                    const float h = letter * static_cast<float>(image->height) / TEXT_PIXELS;
+                    pieces.push_back({Texture(image),
+                                      {h * static_cast<float>(image->width) / static_cast<float>(image->height), h},
+                                      text->color});
+                }
+                width += pieces.back().size.x;
+            }
+            float x = area.Center().x - width * 0.5f;
+            for (const Piece& piece : pieces) {
+                Quad(RectModel({x + piece.size.x * 0.5f, area.Center().y}, piece.size), piece.color,
+                     piece.texture);
+                x += piece.size.x;
+            }
+        }
+    }
+    Flush();
+    clipping_ = false;
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+}
+
+Image GlRenderer::ReadPixels(glm::ivec2 size) const {
+    Image image;
+    image.width = size.x;
+    image.height = size.y;
+    image.rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL's rows start at the bottom.
+    const std::size_t stride = static_cast<std::size_t>(size.x) * 4;
+    std::vector<std::uint8_t> row(stride);
+    for (int y = 0; y < size.y / 2; ++y) {
+        std::uint8_t* top = image.rgba.data() + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* bottom = image.rgba.data() + static_cast<std::size_t>(size.y - 1 - y) * stride;
+        std::copy(top, top + stride, row.data());
+        std::copy(bottom, bottom + stride, top);
+        std::copy(row.data(), row.data() + stride, bottom);
+    }
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // screenshots are opaque
+    return image;
+}
+
+}  // namespace quillmere::platform

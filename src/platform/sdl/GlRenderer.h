@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/Image.h"
+#include "platform/render/Mesh.h"
+#include "platform/ui/Rect.h"
+
+namespace quillmere::platform {
+
+class Scene;
+
+// Draws a scene with OpenGL ES 3.0 (the context must be current): the main
+// camera's background, lit meshes with depth, then sprites in sorting order.
+// It only reads the scene.
+class GlRenderer final {
+public:
+    static std::unique_ptr<GlRenderer> Create();  // null (and a log line) when the shaders fail
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Draw(const Scene& scene, glm::ivec2 drawableSize);
+    // The current frame buffer, top row first.
+    Image ReadPixels(glm::ivec2 size) const;
+
+private:
+    GlRenderer() = default;
+    struct GpuMesh;
+    struct GpuTexture;
+    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    unsigned Texture(const std::shared_ptr<const Image>& image);
+    void DrawCanvases(const Scene& scene, glm::ivec2 drawableSize);
+    // Quads go into a batch drawn with one call per texture run.
+    void BeginBatch(const glm::mat4& mvp);
+    void Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture);
+    void Flush();
+    // The text drawn once into a texture (kept while it is in use); null without a font.
+    const std::shared_ptr<const Image>& TextImage(const std::string& text);
+
+    unsigned meshProgram_ = 0;
+    unsigned spriteProgram_ = 0;
+    unsigned quadVao_ = 0;
+    unsigned quadVbo_ = 0;
+    unsigned instanceVbo_ = 0;
+    unsigned whiteTexture_ = 0;
+    std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::map<const Image*, std::unique_ptr<GpuTexture>> textures_;
+    std::map<std::string, std::shared_ptr<const Image>> texts_;
+    std::vector<float> batch_;  // x y z u v r g b a per vertex
+    unsigned batchTexture_ = 0;
+    glm::mat4 batchMvp_{1.0f};
+    bool clipping_ = false;
+    Rect clipNow_{};
+    void* font_ = nullptr;  // TTF_Font
+    bool fontTried_ = false;
+};
+
+}  // namespace quillmere::platform

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillmere::platform {
+
+// A sound as mono samples in −1 … 1. A clip whose data is not loaded is
+// skipped by the players.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 22050;  // samples per second
+    std::vector<float> samples;
+    bool loaded = true;
+
+    float Length() const {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;
+    }
+};
+
+}  // namespace quillmere::platform

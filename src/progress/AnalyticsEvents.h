@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "progress/AnalyticsLevelEvent.h"
+
+namespace quillmere {
+
+// The pending counter increments, stored under ANALYTICS_STORED_KEY after
+// every change and sent in one batch by Send().
+class AnalyticsEvents final {
+public:
+    static constexpr const char* ANALYTICS_STORED_KEY = "Quillmere_AnalyticsEvents";
+
+    std::vector<AnalyticsLevelEvent> events;
+
+    AnalyticsEvents() = default;
+    // Copies take the events only: an answer to a batch goes to the list that
+    // sent it, and to none once that list is gone.
+    AnalyticsEvents(const AnalyticsEvents& other) : events(other.events) {}
+    AnalyticsEvents(AnalyticsEvents&& other) noexcept : events(std::move(other.events)) {}
+    AnalyticsEvents& operator=(const AnalyticsEvents& other) {
+        events = other.events;
+        return *this;
+    }
+    AnalyticsEvents& operator=(AnalyticsEvents&& other) noexcept {
+        events = std::move(other.events);
+        return *this;
+    }
+    ~AnalyticsEvents() {
+        if (owner_) *owner_ = nullptr;
+    }
+
+    static AnalyticsEvents Load();
+    bool Save() const;
+    void Clear();
+    static AnalyticsEvents FromJson(std::string_view json);
+    std::string ToJson() const;
+    // "level12/started" -> summed count.
+    std::map<std::string, int> ToDictionary() const;
+    void AddEvent(int level, AnalyticsEvent analyticsEvent, int count);
+    // Hands the batch to the analytics service. The increments stay stored
+    // until the service reports them delivered, so nothing is lost offline;
+    // increments added meanwhile are kept for the next batch.
+    void Send();
+
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v("events", self.events);
+    }
+
+private:
+    std::shared_ptr<AnalyticsEvents*> owner_;  // this list while it lives, for answers that come later
+};
+
+}  // namespace quillmere

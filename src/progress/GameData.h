@@ -1,0 +1,233 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/Booster.h"
+#include "board/Level.h"
+#include "board/Step.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Json.h"
+#include "progress/Chest.h"
+#include "progress/ChestReward.h"
+#include "progress/Flower.h"
+#include "progress/FlowerInCollection.h"
+#include "progress/Stats.h"
+
+namespace quillmere {
+
+// The whole persistent state of one player, stored as one JSON text under
+// SAVED_GAME_KEY. Operations change it in memory; only the level bookkeeping
+// and the migration save by themselves, every other caller saves right after.
+struct ToAchieve;
+
+class GameData final {
+public:
+    // ---- Tuning constants
+    static constexpr const char* SAVED_GAME_KEY = "Quillmere_SavedGame";
+    static constexpr int GAMEPLAY_VERSION = 5;
+    static constexpr int DAILY_CHEST_WAIT_HOURS = 18;
+    static constexpr int BOOSTER_HAMMER_PURCHASE_COST = 100;
+    static constexpr int BOOSTER_HAMMER_PURCHASE_COUNT = 4;
+    static constexpr int BOOSTER_HAMMER_SINGLE_COST = 30;
+    static constexpr int BOOSTER_ZAP_PURCHASE_COST = 100;
+    static constexpr int BOOSTER_ZAP_PURCHASE_COUNT = 3;
+    static constexpr int BOOSTER_ZAP_SINGLE_COST = 45;
+    static constexpr int BOOSTER_SHUFFLE_PURCHASE_COST = 100;
+    static constexpr int BOOSTER_SHUFFLE_PURCHASE_COUNT = 2;
+    static constexpr int BOOSTER_SHUFFLE_SINGLE_COST = 60;
+    static constexpr int INITIAL_FREE_BOOSTERS = 5;
+    static constexpr int INITIAL_COINS = 200;
+    static constexpr int CHEST_EVERY_LEVEL = 10;
+    static constexpr int ONE_STAR_REWARD = 5;
+    static constexpr int TWO_STAR_REWARD = 10;
+    static constexpr int THREE_STAR_REWARD = 20;
+    static constexpr int UNDO_COST = 10;
+    static constexpr int SKIP_NIGHT_COST = 50;
+    static constexpr int INITIAL_FREE_SKIP_NIGHTS = 3;
+    static constexpr int MAX_FLOWERS = 5;
+    static constexpr int FLOWERS_WILL_APPEAR_AFTER_LEVEL = 11;
+    static constexpr std::chrono::minutes FLOWER_GENERATION_TIME{30};
+    static constexpr int FLOWER_UNLOCK_SCORE = 2500;  // score per flower kind owned
+    static constexpr const char* DEFAULT_PLAYER_NAME = "Quillmerer";
+    // Stored values of the saved game kept as generations (the newest first);
+    // loading falls back to an older one when the newest cannot be read.
+    static constexpr int SAVED_GAME_GENERATIONS = 3;
+
+    // ---- Stored fields, in the order of the JSON keys
+    std::string name;
+    int avatar = 0;
+    int level = 0;
+    int levelAttemps = 0;
+    int tournamentAttemps = 0;
+    std::string previousTournamentId;
+    int coins = 0;
+    std::vector<int> boosters;  // by Booster value; may be short or empty in old records
+    int gameplayVersion = 0;
+    std::string currentTournament;
+    Level currentLevel;
+    Level initialLevel;
+    std::optional<Chest> unopenedChest;
+    bool soundsEnabled = true;
+    bool notificationsEnabled = false;
+    bool askedToEnabledNotifications = false;
+    bool rateUsClicked = false;
+    std::string pushNotificationsToken;
+    std::vector<std::string> achievementsCompleted;
+    std::vector<std::string> tournamentRewardsCompleted;  // "<tournament id>_<coins>"
+    Stats stats;
+    bool changesToBeSynced = false;  // not stored
+    std::string lastLevelCompletedAtTimestamp;
+    std::vector<int> dailyChestsOpenedAtLevel;  // newest first, at most 3
+    std::string dailyChestTimestamp;
+    int freeSkipNights = 0;
+    int flowersAwake = 0;
+    int nextFlowerScoreCollected = 0;
+    std::vector<FlowerInCollection> flowerCollection;
+    std::vector<std::string> chosenFlowers;  // flower id by garden spot
+    std::string nextFlowerGeneratedTimestamp;
+    // Not stored: set when the store held a saved game that could not be read
+    // at all at load; this run then never writes over it.
+    bool saveBlocked = false;
+
+    // ---- Timestamp properties (an empty text reads as now)
+    TimePoint lastLevelCompletedAt() const { return Timestamp::Read(lastLevelCompletedAtTimestamp); }
+    void SetLastLevelCompletedAt(TimePoint at) { lastLevelCompletedAtTimestamp = Timestamp::Format(at); }
+    TimePoint dailyChestTime() const { return Timestamp::Read(dailyChestTimestamp); }
+    void SetDailyChestTime(TimePoint at) { dailyChestTimestamp = Timestamp::Format(at); }
+    TimePoint nextFlowerGeneratedTime() const { return Timestamp::Read(nextFlowerGeneratedTimestamp); }
+    void SetNextFlowerGeneratedTime(TimePoint at) { nextFlowerGeneratedTimestamp = Timestamp::Format(at); }
+
+    // ---- Stored form
+    static GameData FromJson(std::string_view json);
+    static GameData FromJson(const Json& json);
+    std::string ToJson() const;
+    // Writes ToJson() under SAVED_GAME_KEY; false (logged) when the store
+    // refused it, the previous record then stays and the next save tries again.
+    bool Save() const;
+    static void ClearSavedData();
+
+    // ---- Loading, new game, migration
+    struct LoadReport {
+        std::string message;  // for the player; empty when all was well
+        int damagedGenerations = 0;  // newer stored values that could not be read
+        bool newGame = false;
+    };
+    static GameData LoadSavedData(LoadReport* report = nullptr);
+    void InitializeDefaults();
+    void SetDefaultNameIfNoName();
+    void MigrateFromPreviousGameplayVersions();
+    // Why a stored text cannot be a saved game; std::nullopt when it can.
+    static std::optional<std::string> CheckSavedGame(std::string_view text);
+
+    // ---- Coins and boosters
+    void AddCoins(int amount);
+    void UseCoins(int amount);
+    bool EnoughCoins(int amount) const { return coins >= amount; }
+    int BoosterCount(Booster booster) const;
+    static int BoosterCost(Booster booster);
+    bool NoBoostersLeft() const;
+    static int CheapestBoosterCost();
+    void AddBooster(Booster booster, int count);
+    void UseBooster(Booster booster);
+    void AddCoinsFromSteps(const Steps& steps);
+
+    // ---- Chests
+    bool HasUnopenedChest() const { return unopenedChest && unopenedChest->reward.count > 0; }
+    // Credits the chest; `chest` may be &*unopenedChest, which is then cleared.
+    std::optional<ChestReward> OpenChest(const Chest* chest);
+    bool dailyChestReadyToOpen() const;
+    std::string DailyChestTimeToOpen() const;
+    bool HaveProgressedEnoughToOpenDailyChest() const;
+    bool DisplayDailyChestNotification() const {
+        return dailyChestReadyToOpen() && HaveProgressedEnoughToOpenDailyChest();
+    }
+    void DailyChestOpened();
+
+    // ---- Flowers and night
+    bool isNightTime() const { return flowersAwake <= 0; }
+    bool flowersAppeared() const { return level >= FLOWERS_WILL_APPEAR_AFTER_LEVEL; }
+    bool flowersEnabled() const { return level >= MAX_FLOWERS + FLOWERS_WILL_APPEAR_AFTER_LEVEL; }
+    int flowersAssleep() const { return MAX_FLOWERS - flowersAwake; }
+    bool WillLoseFlower() const;
+    void LoseFlower();
+    void WinLostFlowerBack();
+    int CheckIfFlowersShouldWakeUp();
+    Ticks NextFlowerRegenerationTimeLeft() const { return nextFlowerGeneratedTime() - Clock::Now(); }
+    void SkipNight();
+    void AddScoreToUnlockNewFlower(const Steps& steps);
+    int NextFlowerScoreToCollect() const;
+    int NextFlowerCollectStillAmount() const;
+    float NextFlowerUnlockProgress() const;
+    bool CanUnlockNewFlower() const { return nextFlowerScoreCollected >= NextFlowerScoreToCollect(); }
+    std::vector<Flower> FlowersRemaining() const;
+    std::optional<Flower> UnlockNewFlower(int index);
+    int AddCoinsWhenUnlockingFlower();
+    std::optional<std::string> GetFlowerInCollection(int index) const;
+    std::string GetFlowerId(int spot) const;
+    void SetFlower(int spot, const std::string& flowerId);
+
+    // ---- Achievements
+    bool HasUnclaimedAchievements() const;
+    void ClaimAchievement(const ToAchieve& tier);
+
+    // ---- Level bookkeeping
+    void LoadCurrentLevel(bool started);
+    void LoadLevel(const Level& level);
+    void LevelStarted();
+    void LevelCompleted();
+    void LevelFailed();
+    void EndLevel();
+    void Step(const Steps& steps);
+    void Undo();
+    bool HasUnfinishedLevel() const;
+    bool ShowReturnToFailedLevelButton() const;
+    bool MaxLevelReached() const { return CatalogueMaxLevel() < level; }
+    void ClearTournament();
+    bool HasCompletedTournamentReward(const std::string& tournamentId, int coins) const;
+    void ClaimTournamentReward(const std::string& tournamentId, int coins);
+
+    // The campaign catalogue ("Levels"): its highest level number, and level
+    // n prepared with a fresh seed.
+    static int CatalogueMaxLevel();
+    static std::optional<Level> CatalogueLevel(int n);
+
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v("name", self.name);
+        v("avatar", self.avatar);
+        v("level", self.level);
+        v("levelAttemps", self.levelAttemps);
+        v("tournamentAttemps", self.tournamentAttemps);
+        v("previousTournamentId", self.previousTournamentId);
+        v("coins", self.coins);
+        v("boosters", self.boosters);
+        v("gameplayVersion", self.gameplayVersion);
+        v("currentTournament", self.currentTournament);
+        v("currentLevel", self.currentLevel);
+        v("initialLevel", self.initialLevel);
+        v("unopenedChest", self.unopenedChest, json::UnsetAsEmpty);
+        v("soundsEnabled", self.soundsEnabled);
+        v("notificationsEnabled", self.notificationsEnabled);
+        v("askedToEnabledNotifications", self.askedToEnabledNotifications);
+        v("rateUsClicked", self.rateUsClicked);
+        v("pushNotificationsToken", self.pushNotificationsToken);
+        v("achievementsCompleted", self.achievementsCompleted);
+        v("tournamentRewardsCompleted", self.tournamentRewardsCompleted);
+        v("stats", self.stats);
+        v("lastLevelCompletedAtTimestamp", self.lastLevelCompletedAtTimestamp);
+        v("dailyChestsOpenedAtLevel", self.dailyChestsOpenedAtLevel);
+        v("dailyChestTimestamp", self.dailyChestTimestamp);
+        v("freeSkipNights", self.freeSkipNights);
+        v("flowersAwake", self.flowersAwake);
+        v("nextFlowerScoreCollected", self.nextFlowerScoreCollected);
+        v("flowerCollection", self.flowerCollection);
+        v("chosenFlowers", self.chosenFlowers);
+        v("nextFlowerGeneratedTimestamp", self.nextFlowerGeneratedTimestamp);
+    }
+};
+
+}  // namespace quillmere

@@ -1,0 +1,158 @@
+#include <algorithm>
+
+#include "board/LevelData.h"
+#include "platform/core/Log.h"
+#include "progress/Analytics.h"
+#include "progress/GameData.h"
+
+namespace quillmere {
+
+int GameData::CatalogueMaxLevel() { return LevelData::Load().MaxLevel(); }
+
+std::optional<Level> GameData::CatalogueLevel(int n) {
+    LevelData catalogue = LevelData::Load();
+    Level* level = catalogue.GetLevel(n, -1);
+    if (level == nullptr) {
+        Log::Error("Level " + std::to_string(n) + " is not in the level catalogue");
+        return std::nullopt;
+    }
+    // levelNumber is not copied with a level; keep it on the moved record.
+    return std::optional<Level>(std::move(*level));
+}
+
+void GameData::LoadCurrentLevel(bool started) {
+    const int n = std::min(level, CatalogueMaxLevel());
+    if (auto loaded = CatalogueLevel(n)) currentLevel = std::move(*loaded);
+    currentLevel.started = started;
+    initialLevel = currentLevel;
+    Save();
+}
+
+void GameData::LoadLevel(const Level& loaded) {
+    currentLevel = loaded;
+    currentLevel.started = true;
+    initialLevel = currentLevel;
+    if (loaded.tournamentId.empty()) {
+        levelAttemps = 0;
+    } else {
+        stats.totalTournamentsStarted += 1;
+        if (loaded.tournamentId != previousTournamentId) {
+            tournamentAttemps = 1;
+        } else {
+            tournamentAttemps += 1;
+        }
+        previousTournamentId = loaded.tournamentId;
+    }
+    Save();
+}
+
+void GameData::LevelStarted() {
+    levelAttemps += 1;
+    Analytics::LevelStarted(level, levelAttemps);
+    stats.LevelStarted(currentLevel, levelAttemps);
+}
+
+void GameData::LevelCompleted() {
+    Analytics::LevelCompleted(level, levelAttemps, currentLevel.stepCount);
+    if (level % CHEST_EVERY_LEVEL == 0) {
+        Chest chest = level > 30 ? Chest::GenerateLevelChest() : Chest::GenerateCoinsChest(30, 50);
+        chest.levelChest = true;
+        unopenedChest = chest;
+    }
+    stats.LevelCompleted(currentLevel, levelAttemps);
+    currentLevel.ended = true;
+    level += 1;
+    SetLastLevelCompletedAt(Clock::Now());
+    levelAttemps = 0;
+    changesToBeSynced = true;
+    WinLostFlowerBack();
+    Save();
+}
+
+void GameData::LevelFailed() {
+    currentLevel.failed = true;
+    stats.LevelFailed(currentLevel, levelAttemps);
+    Analytics::LevelFailed(level, currentLevel.stepCount);
+    if (WillLoseFlower()) LoseFlower();
+    Save();
+}
+
+void GameData::EndLevel() {
+    currentLevel.ended = true;
+    stats.LevelEnded(currentLevel);
+    if (WillLoseFlower()) LoseFlower();
+    Save();
+}
+
+void GameData::Step(const Steps& steps) {
+    AddScoreToUnlockNewFlower(steps);
+    AddCoinsFromSteps(steps);
+    stats.StepTaken(steps);
+    Save();
+}
+
+void GameData::Undo() {
+    const auto& playback = currentLevel.playback;
+    if (playback.size() < 2) return;
+    Level replay(initialLevel);
+    const std::size_t last = playback.size() - 1;
+    std::size_t i = 1;
+    while (i < last) {
+        const int entry = playback[i];
+        if (entry != 0) {
+            replay.Step(static_cast<Direction>(entry), true);
+            i += 1;
+            continue;
+        }
+        // A booster use takes three entries; when it is the last move it is
+        // dropped whole.
+        if (i + 2 >= last) break;
+        const int booster = playback[i + 1];
+        const int index = playback[i + 2];
+        switch (booster) {
+            case static_cast<int>(Booster::Shuffle): replay.Shuffle(); break;
+            case static_cast<int>(Booster::Zap): replay.Zap(index); break;
+            case static_cast<int>(Booster::Hammer): replay.Hammer(index); break;
+            default: break;
+        }
+        i += 3;
+    }
+    replay.undosTaken = currentLevel.undosTaken + 1;
+    // A copy has no catalogue number; the rebuilt level is still the same
+    // level, and its counters must not go to a level 0.
+    replay.levelNumber = currentLevel.levelNumber;
+    currentLevel = std::move(replay);
+    stats.totalUndos += 1;
+}
+
+bool GameData::HasUnfinishedLevel() const {
+    const Level& l = currentLevel;
+    return l.started && !l.failed && !l.ended && !l.AllGoalsCompleted() && (l.HasEmptyTiles() || !l.NoMoreMoves());
+}
+
+bool GameData::ShowReturnToFailedLevelButton() const {
+    if (!currentLevel.tournamentId.empty()) return false;
+    return (currentLevel.failed || currentLevel.ended) && !currentLevel.AllGoalsCompleted();
+}
+
+void GameData::ClearTournament() {
+    if (currentLevel.tournamentId.empty()) return;
+    currentTournament.clear();
+    LoadCurrentLevel(false);
+}
+
+bool GameData::HasCompletedTournamentReward(const std::string& tournamentId, int rewardCoins) const {
+    if (tournamentId.empty() || rewardCoins <= 0) return false;
+    const std::string record = tournamentId + "_" + std::to_string(rewardCoins);
+    return std::find(tournamentRewardsCompleted.begin(), tournamentRewardsCompleted.end(), record) !=
+           tournamentRewardsCompleted.end();
+}
+
+void GameData::ClaimTournamentReward(const std::string& tournamentId, int rewardCoins) {
+    if (tournamentId.empty() || rewardCoins <= 0 || HasCompletedTournamentReward(tournamentId, rewardCoins)) return;
+    AddCoins(rewardCoins);
+    stats.totalTournamentStarsCollected += 1;
+    tournamentRewardsCompleted.push_back(tournamentId + "_" + std::to_string(rewardCoins));
+}
+
+}  // namespace quillmere

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/Mesh.h"
+
+namespace quillmere {
+
+// Builds the game's models from a few solids. Models face the camera, which
+// looks along +Z: a model's front is at negative z.
+class MeshBuilder final {
+public:
+    // A gem cut from a 2D outline (counter-clockwise, about 1 unit across):
+    // flat back, straight sides, a faceted crown rising to a table in front.
+    MeshBuilder& Gem(const std::vector<glm::vec2>& outline, float depth, float crown, const glm::vec4& color,
+                     const glm::mat4& at = glm::mat4(1.0f));
+    // A straight extrusion with a small bevel on the front edge.
+    MeshBuilder& Slab(const std::vector<glm::vec2>& outline, float depth, const glm::vec4& color,
+                      const glm::mat4& at = glm::mat4(1.0f));
+    // A surface of revolution around local Y from (radius, height) points, bottom to top.
+    MeshBuilder& Lathe(const std::vector<glm::vec2>& profile, int segments, const glm::vec4& color,
+                       const glm::mat4& at = glm::mat4(1.0f));
+    MeshBuilder& Sphere(float radius, int segments, const glm::vec4& color, const glm::mat4& at = glm::mat4(1.0f));
+    MeshBuilder& Cylinder(float radius, float height, int segments, const glm::vec4& color,
+                          const glm::mat4& at = glm::mat4(1.0f));
+    MeshBuilder& Torus(float radius, float tube, int segments, int sides, const glm::vec4& color,
+                       const glm::mat4& at = glm::mat4(1.0f), float arc = 1.0f);
+    MeshBuilder& Box(const glm::vec3& size, const glm::vec4& color, const glm::mat4& at = glm::mat4(1.0f));
+
+    // Facetted (flat normals) or smooth.
+    std::shared_ptr<platform::Mesh> Build(const char* name, bool facetted = true);
+
+    // Outlines.
+    static std::vector<glm::vec2> Polygon(int corners, float radius, float rotation = 0.0f);
+    static std::vector<glm::vec2> Star(int points, float outer, float inner, float rotation = 0.0f);
+    static std::vector<glm::vec2> Ellipse(float rx, float ry, int segments);
+    static std::vector<glm::vec2> Heart(float size, int segments);
+    static std::vector<glm::vec2> Drop(float size, int segments);
+    static std::vector<glm::vec2> Egg(float size, int segments);
+    static std::vector<glm::vec2> RoundedRect(float w, float h, float r, int cornerSegments);
+
+private:
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
+    std::uint32_t Vertex(const glm::mat4& at, const glm::vec3& p, const glm::vec4& color);
+
+    platform::Mesh mesh_;
+};
+
+}  // namespace quillmere

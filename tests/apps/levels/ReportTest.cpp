@@ -1,0 +1,71 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ToolFixtures.h"
+#include "apps/levels/Report.h"
+#include "apps/levels/Simulate.h"
+
+namespace quillmere::levels {
+namespace {
+
+using test::Fixture;
+using ::testing::HasSubstr;
+
+// Simulating a whole file writes a repository; the report draws it.
+TEST(Report, WholeFileSimulationThenCurve) {
+    const std::string repository = testing::TempDir() + "/ProblemsFreeRepository.json";
+    SimulateCommand command;
+    command.path = Fixture("Twins.json");
+    command.plays = 12;
+    command.repositoryPath = repository;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSimulate(command, out, err, false), 0) << err.str();
+
+    // One figures line per level, equal to a single-level run.
+    std::istringstream lines(out.str());
+    std::string first;
+    std::getline(lines, first);
+    SimulateCommand single = command;
+    single.number = 1;
+    std::ostringstream singleOut, singleErr;
+    ASSERT_EQ(RunSimulate(single, singleOut, singleErr, false), 0);
+    EXPECT_EQ(first + "\n", singleOut.str());
+
+    const auto stored = json::Parse(ReadTextFile(repository).value_or(""));
+    ASSERT_TRUE(stored);
+    LevelRepository back;
+    json::Read(*stored, back);
+    ASSERT_EQ(back.levels.size(), 2u);
+    EXPECT_TRUE(back.levels[1].runGameplayTest);
+    EXPECT_EQ(back.levels[1].simulationData.size(), 12u);
+
+    const std::string svgPath = testing::TempDir() + "/curve.svg";
+    std::ostringstream reportOut, reportErr;
+    ASSERT_EQ(Report(repository, svgPath, reportOut, reportErr), 0) << reportErr.str();
+    EXPECT_THAT(reportOut.str(), HasSubstr("2 levels\n"));
+    const std::string svg = ReadTextFile(svgPath).value_or("");
+    EXPECT_THAT(svg, HasSubstr("<svg xmlns=\"http://www.w3.org/2000/svg\""));
+    EXPECT_THAT(svg, HasSubstr("<polyline"));
+    EXPECT_THAT(svg, HasSubstr("level 2 introduces stones, kept layout"));
+    EXPECT_THAT(svg, ::testing::Not(HasSubstr("level 1 introduces")));
+}
+
+TEST(Report, FeaturesOfALevel) {
+    Level level(3, 3);
+    level.SetTile(0, Tile::Stone).SetTile(1, Tile::PortalOrange).SetTile(2, Tile::DynamiteVertical).SetTile(3, Tile::Disabled);
+    level.splits.push_back({0, Split::Direction::Horizontal});
+    level.nexts = {Tile::Tri};
+    EXPECT_EQ(Features(level), (std::vector<std::string>{"stones", "portals", "dynamite", "holes", "splits", "preset next tiles"}));
+}
+
+TEST(Report, RefusesFilesWithoutFigures) {
+    std::ostringstream out, err;
+    EXPECT_EQ(Report(Fixture("Clean.json"), testing::TempDir() + "/x.svg", out, err), 2);
+    EXPECT_THAT(err.str(), HasSubstr("no simulation figures"));
+    EXPECT_EQ(Report(Fixture("Missing.json"), testing::TempDir() + "/x.svg", out, err), 2);
+}
+
+}  // namespace
+}  // namespace quillmere::levels

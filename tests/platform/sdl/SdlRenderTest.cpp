@@ -1,0 +1,145 @@
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/loop/FrameLoop.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Image.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace quillmere::platform {
+namespace {
+
+// Drawn with SDL's offscreen video driver and Mesa's software renderer: no
+// display needed. Skipped where the machine has no EGL at all.
+class SdlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SdlBackend::Options options;
+        options.width = 90;
+        options.height = 160;
+        options.hidden = true;
+        options.fixedFrameTime = 1.0f / 60.0f;
+        backend = SdlBackend::Create(options);
+        if (!backend) GTEST_SKIP() << "no offscreen GL ES 3.0 here";
+        loop = std::make_unique<FrameLoop>(*backend);
+    }
+
+    glm::u8vec4 Pixel(int x, int yFromTop) const {
+        const Image& image = backend->LastCapture();
+        const std::size_t at = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
+                                static_cast<std::size_t>(x)) * 4;
+        return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
+    }
+
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<FrameLoop> loop;
+};
+
+std::shared_ptr<const Mesh> Cube() {
+    auto mesh = std::make_shared<Mesh>();
+    for (int i = 0; i < 8; ++i) {
+        mesh->positions.push_back({(i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f, (i & 4) != 0 ? 0.5f : -0.5f});
+    }
+    mesh->indices = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+    mesh->Facet();
+    return mesh;
+}
+
+TEST_F(SdlRenderTest, DrawsBackgroundSpritesAndMeshes) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 8.0f;  // 16 units tall, 9 wide: 10 px per unit
+    camera.backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+
+    SceneObject& sprite = scene.CreateObject("Sprite");
+    sprite.localPosition = {-2.5f, 4.0f, 0.0f};
+    SpriteRenderer& quad = sprite.AddComponent<SpriteRenderer>();
+    quad.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    quad.size = {2.0f, 2.0f};
+
+    SceneObject& cube = scene.CreateObject("Cube");
+    cube.localPosition = {2.0f, -4.0f, 0.0f};
+    cube.localScale = glm::vec3(3.0f);
+    MeshRenderer& renderer = cube.AddComponent<MeshRenderer>();
+    renderer.mesh = Cube();
+    renderer.material.SetColor("_Color", {0.0f, 1.0f, 0.0f, 1.0f});
+
+    backend->RequestCapture();
+    loop->RunFrame();
+    const Image& image = backend->LastCapture();
+    ASSERT_EQ(image.width, 90);
+    ASSERT_EQ(image.height, 160);
+
+    EXPECT_EQ(Pixel(5, 5), glm::u8vec4(0, 0, 255, 255));  // background corner
+    // The sprite: world (−2.5, 4) is pixel (20, 40) from the top-left.
+    const glm::u8vec4 red = Pixel(20, 40);
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.b, 50);
+    // The cube's lit front face around world (2, −4): pixel (65, 120); green, not background.
+    const glm::u8vec4 green = Pixel(65, 120);
+    EXPECT_GT(green.g, 60);
+    EXPECT_LT(green.r, 120);
+    EXPECT_LT(green.b, 200);
+
+    // The camera converts the same way the picture shows it.
+    const glm::vec3 world = camera.ScreenToWorldPoint({20.0f, 120.0f});
+    EXPECT_NEAR(world.x, -2.5f, 1e-4f);
+    EXPECT_NEAR(world.y, 4.0f, 1e-4f);
+    const glm::vec2 screen = camera.WorldToScreenPoint({2.0f, -4.0f, 0.0f});
+    EXPECT_NEAR(screen.x, 65.0f, 1e-3f);
+    EXPECT_NEAR(screen.y, 40.0f, 1e-3f);
+}
+
+TEST_F(SdlRenderTest, TexturedSpritesAndTextShowTheirPictures) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 8.0f;
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    // A picture: yellow on its left half, transparent on its right.
+    auto image = std::make_shared<Image>();
+    image->width = 2;
+    image->height = 1;
+    image->rgba = {255, 255, 0, 255, 0, 0, 0, 0};
+    SceneObject& object = scene.CreateObject("Picture");
+    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+    sprite.sprite = image;
+    sprite.size = {8.0f, 4.0f};
+    backend->RequestCapture();
+    loop->RunFrame();
+    const glm::u8vec4 left = Pixel(15, 80);   // world (−3, 0)
+    const glm::u8vec4 right = Pixel(75, 80);  // world (3, 0)
+    EXPECT_GT(left.r, 200);
+    EXPECT_GT(left.g, 200);
+    EXPECT_LT(left.b, 40);
+    EXPECT_LT(right.r + right.g + right.b, 40);  // see-through: the black background
+}
+
+TEST_F(SdlRenderTest, CaptureWritesAPng) {
+    Scene& scene = loop->GetScene();
+    scene.CreateObject("Main Camera").AddComponent<Camera>();
+    const std::string path = ::testing::TempDir() + "quillmere_capture.png";
+    backend->RequestCapture(path);
+    loop->RunFrame();
+    EXPECT_TRUE(backend->CaptureWritten());
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    unsigned char signature[8] = {};
+    EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+    std::fclose(file);
+    EXPECT_EQ(signature[1], 'P');
+    EXPECT_EQ(signature[2], 'N');
+    EXPECT_EQ(signature[3], 'G');
+    std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace quillmere::platform

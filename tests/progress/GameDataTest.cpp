@@ -1,0 +1,121 @@
+#include "progress/GameData.h"
+
+#include "ProgressFixture.h"
+
+namespace quillmere::test {
+namespace {
+
+using GameDataTest = ProgressTest;
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+TEST_F(GameDataTest, JsonKeysAreTheStoredFieldsInDeclarationOrder) {
+    const GameData data = NewGame();
+    const std::string text = data.ToJson();
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    const auto j = json::Parse(text);
+    ASSERT_TRUE(j);
+    const std::vector<std::string> expected{
+        "name", "avatar", "level", "levelAttemps", "tournamentAttemps", "previousTournamentId", "coins", "boosters",
+        "gameplayVersion", "currentTournament", "currentLevel", "initialLevel", "unopenedChest", "soundsEnabled",
+        "notificationsEnabled", "askedToEnabledNotifications", "rateUsClicked", "pushNotificationsToken",
+        "achievementsCompleted", "tournamentRewardsCompleted", "stats", "lastLevelCompletedAtTimestamp",
+        "dailyChestsOpenedAtLevel", "dailyChestTimestamp", "freeSkipNights", "flowersAwake",
+        "nextFlowerScoreCollected", "flowerCollection", "chosenFlowers", "nextFlowerGeneratedTimestamp"};
+    EXPECT_EQ(Keys(*j), expected);
+    EXPECT_EQ(text.find("changesToBeSynced"), std::string::npos);
+    EXPECT_EQ(text.find("levelNumber"), std::string::npos);
+    // An absent chest is written as an empty chest, which reads as none.
+    EXPECT_EQ((*j)["unopenedChest"]["reward"]["count"], 0);
+    EXPECT_EQ(Keys((*j)["unopenedChest"]), (std::vector<std::string>{"reward", "cost", "dailyChest", "levelChest"}));
+    EXPECT_EQ(Keys((*j)["unopenedChest"]["reward"]), (std::vector<std::string>{"type", "booster", "count"}));
+    EXPECT_FALSE(GameData::FromJson(std::string_view(text)).HasUnopenedChest());
+    EXPECT_EQ((*j)["stats"].begin().key(), "startedTime");
+    EXPECT_EQ((*j)["flowerCollection"], Json::parse(R"([{"index":0,"id":"daisy1"}])"));
+}
+
+TEST_F(GameDataTest, ARecordWrittenAndReadBackKeepsEveryStoredField) {
+    GameData data = NewGame();
+    data.name = "Ölga \"the\" swiper";
+    data.avatar = 3;
+    data.coins = -7;
+    data.boosters = {1, 0, 9, 4};
+    data.previousTournamentId = "t1";
+    data.currentTournament = "t2";
+    data.unopenedChest = Chest(ChestReward::BoosterReward(Booster::Zap, 2));
+    data.unopenedChest->levelChest = true;
+    data.notificationsEnabled = true;
+    data.achievementsCompleted = {"match_crystal_3"};
+    data.tournamentRewardsCompleted = {"t1_5", "t1_10"};
+    data.dailyChestsOpenedAtLevel = {12, 12, 11};
+    data.chosenFlowers = {"rose2", "", "lily4"};
+    data.flowerCollection.push_back({7, "tulip3"});
+    data.nextFlowerScoreCollected = 1234;
+    data.stats.highestGemMatches = {3, 0, 4};
+    data.stats.purchaseTimes = {"2026-12-20T08:00:00.0000001+01:00"};
+    data.currentLevel.Step(Direction::Right, true);
+    // Timestamps to the tenth of a microsecond.
+    const TimePoint exact = Clock::Now() + Ticks{1234567};
+    data.SetDailyChestTime(exact);
+    data.SetNextFlowerGeneratedTime(exact + Ticks{1});
+    data.SetLastLevelCompletedAt(exact - Ticks{9999999});
+
+    const std::string text = data.ToJson();
+    const GameData back = GameData::FromJson(std::string_view(text));
+    EXPECT_EQ(back.ToJson(), text);
+    EXPECT_EQ(back.name, data.name);
+    EXPECT_EQ(back.boosters, data.boosters);
+    EXPECT_EQ(back.unopenedChest, data.unopenedChest);
+    EXPECT_EQ(back.flowerCollection, data.flowerCollection);
+    EXPECT_EQ(back.currentLevel.playback, data.currentLevel.playback);
+    EXPECT_EQ(back.currentLevel.ToString(), data.currentLevel.ToString());
+    EXPECT_EQ(back.dailyChestTime(), exact);
+    EXPECT_EQ(back.nextFlowerGeneratedTime(), exact + Ticks{1});
+    EXPECT_EQ(back.lastLevelCompletedAt(), exact - Ticks{9999999});
+    EXPECT_EQ(back.dailyChestTimestamp, "2026-12-23T12:00:00.1234567+01:00");
+    EXPECT_EQ(back.currentLevel.levelNumber, 0);  // not stored
+    EXPECT_FALSE(back.changesToBeSynced);
+}
+
+TEST_F(GameDataTest, ReadingIgnoresUnknownKeysAndLeavesMissingOnesAtConstruction) {
+    const GameData data = GameData::FromJson(std::string_view(
+        R"({"coins":42,"futureField":{"x":1},"level":"not a number","boosters":[2],"stats":{"totalFails":3}})"));
+    EXPECT_EQ(data.coins, 42);
+    EXPECT_EQ(data.level, 0);
+    EXPECT_EQ(data.boosters, std::vector<int>{2});
+    EXPECT_TRUE(data.soundsEnabled);
+    EXPECT_EQ(data.name, "");
+    EXPECT_EQ(data.stats.totalFails, 3);
+    EXPECT_EQ(data.stats.totalDaysPlayed, 1);
+    EXPECT_FALSE(data.unopenedChest.has_value());
+    EXPECT_TRUE(data.flowerCollection.empty());
+    EXPECT_EQ(data.currentLevel.width, 0);
+}
+
+TEST_F(GameDataTest, EmptyTimestampsReadAsNow) {
+    const GameData data;
+    EXPECT_EQ(data.dailyChestTime(), Clock::Now());
+    EXPECT_EQ(data.nextFlowerGeneratedTime(), Clock::Now());
+    EXPECT_EQ(data.lastLevelCompletedAt(), Clock::Now());
+}
+
+TEST_F(GameDataTest, SaveWritesTheRecordAndKeepsThreeGenerations) {
+    GameData data = NewGame();
+    for (int i = 0; i < 5; ++i) {
+        data.coins = 100 + i;
+        ASSERT_TRUE(data.Save());
+    }
+    EXPECT_EQ(Stored(), data.ToJson());
+    const auto generations = store().Generations(GameData::SAVED_GAME_KEY);
+    ASSERT_EQ(generations.size(), 3u);
+    EXPECT_EQ(GameData::FromJson(std::string_view(generations[2].value)).coins, 102);
+    GameData::ClearSavedData();
+    EXPECT_FALSE(Stored().has_value());
+}
+
+}  // namespace
+}  // namespace quillmere::test

@@ -1,0 +1,152 @@
+#pragma once
+
+// A sandbox for the progress rules: a store in a fresh folder, a small level
+// catalogue, a stopped clock at 2026-12-23 12:00 local time (UTC+01:00) and an
+// analytics service that records what it is given.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "board/LevelData.h"
+#include "platform/core/AnalyticsService.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/core/TextAssets.h"
+#include "progress/GameData.h"
+#include "progress/Stats.h"
+
+namespace quillmere::test {
+
+class TempFolder final {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-progress-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RecordedEvent {
+    std::string name;
+    std::string parameter;
+    AnalyticsService::Value value;
+};
+
+class RecordingAnalytics final : public AnalyticsService {
+public:
+    std::vector<RecordedEvent>* events;
+    std::vector<Json>* batches;
+    bool* deliver;
+    std::vector<Delivered>* pending;
+
+    void LogEvent(std::string_view name, std::string_view parameter, const Value& value) override {
+        events->push_back({std::string(name), std::string(parameter), value});
+    }
+    void CallFunction(std::string_view function, const Json& data, Delivered done) override {
+        if (function != "analyticsEvent") return;
+        batches->push_back(data);
+        if (*deliver) {
+            done(true);
+        } else {
+            pending->push_back(std::move(done));
+        }
+    }
+};
+
+inline TimePoint LocalTime(int y, unsigned mo, unsigned d, int h, int mi, int s = 0,
+                           std::chrono::minutes offset = std::chrono::minutes{60}) {
+    const std::chrono::sys_days day{std::chrono::year{y} / mo / d};
+    return TimePoint{day.time_since_epoch()} + std::chrono::hours{h} + std::chrono::minutes{mi} +
+           std::chrono::seconds{s} - offset;
+}
+
+// Level n of the test catalogue: a 4 x 4 board with two crystals and a tri
+// goal of n (so no level is won by accident).
+inline Level CatalogueEntry(int n) {
+    Level level(4, 4);
+    level.SetTile(0, 0, Tile::Crystal);
+    level.SetTile(3, 3, Tile::Crystal);
+    level.AddGoal(Tile::Tri, n);
+    return level;
+}
+
+class ProgressTest : public ::testing::Test {
+protected:
+    static constexpr int CATALOGUE_LEVELS = 45;
+
+    ProgressTest() : clock_(LocalTime(2026, 12, 23, 12, 0), std::chrono::minutes{60}) {}
+
+    void SetUp() override {
+        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_.path() / "data"));
+        WriteCatalogue(CATALOGUE_LEVELS);
+        auto service = std::make_unique<RecordingAnalytics>();
+        service->events = &events_;
+        service->batches = &batches_;
+        service->deliver = &deliver_;
+        service->pending = &pending_;
+        AnalyticsService::SetShared(std::move(service));
+        Stats::ReloadAnalyticsEvents();
+        Random::Shared().InitState(20261223);
+    }
+
+    void TearDown() override {
+        Stats::ReloadAnalyticsEvents();
+        AnalyticsService::SetShared(nullptr);
+        SettingsStore::SetShared(nullptr);
+        TextAssets::SetRoot({});
+    }
+
+    void WriteCatalogue(int count) {
+        LevelData catalogue;
+        for (int n = 1; n <= count; ++n) catalogue.levels.push_back(CatalogueEntry(n));
+        const auto root = folder_.path() / "assets";
+        std::filesystem::create_directories(root / "levels");
+        ASSERT_TRUE(WriteTextFileAtomically(root / "levels" / "Levels.json", json::Dump(json::ToJson(catalogue))));
+        TextAssets::SetRoot(root);
+    }
+
+    SettingsStore& store() { return SettingsStore::Shared(); }
+    std::optional<std::string> Stored() { return store().GetString(GameData::SAVED_GAME_KEY); }
+    static Ticks Minutes(int m) { return std::chrono::duration_cast<Ticks>(std::chrono::minutes{m}); }
+
+    // A new game as the first start makes it.
+    static GameData NewGame() {
+        GameData data;
+        data.InitializeDefaults();
+        data.LevelStarted();
+        return data;
+    }
+
+    bool HasEvent(const std::string& name) const {
+        for (const auto& e : events_)
+            if (e.name == name) return true;
+        return false;
+    }
+
+    TempFolder folder_;
+    Clock::Override clock_;
+    std::vector<RecordedEvent> events_;
+    std::vector<Json> batches_;
+    bool deliver_ = true;
+    std::vector<AnalyticsService::Delivered> pending_;
+};
+
+}  // namespace quillmere::test
