@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "progress/AnalyticsEvent.h"
 #include "server/Crypto.h"
 #include "server/JsonLimits.h"
 #include "server/TournamentFromApi.h"
@@ -32,22 +33,11 @@ constexpr const char* JSON_TYPE = "application/json";
 
 // The names the game's counter keys may carry: "level<N>/<name>".
 const std::set<std::string, std::less<>>& AnalyticsEventNames() {
-    static const std::set<std::string, std::less<>> names = {
-        "unlocked", "started", "failed", "ended", "completed", "completedWithoutBoosters", "completedWithBoosters",
-        "stepsCompletedTotal", "stepsCompletedEntries", "stepsFailedTotal", "stepsFailedEntries",
-        "scoreCompletedTotal", "scoreCompletedEntries", "scoreFailedTotal", "scoreFailedEntries", "nightStarted",
-        "nightSkipped", "playtimeCompletedTotal", "playtimeCompletedEntries", "playtimeFailedTotal",
-        "playtimeFailedEntries", "boosterHammersUsed", "boosterHammersPurchasedLevelFailedView",
-        "boosterHammersPurchasedShopView", "boosterZapsUsed", "boosterZapsPurchasedLevelFailedView",
-        "boosterZapsPurchasedShopView", "boosterShufflesUsed", "boosterShufflesPurchasedLevelFailedView",
-        "boosterShufflesPurchasedShopView", "coinsAdded", "coinsAddedEntries", "coinsUsed", "coinsUsedEntries",
-        "adsCompleted", "adsToGetBoosterHammer", "adsToGetBoosterZap", "adsToGetBoosterShuffle",
-        "adsToDoubleUpDailyChest", "adsToDoubleUpLevelChest", "dailyChestsOpened", "adChestsOpened",
-        "levelChestsOpened", "goldenChestsOpened", "achievementsClaimed", "inAppPurchaseCoinPackXS",
-        "inAppPurchaseCoinPackS", "inAppPurchaseCoinPackM", "inAppPurchaseCoinPackL", "inAppPurchaseCoinPackXL",
-        "inAppPurchaseCoinPackXXL", "inAppPurchases01", "inAppPurchases02", "inAppPurchases03", "inAppPurchases04",
-        "inAppPurchases05", "inAppPurchases06", "inAppPurchases07", "inAppPurchases08", "inAppPurchases09",
-        "inAppPurchases10orMore"};
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> all;
+        for (int i = 0; i < ANALYTICS_EVENT_COUNT; ++i) all.emplace(AnalyticsEventName(static_cast<AnalyticsEvent>(i)));
+        return all;
+    }();
     return names;
 }
 

@@ -1,19 +1,14 @@
 #include "server/SavedGameCheck.h"
 
-#include "platform/core/Json.h"
+#include "progress/GameData.h"
 #include "server/JsonLimits.h"
 
 namespace quillmere::server {
 
-std::optional<std::string> JsonSavedGameCheck::Problem(std::string_view text) const {
-    std::string error;
-    const auto j = JsonLimits::Parse(text, &error);
-    if (!j) return "not JSON: " + error;
-    if (!j->is_object()) return std::string("not a JSON object");
-    const auto level = j->find("level");
-    if (level == j->end() || !level->is_number_integer() || level->get<std::int64_t>() < 1)
-        return std::string("no integer \"level\" of at least 1");
-    return std::nullopt;
+std::optional<std::string> GameDataSavedGameCheck::Problem(std::string_view text) const {
+    if (JsonLimits::Depth(text) > JsonLimits::MAX_DEPTH)
+        return "nested deeper than " + std::to_string(JsonLimits::MAX_DEPTH) + " levels";
+    return GameData::CheckSavedGame(text);
 }
 
 }  // namespace quillmere::server

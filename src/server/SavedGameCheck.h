@@ -7,8 +7,7 @@
 namespace quillmere::server {
 
 // Decides whether a text is a saved game the game can load, before an
-// operator grants it. The progress library's reader takes this place once it
-// exists; until then JsonSavedGameCheck checks the outer form.
+// operator grants it.
 class SavedGameCheck {
 public:
     virtual ~SavedGameCheck() = default;
@@ -16,8 +15,9 @@ public:
     virtual std::optional<std::string> Problem(std::string_view text) const = 0;
 };
 
-// A saved game is one JSON object with an integer "level" of at least 1.
-class JsonSavedGameCheck final : public SavedGameCheck {
+// The game's own reader decides (GameData::CheckSavedGame), after the
+// server's limit on nesting.
+class GameDataSavedGameCheck final : public SavedGameCheck {
 public:
     std::optional<std::string> Problem(std::string_view text) const override;
 };

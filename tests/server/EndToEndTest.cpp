@@ -1,7 +1,7 @@
 // The whole flow against the real program on a fresh data folder: sign up,
 // write and read a document, publish a tournament with the operator's
 // command while the server runs, fetch it, post a real and a forged attempt,
-// grant coins and redeem them once.
+// grant coins and a saved game and redeem them once.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/wait.h>
@@ -82,6 +82,15 @@ TEST_P(EndToEndTest, AFreshServerRunsTheWholeFlow) {
     const std::string restore = json::Dump(Json{{"data", {{"uid", uid}, {"key", "coins"}}}});
     EXPECT_EQ(json::Parse(http.Post("/v1/functions/restore", auth, restore, "application/json")->body).value()["result"], 40);
     EXPECT_EQ(json::Parse(http.Post("/v1/functions/restore", auth, restore, "application/json")->body).value()["result"], 0);
+    // A saved game, checked by the game's own reader before it is granted.
+    const std::string savedGame = R"({"name":"Ann","level":12,"coins":40})";
+    ASSERT_TRUE(WriteTextFileAtomically(dir / "game.json", savedGame));
+    ASSERT_TRUE(WriteTextFileAtomically(dir / "broken.json", R"({"level":"twelve"})"));
+    EXPECT_EQ(Cli("grant " + uid + " game " + (dir / "broken.json").string()), 1);
+    ASSERT_EQ(Cli("grant " + uid + " game " + (dir / "game.json").string()), 0);
+    const std::string restoreGame = json::Dump(Json{{"data", {{"uid", uid}, {"key", "game"}}}});
+    EXPECT_EQ(json::Parse(http.Post("/v1/functions/restore", auth, restoreGame, "application/json")->body).value()["result"],
+              savedGame);
     EXPECT_EQ(Cli("results spring"), 0);
     const std::string cli = ReadTextFile(dir / "cli.txt").value_or("");
     EXPECT_NE(cli.find("REJECTED: the posted score"), std::string::npos) << cli;

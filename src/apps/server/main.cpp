@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
             std::string error;
             auto text = ReadTextFile(gvalue, &error);
             if (!text) return Fail(error, EXIT_USAGE);
-            JsonSavedGameCheck check;
+            GameDataSavedGameCheck check;
             if (auto problem = check.Problem(*text)) return Fail(gvalue + " is not a saved game: " + *problem);
             value = *text;
         } else {
