@@ -14,11 +14,16 @@ assets/levels/LevelsRepository.json and draws docs/difficulty-curve.svg.
 
 Run it from anywhere after building the tool (build/bin/quillmere-levels, or
 the program named by $QUILLMERE_LEVELS_TOOL):
-    scripts/campaign-levels.py [--jobs N] [--only-generate]
+    scripts/campaign-levels.py [--jobs N] [--last N] [--fresh] [--only-generate]
 Generation is deterministic; a stage whose band cannot be met stops the run.
+Stages are cached in build/campaign-cache by their recipe, so a rerun after
+editing one recipe only generates what changed (--fresh after changing the
+tool itself). A full run from an empty cache takes about ten minutes on 15
+cores; the simulation alone is printed at the end.
 """
 import argparse
 import concurrent.futures
+import hashlib
 import importlib.util
 import json
 import os
@@ -82,8 +87,19 @@ def stages():
     return result
 
 
-def generate(stage, threads):
+def cache_dir():
+    return os.path.join(os.environ.get('QUILLMERE_BUILD_DIR', os.path.join(ROOT, 'build')), 'campaign-cache')
+
+
+def generate(stage, threads, fresh):
     first, last, recipe, name = stage
+    # Generation is deterministic, so a stage whose recipe did not change is
+    # taken from the cache of the last run (--fresh after changing the tool).
+    key = hashlib.sha1(json.dumps([first, last, recipe], sort_keys=True).encode()).hexdigest()
+    cached = os.path.join(cache_dir(), key + '.json')
+    if not fresh and os.path.exists(cached):
+        with open(cached) as f:
+            return json.load(f), ''
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, 'recipe.json')
         out = os.path.join(work, 'levels.json')
@@ -98,7 +114,11 @@ def generate(stage, threads):
         if run.returncode != 0:
             return None, f'{name} levels {first}-{last}: generate failed ({run.returncode})\n{log}'
         with open(out) as f:
-            return json.load(f)['levels'], log
+            made = json.load(f)['levels']
+        os.makedirs(cache_dir(), exist_ok=True)
+        with open(cached, 'w') as f:
+            json.dump(made, f)
+        return made, log
 
 
 def layout(level):
@@ -114,6 +134,7 @@ def main():
                         help='recipe stages generated at once (each uses cores / jobs threads)')
     parser.add_argument('--last', type=int, default=LEVEL_COUNT,
                         help='build only levels 1 to LAST (a whole number of recipe files)')
+    parser.add_argument('--fresh', action='store_true', help='ignore the cache of generated stages')
     parser.add_argument('--only-generate', action='store_true', help='write Levels.json, skip the simulation')
     args = parser.parse_args()
     started = time.time()
@@ -122,7 +143,7 @@ def main():
     plan = [s for s in stages() if s[0] <= args.last]
     threads = max(1, (os.cpu_count() or 1) // args.jobs)
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        results = list(pool.map(lambda s: generate(s, threads), plan))
+        results = list(pool.map(lambda s: generate(s, threads, args.fresh), plan))
     failed = False
     for stage, (made, log) in zip(plan, results):
         if made is None:

@@ -10,7 +10,7 @@
 namespace quillmere {
 namespace {
 
-constexpr int CAMPAIGN_LEVELS = 100;
+constexpr int CAMPAIGN_LEVELS = 300;
 
 std::optional<LevelData> Catalogue() {
     std::string why;
