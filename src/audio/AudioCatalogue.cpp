@@ -151,12 +151,12 @@ const Entry ENTRIES[] = {
     {"avatar_chosen", Kind::Chime, 659.0f, 0.7f, UI},
     {"awesome_button_pop", Kind::PopUp, 587.0f, 0.7f, UI},
     {"awesome_button_pressed", Kind::Click, 880.0f, 0.7f, UI},
-    {"bomb_explode", Kind::Boom, 90.0f, 0.9f},
+    {"bomb_explode", Kind::Boom, 90.0f, 0.85f},
     {"booster_highlight", Kind::Sparkle, 1047.0f, 0.5f},
     {"boosters_appear", Kind::Whoosh, 400.0f, 0.6f},
     {"chest_bar_fill", Kind::Pluck, 523.0f, 0.6f, Group::Effects, 5, IN_SEQUENCE},
     {"chest_claim", Kind::Chime, 523.0f, 0.8f},
-    {"chest_open", Kind::Sparkle, 523.0f, 0.9f},
+    {"chest_open", Kind::Sparkle, 523.0f, 0.85f},
     {"chest_reward_coins", Kind::Coin, 1319.0f, 0.7f},
     {"chest_reward_hammer", Kind::PopUp, 392.0f, 0.7f},
     {"chest_reward_hammer_collected", Kind::Thud, 160.0f, 0.7f},
@@ -167,9 +167,9 @@ const Entry ENTRIES[] = {
     {"chest_show", Kind::Whoosh, 300.0f, 0.7f},
     {"coin_collected", Kind::Coin, 1319.0f, 0.6f, Group::Effects, 2},
     {"display_message", Kind::PopUp, 659.0f, 0.5f, UI},
-    {"dragon_hatch", Kind::Jingle, 392.0f, 0.9f},
+    {"dragon_hatch", Kind::Jingle, 392.0f, 0.85f},
     {"dragon_tapped", Kind::Pluck, 330.0f, 0.7f, Group::Effects, 3},
-    {"dynamite_explode", Kind::Boom, 110.0f, 0.9f},
+    {"dynamite_explode", Kind::Boom, 110.0f, 0.85f},
     {"egg_hit_ground", Kind::Thud, 140.0f, 0.8f},
     {"egg_tapped", Kind::Pluck, 392.0f, 0.7f, Group::Effects, 3},
     {"end_level", Kind::PopDown, 330.0f, 0.7f},
@@ -186,12 +186,12 @@ const Entry ENTRIES[] = {
     {"gem_feed_egg", Kind::PopUp, 784.0f, 0.6f, Group::Effects, 3},
     {"gem_move", Kind::Whoosh, 600.0f, 0.35f, Group::Effects, 3},
     {"hammer_select", Kind::Click, 523.0f, 0.7f, UI},
-    {"hammer_use", Kind::Thud, 180.0f, 0.9f},
+    {"hammer_use", Kind::Thud, 180.0f, 0.85f},
     {"ice_breaks", Kind::Shatter, 1568.0f, 0.8f},
     {"ice_cracks", Kind::Crack, 1319.0f, 0.7f, Group::Effects, 2},
     {"information_hide", Kind::PopDown, 523.0f, 0.6f, UI},
     {"information_show", Kind::PopUp, 659.0f, 0.6f, UI},
-    {"level_complete", Kind::Chime, 659.0f, 0.9f},
+    {"level_complete", Kind::Chime, 659.0f, 0.85f},
     {"level_complete_music", Kind::Jingle, 523.0f, 0.8f, Group::Music},
     {"level_failed", Kind::Sad, 294.0f, 0.8f},
     {"level_start", Kind::Whoosh, 350.0f, 0.7f, Group::Effects, 1, Sound::PlayOrder::Random, false, true},
@@ -277,7 +277,7 @@ AudioData AudioCatalogue::Create() {
     for (int gem = 0; gem < GEM_COUNT; ++gem) {
         Sound sound;
         sound.audioEvent = "gem_match_" + std::to_string(gem);
-        sound.volume = 0.7f;
+        sound.volume = 0.9f;  // the squash is the loudest sound of the game
         sound.outputAudioMixerGroup = effects;
         const float steps = 12.0f * static_cast<float>(gem / 5) + pentatonic[gem % 5];
         const float hz = Semitones(392.0f, steps);

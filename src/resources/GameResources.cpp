@@ -34,14 +34,15 @@ glm::mat4 At(glm::vec3 position, float angleZ = 0.0f, glm::vec3 scale = glm::vec
 glm::vec4 GemColor(int index) {
     // The first ten follow the board's tile colours; the last five have their own.
     if (index < 10) {
+        // The tile colour's alpha shows as a light translucency, never so much that the gem fades.
         const Color c = Tiles::GetTileColor(Tiles::Gem(index));
-        return {c.r, c.g, c.b, 1.0f};
+        return {c.r, c.g, c.b, 0.8f + 0.2f * c.a};
     }
-    const glm::vec4 extra[] = {{1.0f, 0.35f, 0.55f, 1.0f},  // heart: pink
-                               {0.2f, 0.8f, 0.8f, 1.0f},    // spiral: teal
-                               {1.0f, 0.8f, 0.15f, 1.0f},   // star: gold
-                               {0.6f, 0.4f, 0.95f, 1.0f},   // octa: violet
-                               {0.98f, 0.95f, 0.85f, 1.0f}};  // eggem: pearl
+    const glm::vec4 extra[] = {{0.92f, 0.12f, 0.25f, 1.0f},  // heart: ruby
+                               {0.9f, 0.2f, 0.75f, 1.0f},    // spiral: magenta
+                               {1.0f, 0.8f, 0.15f, 1.0f},    // star: gold
+                               {0.6f, 0.35f, 0.95f, 1.0f},   // octa: violet
+                               {1.0f, 1.0f, 1.0f, 1.0f}};    // eggem: white, its vertices carry a rainbow
     return extra[index - 10];
 }
 
@@ -149,11 +150,6 @@ std::vector<glm::vec2> BoltOutline() {
     return {{0.1f, 0.5f}, {-0.28f, -0.02f}, {-0.02f, -0.02f}, {-0.12f, -0.5f}, {0.3f, 0.08f}, {0.04f, 0.08f}};
 }
 
-std::vector<glm::vec2> ZOutline() {
-    return {{-0.32f, 0.4f}, {0.32f, 0.4f}, {0.32f, 0.26f}, {-0.1f, -0.26f}, {0.32f, -0.26f},
-            {0.32f, -0.4f}, {-0.32f, -0.4f}, {-0.32f, -0.26f}, {0.1f, 0.26f}, {-0.32f, 0.26f}};
-}
-
 struct Entry {
     std::string name;
     platform::Resources::Factory factory;
@@ -166,11 +162,25 @@ std::vector<Entry> Entries() {
                                     "11_heart",  "12_spiral", "13_star", "14_octa",   "15_eggem"};
     for (int i = 0; i < 15; ++i) {
         auto mesh = Once<Mesh>([i] {
-            return std::shared_ptr<const Mesh>(MeshBuilder().Gem(GemOutline(i), 0.28f, 0.16f, WHITE).Build("gem"));
+            auto built = MeshBuilder().Gem(GemOutline(i), 0.28f, 0.2f, WHITE).Build("gem");
+            if (i == 14) {
+                // The jewelled egg: every facet a hue of the rainbow, by its angle.
+                for (std::size_t v = 0; v < built->positions.size(); ++v) {
+                    const glm::vec3 p = built->positions[v];
+                    const float hue = std::atan2(p.y, p.x) / (2.0f * PI) + 0.5f + p.z;
+                    const glm::vec3 k = glm::vec3(0.0f, 2.0f / 3.0f, 1.0f / 3.0f) + hue;
+                    const glm::vec3 f = glm::abs(glm::fract(k) * 6.0f - 3.0f);
+                    built->colors[v] = glm::vec4(glm::mix(glm::vec3(1.0f), glm::clamp(f - 1.0f, 0.0f, 1.0f), 0.55f), 1.0f);
+                }
+            }
+            return std::shared_ptr<const Mesh>(built);
         });
         const std::string label = gemNames[i];
         entries.push_back({"_Gems/" + label, [mesh, i, label](Scene& s, SceneObject* p) -> SceneObject& {
-                               return Model(s, p, label, mesh(), GemColor(i), 0.8f);
+                               // Higher gems are a little larger and shinier.
+                               SceneObject& gem = Model(s, p, label, mesh(), GemColor(i), 0.7f + 0.02f * static_cast<float>(i));
+                               gem.localScale = glm::vec3(0.92f + 0.012f * static_cast<float>(i));
+                               return gem;
                            }});
     }
     auto coin = Once<Mesh>([] {
@@ -199,13 +209,23 @@ std::vector<Entry> Entries() {
     entries.push_back({"_Stone/Stone", [stone](Scene& s, SceneObject* p) -> SceneObject& {
                            return Model(s, p, "Stone", stone(), glm::vec4(0.62f, 0.6f, 0.58f, 1.0f), 0.2f);
                        }});
-    auto blackStone = rock(1.7f, WHITE);
+    auto blackStone = Once<Mesh>([] {
+        // A basalt block: a low hexagonal column, bevelled on top.
+        return std::shared_ptr<const Mesh>(
+            MeshBuilder().Gem(MeshBuilder::Polygon(6, 0.43f, 0.1f), 0.34f, 0.07f, WHITE).Build("basalt"));
+    });
     entries.push_back({"_Stone/BlackStone", [blackStone](Scene& s, SceneObject* p) -> SceneObject& {
-                           return Model(s, p, "BlackStone", blackStone(), glm::vec4(0.2f, 0.2f, 0.26f, 1.0f), 0.5f);
+                           return Model(s, p, "BlackStone", blackStone(), glm::vec4(0.2f, 0.2f, 0.26f, 1.0f), 0.65f);
                        }});
     auto ice = Once<Mesh>([] {
-        return std::shared_ptr<const Mesh>(
-            MeshBuilder().Gem(MeshBuilder::RoundedRect(0.9f, 0.9f, 0.12f, 3), 0.3f, 0.06f, WHITE).Build("ice"));
+        MeshBuilder b;
+        b.Gem(MeshBuilder::RoundedRect(0.9f, 0.9f, 0.12f, 3), 0.3f, 0.06f, WHITE);
+        // Cracks: thin white seams on the front face.
+        const glm::vec4 crack(1.0f, 1.0f, 1.0f, 1.0f);
+        b.Box({0.32f, 0.025f, 0.02f}, crack, At({-0.12f, 0.1f, -0.22f}, 0.7f));
+        b.Box({0.22f, 0.025f, 0.02f}, crack, At({0.06f, 0.02f, -0.22f}, -0.4f));
+        b.Box({0.18f, 0.025f, 0.02f}, crack, At({0.12f, -0.16f, -0.22f}, 1.2f));
+        return std::shared_ptr<const Mesh>(b.Build("ice"));
     });
     entries.push_back({"_Ice/Ice", [ice](Scene& s, SceneObject* p) -> SceneObject& {
                            return Model(s, p, "Ice", ice(), glm::vec4(0.7f, 0.9f, 1.0f, 0.55f), 1.0f);
@@ -321,8 +341,10 @@ std::vector<Entry> Entries() {
     auto tile = Once<Image>([] {
         return std::shared_ptr<const Image>(Picture("Tile", 64, [](float u, float v) {
             const float d = RoundedSquare(u, v, 0.25f);
-            const float shade = 0.92f + 0.08f * v;
-            return glm::vec4(shade, shade, shade, Edge(d, 0.06f));
+            // A faint inner shadow along the upper and left edges, as if the cell were pressed in.
+            const float inner = std::clamp(-d / 0.18f, 0.0f, 1.0f);
+            const float shade = (0.9f + 0.08f * v) - 0.08f * (1.0f - inner) * std::clamp(0.5f - 0.5f * v - 0.3f * u, 0.0f, 1.0f);
+            return glm::vec4(shade, shade, shade + 0.01f, Edge(d, 0.06f));
         }));
     });
     entries.push_back({"_Tile/Tile", [tile](Scene& s, SceneObject* p) -> SceneObject& {
@@ -344,6 +366,16 @@ std::vector<Entry> Entries() {
             return glm::vec4(1.0f, 1.0f, 1.0f, a * a);
         }));
     });
+    auto sky = Once<Image>([] {
+        // Pale blue at the top to warm cream at the bottom.
+        return std::shared_ptr<const Image>(Picture("Sky", 64, [](float, float v) {
+            const float t = (v + 1.0f) * 0.5f;  // rows run top to bottom
+            return glm::mix(glm::vec4(0.56f, 0.8f, 0.97f, 1.0f), glm::vec4(1.0f, 0.95f, 0.84f, 1.0f), t);
+        }));
+    });
+    entries.push_back({"_Sky/Sky", [sky](Scene& s, SceneObject* p) -> SceneObject& {
+                           return Sprite(s, p, "Sky", sky(), {1.0f, 1.0f}, WHITE, -100);
+                       }});
     entries.push_back({"_Tile/TileGlow", [glow](Scene& s, SceneObject* p) -> SceneObject& {
                            return Sprite(s, p, "TileGlow", glow(), {1.4f, 1.4f});
                        }});
@@ -380,7 +412,12 @@ std::vector<Entry> Entries() {
                            return Model(s, p, "Heart", heart(), glm::vec4(0.95f, 0.25f, 0.35f, 1.0f), 0.7f);
                        }});
     auto z = Once<Mesh>([] {
-        return std::shared_ptr<const Mesh>(MeshBuilder().Slab(ZOutline(), 0.12f, WHITE).Build("z"));
+        // Two bars and the diagonal between them.
+        MeshBuilder b;
+        b.Box({0.64f, 0.15f, 0.14f}, WHITE, At({0.0f, 0.33f, 0.0f}));
+        b.Box({0.64f, 0.15f, 0.14f}, WHITE, At({0.0f, -0.33f, 0.0f}));
+        b.Box({0.84f, 0.15f, 0.13f}, WHITE, At({0.0f, 0.0f, 0.0f}, 0.83f));
+        return std::shared_ptr<const Mesh>(b.Build("z"));
     });
     entries.push_back({"_Effects/SleepZ", [z](Scene& s, SceneObject* p) -> SceneObject& {
                            return Model(s, p, "SleepZ", z(), glm::vec4(0.55f, 0.6f, 1.0f, 1.0f), 0.4f);
@@ -397,6 +434,7 @@ const std::vector<Entry>& AllEntries() {
 
 void GameResources::RegisterAll(platform::Resources& resources) {
     for (const Entry& entry : AllEntries()) resources.Register(entry.name, entry.factory);
+    resources.RegisterSprite("CoinIcon", CoinIcon());
 }
 
 const std::vector<std::string>& GameResources::Names() {
@@ -406,6 +444,20 @@ const std::vector<std::string>& GameResources::Names() {
         return list;
     }();
     return names;
+}
+
+}  // namespace quillmere
+
+namespace quillmere {
+
+std::shared_ptr<const platform::Image> GameResources::CoinIcon() {
+    static const std::shared_ptr<const platform::Image> icon = Picture("CoinIcon", 48, [](float u, float v) {
+        const float r = std::sqrt(u * u + v * v);
+        const float rim = r > 0.72f ? 0.8f : 1.0f;
+        const float shine = 0.9f + 0.1f * v;
+        return glm::vec4(1.0f * rim * shine, 0.78f * rim * shine, 0.2f * rim, Edge(r - 0.95f, 0.08f));
+    });
+    return icon;
 }
 
 }  // namespace quillmere

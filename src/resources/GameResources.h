@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
+#include "platform/render/Image.h"
 #include "platform/resources/Resources.h"
 
 namespace quillmere {
@@ -15,6 +18,8 @@ public:
     static void RegisterAll(platform::Resources& resources);
     // Every name RegisterAll registers, in the order a gallery shows them.
     static const std::vector<std::string>& Names();
+    // A small round coin picture for inline sprite tags.
+    static std::shared_ptr<const platform::Image> CoinIcon();
 };
 
 }  // namespace quillmere

@@ -57,11 +57,12 @@ protected:
         return player.Object().GetComponents<AudioSource>().size();
     }
 
+    // The device and the catalogue outlive the scene, whose teardown stops sources.
+    test::FakeAudioDevice device;
+    AudioData data;
     platform::HeadlessBackend backend{0.125f};
     platform::FrameLoop loop{backend};
     platform::Scene& scene = loop.GetScene();
-    test::FakeAudioDevice device;
-    AudioData data;
 };
 
 TEST_F(AudioPlayerTest, CreateTakesOverTheListenerAndFollowsSoundsEnabled) {

@@ -58,7 +58,7 @@ TEST_F(GameResourcesTest, EveryPooledResourceInstantiatesSomethingVisible) {
         const std::string leaf = std::string(name).substr(std::string(name).rfind('/') + 1);
         EXPECT_EQ(object->Name(), leaf);
     }
-    EXPECT_EQ(GameResources::Names().size(), std::size(POOLED));
+    EXPECT_EQ(GameResources::Names().size(), std::size(POOLED) + 1);  // and the sky
 }
 
 TEST_F(GameResourcesTest, HardIceHoldsAnIceChild) {

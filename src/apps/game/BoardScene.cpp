@@ -6,6 +6,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "resources/GameResources.h"
 
 namespace quillmere {
@@ -16,6 +20,10 @@ void BoardScene::Build(platform::Scene& scene, const platform::Resources& resour
     platform::Camera& camera = cameraObject.AddComponent<platform::Camera>();
     camera.orthographicSize = 8.0f;
 
+    if (platform::SceneObject* sky = resources.Instantiate("_Sky/Sky", scene)) {
+        sky->localPosition = {0.0f, 0.0f, 50.0f};
+        sky->localScale = {10.0f, 16.5f, 1.0f};
+    }
     platform::SceneObject& board = scene.CreateObject("Board");
     const float tile = 8.4f / static_cast<float>(std::max(width, height));
     if (platform::SceneObject* plate = resources.Instantiate("_Tile/TileBackground", scene, &board)) {
@@ -50,6 +58,32 @@ void BoardScene::Build(platform::Scene& scene, const platform::Resources& resour
             resources.Instantiate(items[pick], scene, &holder);
         }
     }
+
+    // The top bar: a plate with the score and the coins (an inline coin sprite).
+    platform::SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<platform::Canvas>();
+    platform::SceneObject& bar = scene.CreateObject("TopBar", &canvasObject);
+    platform::RectTransform& barRect = bar.AddComponent<platform::RectTransform>();
+    barRect.anchorMin = {0.0f, 1.0f};
+    barRect.anchorMax = {1.0f, 1.0f};
+    barRect.pivot = {0.5f, 1.0f};
+    barRect.anchoredPosition = {0.0f, -60.0f};
+    barRect.sizeDelta = {-80.0f, 200.0f};
+    bar.AddComponent<platform::UiImage>().color = {1.0f, 1.0f, 1.0f, 0.85f};
+    auto label = [&](const char* name, glm::vec2 anchor, const std::string& text) {
+        platform::SceneObject& object = scene.CreateObject(name, &bar);
+        platform::RectTransform& rect = object.AddComponent<platform::RectTransform>();
+        rect.anchorMin = rect.anchorMax = anchor;
+        rect.sizeDelta = {420.0f, 120.0f};
+        platform::UiText& ui = object.AddComponent<platform::UiText>();
+        ui.text = text;
+        ui.fontSize = 64.0f;
+        ui.color = {0.15f, 0.22f, 0.38f, 1.0f};
+        return &ui;
+    };
+    label("Score", {0.27f, 0.5f}, "Score 1280");
+    platform::UiText* coins = label("Coins", {0.75f, 0.5f}, "<sprite=0> 250");
+    coins->spriteSheet.push_back(GameResources::CoinIcon());
 }
 
 }  // namespace quillmere

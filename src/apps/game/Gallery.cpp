@@ -7,6 +7,7 @@
 #include "audio/AudioPlayer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
 #include "resources/GameResources.h"
 
@@ -55,10 +56,24 @@ Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resou
     camera.orthographicSize = 8.0f;
     camera.backgroundColor = {0.56f, 0.8f, 0.96f, 1.0f};
 
+    if (SceneObject* sky = resources.Instantiate("_Sky/Sky", scene)) {
+        sky->localPosition = {0.0f, 0.0f, 50.0f};
+        sky->localScale = {10.0f, 16.5f, 1.0f};
+    }
     SceneObject& root = scene.CreateObject("Gallery");
     Gallery& gallery = root.AddComponent<Gallery>();
     gallery.audio_ = audio;
-    const std::vector<std::string>& names = GameResources::Names();
+    SceneObject& burst = scene.CreateObject("Burst", &root);
+    gallery.burst_ = &burst.AddComponent<platform::ParticleSystem>();
+    gallery.burst_->startColor = {1.0f, 0.95f, 0.6f, 1.0f};
+    gallery.burst_->endColor = {1.0f, 0.6f, 0.9f, 0.0f};
+    gallery.burst_->startSize = 0.16f;
+    gallery.burst_->gravity = {0.0f, -2.0f, 0.0f};
+    gallery.burst_->sprite = resources.Sprite("CoinIcon");
+    std::vector<std::string> names;
+    for (const std::string& name : GameResources::Names()) {
+        if (name != "_Sky/Sky") names.push_back(name);  // the backdrop, not an item
+    }
     const int rows = (static_cast<int>(names.size()) + COLUMNS - 1) / COLUMNS;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int column = static_cast<int>(i) % COLUMNS;
@@ -69,14 +84,25 @@ Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resou
         platform::BoxCollider& collider = holder.AddComponent<platform::BoxCollider>();
         collider.size = glm::vec3(CELL * 0.95f);
         // A soft plate behind each, so sprites and pale items read on the sky.
-        SceneObject& plate = scene.CreateObject("Plate", &holder);
-        plate.localPosition = {0.0f, 0.0f, 1.0f};
+        SceneObject& plate = scene.CreateObject("Plate", &root);
+        plate.localPosition = holder.localPosition + glm::vec3(0.0f, 0.0f, 1.0f);
         platform::SpriteRenderer& sprite = plate.AddComponent<platform::SpriteRenderer>();
         sprite.color = {1.0f, 1.0f, 1.0f, 0.25f};
         sprite.size = glm::vec2(CELL * 0.9f);
         sprite.sortingOrder = -20;
         SceneObject* item = resources.Instantiate(names[i], scene, &holder);
-        if (item != nullptr) item->localScale = glm::vec3(1.25f);
+        if (item != nullptr) {
+            item->localScale = glm::vec3(1.1f);
+            item->localPosition = {0.0f, 0.12f, 0.0f};
+        }
+        // The label: the resource's own name, under the item.
+        SceneObject& label = scene.CreateObject("Label", &root);
+        label.localPosition = holder.localPosition + glm::vec3(0.0f, -CELL * 0.38f, -0.6f);
+        platform::TextRenderer& text = label.AddComponent<platform::TextRenderer>();
+        text.text = names[i].substr(names[i].rfind('/') + 1);
+        text.fontSize = 0.17f;
+        text.maxWidth = CELL * 0.92f;
+        text.color = {0.15f, 0.22f, 0.38f, 1.0f};
         gallery.cells_.push_back({names[i], SoundFor(names[i]), &holder, item});
     }
     return gallery;
@@ -97,14 +123,18 @@ void Gallery::Update() {
     if (!input.PointerPressedThisFrame()) return;
     const platform::Camera* camera = platform::Camera::Main(GetScene());
     if (camera == nullptr) return;
-    const glm::vec3 origin = camera->ScreenToWorldPoint(input.PointerPosition());
-    const auto hit = platform::BoxCollider::Raycast(GetScene(), origin, camera->Forward(), 100.0f);
+    const platform::Camera::Ray ray = camera->ScreenPointToRay(input.PointerPosition());
+    const auto hit = platform::BoxCollider::Raycast(GetScene(), ray.origin, ray.direction, 100.0f);
     if (!hit) return;
     for (Cell& cell : cells_) {
         if (cell.holder != &hit->collider->Object()) continue;
         lastSound_ = cell.sound;
         if (audio_ != nullptr) audio_->Play(cell.sound);
         SceneObject* holder = cell.holder;
+        if (burst_ != nullptr) {
+            burst_->Object().localPosition = holder->localPosition + glm::vec3(0.0f, 0.0f, -1.0f);
+            burst_->Emit(24);
+        }
         StopRoutine(pop_);
         pop_ = AnimationExtensions::Animate(
             *this, [holder](float s) { holder->localScale = glm::vec3(s); }, 1.35f, 1.0f, 0.35f, 0.0f,

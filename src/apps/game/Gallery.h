@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/render/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Component.h"
 
@@ -36,6 +37,7 @@ private:
     AudioPlayer* audio_ = nullptr;
     std::string lastSound_;
     platform::RoutineHandle pop_;
+    platform::ParticleSystem* burst_ = nullptr;
 };
 
 }  // namespace quillmere

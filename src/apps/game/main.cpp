@@ -10,6 +10,8 @@
 #include "apps/game/Gallery.h"
 #include "audio/AudioCatalogue.h"
 #include "audio/AudioPlayer.h"
+#include "platform/app/Application.h"
+#include "platform/app/DeepLinkChannel.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
@@ -34,7 +36,31 @@ int main(int argc, char** argv) {
     app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     app.add_option("--width", width, "Window width in pixels")->check(CLI::Range(64, 4096));
     app.add_option("--height", height, "Window height in pixels")->check(CLI::Range(64, 4096));
+    std::string link;
+    app.add_option("link", link, "A quillmere:// link to open (handed to the running game if there is one)");
     CLI11_PARSE(app, argc, argv);
+
+    platform::Application application;
+    if (!link.empty()) {
+        if (!platform::Application::IsDeepLink(link)) {
+            Log::Error("Not a quillmere:// link: " + link.substr(0, 80));
+            return 2;
+        }
+        application.SetLaunchURL(link);
+    }
+    // A second windowed start hands its link to the running game and ends.
+    std::unique_ptr<platform::DeepLinkChannel> channel;
+    if (!headless) {
+        channel = std::make_unique<platform::DeepLinkChannel>();
+        if (!link.empty() && channel->SendToRunning(link)) {
+            Log::Info("Handed the link to the running game.");
+            return 0;
+        }
+        channel->Listen();
+    }
+    application.OnDeepLinkActivated([](const std::string& url) { Log::Info("Link opened: " + url); });
+    application.OnFocusChanged([](bool focus) { Log::Debug(focus ? "Focus gained" : "Focus lost"); });
+    if (!application.AbsoluteURL().empty()) application.DeepLinkActivated(application.AbsoluteURL());
 
     if (!screenshot.empty() && frames == 0) frames = 1;
     if (headless && frames == 0) frames = 60;
@@ -86,6 +112,12 @@ int main(int argc, char** argv) {
     for (long frame = 1; frames == 0 || frame <= frames; ++frame) {
         if (window != nullptr && !screenshot.empty() && frame == frames) window->RequestCapture(screenshot);
         if (!loop.RunFrame()) break;
+        if (loop.GetScene().GetInput().FocusChangedThisFrame()) {
+            application.FocusChanged(loop.GetScene().GetInput().HasFocus());
+        }
+        if (channel) {
+            for (const std::string& arrived : channel->Poll()) application.DeepLinkActivated(arrived);
+        }
     }
     const bool wrote = window == nullptr || screenshot.empty() || window->CaptureWritten();
     loop.GetScene().Clear();

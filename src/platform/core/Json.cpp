@@ -1,6 +1,19 @@
 #include "platform/core/Json.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
 namespace quillmere::json {
+
+double detail::ShortestDouble(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text - 1, value);
+    if (written.ec != std::errc()) return static_cast<double>(value);
+    *written.ptr = '\0';
+    return std::strtod(text, nullptr);
+}
 
 std::optional<Json> Parse(std::string_view text, std::string* error) {
     Json result = Json::parse(text, nullptr, /*allow_exceptions=*/false);

@@ -88,6 +88,10 @@ struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 
+// The double whose shortest text is the float's shortest text, so that a
+// stored 0.1f reads "0.1" and not "0.10000000149011612".
+double ShortestDouble(float value);
+
 template <class T>
 concept FieldRecord = requires(T& t, Writer& w, Reader& r) {
     T::Fields(std::as_const(t), w);
@@ -102,6 +106,8 @@ void Write(Json& out, const T& value) {
         out = value;
     } else if constexpr (std::is_enum_v<T>) {
         out = static_cast<std::underlying_type_t<T>>(value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        out = detail::ShortestDouble(value);
     } else if constexpr (std::is_arithmetic_v<T>) {
         out = value;
     } else if constexpr (std::is_same_v<T, std::string>) {

@@ -11,6 +11,9 @@ bool HeadlessBackend::PollEvents(Input& input) {
             case EventKind::PointerUp: input.PointerUp(event.position); break;
             case EventKind::KeyDown: input.KeyDown(event.key); break;
             case EventKind::KeyUp: input.KeyUp(event.key); break;
+            case EventKind::FocusGained: input.SetFocus(true); break;
+            case EventKind::FocusLost: input.SetFocus(false); break;
+            case EventKind::Text: input.AddText(event.text); break;
         }
     }
     events_.clear();

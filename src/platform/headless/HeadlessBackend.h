@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -27,7 +29,9 @@ public:
     void ReleasePointer(glm::vec2 position) { events_.push_back(Event{EventKind::PointerUp, position, Key::Back}); }
     void PressKey(Key key) { events_.push_back(Event{EventKind::KeyDown, {}, key}); }
     void ReleaseKey(Key key) { events_.push_back(Event{EventKind::KeyUp, {}, key}); }
+    void TypeText(std::string text) { events_.push_back(Event{EventKind::Text, {}, Key::Back, std::move(text)}); }
     void Close() { closed_ = true; }
+    void SetFocus(bool focus) { events_.push_back(Event{focus ? EventKind::FocusGained : EventKind::FocusLost, {}, Key::Back}); }
 
     long FramesRendered() const { return framesRendered_; }
 
@@ -37,11 +41,12 @@ public:
     void Render(const Scene& scene) override;
 
 private:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusGained, FocusLost, Text };
     struct Event {
         EventKind kind;
         glm::vec2 position;
         Key key;
+        std::string text{};
     };
 
     float frameTime_;

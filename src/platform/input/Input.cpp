@@ -7,6 +7,8 @@ void Input::BeginFrame() {
     releasedThisFrame_ = false;
     for (KeyState& key : keys_) key.pressed = false;
     swipe_ = SwipeKey::None;
+    focusChanged_ = false;
+    text_.clear();
 }
 
 void Input::PointerDown(glm::vec2 position) {
@@ -41,6 +43,8 @@ void Input::KeyDown(Key key) {
         case Key::Left:
         case Key::A: swipe_ = SwipeKey::Left; break;
         case Key::Back:
+        case Key::Backspace:
+        case Key::Enter:
         case Key::Count: break;
     }
 }

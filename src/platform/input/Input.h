@@ -2,13 +2,15 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace quillmere::platform {
 
 // Keys the game reads. The arrow keys and W, A, S, D report swipes.
-enum class Key { Back, Up, Right, Down, Left, W, A, S, D, Count };
+enum class Key { Back, Up, Right, Down, Left, W, A, S, D, Backspace, Enter, Count };
 
 // A swipe direction read from the keyboard, numbered like the board's
 // directions (0 none, then up, right, down, left).
@@ -34,8 +36,23 @@ public:
     // The swipe the keyboard asked for this frame (first key pressed wins).
     SwipeKey SwipeThisFrame() const { return swipe_; }
 
+    // The game reads only the primary pointer; with multi-touch off (the
+    // default) further fingers are not even reported.
+    bool MultiTouchEnabled() const { return multiTouch_; }
+    void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+
+    // Text typed this frame (UTF-8), for input fields.
+    const std::string& TextThisFrame() const { return text_; }
+
     // Screen size in pixels.
     glm::vec2 ScreenSize() const { return screenSize_; }
+    // The part of the screen not covered by notches or rounded corners, as
+    // (x, y, width, height) in pixels; the whole screen unless a back end says otherwise.
+    glm::vec4 SafeArea() const { return safeArea_.z > 0.0f ? safeArea_ : glm::vec4(0.0f, 0.0f, screenSize_); }
+    void SetSafeArea(glm::vec4 area) { safeArea_ = area; }
+    // Whether the game's window has the keyboard focus, and whether that changed this frame.
+    bool HasFocus() const { return focus_; }
+    bool FocusChangedThisFrame() const { return focusChanged_; }
 
     // Back end side.
     void BeginFrame();
@@ -45,6 +62,11 @@ public:
     void PointerUp(glm::vec2 position);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    void AddText(const std::string& text) { text_ += text; }
+    void SetFocus(bool focus) {
+        if (focus != focus_) focusChanged_ = true;
+        focus_ = focus;
+    }
 
 private:
     struct KeyState {
@@ -60,6 +82,11 @@ private:
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     SwipeKey swipe_ = SwipeKey::None;
+    std::string text_;
+    bool multiTouch_ = false;
+    bool focus_ = true;
+    glm::vec4 safeArea_{0.0f};
+    bool focusChanged_ = false;
 };
 
 }  // namespace quillmere::platform

@@ -28,6 +28,12 @@ public:
     glm::vec3 ScreenToWorldPoint(glm::vec2 screen, glm::vec2 screenSize) const;
     glm::vec2 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 Forward() const;
+    // The ray through a screen position: from the camera's plane along its view.
+    struct Ray {
+        glm::vec3 origin;
+        glm::vec3 direction;
+    };
+    Ray ScreenPointToRay(glm::vec2 screen) const { return {ScreenToWorldPoint(screen), Forward()}; }
 
     // The first enabled camera of the scene, or null.
     static Camera* Main(const Scene& scene);

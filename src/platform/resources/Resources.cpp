@@ -26,4 +26,13 @@ std::vector<std::string> Resources::Names() const {
     return names;
 }
 
+void Resources::RegisterSprite(std::string name, std::shared_ptr<const Image> image) {
+    sprites_[std::move(name)] = std::move(image);
+}
+
+std::shared_ptr<const Image> Resources::Sprite(std::string_view name) const {
+    const auto it = sprites_.find(name);
+    return it != sprites_.end() ? it->second : nullptr;
+}
+
 }  // namespace quillmere::platform

@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillmere::platform {
 
+struct Image;
 class Scene;
 class SceneObject;
 
@@ -25,8 +27,13 @@ public:
     SceneObject* Instantiate(std::string_view name, Scene& scene, SceneObject* parent = nullptr) const;
     std::vector<std::string> Names() const;  // in name order
 
+    // Pictures by name, for layouts and sprite tags; null when unknown.
+    void RegisterSprite(std::string name, std::shared_ptr<const Image> image);
+    std::shared_ptr<const Image> Sprite(std::string_view name) const;
+
 private:
     std::map<std::string, Factory, std::less<>> factories_;
+    std::map<std::string, std::shared_ptr<const Image>, std::less<>> sprites_;
 };
 
 }  // namespace quillmere::platform

@@ -60,6 +60,7 @@ public:
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Input& GetInput() { return input_; }
+    const Input& GetInput() const { return input_; }
     RoutineScheduler& Routines() { return routines_; }
     const SlotTable& Slots() const { return slots_; }
     std::size_t ObjectCount() const { return objectCount_; }

@@ -4,33 +4,53 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/scene/Scene.h"
 
 namespace quillmere::platform {
 namespace {
 
+// Meshes are drawn instanced: every copy of one mesh in one call, each with
+// its placement and material in the instance attributes.
 const char* const MESH_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+layout(location = 9) in float iGloss;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vEmission;
+out float vGloss;
 void main() {
-    vNormal = normalize(uNormalMatrix * aNormal);
-    vColor = aColor;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vColor = aColor * iColor;
+    vEmission = iEmission.rgb;
+    vGloss = iGloss;
+    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
 }
 )";
 
@@ -39,9 +59,8 @@ const char* const MESH_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
-uniform vec4 uColor;
-uniform vec4 uEmission;
-uniform float uGloss;
+in vec3 vEmission;
+in float vGloss;
 uniform vec3 uLight;
 uniform vec3 uView;
 out vec4 fragColor;
@@ -52,31 +71,36 @@ void main() {
     vec3 toEye = -uView;
     float diffuse = max(dot(n, toLight), 0.0);
     vec3 h = normalize(toLight + toEye);
-    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 80.0, uGloss)) * uGloss * 0.7;
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 60.0, vGloss)) * vGloss * 0.8;
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
-    vec4 base = uColor * vColor;
-    vec3 rgb = base.rgb * (0.5 + 0.62 * diffuse) + vec3(specular + rim) + uEmission.rgb;
+    vec4 base = vColor;
+    vec3 rgb = base.rgb * (0.48 + 0.62 * diffuse) + vec3(specular + rim) + vEmission;
     fragColor = vec4(min(rgb, vec3(1.0)), base.a);
 }
 )";
 
+// Sprites, texts, particles and UI go in batches of quads that share a texture.
 const char* const SPRITE_VERTEX = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uMvp;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vUv = vec2(aCorner.x + 0.5, 0.5 - aCorner.y);
-    gl_Position = uMvp * vec4(aCorner, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const SPRITE_FRAGMENT = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * uColor; }
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
 GLuint Compile(GLenum type, const char* source) {
@@ -121,7 +145,12 @@ struct Drawn {
     const SceneObject* object;
     const MeshRenderer* mesh;
     const SpriteRenderer* sprite;
+    const TextRenderer* text = nullptr;
+    const ParticleSystem* particles = nullptr;
 };
+
+constexpr int TEXT_PIXELS = 48;  // glyph height the texts are rasterised at
+constexpr int INSTANCE_FLOATS = 25;
 
 void Collect(const SceneObject& object, std::vector<Drawn>& out) {
     if (!object.ActiveInHierarchy()) return;
@@ -131,6 +160,10 @@ void Collect(const SceneObject& object, std::vector<Drawn>& out) {
             if (mesh->mesh) out.push_back({&object, mesh, nullptr});
         } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
             out.push_back({&object, nullptr, sprite});
+        } else if (const auto* text = dynamic_cast<const TextRenderer*>(component.get())) {
+            if (!text->text.empty()) out.push_back({&object, nullptr, nullptr, text});
+        } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
+            if (!particles->Particles().empty()) out.push_back({&object, nullptr, nullptr, nullptr, particles});
         }
     }
     for (const SceneObject* child : object.Children()) Collect(*child, out);
@@ -159,14 +192,18 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
     renderer->spriteProgram_ = Link(SPRITE_VERTEX, SPRITE_FRAGMENT);
     if (renderer->meshProgram_ == 0 || renderer->spriteProgram_ == 0) return nullptr;
 
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenBuffers(1, &renderer->instanceVbo_);
     glGenVertexArrays(1, &renderer->quadVao_);
     glBindVertexArray(renderer->quadVao_);
     glGenBuffers(1, &renderer->quadVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, renderer->quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    const GLsizei stride = 9 * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
     glBindVertexArray(0);
 
     const unsigned char white[] = {255, 255, 255, 255};
@@ -185,8 +222,11 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &gpu->vao);
     }
     for (auto& [key, gpu] : textures_) glDeleteTextures(1, &gpu->texture);
+    if (font_ != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(font_));
+    if (fontTried_) TTF_Quit();
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &quadVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(spriteProgram_);
@@ -225,6 +265,17 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    // Per instance: model matrix (4 columns), colour, emission, gloss.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei instanceStride = INSTANCE_FLOATS * sizeof(float);
+    for (GLuint k = 0; k < 6; ++k) {
+        glEnableVertexAttribArray(3 + k);
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, instanceStride, reinterpret_cast<const void*>(k * 4 * sizeof(float)));
+        glVertexAttribDivisor(3 + k, 1);
+    }
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, instanceStride, reinterpret_cast<const void*>(24 * sizeof(float)));
+    glVertexAttribDivisor(9, 1);
     glBindVertexArray(0);
     gpu.count = static_cast<GLsizei>(mesh->indices.size());
     return gpu;
@@ -245,6 +296,40 @@ unsigned GlRenderer::Texture(const std::shared_ptr<const Image>& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return slot->texture;
+}
+
+const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& text) {
+    static const std::shared_ptr<const Image> none;
+    if (!fontTried_) {
+        fontTried_ = true;
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("Could not start the font system: ") + TTF_GetError());
+        } else {
+            font_ = TTF_OpenFont(QUILLMERE_FONT_FILE, TEXT_PIXELS);
+            if (font_ == nullptr) Log::Error(std::string("Could not open the game's font: ") + TTF_GetError());
+        }
+    }
+    if (font_ == nullptr) return none;
+    auto& slot = texts_[text];
+    if (slot) return slot;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font_), text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (rendered == nullptr) return none;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) return none;
+    auto image = std::make_shared<Image>();
+    image->name = text;
+    image->width = rgba->w;
+    image->height = rgba->h;
+    image->rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        std::copy(row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4,
+                  image->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    slot = std::move(image);
+    return slot;
 }
 
 void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
@@ -268,72 +353,285 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
 
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(Uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const glm::vec3 light = glm::normalize(glm::vec3(0.45f, -0.6f, 0.65f));
+    const glm::vec3 light = glm::normalize(glm::vec3(0.5f, -0.62f, 0.6f));
     glUniform3fv(Uniform(meshProgram_, "uLight"), 1, glm::value_ptr(light));
     glUniform3fv(Uniform(meshProgram_, "uView"), 1, glm::value_ptr(forward));
-    const GLint modelAt = Uniform(meshProgram_, "uModel");
-    const GLint normalAt = Uniform(meshProgram_, "uNormalMatrix");
-    const GLint colorAt = Uniform(meshProgram_, "uColor");
-    const GLint emissionAt = Uniform(meshProgram_, "uEmission");
-    const GLint glossAt = Uniform(meshProgram_, "uGloss");
+    // Copies of one mesh go together (in the order first seen); blended ones alone.
+    std::vector<std::pair<GpuMesh*, std::vector<float>>> groups;
+    std::map<GpuMesh*, std::size_t> groupOf;
+    std::vector<const Drawn*> blendedItems;
+    auto instance = [](const Drawn& item, std::vector<float>& out) {
+        const glm::mat4 model = item.object->LocalToWorld();
+        const float* m = glm::value_ptr(model);
+        out.insert(out.end(), m, m + 16);
+        const glm::vec4 color = item.mesh->material.GetColor("_Color");
+        const glm::vec4 emission = item.mesh->material.GetColor("_EmissionColor");
+        out.insert(out.end(), {color.r, color.g, color.b, color.a, emission.r, emission.g, emission.b, emission.a,
+                               item.mesh->material.glossiness});
+    };
     for (const Drawn& item : drawn) {
         if (item.mesh == nullptr) continue;
         GpuMesh& gpu = Upload(item.mesh->mesh);
-        const Mesh& mesh = *item.mesh->mesh;
         const std::vector<float>& weights = item.mesh->BlendShapeWeights();
-        const bool blend = std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; });
-        if (blend || gpu.blended) {
-            // Shapes mixed on the CPU: a few hundred vertices per model.
-            std::vector<float> vertices = gpu.vertices;
-            for (std::size_t s = 0; blend && s < weights.size() && s < mesh.blendShapes.size(); ++s) {
-                const Mesh::BlendShape& shape = mesh.blendShapes[s];
-                for (std::size_t i = 0; i < shape.deltaPositions.size() && i * 10 < vertices.size(); ++i) {
-                    for (int k = 0; k < 3; ++k) vertices[i * 10 + static_cast<std::size_t>(k)] += weights[s] * shape.deltaPositions[i][k];
-                }
-            }
-            glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data());
-            gpu.blended = blend;
+        if (std::any_of(weights.begin(), weights.end(), [](float w) { return w != 0.0f; })) {
+            blendedItems.push_back(&item);
+            continue;
         }
-        const glm::mat4 model = item.object->LocalToWorld();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(normalAt, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(colorAt, 1, glm::value_ptr(item.mesh->material.GetColor("_Color")));
-        glUniform4fv(emissionAt, 1, glm::value_ptr(item.mesh->material.GetColor("_EmissionColor")));
-        glUniform1f(glossAt, item.mesh->material.glossiness);
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+        const auto [it, added] = groupOf.emplace(&gpu, groups.size());
+        if (added) groups.push_back({&gpu, {}});
+        instance(item, groups[it->second].second);
     }
+    auto drawInstances = [this](GpuMesh& gpu, const std::vector<float>& instances) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(), GL_STREAM_DRAW);
+        glBindVertexArray(gpu.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(instances.size() / INSTANCE_FLOATS));
+    };
+    // The model builders wind every outside face the same way, so the far side need not be drawn.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    for (auto& [gpu, instances] : groups) {
+        if (gpu->blended) {
+            // The buffer still holds last frame's blend: back to the base shape.
+            glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gpu->vertices.size() * sizeof(float)), gpu->vertices.data());
+            gpu->blended = false;
+        }
+        drawInstances(*gpu, instances);
+    }
+    for (const Drawn* item : blendedItems) {
+        // Shapes mixed on the CPU: a few hundred vertices per model.
+        GpuMesh& gpu = Upload(item->mesh->mesh);
+        const Mesh& mesh = *item->mesh->mesh;
+        const std::vector<float>& weights = item->mesh->BlendShapeWeights();
+        std::vector<float> vertices = gpu.vertices;
+        for (std::size_t s = 0; s < weights.size() && s < mesh.blendShapes.size(); ++s) {
+            const Mesh::BlendShape& shape = mesh.blendShapes[s];
+            for (std::size_t i = 0; i < shape.deltaPositions.size() && i * 10 < vertices.size(); ++i) {
+                for (int k = 0; k < 3; ++k) vertices[i * 10 + static_cast<std::size_t>(k)] += weights[s] * shape.deltaPositions[i][k];
+            }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data());
+        gpu.blended = true;
+        std::vector<float> one;
+        instance(*item, one);
+        drawInstances(gpu, one);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
 
     // Sprites: by sorting order, then far to near; they test depth but do not write it.
     std::vector<const Drawn*> sprites;
     for (const Drawn& item : drawn) {
-        if (item.sprite != nullptr) sprites.push_back(&item);
+        if (item.sprite != nullptr || item.text != nullptr || item.particles != nullptr) sprites.push_back(&item);
     }
+    auto order = [](const Drawn* item) {
+        if (item->sprite != nullptr) return item->sprite->sortingOrder;
+        if (item->text != nullptr) return item->text->sortingOrder;
+        return item->particles->sortingOrder;
+    };
     auto depth = [&](const Drawn* item) { return glm::dot(item->object->Position(), forward); };
     std::stable_sort(sprites.begin(), sprites.end(), [&](const Drawn* a, const Drawn* b) {
-        if (a->sprite->sortingOrder != b->sprite->sortingOrder) return a->sprite->sortingOrder < b->sprite->sortingOrder;
+        if (order(a) != order(b)) return order(a) < order(b);
         return depth(a) > depth(b);
     });
     glDepthMask(GL_FALSE);
+    BeginBatch(viewProjection);
+    // Camera-facing quads for particles: the camera's right and up in the world.
+    const glm::vec3 right = camera->Object().Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 up = camera->Object().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    for (const Drawn* item : sprites) {
+        if (item->particles != nullptr) {
+            const unsigned texture = Texture(item->particles->sprite);
+            for (const ParticleSystem::Particle& p : item->particles->Particles()) {
+                const float s = item->particles->SizeOf(p);
+                const glm::mat4 model(glm::vec4(right * s, 0.0f), glm::vec4(up * s, 0.0f), glm::vec4(forward, 0.0f),
+                                      glm::vec4(p.position, 1.0f));
+                Quad(model, item->particles->ColorOf(p), texture);
+            }
+            continue;
+        }
+        glm::vec2 size(1.0f);
+        glm::vec4 color(1.0f);
+        unsigned texture = whiteTexture_;
+        if (item->sprite != nullptr) {
+            size = item->sprite->size;
+            color = item->sprite->color;
+            texture = Texture(item->sprite->sprite);
+        } else {
+            const std::shared_ptr<const Image>& image = TextImage(item->text->text);
+            if (!image || image->height <= 0) continue;
+            // The raster's line height is a little over the letter height.
+            const float height = item->text->fontSize * static_cast<float>(image->height) / (TEXT_PIXELS * 0.75f);
+            size = {height * static_cast<float>(image->width) / static_cast<float>(image->height), height};
+            if (item->text->maxWidth > 0.0f && size.x > item->text->maxWidth) size *= item->text->maxWidth / size.x;
+            color = item->text->color;
+            texture = Texture(image);
+        }
+        const glm::mat4 model = item->object->LocalToWorld() *
+                                glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0),
+                                          glm::vec4(0, 0, 0, 1));
+        Quad(model, color, texture);
+    }
+    Flush();
+    glDepthMask(GL_TRUE);
+    DrawCanvases(scene, drawableSize);
+}
+
+void GlRenderer::BeginBatch(const glm::mat4& mvp) {
+    Flush();
+    batchMvp_ = mvp;
+}
+
+void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture) {
+    if (texture != batchTexture_) Flush();
+    batchTexture_ = texture;
+    static const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
+                                        {-0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (const auto& c : corners) {
+        const glm::vec4 p = model * glm::vec4(c[0], c[1], 0.0f, 1.0f);
+        const float vertex[] = {p.x, p.y, p.z, c[0] + 0.5f, 0.5f - c[1], color.r, color.g, color.b, color.a};
+        batch_.insert(batch_.end(), std::begin(vertex), std::end(vertex));
+    }
+}
+
+void GlRenderer::Flush() {
+    if (batch_.empty()) return;
     glUseProgram(spriteProgram_);
     glUniform1i(Uniform(spriteProgram_, "uTexture"), 0);
+    glUniformMatrix4fv(Uniform(spriteProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(batchMvp_));
     glActiveTexture(GL_TEXTURE0);
-    const GLint mvpAt = Uniform(spriteProgram_, "uMvp");
-    const GLint spriteColorAt = Uniform(spriteProgram_, "uColor");
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glBindVertexArray(quadVao_);
-    for (const Drawn* item : sprites) {
-        const glm::mat4 mvp = viewProjection * item->object->LocalToWorld() *
-                              glm::mat4(glm::vec4(item->sprite->size.x, 0, 0, 0), glm::vec4(0, item->sprite->size.y, 0, 0),
-                                        glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
-        glUniformMatrix4fv(mvpAt, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniform4fv(spriteColorAt, 1, glm::value_ptr(item->sprite->color));
-        glBindTexture(GL_TEXTURE_2D, Texture(item->sprite->sprite));
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-    }
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(float)), batch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size() / 9));
     glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    batch_.clear();
+}
+
+namespace {
+
+void CollectCanvases(const SceneObject& object, std::vector<const Canvas*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const Canvas* canvas : object.GetComponents<Canvas>()) {
+        if (canvas->IsActiveAndEnabled()) out.push_back(canvas);
+    }
+    for (const SceneObject* child : object.Children()) CollectCanvases(*child, out);
+}
+
+struct UiItem {
+    const SceneObject* object;
+    bool clipped;
+    Rect clip;  // screen points
+};
+
+void CollectUi(const SceneObject& object, bool clipped, Rect clip, std::vector<UiItem>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    out.push_back({&object, clipped, clip});
+    // A scroll list's children show only inside it.
+    if (object.GetComponent<ScrollList>() != nullptr) {
+        if (const auto* rect = object.GetComponent<RectTransform>()) {
+            const Rect own = rect->ScreenRect();
+            if (clipped) {
+                const glm::vec2 low = glm::max(clip.min, own.min);
+                const glm::vec2 high = glm::min(clip.Max(), own.Max());
+                clip = Rect{low, glm::max(high - low, glm::vec2(0.0f))};
+            } else {
+                clip = own;
+            }
+            clipped = true;
+        }
+    }
+    for (const SceneObject* child : object.Children()) CollectUi(*child, clipped, clip, out);
+}
+
+glm::mat4 RectModel(glm::vec2 center, glm::vec2 size) {
+    return glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(center, 0, 1));
+}
+
+}  // namespace
+
+void GlRenderer::DrawCanvases(const Scene& scene, glm::ivec2 drawableSize) {
+    std::vector<const Canvas*> canvases;
+    for (const SceneObject* root : scene.Roots()) CollectCanvases(*root, canvases);
+    if (canvases.empty()) return;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const glm::vec2 screen = scene.GetInput().ScreenSize();
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+    // UI rects are in screen points; the frame buffer may have more pixels.
+    const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+    glDisable(GL_DEPTH_TEST);
+    BeginBatch(projection);
+    for (const Canvas* canvas : canvases) {
+        std::vector<UiItem> items;
+        for (const SceneObject* child : canvas->Object().Children()) CollectUi(*child, false, Rect{}, items);
+        const glm::vec2 toPixels = glm::vec2(drawableSize) / screen;
+        for (const UiItem& item : items) {
+            const SceneObject* object = item.object;
+            const bool clipChanges = item.clipped != clipping_ || (item.clipped && (item.clip.min != clipNow_.min || item.clip.size != clipNow_.size));
+            if (clipChanges) Flush();
+            clipping_ = item.clipped;
+            clipNow_ = item.clip;
+            if (item.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(item.clip.min.x * toPixels.x), static_cast<GLint>(item.clip.min.y * toPixels.y),
+                          static_cast<GLsizei>(item.clip.size.x * toPixels.x), static_cast<GLsizei>(item.clip.size.y * toPixels.y));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            const RectTransform* rect = object->GetComponent<RectTransform>();
+            if (rect == nullptr) continue;
+            const Rect area = rect->ScreenRect();
+            if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
+                Quad(RectModel(area.Center(), area.size), image->color, Texture(image->sprite));
+            }
+            const UiText* text = object->GetComponent<UiText>();
+            if (text == nullptr || !text->IsActiveAndEnabled() || text->text.empty()) continue;
+            // Lay the runs out on one line, centred in the rect.
+            const float scale = area.size.y > 0.0f && rect->LocalRect().size.y > 0.0f
+                                    ? area.size.y / rect->LocalRect().size.y
+                                    : canvas->ScaleFactor();
+            const float letter = text->fontSize * scale;
+            struct Piece {
+                unsigned texture;
+                glm::vec2 size;
+                glm::vec4 color;
+            };
+            std::vector<Piece> pieces;
+            float width = 0.0f;
+            for (const UiText::Run& run : UiText::Runs(text->text)) {
+                if (run.sprite >= 0) {
+                    const auto index = static_cast<std::size_t>(run.sprite);
+                    const auto sprite = index < text->spriteSheet.size() ? text->spriteSheet[index] : nullptr;
+                    pieces.push_back({Texture(sprite), glm::vec2(letter * 1.1f), sprite ? glm::vec4(1.0f) : text->color});
+                } else {
+                    const std::shared_ptr<const Image>& image = TextImage(run.text);
+                    if (!image || image->height <= 0) continue;
+                    // The raster is TEXT_PIXELS tall per em; scale it to the letter height.
+                    const float h = letter * static_cast<float>(image->height) / TEXT_PIXELS;
+                    pieces.push_back({Texture(image),
+                                      {h * static_cast<float>(image->width) / static_cast<float>(image->height), h},
+                                      text->color});
+                }
+                width += pieces.back().size.x;
+            }
+            float x = area.Center().x - width * 0.5f;
+            for (const Piece& piece : pieces) {
+                Quad(RectModel({x + piece.size.x * 0.5f, area.Center().y}, piece.size), piece.color,
+                     piece.texture);
+                x += piece.size.x;
+            }
+        }
+    }
+    Flush();
+    clipping_ = false;
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
 }
 
 Image GlRenderer::ReadPixels(glm::ivec2 size) const {

@@ -2,11 +2,16 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/render/Image.h"
 #include "platform/render/Mesh.h"
+#include "platform/ui/Rect.h"
 
 namespace quillmere::platform {
 
@@ -32,14 +37,30 @@ private:
     struct GpuTexture;
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned Texture(const std::shared_ptr<const Image>& image);
+    void DrawCanvases(const Scene& scene, glm::ivec2 drawableSize);
+    // Quads go into a batch drawn with one call per texture run.
+    void BeginBatch(const glm::mat4& mvp);
+    void Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture);
+    void Flush();
+    // The text drawn once into a texture (kept while it is in use); null without a font.
+    const std::shared_ptr<const Image>& TextImage(const std::string& text);
 
     unsigned meshProgram_ = 0;
     unsigned spriteProgram_ = 0;
     unsigned quadVao_ = 0;
     unsigned quadVbo_ = 0;
+    unsigned instanceVbo_ = 0;
     unsigned whiteTexture_ = 0;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<const Image*, std::unique_ptr<GpuTexture>> textures_;
+    std::map<std::string, std::shared_ptr<const Image>> texts_;
+    std::vector<float> batch_;  // x y z u v r g b a per vertex
+    unsigned batchTexture_ = 0;
+    glm::mat4 batchMvp_{1.0f};
+    bool clipping_ = false;
+    Rect clipNow_{};
+    void* font_ = nullptr;  // TTF_Font
+    bool fontTried_ = false;
 };
 
 }  // namespace quillmere::platform

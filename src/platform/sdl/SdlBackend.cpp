@@ -26,6 +26,9 @@ bool KeyFor(SDL_Keycode code, Key& key) {
         case SDLK_a: key = Key::A; return true;
         case SDLK_s: key = Key::S; return true;
         case SDLK_d: key = Key::D; return true;
+        case SDLK_BACKSPACE: key = Key::Backspace; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key = Key::Enter; return true;
         default: return false;
     }
 }
@@ -92,6 +95,10 @@ bool SdlBackend::PollEvents(Input& input) {
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
             case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.SetFocus(true);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.SetFocus(false);
+                break;
             // Touches arrive as mouse events too (SDL's default), so only the mouse is read.
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) input.PointerDown(at(event.button.x, event.button.y));
@@ -100,9 +107,12 @@ bool SdlBackend::PollEvents(Input& input) {
                 if (event.button.button == SDL_BUTTON_LEFT) input.PointerUp(at(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION: input.PointerMove(at(event.motion.x, event.motion.y)); break;
+            case SDL_TEXTINPUT: input.AddText(event.text.text); break;
             case SDL_KEYDOWN: {
                 Key key;
-                if (event.key.repeat == 0 && KeyFor(event.key.keysym.sym, key)) input.KeyDown(key);
+                if (!KeyFor(event.key.keysym.sym, key)) break;
+                if (event.key.repeat != 0 && key == Key::Backspace) input.KeyUp(key);  // a held backspace repeats
+                if (event.key.repeat == 0 || key == Key::Backspace) input.KeyDown(key);
                 break;
             }
             case SDL_KEYUP: {
@@ -145,6 +155,9 @@ void SdlBackend::Render(const Scene& scene) {
             if (captureWritten_) Log::Info("Wrote the screenshot \"" + capturePath_ + "\".");
         }
     }
+    // Offscreen there is no display to pace the frames: wait for the drawing
+    // itself, so a frame's time is what it really costs.
+    if (options_.hidden) glFinish();
     SDL_GL_SwapWindow(window_);
 }
 

@@ -13,18 +13,18 @@ namespace quillmere {
 namespace {
 
 TEST(GalleryTest, ClickingAnItemPlaysItsSound) {
-    platform::HeadlessBackend backend(1.0f / 60.0f, {540.0f, 960.0f});
-    platform::FrameLoop loop(backend);
-    platform::Scene& scene = loop.GetScene();
     test::FakeAudioDevice device;
-    scene.SetAudioDevice(&device);
     platform::Resources resources;
     GameResources::RegisterAll(resources);
     AudioData audio = AudioCatalogue::Create();
+    platform::HeadlessBackend backend(1.0f / 60.0f, {540.0f, 960.0f});
+    platform::FrameLoop loop(backend);
+    platform::Scene& scene = loop.GetScene();
+    scene.SetAudioDevice(&device);
     AudioPlayer& player = AudioPlayer::Create(scene.CreateObject("Audio"), audio, true);
     Gallery& gallery = Gallery::Build(scene, resources, &player);
     loop.Run(2);
-    ASSERT_EQ(gallery.Cells().size(), GameResources::Names().size());
+    ASSERT_EQ(gallery.Cells().size(), GameResources::Names().size() - 1);  // all but the sky
     for (const Gallery::Cell& cell : gallery.Cells()) EXPECT_NE(cell.item, nullptr) << cell.resource;
 
     // Click on the centre of the bomb's cell.

@@ -77,6 +77,15 @@ TEST(JsonTest, IntegersOutOfRangeAreIgnored) {
     EXPECT_EQ(static_cast<int>(r.kind), -1);
 }
 
+TEST(JsonTest, FloatsAreWrittenInTheirShortestForm) {
+    Record r;
+    r.ratio = 0.1f;
+    EXPECT_EQ(json::ToJson(r)["ratio"].dump(), "0.1");
+    Record back;
+    json::Read(json::ToJson(r), back);
+    EXPECT_EQ(back.ratio, 0.1f);
+}
+
 TEST(JsonTest, ParseReportsWhy) {
     std::string error;
     EXPECT_FALSE(json::Parse("{\"a\":", &error));

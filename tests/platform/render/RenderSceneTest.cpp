@@ -44,6 +44,9 @@ TEST_F(RenderSceneTest, CameraMapsScreenToWorldBothWays) {
         EXPECT_NEAR(back.x, c.screen.x, 1e-2f);
         EXPECT_NEAR(back.y, c.screen.y, 1e-2f);
     }
+    const Camera::Ray ray = camera.ScreenPointToRay({540.0f, 960.0f});
+    EXPECT_NEAR(ray.origin.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(ray.direction.z, 1.0f, 1e-6f);
     object.SetActive(false);
     EXPECT_EQ(Camera::Main(scene), nullptr);
 }

@@ -95,6 +95,14 @@ TEST(FrameLoopTest, ScriptedPointerAndKeysReachTheFrame) {
     EXPECT_TRUE(input.PointerReleasedThisFrame());
     EXPECT_EQ(input.SwipeThisFrame(), SwipeKey::None);
     EXPECT_TRUE(input.BackKeyHeld());  // still held
+
+    EXPECT_TRUE(input.HasFocus());
+    backend.SetFocus(false);
+    loop.RunFrame();
+    EXPECT_FALSE(input.HasFocus());
+    EXPECT_TRUE(input.FocusChangedThisFrame());
+    loop.RunFrame();
+    EXPECT_FALSE(input.FocusChangedThisFrame());
 }
 
 TEST(FrameLoopTest, KeyboardSwipeTable) {

@@ -20,13 +20,13 @@ struct Sentinel {
 
 class RoutineTest : public ::testing::Test {
 protected:
+    std::vector<std::string> journal;  // first: routines ended at teardown still write to it
     // 1/64 s is exact in binary, so the clock sums without rounding.
     HeadlessBackend backend{1.0f / 64.0f};
     FrameLoop loop{backend};
     Scene& scene = loop.GetScene();
     SceneObject& object = scene.CreateObject("Host");
     Host& host = object.AddComponent<Host>();
-    std::vector<std::string> journal;
 
     std::int64_t Frame() const { return scene.GetTime().frameCount; }
 };
@@ -112,6 +112,7 @@ TEST_F(RoutineTest, HostStopsItsRoutinesWithoutRunningWhatFollows) {
         SCOPED_TRACE(c.name);
         journal.clear();
         SceneObject& parent = scene.CreateObject("Parent");
+        const Handle<SceneObject> parentHandle = parent.GetHandle();
         SceneObject& child = scene.CreateObject("Child", &parent);
         Host& childHost = child.AddComponent<Host>();
         const RoutineHandle handle = childHost.StartRoutine(Guarded(journal));
@@ -122,7 +123,7 @@ TEST_F(RoutineTest, HostStopsItsRoutinesWithoutRunningWhatFollows) {
         EXPECT_EQ(journal, (std::vector<std::string>{"unwound"}));
         loop.Run(100);  // well past the 1 s wait
         EXPECT_EQ(journal, (std::vector<std::string>{"unwound"}));
-        scene.Destroy(parent);
+        if (SceneObject* left = parentHandle.Get()) scene.Destroy(*left);  // some cases destroyed it already
         loop.RunFrame();
     }
 }

@@ -29,10 +29,10 @@ private:
 
 class SceneTest : public ::testing::Test {
 protected:
+    std::vector<std::string> journal;  // first: the scene's teardown still writes to it
     HeadlessBackend backend{0.125f};
     FrameLoop loop{backend};
     Scene& scene = loop.GetScene();
-    std::vector<std::string> journal;
 };
 
 TEST_F(SceneTest, FindsObjectsByNameAndPath) {

@@ -6,6 +6,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -94,6 +95,32 @@ TEST_F(SdlRenderTest, DrawsBackgroundSpritesAndMeshes) {
     const glm::vec2 screen = camera.WorldToScreenPoint({2.0f, -4.0f, 0.0f});
     EXPECT_NEAR(screen.x, 65.0f, 1e-3f);
     EXPECT_NEAR(screen.y, 40.0f, 1e-3f);
+}
+
+TEST_F(SdlRenderTest, TexturedSpritesAndTextShowTheirPictures) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 8.0f;
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    // A picture: yellow on its left half, transparent on its right.
+    auto image = std::make_shared<Image>();
+    image->width = 2;
+    image->height = 1;
+    image->rgba = {255, 255, 0, 255, 0, 0, 0, 0};
+    SceneObject& object = scene.CreateObject("Picture");
+    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+    sprite.sprite = image;
+    sprite.size = {8.0f, 4.0f};
+    backend->RequestCapture();
+    loop->RunFrame();
+    const glm::u8vec4 left = Pixel(15, 80);   // world (−3, 0)
+    const glm::u8vec4 right = Pixel(75, 80);  // world (3, 0)
+    EXPECT_GT(left.r, 200);
+    EXPECT_GT(left.g, 200);
+    EXPECT_LT(left.b, 40);
+    EXPECT_LT(right.r + right.g + right.b, 40);  // see-through: the black background
 }
 
 TEST_F(SdlRenderTest, CaptureWritesAPng) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quillmere::platform {
+
+// Application services: the launch link and links that arrive while running,
+// opening web and mail links in the desktop's handler, focus changes, and
+// what the game reports about the device.
+class Application final {
+public:
+    using LinkHandler = std::function<void(const std::string& url)>;
+    using FocusHandler = std::function<void(bool hasFocus)>;
+
+    // The "quillmere://…" link the game was started with, or empty.
+    const std::string& AbsoluteURL() const { return absoluteURL_; }
+    void SetLaunchURL(std::string url) { absoluteURL_ = std::move(url); }
+
+    // Handlers for links that arrive while the game runs and for focus changes.
+    void OnDeepLinkActivated(LinkHandler handler) { linkHandlers_.push_back(std::move(handler)); }
+    void OnFocusChanged(FocusHandler handler) { focusHandlers_.push_back(std::move(handler)); }
+    void DeepLinkActivated(const std::string& url);
+    void FocusChanged(bool hasFocus);
+
+    // Hands an http(s) or mailto link to xdg-open (no shell involved); other
+    // schemes are refused with a log line. False when it could not be started.
+    static bool OpenURL(const std::string& url);
+    static bool IsOpenableURL(const std::string& url);
+    // A link this game accepts: "quillmere://" and printable, at most 2048 characters.
+    static bool IsDeepLink(const std::string& url);
+
+    static std::string DeviceModel();
+    static std::string Version();
+    static std::string Platform() { return "Linux"; }
+
+private:
+    std::string absoluteURL_;
+    std::vector<LinkHandler> linkHandlers_;
+    std::vector<FocusHandler> focusHandlers_;
+};
+
+}  // namespace quillmere::platform

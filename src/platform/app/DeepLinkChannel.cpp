@@ -1,0 +1,107 @@
+#include "platform/app/DeepLinkChannel.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+
+namespace quillmere::platform {
+namespace {
+
+constexpr std::size_t MAX_LINK = 2048;
+
+bool Address(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof(address));
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path)) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+std::string DeepLinkChannel::DefaultPath() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+        return std::string(runtime) + "/quillmere.socket";
+    }
+    return "/tmp/quillmere-" + std::to_string(getuid()) + ".socket";
+}
+
+DeepLinkChannel::~DeepLinkChannel() {
+    if (listener_ >= 0) {
+        close(listener_);
+        unlink(path_.c_str());
+    }
+}
+
+bool DeepLinkChannel::SendToRunning(const std::string& url) const {
+    sockaddr_un address{};
+    if (!Address(path_, address)) return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool sent = false;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+        const std::string line = url + "\n";
+        sent = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    }
+    close(fd);
+    return sent;
+}
+
+bool DeepLinkChannel::Listen() {
+    sockaddr_un address{};
+    if (!Address(path_, address)) {
+        Log::Error("The link socket path is too long: " + path_);
+        return false;
+    }
+    // A socket file nobody answers on is left over from a crash.
+    if (!SendToRunning("")) unlink(path_.c_str());
+    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener_ < 0) return false;
+    const mode_t old = umask(0077);  // only this user may hand links over
+    const bool bound = bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    umask(old);
+    if (!bound || listen(listener_, 4) != 0) {
+        Log::Warning("Links from other starts are not received: " + std::string(std::strerror(errno)));
+        close(listener_);
+        listener_ = -1;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> DeepLinkChannel::Poll() {
+    std::vector<std::string> links;
+    if (listener_ < 0) return links;
+    for (;;) {
+        const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) break;
+        // The sender writes one short line and closes; wait briefly for it.
+        std::string text;
+        char buffer[512];
+        pollfd ready{client, POLLIN, 0};
+        while (text.size() <= MAX_LINK && poll(&ready, 1, 100) > 0) {
+            const ssize_t n = read(client, buffer, sizeof(buffer));
+            if (n <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.find('\n') != std::string::npos) break;
+        }
+        close(client);
+        const std::size_t end = text.find('\n');
+        if (end == std::string::npos) continue;
+        text.resize(end);
+        if (Application::IsDeepLink(text)) links.push_back(text);
+    }
+    return links;
+}
+
+}  // namespace quillmere::platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillmere::platform {
+
+// One running game per user: the first start listens on a local socket in the
+// user's runtime folder; a second start with a link hands the link over and
+// ends. Links are read once per frame on the main thread.
+class DeepLinkChannel final {
+public:
+    // The socket path: $XDG_RUNTIME_DIR/quillmere.socket, else a per-user name in /tmp.
+    static std::string DefaultPath();
+
+    explicit DeepLinkChannel(std::string path = DefaultPath()) : path_(std::move(path)) {}
+    ~DeepLinkChannel();
+    DeepLinkChannel(const DeepLinkChannel&) = delete;
+    DeepLinkChannel& operator=(const DeepLinkChannel&) = delete;
+
+    // Sends `url` to a running game; true when one took it.
+    bool SendToRunning(const std::string& url) const;
+    // Starts listening (replacing a stale socket left by a crash); false when it cannot.
+    bool Listen();
+    // The links that arrived since the last call (only well-formed game links).
+    std::vector<std::string> Poll();
+
+private:
+    std::string path_;
+    int listener_ = -1;
+};
+
+}  // namespace quillmere::platform

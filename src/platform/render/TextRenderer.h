@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "platform/scene/Component.h"
+
+namespace quillmere::platform {
+
+// A line of text in the world, centred on its object, facing the camera's way.
+class TextRenderer final : public Component {
+public:
+    std::string text;
+    float fontSize = 0.3f;  // letter height in world units
+    float maxWidth = 0.0f;  // world units; a longer line shrinks to fit (0: no limit)
+    glm::vec4 color{1.0f};
+    int sortingOrder = 10;  // text is drawn with the sprites, usually on top
+};
+
+}  // namespace quillmere::platform

@@ -1,0 +1,110 @@
+#include "platform/ui/Layout.h"
+
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/TextAssets.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace quillmere::platform {
+namespace {
+
+glm::vec2 Vec2(const Json& node, const char* key, glm::vec2 fallback) {
+    const auto it = node.find(key);
+    if (it == node.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+        return fallback;
+    }
+    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+glm::vec4 Color(const Json& node, glm::vec4 fallback) {
+    const auto it = node.find("color");
+    if (it == node.end() || !it->is_array() || (it->size() != 3 && it->size() != 4)) return fallback;
+    glm::vec4 color(1.0f);
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        if (!(*it)[i].is_number()) return fallback;
+        color[static_cast<int>(i)] = (*it)[i].get<float>();
+    }
+    return color;
+}
+
+std::string Text(const Json& node, const char* key, const std::string& fallback = {}) {
+    const auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+}  // namespace
+
+std::optional<std::string> Layout::PathOf(std::string_view resourceName) {
+    if (resourceName.empty() || resourceName.front() == '/' || resourceName.find("..") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (const char c : resourceName) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '/' || c == '-' || c == ' ';
+        if (!plain) return std::nullopt;
+    }
+    return (TextAssets::Root() / "layouts" / (std::string(resourceName) + ".json")).string();
+}
+
+SceneObject* Layout::Instantiate(std::string_view resourceName, Scene& scene, SceneObject* parent,
+                                 const Resources* sprites) {
+    const std::optional<std::string> path = PathOf(resourceName);
+    if (!path) {
+        Log::Error("Not a layout name: " + std::string(resourceName));
+        return nullptr;
+    }
+    std::string error;
+    const std::optional<std::string> text = ReadTextFile(*path, &error);
+    if (!text) {
+        Log::Error("Layout not found: " + std::string(resourceName));
+        return nullptr;
+    }
+    const std::optional<Json> root = json::Parse(*text, &error);
+    if (!root || !root->is_object()) {
+        Log::Error("The layout " + std::string(resourceName) + " is not readable: " + error);
+        return nullptr;
+    }
+    return Build(*root, scene, parent, sprites);
+}
+
+SceneObject* Layout::Build(const Json& node, Scene& scene, SceneObject* parent, const Resources* sprites) {
+    if (!node.is_object()) return nullptr;
+    SceneObject& object = scene.CreateObject(Text(node, "name", "Element"), parent);
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    if (const auto it = node.find("rect"); it != node.end() && it->is_object()) {
+        rect.anchorMin = Vec2(*it, "anchorMin", rect.anchorMin);
+        rect.anchorMax = Vec2(*it, "anchorMax", rect.anchorMax);
+        rect.pivot = Vec2(*it, "pivot", rect.pivot);
+        rect.anchoredPosition = Vec2(*it, "position", rect.anchoredPosition);
+        rect.sizeDelta = Vec2(*it, "size", rect.sizeDelta);
+    }
+    const std::string kind = Text(node, "kind", "Panel");
+    if (kind == "Image" || kind == "Button") {
+        UiImage& image = object.AddComponent<UiImage>();
+        image.color = Color(node, image.color);
+        const std::string sprite = Text(node, "sprite");
+        if (!sprite.empty() && sprites != nullptr) {
+            image.sprite = sprites->Sprite(sprite);
+            if (!image.sprite) Log::Warning("Layout sprite not found: " + sprite);
+        }
+        if (kind == "Button") object.AddComponent<Button>();
+    } else if (kind == "Text") {
+        UiText& text = object.AddComponent<UiText>();
+        text.text = Text(node, "text");
+        text.color = Color(node, text.color);
+        if (const auto it = node.find("fontSize"); it != node.end() && it->is_number()) text.fontSize = it->get<float>();
+    } else if (kind != "Panel") {
+        Log::Warning("Unknown layout kind \"" + kind + "\" for " + object.Name() + "; made a panel.");
+    }
+    if (const auto it = node.find("children"); it != node.end() && it->is_array()) {
+        for (const Json& child : *it) Build(child, scene, &object, sprites);
+    }
+    if (const auto it = node.find("active"); it != node.end() && it->is_boolean()) object.SetActive(it->get<bool>());
+    return &object;
+}
+
+}  // namespace quillmere::platform

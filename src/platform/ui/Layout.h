@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Json.h"
+
+namespace quillmere::platform {
+
+class Resources;
+class Scene;
+class SceneObject;
+
+// View layouts: a UI tree described in JSON, stored as
+// assets/layouts/<resource name>.json ("_Views/Shop" → layouts/_Views/Shop.json).
+//
+//     {"name": "Shop", "kind": "Image", "active": true,
+//      "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+//               "position": [0, 0], "size": [0, 0]},
+//      "color": [1, 1, 1, 1], "sprite": "CoinIcon", "text": "…", "fontSize": 48,
+//      "children": [ … ]}
+//
+// Kinds: "Panel" (a rect only), "Image", "Text", "Button" (an image that
+// clicks). Missing fields keep their defaults; unknown ones are ignored.
+class Layout final {
+public:
+    // Builds the layout under `parent`; null (and one log line) when the
+    // resource is missing or not a layout.
+    static SceneObject* Instantiate(std::string_view resourceName, Scene& scene, SceneObject* parent,
+                                    const Resources* sprites = nullptr);
+    // The same from JSON already in hand.
+    static SceneObject* Build(const Json& node, Scene& scene, SceneObject* parent,
+                              const Resources* sprites = nullptr);
+    // The layout file of a resource name; none for names that could leave the layouts folder.
+    static std::optional<std::string> PathOf(std::string_view resourceName);
+};
+
+}  // namespace quillmere::platform

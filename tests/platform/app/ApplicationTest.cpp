@@ -1,0 +1,85 @@
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/app/Application.h"
+#include "platform/app/DeepLinkChannel.h"
+
+namespace quillmere::platform {
+namespace {
+
+TEST(ApplicationTest, OnlyTheGamesLinksAndWebOrMailLinksPass) {
+    const struct {
+        const char* url;
+        bool deepLink;
+        bool openable;
+    } cases[] = {
+        {"quillmere://restore?id=42", true, false},
+        {"quillmere://", true, false},
+        {"https://example.org/page", false, true},
+        {"http://example.org", false, true},
+        {"mailto:support@example.org?subject=Hi", false, true},
+        {"file:///etc/passwd", false, false},
+        {"javascript:alert(1)", false, false},
+        {"--help", false, false},  // would be an option of xdg-open
+        {"https://example.org/\nsecond line", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Application::IsDeepLink(c.url), c.deepLink) << c.url;
+        EXPECT_EQ(Application::IsOpenableURL(c.url), c.openable) << c.url;
+    }
+    EXPECT_FALSE(Application::IsDeepLink("quillmere://" + std::string(3000, 'a')));
+    EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+}
+
+TEST(ApplicationTest, LinksAndFocusReachTheirHandlers) {
+    Application app;
+    app.SetLaunchURL("quillmere://reward?coins=10");
+    EXPECT_EQ(app.AbsoluteURL(), "quillmere://reward?coins=10");
+    std::vector<std::string> links;
+    std::vector<bool> focus;
+    app.OnDeepLinkActivated([&](const std::string& url) { links.push_back(url); });
+    app.OnFocusChanged([&](bool has) { focus.push_back(has); });
+    app.DeepLinkActivated("quillmere://tournament?id=7");
+    app.DeepLinkActivated("https://elsewhere.example");  // not ours: dropped
+    app.FocusChanged(false);
+    app.FocusChanged(true);
+    EXPECT_EQ(links, (std::vector<std::string>{"quillmere://tournament?id=7"}));
+    EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(Application::DeviceModel().empty());
+    EXPECT_FALSE(Application::Version().empty());
+    EXPECT_EQ(Application::Platform(), "Linux");
+}
+
+TEST(DeepLinkChannelTest, ASecondStartHandsItsLinkToTheRunningGame) {
+    const std::string path = ::testing::TempDir() + "quillmere-test-" + std::to_string(getpid()) + ".socket";
+    DeepLinkChannel running(path);
+    DeepLinkChannel second(path);
+    EXPECT_FALSE(second.SendToRunning("quillmere://restore?id=1"));  // nobody listens yet
+    ASSERT_TRUE(running.Listen());
+    EXPECT_TRUE(second.SendToRunning("quillmere://restore?id=1"));
+    EXPECT_TRUE(second.SendToRunning("https://not.a.game.link"));
+    EXPECT_EQ(running.Poll(), (std::vector<std::string>{"quillmere://restore?id=1"}));
+    EXPECT_TRUE(running.Poll().empty());
+}
+
+TEST(DeepLinkChannelTest, AStaleSocketFromACrashIsReplaced) {
+    const std::string path = ::testing::TempDir() + "quillmere-stale-" + std::to_string(getpid()) + ".socket";
+    {
+        DeepLinkChannel crashed(path);
+        ASSERT_TRUE(crashed.Listen());
+        // Simulate a crash: the process dies without removing its socket file.
+        (void)link(path.c_str(), (path + ".keep").c_str());
+    }
+    (void)rename((path + ".keep").c_str(), path.c_str());
+    DeepLinkChannel next(path);
+    EXPECT_TRUE(next.Listen());
+    EXPECT_TRUE(DeepLinkChannel(path).SendToRunning("quillmere://add?coins=5"));
+    EXPECT_EQ(next.Poll(), (std::vector<std::string>{"quillmere://add?coins=5"}));
+}
+
+}  // namespace
+}  // namespace quillmere::platform

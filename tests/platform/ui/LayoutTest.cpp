@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/TextAssets.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/render/Image.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+
+namespace quillmere::platform {
+namespace {
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TextAssets::SetRoot(std::filesystem::path(QUILLMERE_TEST_DATA) / "assets");
+        loop.RunFrame();
+    }
+    void TearDown() override { TextAssets::SetRoot({}); }
+
+    HeadlessBackend backend;
+    FrameLoop loop{backend};
+    Scene& scene = loop.GetScene();
+    SceneObject& canvas = [this]() -> SceneObject& {
+        SceneObject& object = scene.CreateObject("Canvas");
+        object.AddComponent<Canvas>();
+        return object;
+    }();
+};
+
+TEST_F(LayoutTest, BuildsTheTreeWithItsControls) {
+    Resources sprites;
+    auto coin = std::make_shared<Image>();
+    coin->width = coin->height = 1;
+    coin->rgba = {255, 200, 0, 255};
+    sprites.RegisterSprite("CoinIcon", coin);
+    Log::Capture capture;
+    SceneObject* view = Layout::Instantiate("_Views/Sample", scene, &canvas, &sprites);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Name(), "SampleView");
+
+    SceneObject* close = view->FindRecursive("ClosePopUp");
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(close->GetComponent<Button>(), nullptr);
+    EXPECT_EQ(close->GetComponent<UiImage>()->sprite, coin);
+    EXPECT_NE(close->Find("Cross"), nullptr);
+    const Rect closeRect = close->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(closeRect.Center().x, 960.0f, 1e-3f);
+    EXPECT_NEAR(closeRect.Center().y, 1800.0f, 1e-3f);
+
+    SceneObject* title = view->Find("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<UiText>()->text, "Shop");
+    EXPECT_EQ(title->GetComponent<UiText>()->fontSize, 72.0f);
+    EXPECT_EQ(view->Find("Background")->GetComponent<UiImage>()->color, glm::vec4(0.2f, 0.3f, 0.5f, 0.9f));
+
+    // Bad values fall back to defaults; unknown kinds become panels, with a line.
+    SceneObject* hidden = view->Find("Hidden");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->ActiveSelf());
+    EXPECT_EQ(hidden->GetComponent<RectTransform>()->sizeDelta, glm::vec2(100.0f));
+    EXPECT_TRUE(capture.Contains("Unknown layout kind \"Wobble\""));
+
+    // The button clicks through the canvas.
+    int clicks = 0;
+    close->GetComponent<Button>()->AddListener([&] { ++clicks; });
+    backend.PressPointer(closeRect.Center());
+    loop.RunFrame();
+    backend.ReleasePointer(closeRect.Center());
+    loop.RunFrame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(LayoutTest, MissingOrUnsafeNamesAreLogLines) {
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"_Views/Nothing", "Layout not found: _Views/Nothing"},
+        {"../../etc/passwd", "Not a layout name: ../../etc/passwd"},
+        {"/etc/passwd", "Not a layout name: /etc/passwd"},
+        {"_Views/Shop;rm", "Not a layout name: _Views/Shop;rm"},
+    };
+    for (const auto& c : cases) {
+        Log::Capture capture;
+        EXPECT_EQ(Layout::Instantiate(c.name, scene, &canvas), nullptr) << c.name;
+        EXPECT_TRUE(capture.Contains(c.line)) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace quillmere::platform
