@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes assets/levels/Levels.json, the starter campaign.
+"""The starter campaign: levels 1-30 of assets/levels/Levels.json.
 
 Boards are drawn as rows from the top, one symbol per cell:
   .  Empty        X  Disabled      1-9  gems Crystal (1) to Circle (9)
@@ -12,12 +12,12 @@ directions) come from the level's `data` map by symbol, or per cell as
 (x, y) -> [words]. The file stores cells column by column (index = x *
 height + y), every key of the stored level form in its order.
 
-Run it from the repository root, then check the result with
-    build/bin/quillmere-levels validate assets/levels/Levels.json
-    build/bin/quillmere-levels simulate assets/levels/Levels.json
+scripts/campaign-levels.py puts these levels first in the catalogue. Run on
+its own, this writes them alone as a level file (to try them out):
+    scripts/starter-levels.py /tmp/Starter.json
+    build/bin/quillmere-levels simulate /tmp/Starter.json
 """
 import json
-import os
 import sys
 
 KINDS = {'.': 0, 'X': 1, 'c': 17, 's': 18, 'i': 19, 'b': 20, 'r': 21, 'B': 22, 'H': 23, 'V': 24,
@@ -234,8 +234,9 @@ LEVELS = [
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-    out = os.path.join(root, 'assets', 'levels', 'Levels.json')
+    if len(sys.argv) != 2:
+        sys.exit(f'usage: {sys.argv[0]} OUT.json')
+    out = sys.argv[1]
     lines = [json.dumps(l, separators=(',', ':')) for l in LEVELS]
     with open(out, 'w') as f:
         f.write('{"levels":[\n' + ',\n'.join(lines) + '\n]}\n')

@@ -1,5 +1,6 @@
 #include "apps/levels/Generate.h"
 
+#include <optional>
 #include <ostream>
 
 #include "apps/levels/LevelFile.h"
@@ -34,12 +35,17 @@ int Generate(const GenerateCommand& command, std::ostream& out, std::ostream& er
     bool first = true;
     for (int number = command.from; number < command.from + command.count; ++number) {
         bool found = false;
+        std::optional<Dial> dial;
+        if (recipe->dial >= 0) dial.emplace(recipe->tiles[static_cast<std::size_t>(recipe->dial)].count);
         for (int attempt = 0; attempt < recipe->attempts && !found; ++attempt) {
-            const Level candidate = Candidate(*recipe, number, attempt);
+            const Level candidate = Candidate(*recipe, number, attempt, dial ? std::optional<int>(dial->Count()) : std::nullopt);
             if (!LevelCheck::Problems(candidate).empty()) continue;
             const LevelOnEditor simulated = Simulate(candidate, options);
             const double pass = simulated.simulatedPassPercentage;
-            if (pass < recipe->passLow || pass > recipe->passHigh) continue;
+            if (pass < recipe->passLow || pass > recipe->passHigh) {
+                if (dial) dial->Tried(pass > recipe->passHigh);
+                continue;
+            }
             err << "level " << number << ": attempt " << attempt + 1 << ", pass rate " << pass << " %, "
                 << simulated.simulatedAverageTotalSteps << " moves on average\n";
             text += std::string(first ? "\n" : ",\n") + DumpCompact(candidate.ToJson());

@@ -63,6 +63,22 @@ std::optional<Recipe> Recipe::Parse(const Json& j, std::string* error) {
         r.height.high > LevelCheck::MAX_BOARD_SIDE) {
         return fail("board sides must lie in 2 to " + std::to_string(LevelCheck::MAX_BOARD_SIDE));
     }
+    if (const auto it = j.find("shape"); it != j.end()) {
+        const bool rows = it->is_array() && !it->empty() &&
+                          std::all_of(it->begin(), it->end(), [](const Json& row) { return row.is_string(); });
+        if (!rows) return fail("\"shape\" must be a list of rows of text");
+        for (const auto& row : *it) r.shape.push_back(row.get<std::string>());
+        const std::size_t side = r.shape.front().size();
+        if (std::any_of(r.shape.begin(), r.shape.end(), [side](const std::string& row) { return row.size() != side; })) {
+            return fail("the rows of \"shape\" must be equally long");
+        }
+        if (side < 2 || r.shape.size() < 2 || side > static_cast<std::size_t>(LevelCheck::MAX_BOARD_SIDE) ||
+            r.shape.size() > static_cast<std::size_t>(LevelCheck::MAX_BOARD_SIDE)) {
+            return fail("board sides must lie in 2 to " + std::to_string(LevelCheck::MAX_BOARD_SIDE));
+        }
+        r.width = Span{static_cast<int>(side), static_cast<int>(side)};
+        r.height = Span{static_cast<int>(r.shape.size()), static_cast<int>(r.shape.size())};
+    }
     if (r.holes.low < 0 || r.splits.low < 0 || r.fences.low < 0 || r.gems.low < 0) return fail("counts cannot be negative");
     if (const auto it = j.find("tiles"); it != j.end()) {
         if (!it->is_array()) return fail("\"tiles\" must be a list");
@@ -102,6 +118,13 @@ std::optional<Recipe> Recipe::Parse(const Json& j, std::string* error) {
             r.nexts.push_back(*tile);
         }
     }
+    if (const auto it = j.find("dial"); it != j.end()) {
+        const auto tile = ReadKind(*it);
+        const auto found = tile ? std::find_if(r.tiles.begin(), r.tiles.end(), [&](const Kind& k) { return k.tile == *tile; })
+                                : r.tiles.end();
+        if (found == r.tiles.end()) return fail("\"dial\" must name a kind of \"tiles\"");
+        r.dial = static_cast<int>(found - r.tiles.begin());
+    }
     if (const auto it = j.find("keepItemsOnInitialPositions"); it != j.end() && it->is_boolean()) {
         r.keepItemsOnInitialPositions = it->get<bool>();
     }
@@ -120,7 +143,19 @@ std::optional<Recipe> Recipe::Parse(const Json& j, std::string* error) {
     return r;
 }
 
-Level Candidate(const Recipe& recipe, int number, int attempt) {
+void Dial::Tried(bool tooEasy) {
+    if (tooEasy) {
+        low_ = Count() + 1;
+    } else {
+        high_ = Count() - 1;
+    }
+    if (low_ > high_) {
+        low_ = span_.low;
+        high_ = span_.high;
+    }
+}
+
+Level Candidate(const Recipe& recipe, int number, int attempt, std::optional<int> dialCount) {
     // A generator of its own, so the shared one and other levels stay untouched.
     Random random(static_cast<std::int32_t>(static_cast<std::uint32_t>(recipe.seed) * 1000003u +
                                             static_cast<std::uint32_t>(number) * 7919u + static_cast<std::uint32_t>(attempt)));
@@ -135,10 +170,23 @@ Level Candidate(const Recipe& recipe, int number, int attempt) {
         return cell;
     };
     const int cells = width * height;
-    const int holes = std::min(Draw(random, recipe.holes), cells / 3);
-    for (int h = 0; h < holes && !free.empty(); ++h) level.SetTile(take(), Tile::Disabled);
-    for (const auto& kind : recipe.tiles) {
-        const int count = Draw(random, kind.count);
+    if (recipe.shape.empty()) {
+        const int holes = std::min(Draw(random, recipe.holes), cells / 3);
+        for (int h = 0; h < holes && !free.empty(); ++h) level.SetTile(take(), Tile::Disabled);
+    } else {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (recipe.shape[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != 'X') continue;
+                const int cell = level.GetTileIndex(x, y);
+                level.SetTile(cell, Tile::Disabled);
+                free.erase(std::remove(free.begin(), free.end(), cell), free.end());
+            }
+        }
+    }
+    for (std::size_t k = 0; k < recipe.tiles.size(); ++k) {
+        const auto& kind = recipe.tiles[k];
+        int count = Draw(random, kind.count);  // drawn even when dialled, so the other draws stay put
+        if (dialCount && static_cast<int>(k) == recipe.dial) count = *dialCount;
         for (int c = 0; c < count && free.size() > 1; ++c) {
             const int cell = take();
             level.SetTile(cell, kind.tile);

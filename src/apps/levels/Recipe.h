@@ -22,6 +22,12 @@ struct Span {
 //    "tiles": [{"tile": "Stone", "count": [2, 5]}, {"tile": "Bomb", "count": 1, "data": [8, 14]}],
 //    "goals": [{"tile": "Quad", "goal": [3, 5]}], "nexts": ["Crystal", "Tri"],
 //    "keepItemsOnInitialPositions": false, "passBand": [30, 60], "plays": 200, "attempts": 60}
+// "dial": "Stone" names a "tiles" kind whose count is the difficulty dial:
+// instead of drawing it, the generator searches its span, more of the kind
+// after a candidate was too easy, fewer after one was too hard.
+// "shape" (rows from the top, "X" a hole, any other symbol a cell) fixes the
+// board's outline instead of "width", "height" and "holes":
+//    "shape": ["X...X", ".....", "X...X"]
 struct Recipe {
     struct Kind {
         Tile tile = Tile::Empty;
@@ -39,9 +45,11 @@ struct Recipe {
     Span splits{0, 0};
     Span fences{0, 0};
     Span gems{1, 1};  // Crystals on the board before the first move
+    std::vector<std::string> shape;  // empty: drawn from width, height and holes
     std::vector<Kind> tiles;
     std::vector<GoalSpan> goals;
     std::vector<Tile> nexts;
+    int dial = -1;  // index into `tiles`; -1: no dial
     bool keepItemsOnInitialPositions = false;
     double passLow = 0;    // percent
     double passHigh = 100;  // percent
@@ -53,7 +61,23 @@ struct Recipe {
 };
 
 // Candidate `attempt` for level `number`: a pure function of the recipe, the
-// number and the attempt.
-Level Candidate(const Recipe& recipe, int number, int attempt);
+// number, the attempt and the dial's count (drawn like any count when absent).
+Level Candidate(const Recipe& recipe, int number, int attempt, std::optional<int> dialCount = std::nullopt);
+
+// Searches the dial's span for the pass band: the count to try next.
+class Dial {
+public:
+    explicit Dial(Span span) : span_(span), low_(span.low), high_(span.high) {}
+    int Count() const { return low_ + (high_ - low_) / 2; }
+    // Feeds the pass rate of a candidate made with Count(); `tooEasy` when it
+    // lay above the band. A search that ran dry starts again on the whole span
+    // (other draws of later attempts differ).
+    void Tried(bool tooEasy);
+
+private:
+    Span span_;
+    int low_;
+    int high_;
+};
 
 }  // namespace quillmere::levels

@@ -71,8 +71,10 @@ LevelOnEditor Simulate(const Level& level, const SimulationOptions& options) {
     threads = std::clamp(threads, 1, std::max(plays, 1));
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) workers.emplace_back(work);
-    while (done.load() < plays) {
-        if (options.progress) options.progress(done.load(), plays);
+    // Without a bar nobody watches: join at once instead of polling, which
+    // would cost every short simulation (a generator runs thousands) 50 ms.
+    while (options.progress && done.load() < plays) {
+        options.progress(done.load(), plays);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     for (auto& worker : workers) worker.join();

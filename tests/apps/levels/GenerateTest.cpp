@@ -64,6 +64,65 @@ TEST(Generate, CandidateIsAPureFunctionOfRecipeNumberAndAttempt) {
     EXPECT_NE(Candidate(*recipe, 7, 2).ToString(), Candidate(*recipe, 7, 3).ToString());
 }
 
+TEST(Generate, AShapeFixesTheOutlineAndItsHoles) {
+    const auto recipe = Recipe::Parse(Json::parse(R"({"shape": ["X..X", "....", ".XX.", "....", "X..X"], "holes": 3,
+        "tiles": [{"tile": "Stone", "count": 3}], "goals": [{"tile": "Tri", "goal": 2}]})"),
+                                      nullptr);
+    ASSERT_TRUE(recipe);
+    const char* const ROWS[] = {"X..X", "....", ".XX.", "....", "X..X"};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Level level = Candidate(*recipe, 40, attempt);
+        ASSERT_EQ(level.width, 4);
+        ASSERT_EQ(level.height, 5);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                const bool hole = ROWS[y][x] == 'X';
+                EXPECT_EQ(level.GetTile(x, y) == Tile::Disabled, hole) << x << "," << y;  // "holes" is ignored
+            }
+        }
+        EXPECT_EQ(level.TileCount(TileSet{Tile::Stone}), 3);
+        EXPECT_TRUE(LevelCheck::Problems(level).empty());
+    }
+}
+
+TEST(Generate, TheDialBisectsItsSpanAndStartsAgainWhenItRunsDry) {
+    Dial dial(Span{0, 10});
+    EXPECT_EQ(dial.Count(), 5);
+    dial.Tried(true);  // too easy: more of the kind
+    EXPECT_EQ(dial.Count(), 8);
+    dial.Tried(false);
+    EXPECT_EQ(dial.Count(), 6);
+    dial.Tried(false);  // nothing left between 6 and 5
+    EXPECT_EQ(dial.Count(), 5);
+}
+
+TEST(Generate, TheDialSetsTheCountOfItsKindAndFindsANarrowBand) {
+    const std::string text = R"({"seed": 3, "width": 5, "height": 5, "dial": "Stone",
+        "tiles": [{"tile": "Stone", "count": [0, 16]}, {"tile": "Ice", "count": 1}],
+        "goals": [{"tile": "Penta", "goal": 3}], "passBand": [25, 75], "plays": 100, "attempts": 8})";
+    const auto recipe = Recipe::Parse(Json::parse(text), nullptr);
+    ASSERT_TRUE(recipe);
+    EXPECT_EQ(recipe->dial, 0);
+    const Level level = Candidate(*recipe, 50, 0, 13);
+    EXPECT_EQ(level.TileCount(TileSet{Tile::Stone}), 13);
+    EXPECT_EQ(level.TileCount(TileSet{Tile::Ice}), 1);
+    // Without the dial, most counts of the span give 100 % or nearly 0 %.
+    const std::string path = testing::TempDir() + "/dial-recipe.json";
+    ASSERT_TRUE(WriteTextFileAtomically(path, text));
+    const auto run = test::RunTool("generate --from 50 --count 2 --recipe '" + path + "'");
+    EXPECT_EQ(run.code, 0);
+    const auto data = LevelData::Parse(run.out);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->MaxLevel(), 2);
+    for (const Level& made : data->levels) {
+        SimulationOptions options;
+        options.plays = 100;
+        const float pass = Simulate(made, options).simulatedPassPercentage;
+        EXPECT_GE(pass, 25.0f);
+        EXPECT_LE(pass, 75.0f);
+    }
+}
+
 TEST(Generate, BadRecipesAreRefused) {
     const char* const bad[] = {
         R"([])",
@@ -75,6 +134,11 @@ TEST(Generate, BadRecipesAreRefused) {
         R"({"tiles": [{"tile": "Dragon", "count": 1}], "goals": [{"tile": "Tri", "goal": 2}]})",
         R"({"passBand": [80, 20], "goals": [{"tile": "Tri", "goal": 2}]})",
         R"({"plays": 0, "goals": [{"tile": "Tri", "goal": 2}]})",
+        R"({"shape": [], "goals": [{"tile": "Tri", "goal": 2}]})",
+        R"({"shape": ["...", ".."], "goals": [{"tile": "Tri", "goal": 2}]})",
+        R"({"shape": [".................", "................."], "goals": [{"tile": "Tri", "goal": 2}]})",
+        R"({"shape": "....", "goals": [{"tile": "Tri", "goal": 2}]})",
+        R"({"dial": "Stone", "tiles": [{"tile": "Ice", "count": 2}], "goals": [{"tile": "Tri", "goal": 2}]})",
     };
     for (const char* text : bad) {
         std::string why;
