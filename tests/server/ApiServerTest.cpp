@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/core/Log.h"
@@ -354,13 +355,20 @@ TEST_P(ApiServerTest, OperationsEndpointsAndOneLogLinePerRequestWithoutTokens) {
     const Account a = SignUp();
     client->Get(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken));
     EXPECT_EQ(Body(client->Get("/healthz"))["status"], "ok");
-    auto metrics = client->Get("/metrics");
-    ASSERT_EQ(metrics->status, 200);
-    EXPECT_NE(metrics->body.find(R"(quillmere_http_requests_total{method="GET",route="/v1/users/{uid}",status="404"} 1)"),
-              std::string::npos)
-        << metrics->body;
-    EXPECT_NE(metrics->body.find(R"(quillmere_http_request_duration_seconds_count{route="/v1/accounts/anonymous"} 1)"),
-              std::string::npos);
+    // A request is counted once its answer has gone out, so the client may
+    // ask for the metrics a moment before the count is in: wait for it.
+    const std::string users = R"(quillmere_http_requests_total{method="GET",route="/v1/users/{uid}",status="404"} 1)";
+    const std::string signUps = R"(quillmere_http_request_duration_seconds_count{route="/v1/accounts/anonymous"} 1)";
+    std::string body;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto metrics = client->Get("/metrics");
+        ASSERT_EQ(metrics->status, 200);
+        body = metrics->body;
+        if (body.find(users) != std::string::npos && body.find(signUps) != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(body.find(users), std::string::npos) << body;
+    EXPECT_NE(body.find(signUps), std::string::npos) << body;
     client->Get("/healthz");  // the /metrics line is written after its answer
     api->FlushRequestLog();
     EXPECT_TRUE(capture.Contains("GET /v1/users/" + a.uid + " 404 "));
