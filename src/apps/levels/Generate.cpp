@@ -48,7 +48,7 @@ int Generate(const GenerateCommand& command, std::ostream& out, std::ostream& er
             }
             err << "level " << number << ": attempt " << attempt + 1 << ", pass rate " << pass << " %, "
                 << simulated.simulatedAverageTotalSteps << " moves on average\n";
-            text += std::string(first ? "\n" : ",\n") + DumpCompact(candidate.ToJson());
+            text += std::string(first ? "\n" : ",\n") + json::Dump(candidate.ToJson());
             first = false;
             found = true;
         }

@@ -1,6 +1,5 @@
 #include "apps/levels/LevelFile.h"
 
-#include <charconv>
 #include <cstdlib>
 
 #include "board/LevelCheck.h"
@@ -86,29 +85,5 @@ std::optional<std::vector<Level>> LevelFile::ReadLevels(const std::string& path,
     return levels;
 }
 
-namespace {
-
-void ShortenFloats(Json& j) {
-    if (j.is_number_float()) {
-        const double wide = j.get<double>();
-        const auto narrow = static_cast<float>(wide);
-        if (static_cast<double>(narrow) != wide) return;  // a true double: keep it
-        char text[32];
-        const auto written = std::to_chars(text, text + sizeof text, narrow);
-        if (written.ec != std::errc()) return;
-        *written.ptr = '\0';
-        j = std::strtod(text, nullptr);
-    } else if (j.is_structured()) {
-        for (auto& item : j) ShortenFloats(item);
-    }
-}
-
-}  // namespace
-
-std::string DumpCompact(const Json& j) {
-    Json copy = j;
-    ShortenFloats(copy);
-    return json::Dump(copy);
-}
 
 }  // namespace quillmere::levels

@@ -24,9 +24,5 @@ public:
     static std::optional<std::vector<Level>> ReadLevels(const std::string& path, std::string* error);
 };
 
-// The compact text of `j` with every float written in its shortest form
-// (0.1, not 0.10000000149011612): the records hold single-precision delays
-// and figures, which the JSON library widens to double.
-std::string DumpCompact(const Json& j);
 
 }  // namespace quillmere::levels

@@ -34,21 +34,21 @@ public:
     void OnStart(const Level& level) override {
         Json line = Json::object();
         line["level"] = level.ToJson();
-        out_ << DumpCompact(line) << '\n';
+        out_ << json::Dump(line) << '\n';
     }
     void OnMove(std::span<const int> move, const Steps& steps, const Level& level) override {
         Json line = Json::object();
         line["move"] = std::vector<int>(move.begin(), move.end());
         line["steps"] = StepsJson(steps);
         line["level"] = level.ToJson();
-        out_ << DumpCompact(line) << '\n';
+        out_ << json::Dump(line) << '\n';
     }
     void OnFinish(const Steps& steps, const Level& level) override {
         Json line = Json::object();
         line["finish"] = true;
         line["steps"] = StepsJson(steps);
         line["level"] = level.ToJson();
-        out_ << DumpCompact(line) << '\n';
+        out_ << json::Dump(line) << '\n';
     }
 
 private:
@@ -116,7 +116,7 @@ int Replay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
         err << "the playback could not be replayed\n";
         return 2;
     }
-    if (!options.trace) out << DumpCompact(result->ToJson()) << '\n';
+    if (!options.trace) out << json::Dump(result->ToJson()) << '\n';
     return 0;
 }
 

@@ -116,10 +116,10 @@ LevelOnEditor Simulate(const Level& level, const SimulationOptions& options) {
 
 Json FiguresJson(const LevelOnEditor& simulated) {
     Json j = Json::object();
-    j["simulatedPassPercentage"] = simulated.simulatedPassPercentage;
-    j["simulatedAverageTotalSteps"] = simulated.simulatedAverageTotalSteps;
-    j["simulatedAverageCompletedSteps"] = simulated.simulatedAverageCompletedSteps;
-    j["simulatedAverageScore"] = simulated.simulatedAverageScore;
+    j["simulatedPassPercentage"] = json::ToJson(simulated.simulatedPassPercentage);
+    j["simulatedAverageTotalSteps"] = json::ToJson(simulated.simulatedAverageTotalSteps);
+    j["simulatedAverageCompletedSteps"] = json::ToJson(simulated.simulatedAverageCompletedSteps);
+    j["simulatedAverageScore"] = json::ToJson(simulated.simulatedAverageScore);
     j["simulatedAvgCollectedCounts"] = json::ToJson(simulated.simulatedAvgCollectedCounts);
     j["simulatedMaxCollectedCounts"] = simulated.simulatedMaxCollectedCounts;
     j["winningPlayback"] = simulated.winningPlayback;
@@ -168,7 +168,7 @@ int RunSimulate(const SimulateCommand& command, std::ostream& out, std::ostream&
         figures["plays"] = command.plays;
         figures["seed"] = command.seed;
         figures.update(FiguresJson(Simulate(*level, options)));
-        out << DumpCompact(figures) << '\n';
+        out << json::Dump(figures) << '\n';
         return 0;
     }
 
@@ -190,7 +190,7 @@ int RunSimulate(const SimulateCommand& command, std::ostream& out, std::ostream&
         figures["plays"] = command.plays;
         figures["seed"] = command.seed;
         figures.update(FiguresJson(simulated));
-        out << DumpCompact(figures) << '\n';
+        out << json::Dump(figures) << '\n';
         out.flush();
         repository.levels.push_back(std::move(simulated));
     }
@@ -199,7 +199,7 @@ int RunSimulate(const SimulateCommand& command, std::ostream& out, std::ostream&
         std::filesystem::path p(command.path);
         target = (p.parent_path() / (p.stem().string() + "Repository.json")).string();
     }
-    if (!WriteTextFileAtomically(target, DumpCompact(json::ToJson(repository)) + "\n", &why)) {
+    if (!WriteTextFileAtomically(target, json::Dump(json::ToJson(repository)) + "\n", &why)) {
         err << "cannot write " << target << ": " << why << '\n';
         return 2;
     }
