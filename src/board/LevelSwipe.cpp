@@ -54,8 +54,8 @@ struct StepBuilder {
     std::span<const int> line;
     Steps& result;
 
-    std::vector<int> RouteBack(int from, int slot) const {
-        std::vector<int> route;
+    CellList RouteBack(int from, int slot) const {
+        CellList route;
         route.reserve(static_cast<std::size_t>(from - slot + 1));
         for (int p = from; p >= slot; --p) route.push_back(line[static_cast<std::size_t>(p)]);
         return route;
@@ -136,7 +136,7 @@ Steps& Level::AddPortalsToAnimationRoutes(Steps& steps, Direction direction) con
             if (!step.animationRoute || *step.animationRoute != step.route) step.animationRoute = step.route;
             continue;
         }
-        std::vector<int> route;
+        CellList route;
         route.reserve(step.route.size() + 2);
         const int from = step.from();
         const int to = step.to();

@@ -2,7 +2,7 @@
 
 namespace quillmere {
 
-Step Step::Move(TileRef tile, std::vector<int> route) {
+Step Step::Move(TileRef tile, CellList route) {
     Step s;
     s.action = Action::Move;
     s.tile = std::move(tile);
@@ -11,7 +11,7 @@ Step Step::Move(TileRef tile, std::vector<int> route) {
     return s;
 }
 
-Step Step::Squash(TileRef tile, std::vector<int> route, int score, int squashCount, int squashIndex) {
+Step Step::Squash(TileRef tile, CellList route, int score, int squashCount, int squashIndex) {
     Step s;
     s.action = Action::Remove;
     s.squashed = true;
@@ -63,8 +63,16 @@ Step Step::Unstash(int from, int to) {
     Step s;
     s.action = Action::Unstash;
     s.route = {from, to};
-    s.animationRoute = std::vector<int>{from, to};
+    s.animationRoute = CellList{from, to};
     return s;
+}
+
+void JsonWrite(Json& out, const CellList& cells) { json::Write(out, cells.ToVector()); }
+
+void JsonRead(const Json& in, CellList& cells) {
+    std::vector<int> read;
+    json::Read(in, read);
+    cells = CellList(read.begin(), read.end());
 }
 
 }  // namespace quillmere

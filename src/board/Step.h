@@ -3,7 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "board/CellList.h"
 #include "board/TileData.h"
+#include "platform/core/Json.h"
 
 namespace quillmere {
 
@@ -13,7 +15,7 @@ class Step final {
 public:
     enum class Action : std::int32_t { Move = 0, Add = 1, Remove = 2, AddSkippedGoal = 3, Stash = 4, Unstash = 5 };
 
-    std::vector<int> route;  // cell indexes: start to end for moves, the one cell otherwise
+    CellList route;  // cell indexes: start to end for moves, the one cell otherwise
     int score = 0;           // points this step adds to the level score
     Action action = Action::Move;
     TileRef tile;          // the board's own cell object or a fresh one (see each factory)
@@ -26,7 +28,7 @@ public:
     bool rotated = false;  // a turtle turned
     bool removedByExplosion = false;
     bool removedOnLevelFinish = false;
-    std::optional<std::vector<int>> animationRoute;  // the route with portal cells put back
+    std::optional<CellList> animationRoute;  // the route with portal cells put back
     bool goesThroughPortal = false;
 
     int from() const { return route.empty() ? -1 : route.front(); }
@@ -38,8 +40,8 @@ public:
     bool stashed() const { return action == Action::Stash; }
     bool unstashed() const { return action == Action::Unstash; }
 
-    static Step Move(TileRef tile, std::vector<int> route);
-    static Step Squash(TileRef tile, std::vector<int> route, int score, int squashCount, int squashIndex);
+    static Step Move(TileRef tile, CellList route);
+    static Step Squash(TileRef tile, CellList route, int score, int squashCount, int squashIndex);
     static Step Add(TileRef tile, int index);
     static Step Remove(TileRef tile, int index, int score, float delay);
     static Step AddSkippedGoal(TileRef tile, int index, float delay);
@@ -68,5 +70,9 @@ public:
 };
 
 using Steps = std::vector<Step>;
+
+// A route's stored form: a JSON array of cell indexes.
+void JsonWrite(Json& out, const CellList& cells);
+void JsonRead(const Json& in, CellList& cells);
 
 }  // namespace quillmere
