@@ -87,14 +87,15 @@ struct Portals {
 
 // The cell a tile leaving i in `direction` enters (CanConnectTo with no allow
 // list), or -1.
-int Connect(const Level& level, const std::vector<Tile>& kinds, int i, Direction direction) {
-    const XY d = Level::DirectionToXY(direction);
-    const int h = level.height;
-    const int x = i / h + d.x, y = i % h + d.y;
-    if (x < 0 || x >= level.width || y < 0 || y >= h) return -1;
-    const int nb = x * h + y;
+// (x, y) is the cell i itself and d the direction's offsets; `edges` says
+// whether the level has any split or fence to look at.
+int Connect(const Level& level, const std::vector<Tile>& kinds, int i, int x, int y, Direction direction, XY d,
+            bool edges) {
+    const int nx = x + d.x, ny = y + d.y;
+    if (nx < 0 || nx >= level.width || ny < 0 || ny >= level.height) return -1;
+    const int nb = nx * level.height + ny;
     if (Tiles::blockingTiles.Contains(kinds[static_cast<std::size_t>(nb)])) return -1;
-    if (level.IsSplitted(i, direction) || level.IsFenced(i, direction)) return -1;
+    if (edges && (level.IsSplitted(i, direction) || level.IsFenced(i, direction))) return -1;
     return nb;
 }
 
@@ -137,7 +138,10 @@ void PortalLines(const Level& level, Direction direction, LineSet& out, LineScra
             if (Tiles::portalTiles.Contains(kindAt(c))) {
                 const int other = portals.OtherEnd(kindAt(c), c);
                 // The cells in front of this portal are fed through its other end.
-                if (other >= 0 && Connect(level, kinds, other, back) >= 0) skipAfterPortal = true;
+                if (other >= 0 && Connect(level, kinds, other, other / level.height, other % level.height, back,
+                                          Level::DirectionToXY(back), true) >= 0) {
+                    skipAfterPortal = true;
+                }
             }
             if (next[static_cast<std::size_t>(c)] < 0) {
                 skipAfterPortal = false;
@@ -214,18 +218,7 @@ void BuildLines(const Level& level, Direction direction, LineSet& out, LineScrat
     auto& next = scratch.next;
     next.resize(static_cast<std::size_t>(n));
     for (int x = 0, i = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y, ++i) {
-            const int nx = x + d.x, ny = y + d.y;
-            int nb = -1;
-            if (nx >= 0 && nx < w && ny >= 0 && ny < h) {
-                nb = nx * h + ny;
-                if (Tiles::blockingTiles.Contains(kinds[static_cast<std::size_t>(nb)]) ||
-                    (edges && (level.IsSplitted(i, direction) || level.IsFenced(i, direction)))) {
-                    nb = -1;
-                }
-            }
-            next[static_cast<std::size_t>(i)] = nb;
-        }
+        for (int y = 0; y < h; ++y, ++i) next[static_cast<std::size_t>(i)] = Connect(level, kinds, i, x, y, direction, d, edges);
     }
 
     if (portals.Any()) {
