@@ -18,8 +18,8 @@ the program named by $QUILLMERE_LEVELS_TOOL):
 Generation is deterministic; a stage whose band cannot be met stops the run.
 Stages are cached in build/campaign-cache by their recipe, so a rerun after
 editing one recipe only generates what changed (--fresh after changing the
-tool itself). A full run from an empty cache takes about seven minutes on 15
-cores (generation about 6 minutes, the 300-level simulation 40 to 80 s);
+tool itself). A full run from an empty cache takes about three minutes on 15
+cores (generation about 2.5 minutes, the 300-level simulation 20 to 30 s);
 the simulation's own time is printed at the end.
 """
 import argparse

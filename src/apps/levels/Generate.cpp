@@ -42,6 +42,11 @@ int Generate(const GenerateCommand& command, std::ostream& out, std::ostream& er
             if (!LevelCheck::Problems(candidate).empty()) continue;
             const LevelOnEditor simulated = Simulate(candidate, options);
             const double pass = simulated.simulatedPassPercentage;
+            if (recipe->maxSteps > 0 && simulated.simulatedAverageTotalSteps > recipe->maxSteps) {
+                // Too long counts as too easy: plays on a fuller board end sooner.
+                if (dial) dial->Tried(true);
+                continue;
+            }
             if (pass < recipe->passLow || pass > recipe->passHigh) {
                 if (dial) dial->Tried(pass > recipe->passHigh);
                 continue;

@@ -135,6 +135,10 @@ std::optional<Recipe> Recipe::Parse(const Json& j, std::string* error) {
         r.passLow = (*it)[0].get<double>();
         r.passHigh = (*it)[1].get<double>();
     }
+    if (const auto it = j.find("maxSteps"); it != j.end()) {
+        if (!it->is_number() || it->get<double>() < 0) return fail("\"maxSteps\" must be a number of at least 0");
+        r.maxSteps = it->get<double>();
+    }
     Span plays{r.plays, r.plays}, attempts{r.attempts, r.attempts};
     if (!ReadSpan(j, "plays", plays, why) || !ReadSpan(j, "attempts", attempts, why)) return fail(why);
     r.plays = plays.low;

@@ -28,6 +28,11 @@ struct Span {
 // "shape" (rows from the top, "X" a hole, any other symbol a cell) fixes the
 // board's outline instead of "width", "height" and "holes":
 //    "shape": ["X...X", ".....", "X...X"]
+// "maxSteps": 300 refuses candidates whose bot needs more swipes than that on
+// average (counted like a pass rate above the band: the dial turns harder
+// ways round, so long boards give way to fuller, shorter ones); 0: no limit.
+// Gem kinds in "tiles" start on the board, so a goal of a high gem can be
+// met without hundreds of merges.
 struct Recipe {
     struct Kind {
         Tile tile = Tile::Empty;
@@ -53,6 +58,7 @@ struct Recipe {
     bool keepItemsOnInitialPositions = false;
     double passLow = 0;    // percent
     double passHigh = 100;  // percent
+    double maxSteps = 0;    // average swipes per play; 0: any
     int plays = 200;
     int attempts = 60;  // candidates tried per level before giving up
 

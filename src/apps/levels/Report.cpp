@@ -58,7 +58,7 @@ std::vector<std::string> Features(const Level& level) {
 
 std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
     const int n = static_cast<int>(levels.size());
-    constexpr int LEFT = 60, RIGHT = 60, TOP = 50, PLOT_HEIGHT = 300, BOTTOM = 130;
+    constexpr int LEFT = 60, RIGHT = 60, TOP = 50, PLOT_HEIGHT = 300, BOTTOM = 130;  // BOTTOM holds the level numbers and the label rows
     const int step = n > 150 ? 4 : n > 60 ? 8 : 20;  // pixels per level
     const int plotWidth = std::max(step * std::max(n - 1, 1), 200);
     const int width = LEFT + plotWidth + RIGHT;
@@ -76,8 +76,8 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
     svg << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     svg << "<text x=\"" << LEFT << "\" y=\"20\" font-size=\"15\">Difficulty curve: " << n
         << " levels, hint bot without boosters</text>\n";
-    svg << "<text x=\"" << LEFT << "\" y=\"38\"><tspan fill=\"#1f6fd1\">pass rate %</tspan>  <tspan fill=\"#e07b00\">average moves</tspan>"
-           "  <tspan fill=\"#777\">features introduced below the axis; every 10th level is a chest level</tspan></text>\n";
+    svg << "<text x=\"" << LEFT << "\" y=\"38\"><tspan fill=\"#1f6fd1\">pass rate %</tspan><tspan dx=\"12\" fill=\"#e07b00\">average moves</tspan>"
+           "<tspan dx=\"12\" fill=\"#777\">features introduced below the axis; every 10th level is a chest level</tspan></text>\n";
     // Grid: pass-rate lines every 10 %, chest levels every 10th.
     for (int p = 0; p <= 100; p += 10) {
         svg << "<line x1=\"" << LEFT << "\" x2=\"" << LEFT + plotWidth << "\" y1=\"" << Number(yPass(p)) << "\" y2=\""
@@ -109,23 +109,39 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
             << "\" r=\"2.5\" fill=\"#1f6fd1\"><title>level " << i + 1 << ": " << Number(l.simulatedPassPercentage)
             << " % pass, " << Number(l.simulatedAverageTotalSteps) << " moves</title></circle>\n";
     }
-    // What each level introduces.
+    // What each level introduces. Level numbers hang rotated under the axis;
+    // the feature names lie flat in rows further down, each label in the row
+    // where it can start nearest its level (a leader line joins them), so
+    // introductions two levels apart stay readable.
+    // Pixels; the character width is a wide guess at 11 px type.
+    constexpr int LABEL_ROWS = 5, LABEL_ROW_HEIGHT = 14, LABEL_CHAR_WIDTH = 7;
+    const int baseline = TOP + PLOT_HEIGHT;
+    std::vector<int> rowEnd(LABEL_ROWS, 0);
     std::set<std::string> seen;
     for (int i = 0; i < n; ++i) {
         std::string fresh;
         for (const auto& f : Features(levels[static_cast<std::size_t>(i)])) {
             if (seen.insert(f).second) fresh += (fresh.empty() ? "" : ", ") + f;
         }
-        const int baseline = TOP + PLOT_HEIGHT;
-        if (i == 0 || (i + 1) % 10 == 0 || !fresh.empty()) {
+        if (i == 0 || (i + 1) % 10 == 0) {
             svg << "<text x=\"" << x(i) + 3 << "\" y=\"" << baseline + 14 << "\" text-anchor=\"end\" transform=\"rotate(-60 "
-                << x(i) + 3 << ' ' << baseline + 14 << ")\" fill=\"#555\">" << i + 1
-                << (fresh.empty() ? "" : " " + Escape(fresh)) << "</text>\n";
+                << x(i) + 3 << ' ' << baseline + 14 << ")\" fill=\"#555\">" << i + 1 << "</text>\n";
         }
-        if (!fresh.empty()) {
-            svg << "<path d=\"M" << x(i) << ',' << baseline << " l-4,7 h8 z\" fill=\"#c0392b\"><title>level " << i + 1
-                << " introduces " << Escape(fresh) << "</title></path>\n";
+        if (fresh.empty()) continue;
+        const std::string label = std::to_string(i + 1) + " " + fresh;
+        // The row where the label starts nearest its level.
+        int row = 0;
+        for (int r = 1; r < LABEL_ROWS; ++r) {
+            if (std::max(x(i), rowEnd[static_cast<std::size_t>(r)]) < std::max(x(i), rowEnd[static_cast<std::size_t>(row)])) row = r;
         }
+        const int left = std::max(x(i), rowEnd[static_cast<std::size_t>(row)]);
+        rowEnd[static_cast<std::size_t>(row)] = left + LABEL_CHAR_WIDTH * static_cast<int>(label.size()) + 10;
+        const int y = baseline + 44 + row * LABEL_ROW_HEIGHT;
+        svg << "<path d=\"M" << x(i) << ',' << baseline + 7 << " L" << left << ',' << y - 10
+            << "\" stroke=\"#c0392b\" stroke-width=\"0.6\" fill=\"none\"/>\n";
+        svg << "<text x=\"" << left << "\" y=\"" << y << "\" fill=\"#555\">" << Escape(label) << "</text>\n";
+        svg << "<path d=\"M" << x(i) << ',' << baseline << " l-4,7 h8 z\" fill=\"#c0392b\"><title>level " << i + 1
+            << " introduces " << Escape(fresh) << "</title></path>\n";
     }
     svg << "</svg>\n";
     return svg.str();

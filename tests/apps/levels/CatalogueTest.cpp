@@ -36,9 +36,9 @@ TEST(Catalogue, ShippedLevelsLoadAndHaveNoProblems) {
 }
 
 // The figures beside the catalogue belong to it: one record per level with the
-// same board, a pass rate of at least 5 % over the designer's 200 plays, and a
-// winning recording that really wins the shipped level (so every level can be
-// won without simulating 300 levels here).
+// same board, a pass rate of at least 5 % over the designer's 200 plays, at
+// most 300 swipes on average, and a winning recording that really wins the
+// shipped level (so every level can be won without simulating 300 levels here).
 TEST(Catalogue, EveryLevelHasItsFiguresAndAWinningRecording) {
     const auto data = Catalogue();
     ASSERT_TRUE(data);
@@ -59,6 +59,8 @@ TEST(Catalogue, EveryLevelHasItsFiguresAndAWinningRecording) {
         EXPECT_EQ(Level(figures).ToString(), level.ToString());
         EXPECT_GE(figures.simulatedPassPercentage, 5.0f);
         EXPECT_LE(figures.simulatedPassPercentage, 100.0f);
+        // Longer than this and a level turns into a chore.
+        EXPECT_LE(figures.simulatedAverageTotalSteps, 300.0f);
         EXPECT_GE(figures.simulationData.size(), 200u);
         const auto replay = Playback::RunPlayback(level, figures.winningPlayback);
         ASSERT_TRUE(replay);

@@ -123,6 +123,32 @@ TEST(Generate, TheDialSetsTheCountOfItsKindAndFindsANarrowBand) {
     }
 }
 
+// Without "maxSteps" the first candidate (7 stones, the middle of the dial)
+// takes the bot about 54 swipes; the cap turns the dial to fuller boards,
+// whose plays end sooner.
+TEST(Generate, MaxStepsRefusesLongLevels) {
+    const std::string text = R"({"seed": 4, "width": 5, "height": 5, "dial": "Stone",
+        "tiles": [{"tile": "Stone", "count": [0, 14]}], "goals": [{"tile": "Gem", "goal": 1}],
+        "plays": 40, "attempts": 12, "maxSteps": 45})";
+    const auto recipe = Recipe::Parse(Json::parse(text), nullptr);
+    ASSERT_TRUE(recipe);
+    EXPECT_EQ(recipe->maxSteps, 45.0);
+    SimulationOptions options;
+    options.plays = 40;
+    EXPECT_GT(Simulate(Candidate(*recipe, 60, 0, 7), options).simulatedAverageTotalSteps, 45.0f);
+    const std::string path = testing::TempDir() + "/max-steps-recipe.json";
+    ASSERT_TRUE(WriteTextFileAtomically(path, text));
+    const auto run = test::RunTool("generate --from 60 --count 2 --recipe '" + path + "'");
+    EXPECT_EQ(run.code, 0);
+    const auto data = LevelData::Parse(run.out);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->MaxLevel(), 2);
+    for (const Level& made : data->levels) {
+        EXPECT_GT(made.TileCount(TileSet{Tile::Stone}), 0);
+        EXPECT_LE(Simulate(made, options).simulatedAverageTotalSteps, 45.0f);
+    }
+}
+
 TEST(Generate, BadRecipesAreRefused) {
     const char* const bad[] = {
         R"([])",
@@ -139,6 +165,8 @@ TEST(Generate, BadRecipesAreRefused) {
         R"({"shape": [".................", "................."], "goals": [{"tile": "Tri", "goal": 2}]})",
         R"({"shape": "....", "goals": [{"tile": "Tri", "goal": 2}]})",
         R"({"dial": "Stone", "tiles": [{"tile": "Ice", "count": 2}], "goals": [{"tile": "Tri", "goal": 2}]})",
+        R"({"maxSteps": -1, "goals": [{"tile": "Tri", "goal": 2}]})",
+        R"({"maxSteps": "300", "goals": [{"tile": "Tri", "goal": 2}]})",
     };
     for (const char* text : bad) {
         std::string why;
