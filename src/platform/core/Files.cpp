@@ -31,18 +31,36 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::
 }
 
 bool WriteTextFileAtomically(const std::filesystem::path& path, const std::string& text, std::string* error) {
-    const auto temporary = path.string() + ".tmp";
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        // A device, a pipe or the like ("/dev/null", "/dev/stdout"): renaming
+        // over it would replace it, so it is written in place.
+        std::ofstream out(path, std::ios::binary);
+        if (!out || !(out << text) || !out.flush()) {
+            if (error != nullptr) *error = path.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    // Through a link the file it names is replaced, not the link.
+    std::filesystem::path target = path;
+    if (std::filesystem::is_symlink(path, ec)) {
+        const auto resolved = std::filesystem::weakly_canonical(path, ec);
+        if (!ec) target = resolved;
+    }
+    const auto temporary = target.string() + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out || !(out << text) || !out.flush()) {
             if (error != nullptr) *error = temporary + ": " + std::strerror(errno);
+            std::filesystem::remove(temporary, ec);
             return false;
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
+    std::filesystem::rename(temporary, target, ec);
     if (ec) {
-        if (error != nullptr) *error = path.string() + ": " + ec.message();
+        if (error != nullptr) *error = target.string() + ": " + ec.message();
         std::filesystem::remove(temporary, ec);
         return false;
     }
