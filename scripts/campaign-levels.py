@@ -25,9 +25,9 @@ the simulation's own time is printed at the end.
 import argparse
 import concurrent.futures
 import hashlib
-import importlib.util
 import json
 import os
+import runpy
 import subprocess
 import sys
 import tempfile
@@ -51,10 +51,8 @@ def tool():
 
 
 def starter_levels():
-    spec = importlib.util.spec_from_file_location('starter_levels', os.path.join(ROOT, 'scripts', 'starter-levels.py'))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.LEVELS
+    # Runs the starter script's definitions (not its main) and takes its list.
+    return runpy.run_path(os.path.join(ROOT, 'scripts', 'starter-levels.py'))['LEVELS']
 
 
 def stages():

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/Level.h"
+#include "board/Playback.h"
 #include "server/ReplayJudge.h"
 
 namespace quillmere::server::bench {
@@ -28,11 +29,7 @@ struct LoadAttempt {
     std::vector<int> playback;
     int score = 0;
 
-    std::string PlaybackText() const {
-        std::string text;
-        for (std::size_t i = 0; i < playback.size(); ++i) text += (i ? "," : "") + std::to_string(playback[i]);
-        return text;
-    }
+    std::string PlaybackText() const { return Playback::ToText(playback); }
 };
 
 inline LoadAttempt PlayLoadAttempt(int seed) {

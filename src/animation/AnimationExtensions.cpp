@@ -28,30 +28,33 @@ Routine AnimationExtensions::DelayCoroutine(float delay, Action onComplete) {
     if (onComplete) onComplete();
 }
 
-Routine AnimationExtensions::AnimationCoroutine(VectorSetter setter, glm::vec3 from, glm::vec3 to, float inSeconds,
-                                                float delay, Ease ease, Action onComplete) {
+namespace {
+
+// One tween of a value from `from` to `to`, for floats and vectors alike.
+template <class T, class Setter>
+Routine Interpolate(Setter setter, T from, T to, float inSeconds, float delay, AnimationExtensions::Ease ease,
+                    AnimationExtensions::Action onComplete) {
     const Time& clock = co_await CurrentTime();
     float time = -std::fabs(delay);
     while (time <= inSeconds) {
         time += clock.frameTime;
-        const float p = Progress(time, inSeconds, ease);
+        const float p = AnimationExtensions::Progress(time, inSeconds, ease);
         setter(from + (to - from) * p);
         co_await NextFrame();
     }
     if (onComplete) onComplete();
 }
 
+}  // namespace
+
+Routine AnimationExtensions::AnimationCoroutine(VectorSetter setter, glm::vec3 from, glm::vec3 to, float inSeconds,
+                                                float delay, Ease ease, Action onComplete) {
+    return Interpolate(std::move(setter), from, to, inSeconds, delay, std::move(ease), std::move(onComplete));
+}
+
 Routine AnimationExtensions::AnimationCoroutine(FloatSetter setter, float from, float to, float inSeconds,
                                                 float delay, Ease ease, Action onComplete) {
-    const Time& clock = co_await CurrentTime();
-    float time = -std::fabs(delay);
-    while (time <= inSeconds) {
-        time += clock.frameTime;
-        const float p = Progress(time, inSeconds, ease);
-        setter(from + (to - from) * p);
-        co_await NextFrame();
-    }
-    if (onComplete) onComplete();
+    return Interpolate(std::move(setter), from, to, inSeconds, delay, std::move(ease), std::move(onComplete));
 }
 
 Routine AnimationExtensions::AnimationLoopCoroutine(FloatSetter setter, float from, float to, float inSeconds,

@@ -182,25 +182,24 @@ Level& Level::AddFences(const std::vector<Fence>& more) {
     return *this;
 }
 
-void Level::ToggleSplit(int after, Split::Direction direction) {
-    const Split split{after, direction};
-    auto it = std::find(splits.begin(), splits.end(), split);
-    if (it != splits.end()) {
-        splits.erase(it);
+namespace {
+
+// Removes the first entry equal to `item`, or adds it when there is none.
+template <class T>
+void Toggle(std::vector<T>& list, const T& item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) {
+        list.erase(it);
     } else {
-        splits.push_back(split);
+        list.push_back(item);
     }
 }
 
-void Level::ToggleFence(int index, Fence::Direction direction) {
-    const Fence fence{index, direction};
-    auto it = std::find(fences.begin(), fences.end(), fence);
-    if (it != fences.end()) {
-        fences.erase(it);
-    } else {
-        fences.push_back(fence);
-    }
-}
+}  // namespace
+
+void Level::ToggleSplit(int after, Split::Direction direction) { Toggle(splits, Split{after, direction}); }
+
+void Level::ToggleFence(int index, Fence::Direction direction) { Toggle(fences, Fence{index, direction}); }
 
 // ---- Portals and connections
 
@@ -223,19 +222,8 @@ bool Level::CanConnectTo(int index, Direction direction, TileSet allowTilesToCon
 }
 
 bool Level::IsConnectedTo(int from, Direction direction) const {
-    // The discarded portal kinds as two bits instead of a list: this runs for
-    // every cell of every line of every swipe the move search resolves.
-    unsigned discarded = 0;
-    while (true) {
-        if (!CanConnectTo(from, direction)) return false;
-        const int n = GetDirectNeighbourToDirection(from, direction);
-        const Tile kind = GetTile(n);
-        if (!Tiles::portalTiles.Contains(kind)) return !Tiles::nonMovableTiles.Contains(kind);
-        const unsigned bit = kind == Tile::PortalBlue ? 1u : 2u;
-        if ((discarded & bit) != 0) return false;
-        discarded |= bit;
-        from = GetPortalOtherEnd(n);
-    }
+    std::vector<Tile> portalsToDiscard;
+    return IsConnectedTo(from, direction, portalsToDiscard);
 }
 
 bool Level::IsConnectedTo(int from, Direction direction, std::vector<Tile>& portalsToDiscard) const {

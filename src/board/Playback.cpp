@@ -4,6 +4,15 @@
 
 namespace quillmere {
 
+std::string Playback::ToText(const std::vector<int>& playback) {
+    std::string text;
+    for (std::size_t i = 0; i < playback.size(); ++i) {
+        if (i > 0) text += ',';
+        text += std::to_string(playback[i]);
+    }
+    return text;
+}
+
 std::optional<Level> Playback::RunPlayback(const Level& initialLevel, const std::vector<int>& playback,
                                            PlaybackObserver* observer) {
     if (playback.empty() || playback.front() < 0) return std::nullopt;

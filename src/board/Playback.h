@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "board/Booster.h"
@@ -32,6 +33,9 @@ public:
     static std::vector<int> Booster(quillmere::Booster booster, int index) {
         return {0, static_cast<int>(booster), index};
     }
+
+    // The form sent to the web API: the integers joined with ",".
+    static std::string ToText(const std::vector<int>& playback);
 
     // Replays a recording on a copy of the level as the catalogue or the
     // tournament gave it (before it was prepared). No level for an empty

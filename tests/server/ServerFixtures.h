@@ -15,6 +15,7 @@
 
 #include "board/BoardFixtures.h"
 #include "board/Direction.h"
+#include "board/Playback.h"
 #include "server/Crypto.h"
 #include "server/Migrations.h"
 #include "server/ReplayJudge.h"
@@ -135,11 +136,7 @@ struct Attempt {
     int score = 0;
     bool failed = false;
 
-    std::string PlaybackText() const {
-        std::string text;
-        for (std::size_t i = 0; i < playback.size(); ++i) text += (i ? "," : "") + std::to_string(playback[i]);
-        return text;
-    }
+    std::string PlaybackText() const { return Playback::ToText(playback); }
 };
 
 // Plays the board as the game does, cycling through the directions until the
