@@ -36,6 +36,9 @@ void Unsafe(std::vector<LevelProblem>& problems, const Level& level) {
         if (!IsKnownTile(level.nexts[i])) {
             problems.push_back({true, "unknown tile kind " + std::to_string(static_cast<int>(level.nexts[i])) +
                                           " in nexts entry " + std::to_string(i)});
+        } else if (level.nexts[i] == Tile::Empty) {
+            // An Empty entry fills nothing, so the board would never fill up.
+            problems.push_back({true, "nexts entry " + std::to_string(i) + " is Empty"});
         }
     }
 }

@@ -308,7 +308,7 @@ void ApiServer::HandleProvider(const Request& req, Response& res) {
     const std::string token = TextField(*body, "idToken");
     if (token.empty()) return SendError(res, 400, "the field \"idToken\" is missing");
     std::string why;
-    auto identity = tokens_.VerifyProviderToken(token, &why);
+    auto identity = tokens_.VerifyProviderToken(token, &why, TextField(*body, "rawNonce"));
     if (!identity) return SendError(res, 401, "provider token not accepted: " + why);
     // The provider's account is its own user; an anonymous account is not
     // linked to it (the game deletes the anonymous document itself).

@@ -121,7 +121,8 @@ std::optional<IdClaims> TokenService::VerifyIdToken(std::string_view token, std:
     return claims;
 }
 
-std::optional<ProviderIdentity> TokenService::VerifyProviderToken(std::string_view token, std::string* why) const {
+std::optional<ProviderIdentity> TokenService::VerifyProviderToken(std::string_view token, std::string* why,
+                                                                  std::string_view rawNonce) const {
     const auto fail = [&](const char* reason) -> std::optional<ProviderIdentity> {
         if (why) *why = reason;
         return std::nullopt;
@@ -153,6 +154,12 @@ std::optional<ProviderIdentity> TokenService::VerifyProviderToken(std::string_vi
         return fail("token issued in the future");
     const std::string sub = Text(p, "sub");
     if (sub.empty()) return fail("token without subject");
+    const std::string nonce = Text(p, "nonce");
+    if (!nonce.empty() || !rawNonce.empty()) {
+        if (nonce.empty()) return fail("token without nonce");
+        if (rawNonce.empty() || !Crypto::ConstantTimeEquals(Crypto::Sha256Hex(rawNonce), nonce))
+            return fail("nonce does not match");
+    }
     return ProviderIdentity{iss, issuer->config.provider.empty() ? iss : issuer->config.provider, sub};
 }
 

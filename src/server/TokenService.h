@@ -58,7 +58,12 @@ public:
     std::string IssueIdToken(const std::string& uid, const std::string& provider) const;
     // The claims of a valid token; nullopt and the reason otherwise.
     std::optional<IdClaims> VerifyIdToken(std::string_view token, std::string* why = nullptr) const;
-    std::optional<ProviderIdentity> VerifyProviderToken(std::string_view token, std::string* why = nullptr) const;
+    // `rawNonce` is the nonce the client made for this sign-in (Apple's native
+    // flow sends one): a token carrying a "nonce" claim is accepted only with
+    // the raw nonce whose SHA-256 (hex) it names, so a captured token cannot
+    // be replayed by someone who does not hold the nonce.
+    std::optional<ProviderIdentity> VerifyProviderToken(std::string_view token, std::string* why = nullptr,
+                                                        std::string_view rawNonce = {}) const;
 
     // Refresh tokens are random; only their hash is stored.
     static std::string NewRefreshToken() { return Crypto::RandomToken(32); }

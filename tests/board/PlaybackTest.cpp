@@ -158,6 +158,7 @@ TEST(PlaybackTest, CatalogueRefusesUnplayableLevels) {
         {R"({"levels":[{"width":2,"height":2,"tiles":[{"tile":2}]}]})", false},  // tile count
         {R"({"levels":[{"width":1,"height":1,"tiles":[{"tile":77}]}]})", false},  // unknown kind
         {R"({"levels":[{"width":1,"height":1,"tiles":[{"tile":2}],"nexts":[40]}]})", false},
+        {R"({"levels":[{"width":1,"height":2,"tiles":[{"tile":2},{"tile":0}],"nexts":[0]}]})", false},  // fills nothing
         {R"({"levels":[{"width":100,"height":100}]})", false},
         {R"({"levels":[3]})", false},
         {R"({"level":[]})", false},

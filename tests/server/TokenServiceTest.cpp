@@ -158,6 +158,28 @@ TEST_F(TokenServiceTest, ProviderTokensFromTheConfiguredIssuerOnly) {
     }
 }
 
+TEST_F(TokenServiceTest, ANonceClaimNeedsItsRawNonce) {
+    TokenService tokens = Make();
+    Json claims = GoodClaims();
+    claims["nonce"] = Crypto::Sha256Hex("raw-nonce-1");
+    const std::string withNonce = ProviderToken(claims);
+    EXPECT_TRUE(tokens.VerifyProviderToken(withNonce, nullptr, "raw-nonce-1"));
+    const struct {
+        std::string token;
+        const char* rawNonce;
+        const char* why;
+    } cases[] = {
+        {withNonce, "", "nonce does not match"},
+        {withNonce, "raw-nonce-2", "nonce does not match"},
+        {ProviderToken(GoodClaims()), "raw-nonce-1", "token without nonce"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(tokens.VerifyProviderToken(c.token, &why, c.rawNonce)) << c.rawNonce;
+        EXPECT_EQ(why, c.why) << c.rawNonce;
+    }
+}
+
 TEST(CryptoTest, RandomIdsAreLettersAndDigits) {
     for (int i = 0; i < 200; ++i) {
         const std::string id = Crypto::RandomId(20);
