@@ -1,5 +1,7 @@
 #include "board/Playback.h"
 
+#include <charconv>
+
 #include "platform/core/Log.h"
 
 namespace quillmere {
@@ -11,6 +13,48 @@ std::string Playback::ToText(const std::vector<int>& playback) {
         text += std::to_string(playback[i]);
     }
     return text;
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::vector<int>> Playback::FromText(std::string_view text, std::string* error,
+                                                   std::size_t maxEntries) {
+    auto fail = [error](std::string why) -> std::optional<std::vector<int>> {
+        if (error != nullptr) *error = std::move(why);
+        return std::nullopt;
+    };
+    text = Trim(text);
+    if (text.empty()) return fail("the playback is empty");
+    std::vector<int> entries;
+    std::size_t position = 0;
+    while (true) {
+        if (entries.size() >= maxEntries) {
+            return fail("the playback has more than " + std::to_string(maxEntries) + " entries");
+        }
+        const std::size_t comma = text.find(',', position);
+        const std::string_view item =
+            Trim(text.substr(position, comma == std::string_view::npos ? text.npos : comma - position));
+        const std::string entryName = "playback entry " + std::to_string(entries.size() + 1);
+        if (item.empty()) return fail(entryName + " is empty");
+        int value = 0;
+        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+        if (ec == std::errc::result_out_of_range) return fail(entryName + " is out of range");
+        if (ec != std::errc() || end != item.data() + item.size()) return fail(entryName + " is not an integer");
+        entries.push_back(value);
+        if (comma == std::string_view::npos) break;
+        position = comma + 1;
+    }
+    return entries;
 }
 
 std::optional<Level> Playback::RunPlayback(const Level& initialLevel, const std::vector<int>& playback,

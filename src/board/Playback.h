@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/Booster.h"
@@ -36,6 +38,12 @@ public:
 
     // The form sent to the web API: the integers joined with ",".
     static std::string ToText(const std::vector<int>& playback);
+    // Reads that form back: integers within 32 bits separated by commas,
+    // blanks allowed around each (a file's final line break, a hand-typed
+    // "7, 2"), at most `maxEntries` of them. Nullopt and a one-line reason for
+    // anything else.
+    static std::optional<std::vector<int>> FromText(std::string_view text, std::string* error = nullptr,
+                                                    std::size_t maxEntries = SIZE_MAX);
 
     // Replays a recording on a copy of the level as the catalogue or the
     // tournament gave it (before it was prepared). No level for an empty

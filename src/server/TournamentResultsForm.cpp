@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "board/Playback.h"
 #include "server/UrlForm.h"
 
 namespace quillmere::server {
@@ -12,28 +13,6 @@ std::optional<int> TournamentResultsForm::ParseInt(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
-}
-
-std::optional<std::vector<int>> TournamentResultsForm::ParsePlayback(std::string_view text, std::size_t maxEntries,
-                                                                     std::string* error) {
-    const auto fail = [&](std::string reason) -> std::optional<std::vector<int>> {
-        if (error) *error = std::move(reason);
-        return std::nullopt;
-    };
-    if (text.empty()) return fail("the playback is empty");
-    std::vector<int> entries;
-    std::size_t start = 0;
-    for (;;) {
-        auto end = text.find(',', start);
-        if (end == std::string_view::npos) end = text.size();
-        if (entries.size() >= maxEntries) return fail("the playback has more than " + std::to_string(maxEntries) + " entries");
-        const auto value = ParseInt(text.substr(start, end - start));
-        if (!value) return fail("playback entry " + std::to_string(entries.size() + 1) + " is not an integer");
-        entries.push_back(*value);
-        if (end == text.size()) break;
-        start = end + 1;
-    }
-    return entries;
 }
 
 std::optional<TournamentResultsForm> TournamentResultsForm::Parse(std::string_view body, std::size_t maxPlayback,
@@ -82,7 +61,7 @@ std::optional<TournamentResultsForm> TournamentResultsForm::Parse(std::string_vi
     }
     const std::string* playback = form->Find("playback");
     if (!playback) return fail("the field \"playback\" is missing");
-    auto entries = ParsePlayback(*playback, maxPlayback, &why);
+    auto entries = Playback::FromText(*playback, &why, maxPlayback);
     if (!entries) return fail(why);
     out.playbackText = *playback;
     out.playback = std::move(*entries);

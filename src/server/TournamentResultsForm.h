@@ -26,9 +26,6 @@ struct TournamentResultsForm {
     // Nullopt and a one-line reason for a missing or malformed field.
     static std::optional<TournamentResultsForm> Parse(std::string_view body, std::size_t maxPlayback,
                                                       std::string* error = nullptr);
-    // "7,1,3" -> {7, 1, 3}; no spaces, no empty entries, each within 32 bits.
-    static std::optional<std::vector<int>> ParsePlayback(std::string_view text, std::size_t maxEntries,
-                                                         std::string* error = nullptr);
     static std::optional<int> ParseInt(std::string_view text);
 };
 

@@ -137,6 +137,33 @@ TEST(PlaybackTest, StoredFormRoundTrips) {
     EXPECT_EQ(j["tiles"][0].dump().find("{\"tile\":"), 0u);
 }
 
+TEST(PlaybackTest, TextFormIsIntegersSeparatedByCommas) {
+    const std::vector<int> recording = {7, 2, 2, 0, 1, 12, -3};
+    EXPECT_EQ(Playback::FromText(Playback::ToText(recording)), recording);
+    EXPECT_EQ(Playback::FromText(" 7 ,\t-2\r\n"), (std::vector<int>{7, -2}));
+    const struct {
+        const char* text;
+        const char* why;
+    } bad[] = {
+        {"", "the playback is empty"},
+        {" \n", "the playback is empty"},
+        {"7,,2", "playback entry 2 is empty"},
+        {"7,2,", "playback entry 3 is empty"},
+        {"7;2", "playback entry 1 is not an integer"},
+        {"7,2.5", "playback entry 2 is not an integer"},
+        {"7,0x10", "playback entry 2 is not an integer"},
+        {"7,+1", "playback entry 2 is not an integer"},
+        {"7,2147483648", "playback entry 2 is out of range"},
+        {"1,2,3,4", "the playback has more than 3 entries"},
+    };
+    for (const auto& c : bad) {
+        std::string why;
+        EXPECT_FALSE(Playback::FromText(c.text, &why, 3)) << c.text;
+        EXPECT_EQ(why, c.why) << c.text;
+    }
+    EXPECT_TRUE(Playback::FromText("1,2,3", nullptr, 3));
+}
+
 TEST(PlaybackTest, ReadingIsTolerant) {
     const auto j = json::Parse(R"({"width":2,"height":1,"tiles":[{"tile":2},{"tile":22,"data":[5]}],"extra":true,
                                   "goals":[{"tile":3,"goal":4}],"started":"yes"})");

@@ -1,6 +1,5 @@
 #include "apps/levels/Replay.h"
 
-#include <charconv>
 #include <filesystem>
 #include <ostream>
 
@@ -11,14 +10,6 @@
 namespace quillmere::levels {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 Json StepsJson(const Steps& steps) {
     Json list = Json::array();
@@ -57,36 +48,9 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<int>> ParsePlayback(std::string_view text, std::string* error) {
-    auto fail = [error](std::string why) -> std::optional<std::vector<int>> {
-        if (error != nullptr) *error = std::move(why);
-        return std::nullopt;
-    };
-    text = Trim(text);
-    if (text.empty()) return fail("the playback is empty");
-    std::vector<int> entries;
-    std::size_t position = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', position);
-        const std::string_view item = Trim(text.substr(position, comma == std::string_view::npos ? text.npos : comma - position));
-        const std::string entryName = "playback entry " + std::to_string(entries.size() + 1);
-        if (item.empty()) return fail(entryName + " is empty");
-        int value = 0;
-        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-        if (ec == std::errc::result_out_of_range) return fail(entryName + " \"" + std::string(item) + "\" is out of range");
-        if (ec != std::errc() || end != item.data() + item.size()) {
-            return fail(entryName + " \"" + std::string(item) + "\" is not an integer");
-        }
-        entries.push_back(value);
-        if (comma == std::string_view::npos) break;
-        position = comma + 1;
-    }
-    return entries;
-}
-
 int Replay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
     std::string why;
-    auto playback = ParsePlayback(options.playback, &why);
+    auto playback = Playback::FromText(options.playback, &why);
     std::error_code noFile;
     if (!playback && !options.playback.empty() && std::filesystem::is_regular_file(options.playback, noFile)) {
         const auto text = ReadTextFile(options.playback, &why);
@@ -94,7 +58,7 @@ int Replay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
             err << "cannot read " << options.playback << ": " << why << '\n';
             return 2;
         }
-        playback = ParsePlayback(*text, &why);
+        playback = Playback::FromText(*text, &why);
     }
     if (!playback) {
         err << "bad playback: " << why << " (expected integers separated by commas, the seed first)\n";

@@ -104,16 +104,6 @@ TEST(Replay, ShuffleHasNoStepsAndAFileRecordingWorks) {
     EXPECT_EQ(fileOut.str(), test::ReadFixture("Pinned.replay.json"));
 }
 
-TEST(Replay, ParsePlaybackAcceptsOnlyIntegersSeparatedByCommas) {
-    EXPECT_EQ(ParsePlayback("7,2,2,0,1,12,3", nullptr), (std::vector<int>{7, 2, 2, 0, 1, 12, 3}));
-    EXPECT_EQ(ParsePlayback(" 7 , -2\n", nullptr), (std::vector<int>{7, -2}));
-    for (const char* bad : {"", "7,,2", "7,2,", "7;2", "7,x", "7,2.5", "99999999999", "0x10"}) {
-        std::string why;
-        EXPECT_FALSE(ParsePlayback(bad, &why)) << bad;
-        EXPECT_FALSE(why.empty()) << bad;
-    }
-}
-
 TEST(Replay, BadInputExitsTwoWithOneLine) {
     struct Case {
         std::string level;
