@@ -106,7 +106,8 @@ int Level::CalculateShuffleOffset() {
     if (count > 1) {
         auto& scratch = detail::Scratch();
         std::array<detail::LineSet, 4> lines;
-        for (std::size_t d = 0; d < 4; ++d) detail::BuildLines(*this, Directions::all[d], lines[d], scratch);
+        detail::ReadBoard(*this, scratch);
+        for (std::size_t d = 0; d < 4; ++d) lines[d] = detail::Lines(*this, Directions::all[d], scratch);
         std::vector<Tile> base(tiles.size());
         for (std::size_t i = 0; i < tiles.size(); ++i) base[i] = tiles[i]->tile;
         std::vector<Tile> pushed = base;
@@ -163,9 +164,9 @@ void Level::ClearGems() {
 bool Level::CanMoveToDirection(Direction direction) const {
     if (!Directions::IsSwipe(direction)) return false;
     auto& scratch = detail::Scratch();
-    detail::BuildLines(*this, direction, scratch.lines, scratch);
+    const auto& lines = detail::BuildLines(*this, direction, scratch);
     const auto kindAt = [&scratch](int cell) { return scratch.kinds[static_cast<std::size_t>(cell)]; };
-    return detail::AnyLineMoves(kindAt, scratch.lines, scratch.group);
+    return detail::AnyLineMoves(kindAt, lines, scratch.group);
 }
 
 std::vector<Direction> Level::AvailableDirectionsToMove() const {
@@ -189,9 +190,9 @@ Direction Level::RandomAvailableDirection() const {
 int Level::ScoreInDirection(Direction direction) const {
     if (!Directions::IsSwipe(direction)) return 0;
     auto& scratch = detail::Scratch();
-    detail::BuildLines(*this, direction, scratch.lines, scratch);
+    const auto& lines = detail::BuildLines(*this, direction, scratch);
     const auto kindAt = [&scratch](int cell) { return scratch.kinds[static_cast<std::size_t>(cell)]; };
-    return detail::LinesScore(kindAt, scratch.lines, scratch.group);
+    return detail::LinesScore(kindAt, lines, scratch.group);
 }
 
 Direction Level::GetBestDirection() const {

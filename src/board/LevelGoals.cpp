@@ -66,9 +66,9 @@ bool Level::NoMoreMoves() const {
     // direction gives a step".
     auto& scratch = detail::Scratch();
     const auto kindAt = [&scratch](int cell) { return scratch.kinds[static_cast<std::size_t>(cell)]; };
+    detail::ReadBoard(*this, scratch);
     for (const Direction d : Directions::all) {
-        detail::BuildLines(*this, d, scratch.lines, scratch);
-        if (detail::AnyLineMoves(kindAt, scratch.lines, scratch.group)) return false;
+        if (detail::AnyLineMoves(kindAt, detail::Lines(*this, d, scratch), scratch.group)) return false;
     }
     return true;
 }

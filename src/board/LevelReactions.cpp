@@ -95,11 +95,15 @@ namespace detail {
 std::vector<int> TurtleOrder(Level& level) {
     // Only the turtles' places in the permutation matter, so each turtle keeps
     // its rank among the cells not drawn yet, and a draw picks the turtle whose
-    // rank it names. Without turtles only the seed moves on.
+    // rank it names. Once no turtle is left to draw (or there was none), the
+    // remaining draws only move the seed on, one step each.
     const int n = level.CellCount();
+    const auto skipDraws = [&level](int count) {
+        level.seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(level.seed) + static_cast<std::uint32_t>(count));
+    };
     std::vector<int> order;
     if (!level.HasTiles(TileSet{Tile::Turtle})) {
-        level.seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(level.seed) + static_cast<std::uint32_t>(n));
+        skipDraws(n);
         return order;
     }
     struct Ranked {
@@ -119,6 +123,10 @@ std::vector<int> TurtleOrder(Level& level) {
             }
             if (it->rank > pick) --it->rank;
             ++it;
+        }
+        if (undrawn.empty()) {
+            skipDraws(remaining - 1);
+            break;
         }
     }
     return order;

@@ -29,9 +29,7 @@ void Level::AddIndexToSearchTable(std::vector<int>& searchTable, int index, bool
 std::vector<std::vector<int>> Level::GetIndexesInDirection(Direction direction) const {
     std::vector<std::vector<int>> result;
     if (!Directions::IsSwipe(direction)) return result;
-    auto& scratch = detail::Scratch();
-    detail::LineSet lines;
-    detail::BuildLines(*this, direction, lines, scratch);
+    const auto& lines = detail::BuildLines(*this, direction, detail::Scratch());
     for (int k = 0; k < lines.Count(); ++k) {
         const auto line = lines.Line(k);
         result.emplace_back(line.begin(), line.end());
@@ -115,11 +113,10 @@ Steps Level::GetStepsInDirection(Direction direction) const {
     result.reserve(8);
     if (!Directions::IsSwipe(direction)) return result;
     auto& scratch = detail::Scratch();
-    detail::BuildLines(*this, direction, scratch.lines, scratch);
+    const auto& lines = detail::BuildLines(*this, direction, scratch);
     const auto kindAt = [&scratch](int cell) { return scratch.kinds[static_cast<std::size_t>(cell)]; };
     // The step builder asks the level about neighbours and goals, never
     // anything that uses the scratch buffers, so the lines stay valid.
-    const auto& lines = scratch.lines;
     for (int k = 0; k < lines.Count(); ++k) {
         StepBuilder builder{*this, lines.Line(k), result};
         detail::ResolveLine(kindAt, lines.Line(k), scratch.group, builder);

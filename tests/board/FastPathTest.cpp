@@ -65,8 +65,8 @@ TEST(FastPathTest, LinesMatchTheLiteralRules) {
         for (int pass = 0; pass < 2; ++pass) {
             if (pass == 1) level.Randomize();
             for (const Direction d : Directions::all) {
-                detail::LineSet fast, reference;
-                detail::BuildLines(level, d, fast, scratch);
+                const detail::LineSet fast = detail::BuildLines(level, d, scratch);
+                detail::LineSet reference;
                 detail::BuildLinesReference(level, d, reference);
                 ASSERT_EQ(fast.cells, reference.cells) << level.ToString() << " direction " << static_cast<int>(d);
                 ASSERT_EQ(fast.starts, reference.starts) << level.ToString();

@@ -16,21 +16,21 @@ namespace {
 // each line.
 template <class LineStart, class Visit>
 void ScanBackToFront(int width, int height, Direction direction, LineStart&& lineStart, Visit&& visit) {
+    // Cell (x, y) is index x * height + y. Line k starts at `first`, moves on
+    // by `step` cell by cell, and the next line starts `lineStep` further.
     const bool vertical = Level::IsVerticalDirection(direction);
     const int lineCount = vertical ? width : height;
     const int lineLength = vertical ? height : width;
-    for (int k = 0; k < lineCount; ++k) {
+    int first = 0, step = 0, lineStep = 0;
+    switch (direction) {
+        case Direction::Up: first = height - 1, step = -1, lineStep = height; break;         // x = k, y from the top
+        case Direction::Down: first = 0, step = 1, lineStep = height; break;                 // x = k, y from 0
+        case Direction::Right: first = 0, step = height, lineStep = 1; break;                // y = k, x from 0
+        default: first = (width - 1) * height, step = -height, lineStep = 1; break;          // y = k, x from the right
+    }
+    for (int k = 0; k < lineCount; ++k, first += lineStep) {
         lineStart();
-        for (int s = 0; s < lineLength; ++s) {
-            int x = 0, y = 0;
-            switch (direction) {
-                case Direction::Up: x = k, y = lineLength - 1 - s; break;
-                case Direction::Down: x = k, y = s; break;
-                case Direction::Right: x = s, y = k; break;
-                default: x = lineLength - 1 - s, y = k; break;
-            }
-            visit(x * height + y);
-        }
+        for (int s = 0, c = first; s < lineLength; ++s, c += step) visit(c);
     }
 }
 
@@ -65,26 +65,6 @@ void LinesFromTable(int cellCount, LineSet& out, LineScratch& scratch, Forward&&
     }
 }
 
-// The first two cells of each portal kind; a portal's other end is the first
-// other cell of its kind in index order.
-struct Portals {
-    int cells[2][2] = {{-1, -1}, {-1, -1}};  // [blue, orange][first, second]
-
-    void Note(Tile t, int i) {
-        auto& p = cells[t == Tile::PortalBlue ? 0 : 1];
-        if (p[0] < 0) {
-            p[0] = i;
-        } else if (p[1] < 0) {
-            p[1] = i;
-        }
-    }
-    bool Any() const { return cells[0][0] >= 0 || cells[1][0] >= 0; }
-    int OtherEnd(Tile t, int i) const {
-        const auto& p = cells[t == Tile::PortalBlue ? 0 : 1];
-        return i == p[0] ? p[1] : p[0];
-    }
-};
-
 // The cell a tile leaving i in `direction` enters (CanConnectTo with no allow
 // list), or -1.
 // (x, y) is the cell i itself and d the direction's offsets; `edges` says
@@ -101,8 +81,17 @@ int Connect(const Level& level, const std::vector<Tile>& kinds, int i, int x, in
 
 // Without portals a line is a run of sliding cells along one row or column,
 // each connected to the one in front, and lines come out in the scan order of
-// their back cells, as the search table would give them.
-void PlainLines(const Level& level, Direction direction, LineSet& out, const LineScratch& scratch) {
+// their back cells, as the search table would give them. Only splits and
+// fences can part two neighbouring sliding cells (every blocking kind is one
+// that never slides), so `next` is read only when the level has them.
+static_assert([] {
+    for (int i = 0; i <= static_cast<int>(Tile::HardIce); ++i) {
+        const Tile t = static_cast<Tile>(i);
+        if (Tiles::blockingTiles.Contains(t) && !Tiles::nonMovableTiles.Contains(t)) return false;
+    }
+    return true;
+}(), "a blocking kind must be one that never slides");
+void PlainLines(const Level& level, Direction direction, LineSet& out, const LineScratch& scratch, bool edges) {
     int previous = -1;
     std::size_t runBegin = 0;
     const auto close = [&] {
@@ -118,14 +107,15 @@ void PlainLines(const Level& level, Direction direction, LineSet& out, const Lin
             close();
             return;
         }
-        if (previous >= 0 && scratch.next[static_cast<std::size_t>(previous)] != c) close();
+        if (edges && previous >= 0 && scratch.next[static_cast<std::size_t>(previous)] != c) close();
         out.cells.push_back(c);
         previous = c;
     });
     close();
 }
 
-void PortalLines(const Level& level, Direction direction, LineSet& out, LineScratch& scratch, const Portals& portals) {
+void PortalLines(const Level& level, Direction direction, LineSet& out, LineScratch& scratch) {
+    const auto& portals = scratch.portals;
     const auto& kinds = scratch.kinds;
     const auto& next = scratch.next;
     const auto kindAt = [&kinds](int i) { return kinds[static_cast<std::size_t>(i)]; };
@@ -181,15 +171,13 @@ void BuildLinesReference(const Level& level, Direction direction, LineSet& out) 
     });
 }
 
-void BuildLines(const Level& level, Direction direction, LineSet& out, LineScratch& scratch) {
-    out.Clear();
+void ReadBoard(const Level& level, LineScratch& scratch) {
     const int n = level.CellCount();
-    const int w = level.width, h = level.height;
     auto& kinds = scratch.kinds;
     kinds.resize(static_cast<std::size_t>(n));
     auto& structure = scratch.structure;
     structure.resize(static_cast<std::size_t>(n));
-    Portals portals;
+    scratch.portals = {};
     for (int i = 0; i < n; ++i) {
         const Tile t = level.tiles[static_cast<std::size_t>(i)]->tile;
         kinds[static_cast<std::size_t>(i)] = t;
@@ -202,39 +190,46 @@ void BuildLines(const Level& level, Direction direction, LineSet& out, LineScrat
             cls = 1;
         }
         structure[static_cast<std::size_t>(i)] = cls;
-        if (cls >= 2) portals.Note(t, i);
+        if (cls >= 2) scratch.portals.Note(t, i);
     }
+}
 
+const LineSet& Lines(const Level& level, Direction direction, LineScratch& scratch) {
+    const int n = level.CellCount();
+    const int w = level.width, h = level.height;
     auto& cache = scratch.cached[static_cast<int>(direction) - 1];
-    if (cache.valid && cache.width == w && cache.height == h && cache.structure == structure &&
+    if (cache.valid && cache.width == w && cache.height == h && cache.structure == scratch.structure &&
         cache.splits == level.splits && cache.fences == level.fences) {
-        out.cells = cache.lines.cells;
-        out.starts = cache.lines.starts;
-        return;
+        return cache.lines;
     }
 
     const bool edges = level.hasSplits() || level.hasFences();
-    const XY d = Level::DirectionToXY(direction);
-    auto& next = scratch.next;
-    next.resize(static_cast<std::size_t>(n));
-    for (int x = 0, i = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y, ++i) next[static_cast<std::size_t>(i)] = Connect(level, kinds, i, x, y, direction, d, edges);
+    const bool portals = scratch.portals.Any();
+    if (edges || portals) {
+        const XY d = Level::DirectionToXY(direction);
+        auto& next = scratch.next;
+        next.resize(static_cast<std::size_t>(n));
+        for (int x = 0, i = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y, ++i) {
+                next[static_cast<std::size_t>(i)] = Connect(level, scratch.kinds, i, x, y, direction, d, edges);
+            }
+        }
     }
 
-    if (portals.Any()) {
-        PortalLines(level, direction, out, scratch, portals);
+    cache.valid = false;  // stays so if building throws
+    cache.lines.Clear();
+    if (portals) {
+        PortalLines(level, direction, cache.lines, scratch);
     } else {
-        PlainLines(level, direction, out, scratch);
+        PlainLines(level, direction, cache.lines, scratch, edges);
     }
-
     cache.valid = true;
     cache.width = w;
     cache.height = h;
-    cache.structure = structure;
+    cache.structure = scratch.structure;
     cache.splits = level.splits;
     cache.fences = level.fences;
-    cache.lines.cells = out.cells;
-    cache.lines.starts = out.starts;
+    return cache.lines;
 }
 
 }  // namespace quillmere::detail

@@ -43,24 +43,57 @@ struct CachedLines {
     LineSet lines;
 };
 
+// The first two cells of each portal kind; a portal's other end is the first
+// other cell of its kind in index order.
+struct PortalEnds {
+    int cells[2][2] = {{-1, -1}, {-1, -1}};  // [blue, orange][first, second]
+
+    void Note(Tile t, int i) {
+        auto& p = cells[t == Tile::PortalBlue ? 0 : 1];
+        if (p[0] < 0) {
+            p[0] = i;
+        } else if (p[1] < 0) {
+            p[1] = i;
+        }
+    }
+    bool Any() const { return cells[0][0] >= 0 || cells[1][0] >= 0; }
+    int OtherEnd(Tile t, int i) const {
+        const auto& p = cells[t == Tile::PortalBlue ? 0 : 1];
+        return i == p[0] ? p[1] : p[0];
+    }
+};
+
 // Per-thread buffers, so that the const queries allocate nothing once warm.
 struct LineScratch {
     CachedLines cached[4];  // by direction, Up to Left
+    // The board ReadBoard read last.
     std::vector<unsigned char> structure;
-    std::vector<Tile> kinds;  // the board's kinds, filled by BuildLines
-    std::vector<int> next;    // the neighbour a tile can move on to, or -1
+    std::vector<Tile> kinds;
+    PortalEnds portals;
+    // Working space of a line build.
+    std::vector<int> next;  // the neighbour a tile can move on to, or -1
     std::vector<int> table;
     std::vector<unsigned char> inTable;
     std::vector<int> inLine;
     std::vector<int> group;
-    LineSet lines;
 };
 LineScratch& Scratch();
 
-// Fills `out` with the lines of a swipe in `direction` on the level as it is,
-// and scratch.kinds with the board's kinds. Precomputes each cell's forward
-// connection once instead of asking the geometry queries cell by cell.
-void BuildLines(const Level& level, Direction direction, LineSet& out, LineScratch& scratch);
+// Reads the level's kinds and structure into `scratch`; Lines then answers for
+// this board until the next ReadBoard.
+void ReadBoard(const Level& level, LineScratch& scratch);
+
+// The lines of a swipe in `direction` on the board ReadBoard read last, kept in
+// `scratch` (valid until the next Lines call for this direction). Precomputes
+// each cell's forward connection once instead of asking the geometry queries
+// cell by cell.
+const LineSet& Lines(const Level& level, Direction direction, LineScratch& scratch);
+
+// ReadBoard and Lines in one, for a query about one direction.
+inline const LineSet& BuildLines(const Level& level, Direction direction, LineScratch& scratch) {
+    ReadBoard(level, scratch);
+    return Lines(level, direction, scratch);
+}
 
 // The same lines built literally from the level's public geometry queries
 // (AddIndexToSearchTable, IsConnectedTo, GetConnectedToDirection); the
