@@ -23,9 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto catalogue = LevelData::Parse(text);
     if (!catalogue) return 0;
 
-    int budget = 4;  // levels per input, so one input stays quick
+    // At most four levels and 400 cells per input, so one input stays quick:
+    // a shuffle judges every push of every cell, so its cost grows with the
+    // square of the board (a full 16 x 16 board takes a good part of a second
+    // under the fuzzer's instrumentation).
+    int levelBudget = 4, cellBudget = 400;
     for (const Level& design : catalogue->levels) {
-        if (budget-- == 0) break;
+        if (levelBudget-- == 0) break;
+        cellBudget -= design.CellCount();
+        if (cellBudget < 0 && levelBudget < 3) break;  // the first level always plays
         (void)LevelCheck::Problems(design);
         Level level(design);
         level.Initialize(static_cast<int>(size));
