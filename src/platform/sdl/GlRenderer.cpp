@@ -306,12 +306,29 @@ const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& tex
     static const std::shared_ptr<const Image> none;
     const TtfFonts& fonts = Fonts();
     if (!fonts.Loaded(weight)) return none;
-    auto& slot = texts_[{weight, text}];
-    if (!slot) slot = fonts.Render(text, weight);
-    return slot ? slot : none;
+    CachedText& slot = texts_[{weight, text}];
+    slot.lastDrawn = frame_;
+    if (!slot.image) slot.image = fonts.Render(text, weight);
+    return slot.image ? slot.image : none;
+}
+
+void GlRenderer::DropUnusedTexts() {
+    // A changing text (a score, a timer) would otherwise keep every value it showed.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastDrawn < TEXT_KEEP_FRAMES) {
+            ++it;
+            continue;
+        }
+        if (auto texture = textures_.find(it->second.image.get()); texture != textures_.end()) {
+            glDeleteTextures(1, &texture->second->texture);
+            textures_.erase(texture);
+        }
+        it = texts_.erase(it);
+    }
 }
 
 void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
+    if (++frame_ % TEXT_KEEP_FRAMES == 0) DropUnusedTexts();
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     const Camera* camera = Camera::Main(scene);
     const glm::vec4 background = camera != nullptr ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);

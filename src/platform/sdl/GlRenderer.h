@@ -32,6 +32,10 @@ public:
     void Draw(const Scene& scene, glm::ivec2 drawableSize);
     // The current frame buffer, top row first.
     Image ReadPixels(glm::ivec2 size) const;
+    // Texts drawn into textures and kept; one not drawn for a while goes.
+    std::size_t CachedTextCount() const { return texts_.size(); }
+    // A text not drawn for this many frames is dropped (checked as often).
+    static constexpr long TEXT_KEEP_FRAMES = 60;
 
 private:
     GlRenderer() = default;
@@ -47,6 +51,7 @@ private:
     // The text drawn once into a texture (kept while it is in use); null without a font.
     const std::shared_ptr<const Image>& TextImage(const std::string& text, FontWeight weight);
     const TtfFonts& Fonts();
+    void DropUnusedTexts();
 
     unsigned meshProgram_ = 0;
     unsigned spriteProgram_ = 0;
@@ -56,7 +61,12 @@ private:
     unsigned whiteTexture_ = 0;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<const Image*, std::unique_ptr<GpuTexture>> textures_;
-    std::map<std::pair<FontWeight, std::string>, std::shared_ptr<const Image>> texts_;
+    struct CachedText {
+        std::shared_ptr<const Image> image;
+        long lastDrawn = 0;  // frame number
+    };
+    std::map<std::pair<FontWeight, std::string>, CachedText> texts_;
+    long frame_ = 0;
     std::vector<float> batch_;  // x y z u v r g b a per vertex
     unsigned batchTexture_ = 0;
     glm::mat4 batchMvp_{1.0f};

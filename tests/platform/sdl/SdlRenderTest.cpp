@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/TtfFonts.h"
 #include "platform/ui/Canvas.h"
@@ -143,6 +144,31 @@ TEST_F(SdlRenderTest, CaptureWritesAPng) {
     EXPECT_EQ(signature[2], 'N');
     EXPECT_EQ(signature[3], 'G');
     std::remove(path.c_str());
+}
+
+TEST_F(SdlRenderTest, AChangingTextDoesNotKeepEveryValueItShowed) {
+    Scene& scene = loop->GetScene();
+    scene.CreateObject("Main Camera").AddComponent<Camera>();
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    SceneObject& label = scene.CreateObject("Score", &canvasObject);
+    label.AddComponent<RectTransform>().Stretch();
+    UiText& score = label.AddComponent<UiText>();
+    SceneObject& title = scene.CreateObject("Title", &canvasObject);
+    title.AddComponent<RectTransform>().Stretch();
+    title.AddComponent<UiText>().text = "Level 3";
+    const long frames = GlRenderer::TEXT_KEEP_FRAMES * 5;
+    for (long frame = 0; frame < frames; ++frame) {
+        score.text = "Score " + std::to_string(frame);
+        loop->RunFrame();
+    }
+    // At most the values of the last two sweeps, and the title that is still shown.
+    EXPECT_LE(backend->Renderer().CachedTextCount(), static_cast<std::size_t>(2 * GlRenderer::TEXT_KEEP_FRAMES + 1));
+    EXPECT_GE(backend->Renderer().CachedTextCount(), 2u);
+    // What is still drawn still draws.
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_EQ(backend->LastCapture().width, 90);
 }
 
 TEST(TtfFontsTest, BothWeightsMeasureWhatTheyDraw) {
