@@ -1,6 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Graphic.h"
 
@@ -150,9 +151,14 @@ std::vector<TextLayout::Line> TextLayout::BreakLines(const std::string& text, co
 
 TextLayout TextLayout::Lay(const std::string& text, const Style& style, const FontMetrics& metrics, glm::vec2 area) {
     TextLayout layout;
-    float size = std::max(style.fontSize, 0.0f);
-    const float minSize = std::min(style.minFontSize, size);
+    // Sizes from outside may be anything: no size is negative or not a number.
+    float size = std::isfinite(style.fontSize) ? std::max(style.fontSize, 0.0f) : 0.0f;
+    const float minSize = std::isfinite(style.minFontSize) ? std::clamp(style.minFontSize, 0.0f, size) : 0.0f;
     constexpr float SLACK = 1.0f + 1e-5f;
+    // A huge size would step down forever (size − step == size in floats):
+    // after this many steps the smallest size is used.
+    constexpr int MAX_STEPS = 64;
+    int steps = 0;
     while (true) {
         layout.fontSize = size;
         layout.lines = BreakLines(text, metrics, style.weight, size, style.wrap ? area.x : 0.0f);
@@ -164,7 +170,7 @@ TextLayout TextLayout::Lay(const std::string& text, const Style& style, const Fo
         for (const Line& line : layout.lines) layout.size.x = std::max(layout.size.x, line.width);
         layout.fits = layout.size.x <= area.x * SLACK && layout.size.y <= area.y * SLACK;
         if (!style.shrinkToFit || layout.fits || size <= minSize) break;
-        size = std::max(minSize, size - SHRINK_STEP);
+        size = ++steps < MAX_STEPS ? std::max(minSize, size - SHRINK_STEP) : minSize;
     }
 
     float top = area.y;

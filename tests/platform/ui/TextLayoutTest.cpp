@@ -1,3 +1,5 @@
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,25 @@ TEST(TextLayoutTest, ShrinkToFitStepsTheSizeDownAndWrapsAgain) {
         EXPECT_EQ(layout.lines.size(), c.lines);
         EXPECT_EQ(layout.fits, c.fits);
     }
+    // Sizes from outside that would never finish shrinking: it ends, at the smallest size.
+    const struct {
+        float fontSize;
+        float minFontSize;
+        float expectedSize;
+    } odd[] = {
+        {1e30f, 16.0f, 16.0f},
+        {48.0f, std::nanf(""), 0.0f},
+        {std::numeric_limits<float>::infinity(), 16.0f, 0.0f},
+        {-5.0f, 16.0f, 0.0f},
+    };
+    for (const auto& o : odd) {
+        SCOPED_TRACE(o.fontSize);
+        style.fontSize = o.fontSize;
+        style.minFontSize = o.minFontSize;
+        EXPECT_FLOAT_EQ(TextLayout::Lay("aaaaaaaaaa", style, metrics, {1.0f, 1.0f}).fontSize, o.expectedSize);
+    }
+    style.minFontSize = 16.0f;
+
     // Without shrinking the size stays and the text overflows.
     style.shrinkToFit = false;
     style.fontSize = 48.0f;
