@@ -314,10 +314,13 @@ std::vector<Entry> Entries() {
         MeshBuilder b = Rimmed();
         const glm::vec4 skin(0.55f, 0.8f, 0.35f, 1.0f);
         b.Gem(MeshBuilder::Polygon(8, 0.33f, PI / 8.0f), 0.2f, 0.18f, glm::vec4(0.25f, 0.6f, 0.3f, 1.0f));
-        b.Sphere(0.13f, 12, skin, At({0.0f, 0.4f, 0.0f}));
+        // Head and feet are a few pixels across on the board (and the feet mostly
+        // under the shell): a coarse sphere each is as round there, and a board
+        // of turtles draws thousands of triangles fewer.
+        b.Sphere(0.13f, 10, skin, At({0.0f, 0.4f, 0.0f}));
         for (int k = 0; k < 4; ++k) {
             const float a = PI / 4.0f + PI / 2.0f * static_cast<float>(k);
-            b.Sphere(0.08f, 10, skin, At({0.34f * std::cos(a), 0.34f * std::sin(a), 0.05f}));
+            b.Sphere(0.08f, 8, skin, At({0.34f * std::cos(a), 0.34f * std::sin(a), 0.05f}));
         }
         return std::shared_ptr<const Mesh>(b.Build("turtle"));
     });

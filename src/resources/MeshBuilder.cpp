@@ -27,16 +27,22 @@ void MeshBuilder::Band(const std::vector<glm::vec2>& inner, const std::vector<gl
                        const glm::mat4& at, const glm::vec4& color) {
     const auto n = static_cast<std::uint32_t>(std::min(inner.size(), outer.size()));
     if (n < 2) return;
-    const std::uint32_t first = static_cast<std::uint32_t>(mesh_.positions.size());
+    // Flat and facing the viewer: its corners are shared and keep this normal
+    // (the one facetting gives a face wound this way).
+    const glm::vec3 normal = glm::normalize(glm::mat3(at) * glm::vec3(0.0f, 0.0f, 1.0f));
+    const auto first = static_cast<std::uint32_t>(rim_.positions.size());
     for (std::uint32_t i = 0; i < n; ++i) {
-        Vertex(at, {inner[i].x, inner[i].y, z}, color);
-        Vertex(at, {outer[i].x, outer[i].y, z}, color);
+        for (const glm::vec2& p : {inner[i], outer[i]}) {
+            rim_.positions.push_back(glm::vec3(at * glm::vec4(p.x, p.y, z, 1.0f)));
+            rim_.normals.push_back(normal);
+            rim_.colors.push_back(color);
+        }
     }
     // Both loops counter-clockwise: the band faces the camera.
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t j = (i + 1) % n;
-        Triangle(first + 2 * i, first + 2 * i + 1, first + 2 * j + 1);
-        Triangle(first + 2 * i, first + 2 * j + 1, first + 2 * j);
+        rim_.indices.insert(rim_.indices.end(), {first + 2 * i, first + 2 * i + 1, first + 2 * j + 1,
+                                                 first + 2 * i, first + 2 * j + 1, first + 2 * j});
     }
 }
 
@@ -49,9 +55,19 @@ void MeshBuilder::Flange(std::vector<glm::vec2> outline, float z, const glm::mat
         if (loop.empty() || glm::distance(loop.back(), p) > SAME) loop.push_back(p);
     }
     while (loop.size() > 1 && glm::distance(loop.front(), loop.back()) <= SAME) loop.pop_back();
+    // A smooth outline needs fewer corners for a line this thin; the first
+    // corner stays (a heart's notch, a drop's tip).
+    constexpr std::size_t MOST_CORNERS = 24;
+    if (loop.size() > MOST_CORNERS) {
+        const std::size_t step = (loop.size() + MOST_CORNERS - 1) / MOST_CORNERS;
+        std::vector<glm::vec2> fewer;
+        for (std::size_t i = 0; i < loop.size(); i += step) fewer.push_back(loop[i]);
+        loop = std::move(fewer);
+    }
     if (loop.size() < 3) return;
-    // Small details (a gem is 1 across) would get a smudge, not a line, and
-    // their many thin triangles cost more to draw than they show.
+    // Small or thin details (a gem is 1 across: a fuse, a strap, a keyhole)
+    // would get a smudge, not a line, and their many thin triangles cost
+    // more to draw than they show.
     constexpr float SMALLEST_RIMMED = 0.2f;
     glm::vec2 low = loop.front();
     glm::vec2 high = loop.front();
@@ -59,7 +75,7 @@ void MeshBuilder::Flange(std::vector<glm::vec2> outline, float z, const glm::mat
         low = glm::min(low, p);
         high = glm::max(high, p);
     }
-    if (std::max(high.x - low.x, high.y - low.y) < SMALLEST_RIMMED) return;
+    if (std::min(high.x - low.x, high.y - low.y) < SMALLEST_RIMMED) return;
     float area = 0.0f;
     for (std::size_t i = 0; i < loop.size(); ++i) {
         const glm::vec2 a = loop[i];
@@ -256,10 +272,10 @@ std::shared_ptr<platform::Mesh> MeshBuilder::Build(const char* name, bool facett
     mesh_ = platform::Mesh{};
     mesh->name = name;
     if (facingCamera_) {
-        // Drawn only within about 45° of facing the camera: triangles wound
+        // Drawn only within about 30° of facing the camera: triangles wound
         // clockwise on screen (the camera looks along +z, x right, y up) with
-        // normals more than 45° from the view are culled in every such pose.
-        constexpr float CULLED = -0.7f;  // cosine
+        // normals more than 60° from the view are culled in every such pose.
+        constexpr float CULLED = -0.5f;  // cosine
         std::vector<std::uint32_t> kept;
         kept.reserve(mesh->indices.size());
         for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
@@ -277,6 +293,13 @@ std::shared_ptr<platform::Mesh> MeshBuilder::Build(const char* name, bool facett
     } else {
         mesh->ComputeNormals();
     }
+    // The rims last, as they are: flat, so facetting would only copy their corners.
+    const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+    mesh->positions.insert(mesh->positions.end(), rim_.positions.begin(), rim_.positions.end());
+    mesh->normals.insert(mesh->normals.end(), rim_.normals.begin(), rim_.normals.end());
+    mesh->colors.insert(mesh->colors.end(), rim_.colors.begin(), rim_.colors.end());
+    for (const std::uint32_t index : rim_.indices) mesh->indices.push_back(base + index);
+    rim_ = platform::Mesh{};
     return mesh;
 }
 

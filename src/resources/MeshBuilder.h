@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -41,9 +42,9 @@ public:
     // colour times `shade` (0 width: none). Drawn with the solid, it costs
     // only its own few pixels.
     MeshBuilder& Rim(float width, float shade);
-    // The model is only ever seen within about 45° of facing the camera (it
-    // may turn in its plane): Build leaves out the faces the camera would
-    // cull in every such pose.
+    // The model is only ever seen within about 30° of facing the camera (it
+    // may turn freely in its plane): Build leaves out the faces the camera
+    // would cull in every such pose.
     MeshBuilder& FacingCamera();
 
     // Outlines.
@@ -67,6 +68,7 @@ private:
               const glm::vec4& color);
 
     platform::Mesh mesh_;
+    platform::Mesh rim_;  // added by Build after the solids' normals
     float rimWidth_ = 0.0f;
     float rimShade_ = 1.0f;
     bool facingCamera_ = false;

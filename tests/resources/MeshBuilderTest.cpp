@@ -55,17 +55,19 @@ TEST(MeshBuilderTest, RimIsAFrontFacingBandAroundTheOutlineInADarkerShade) {
 TEST(MeshBuilderTest, NoRimWithoutWidthOrOnSmallDetails) {
     const auto plain = MeshBuilder().Gem(SQUARE, 0.3f, 0.2f, GREEN).Build("plain");
     EXPECT_EQ(Triangles(*MeshBuilder().Rim(0.0f, 0.6f).Gem(SQUARE, 0.3f, 0.2f, GREEN).Build("none")), Triangles(*plain));
-    // A keyhole-sized part (0.16 across) gets none; one 0.4 across does.
+    // A keyhole-sized part (0.16 across) gets none, nor a thin one; one 0.4 across does.
     const auto small = MeshBuilder().Rim(0.03f, 0.6f).Sphere(0.08f, 10, GREEN).Build("small");
     const auto smallPlain = MeshBuilder().Sphere(0.08f, 10, GREEN).Build("small");
     EXPECT_EQ(Triangles(*small), Triangles(*smallPlain));
+    const auto strap = MeshBuilder().Rim(0.03f, 0.6f).Box({0.78f, 0.1f, 0.28f}, GREEN).Build("strap");
+    EXPECT_EQ(Triangles(*strap), 12u);
     const auto ball = MeshBuilder().Rim(0.03f, 0.6f).Sphere(0.2f, 10, GREEN).Build("ball");
     const auto ballPlain = MeshBuilder().Sphere(0.2f, 10, GREEN).Build("ball");
     EXPECT_GT(Triangles(*ball), Triangles(*ballPlain));
-    // Rings get a rim outside and one round the hole.
+    // Rings get a rim outside (its 32 corners thinned to 16) and one round the hole (all 32).
     const auto ring = MeshBuilder().Rim(0.03f, 0.6f).Torus(0.33f, 0.09f, 32, 10, GREEN).Build("ring");
     const auto ringPlain = MeshBuilder().Torus(0.33f, 0.09f, 32, 10, GREEN).Build("ring");
-    EXPECT_EQ(Triangles(*ring), Triangles(*ringPlain) + 4 * 32);
+    EXPECT_EQ(Triangles(*ring), Triangles(*ringPlain) + 2 * 16 + 2 * 32);
 }
 
 TEST(MeshBuilderTest, SpheresHaveNoEmptyTrianglesAtThePoles) {
@@ -93,10 +95,10 @@ TEST(MeshBuilderTest, FacingCameraLeavesOutOnlyFacesCulledInEveryFrontPose) {
         const auto front = build(true);
         std::size_t culled = 0;
         std::size_t kept = 0;
-        for (std::size_t t = 0; t < all->indices.size(); t += 3) (FacingZ(*all, t) < -0.7f ? culled : kept) += 1;
+        for (std::size_t t = 0; t < all->indices.size(); t += 3) (FacingZ(*all, t) < -0.5f ? culled : kept) += 1;
         EXPECT_GT(culled, 0u);
         EXPECT_EQ(Triangles(*front), kept);
-        for (std::size_t t = 0; t < front->indices.size(); t += 3) EXPECT_GE(FacingZ(*front, t), -0.7f);
+        for (std::size_t t = 0; t < front->indices.size(); t += 3) EXPECT_GE(FacingZ(*front, t), -0.5f);
     }
 }
 
