@@ -320,7 +320,9 @@ std::vector<Entry> Entries() {
         b.Sphere(0.13f, 10, skin, At({0.0f, 0.4f, 0.0f}));
         for (int k = 0; k < 4; ++k) {
             const float a = PI / 4.0f + PI / 2.0f * static_cast<float>(k);
-            b.Sphere(0.08f, 8, skin, At({0.34f * std::cos(a), 0.34f * std::sin(a), 0.05f}));
+            // Out past the shell's rim by as much as they showed before it had one.
+            const float reach = 0.34f + RIM_WIDTH;
+            b.Sphere(0.08f, 8, skin, At({reach * std::cos(a), reach * std::sin(a), 0.05f}));
         }
         return std::shared_ptr<const Mesh>(b.Build("turtle"));
     });
