@@ -85,6 +85,20 @@ std::vector<glm::vec2> GemOutline(int index) {
     }
 }
 
+// The thin darker outline of gems and specials: about 2 px at board size, a
+// shade of the model's own colour so the board stays bright.
+constexpr float RIM_WIDTH = 0.03f;  // model units (a gem is about 1 across)
+constexpr float RIM_SHADE = 0.62f;
+
+// Board items are seen from the front (turning a little in the gallery), so
+// faces that would always be culled are left out; that pays for the rim.
+MeshBuilder Rimmed(bool facingCamera = true) {
+    MeshBuilder builder;
+    builder.Rim(RIM_WIDTH, RIM_SHADE);
+    if (facingCamera) builder.FacingCamera();
+    return builder;
+}
+
 // Meshes and pictures are made once and shared by every copy.
 template <class T>
 std::function<std::shared_ptr<const T>()> Once(std::function<std::shared_ptr<const T>()> make) {
@@ -162,7 +176,7 @@ std::vector<Entry> Entries() {
                                     "11_heart",  "12_spiral", "13_star", "14_octa",   "15_eggem"};
     for (int i = 0; i < 15; ++i) {
         auto mesh = Once<Mesh>([i] {
-            auto built = MeshBuilder().Gem(GemOutline(i), 0.28f, 0.2f, WHITE).Build("gem");
+            auto built = Rimmed().Gem(GemOutline(i), 0.28f, 0.2f, WHITE).Build("gem");
             if (i == 14) {
                 // The jewelled egg: every facet a hue of the rainbow, by its angle.
                 for (std::size_t v = 0; v < built->positions.size(); ++v) {
@@ -170,7 +184,9 @@ std::vector<Entry> Entries() {
                     const float hue = std::atan2(p.y, p.x) / (2.0f * PI) + 0.5f + p.z;
                     const glm::vec3 k = glm::vec3(0.0f, 2.0f / 3.0f, 1.0f / 3.0f) + hue;
                     const glm::vec3 f = glm::abs(glm::fract(k) * 6.0f - 3.0f);
-                    built->colors[v] = glm::vec4(glm::mix(glm::vec3(1.0f), glm::clamp(f - 1.0f, 0.0f, 1.0f), 0.55f), 1.0f);
+                    // Times the colour it had, so the rim stays its darker shade.
+                    const glm::vec3 rainbow = glm::mix(glm::vec3(1.0f), glm::clamp(f - 1.0f, 0.0f, 1.0f), 0.55f);
+                    built->colors[v] = glm::vec4(rainbow * glm::vec3(built->colors[v]), 1.0f);
                 }
             }
             return std::shared_ptr<const Mesh>(built);
@@ -184,7 +200,7 @@ std::vector<Entry> Entries() {
                            }});
     }
     auto coin = Once<Mesh>([] {
-        MeshBuilder b;
+        MeshBuilder b = Rimmed(false);  // the coin spins round
         const glm::vec4 gold(1.0f, 0.78f, 0.2f, 1.0f);
         b.Gem(MeshBuilder::Polygon(28, 0.42f), 0.14f, 0.05f, gold);
         b.Slab(MeshBuilder::Star(5, 0.2f, 0.09f, PI / 2.0f), 0.05f, glm::vec4(1.0f, 0.9f, 0.5f, 1.0f),
@@ -202,7 +218,7 @@ std::vector<Entry> Entries() {
                 const float r = 0.38f + 0.07f * std::sin(static_cast<float>(k) * 2.3f + seed);
                 outline.push_back({r * std::cos(a), r * std::sin(a) * 0.85f});
             }
-            return std::shared_ptr<const Mesh>(MeshBuilder().Gem(outline, 0.35f, 0.12f, color).Build("rock"));
+            return std::shared_ptr<const Mesh>(Rimmed().Gem(outline, 0.35f, 0.12f, color).Build("rock"));
         });
     };
     auto stone = rock(0.0f, WHITE);
@@ -212,15 +228,16 @@ std::vector<Entry> Entries() {
     auto blackStone = Once<Mesh>([] {
         // A basalt block: a low hexagonal column, bevelled on top.
         return std::shared_ptr<const Mesh>(
-            MeshBuilder().Gem(MeshBuilder::Polygon(6, 0.43f, 0.1f), 0.34f, 0.07f, WHITE).Build("basalt"));
+            Rimmed().Gem(MeshBuilder::Polygon(6, 0.43f, 0.1f), 0.34f, 0.07f, WHITE).Build("basalt"));
     });
     entries.push_back({"_Stone/BlackStone", [blackStone](Scene& s, SceneObject* p) -> SceneObject& {
                            return Model(s, p, "BlackStone", blackStone(), glm::vec4(0.2f, 0.2f, 0.26f, 1.0f), 0.65f);
                        }});
     auto ice = Once<Mesh>([] {
-        MeshBuilder b;
+        MeshBuilder b = Rimmed();
         b.Gem(MeshBuilder::RoundedRect(0.9f, 0.9f, 0.12f, 3), 0.3f, 0.06f, WHITE);
-        // Cracks: thin white seams on the front face.
+        // Cracks: thin white seams on the front face (no rim: they are seams, not solids).
+        b.Rim(0.0f, 1.0f);
         const glm::vec4 crack(1.0f, 1.0f, 1.0f, 1.0f);
         b.Box({0.32f, 0.025f, 0.02f}, crack, At({-0.12f, 0.1f, -0.22f}, 0.7f));
         b.Box({0.22f, 0.025f, 0.02f}, crack, At({0.06f, 0.02f, -0.22f}, -0.4f));
@@ -240,7 +257,7 @@ std::vector<Entry> Entries() {
                            return hard;
                        }});
     auto ring = Once<Mesh>([] {
-        MeshBuilder b;
+        MeshBuilder b = Rimmed();
         b.Torus(0.33f, 0.09f, 32, 10, WHITE);
         b.Gem(MeshBuilder::Polygon(24, 0.26f), 0.04f, 0.01f, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f), At({0, 0, 0.05f}));
         return std::shared_ptr<const Mesh>(b.Build("portal", false));
@@ -252,7 +269,7 @@ std::vector<Entry> Entries() {
                            return Model(s, p, "PortalOrange", ring(), glm::vec4(1.0f, 0.55f, 0.15f, 1.0f), 0.8f);
                        }});
     auto bomb = Once<Mesh>([] {
-        MeshBuilder b;
+        MeshBuilder b = Rimmed();
         b.Sphere(0.36f, 20, glm::vec4(0.22f, 0.24f, 0.35f, 1.0f), At({0.0f, -0.05f, 0.0f}));
         b.Cylinder(0.1f, 0.12f, 10, glm::vec4(0.5f, 0.5f, 0.55f, 1.0f), At({0.18f, 0.27f, 0.0f}, -0.6f));
         b.Torus(0.1f, 0.025f, 10, 6, glm::vec4(0.85f, 0.7f, 0.45f, 1.0f), At({0.3f, 0.38f, 0.0f}), 0.5f);
@@ -263,7 +280,7 @@ std::vector<Entry> Entries() {
                            return Model(s, p, "Bomb", bomb(), WHITE, 0.7f);
                        }});
     auto dynamite = Once<Mesh>([] {
-        MeshBuilder b;
+        MeshBuilder b = Rimmed();
         const glm::vec4 red(0.9f, 0.2f, 0.18f, 1.0f);
         for (int k = -1; k <= 1; ++k) {
             b.Cylinder(0.12f, 0.8f, 14, red, At({static_cast<float>(k) * 0.24f, 0.0f, 0.0f}));
@@ -281,7 +298,7 @@ std::vector<Entry> Entries() {
                            return holder;
                        }});
     auto lock = Once<Mesh>([] {
-        MeshBuilder b;
+        MeshBuilder b = Rimmed();
         const glm::vec4 gold(0.95f, 0.72f, 0.2f, 1.0f);
         b.Gem(MeshBuilder::RoundedRect(0.62f, 0.48f, 0.08f, 3), 0.26f, 0.05f, gold, At({0.0f, -0.12f, 0.0f}));
         b.Torus(0.2f, 0.06f, 16, 8, glm::vec4(0.75f, 0.75f, 0.8f, 1.0f), At({0.0f, 0.12f, 0.0f}), 0.5f);
@@ -294,13 +311,18 @@ std::vector<Entry> Entries() {
                            return Model(s, p, "Lock", lock(), WHITE, 0.8f);
                        }});
     auto turtle = Once<Mesh>([] {
-        MeshBuilder b;
+        MeshBuilder b = Rimmed();
         const glm::vec4 skin(0.55f, 0.8f, 0.35f, 1.0f);
         b.Gem(MeshBuilder::Polygon(8, 0.33f, PI / 8.0f), 0.2f, 0.18f, glm::vec4(0.25f, 0.6f, 0.3f, 1.0f));
-        b.Sphere(0.13f, 12, skin, At({0.0f, 0.4f, 0.0f}));
+        // Head and feet are a few pixels across on the board (and the feet mostly
+        // under the shell): a coarse sphere each is as round there, and a board
+        // of turtles draws thousands of triangles fewer.
+        b.Sphere(0.13f, 10, skin, At({0.0f, 0.4f, 0.0f}));
         for (int k = 0; k < 4; ++k) {
             const float a = PI / 4.0f + PI / 2.0f * static_cast<float>(k);
-            b.Sphere(0.08f, 10, skin, At({0.34f * std::cos(a), 0.34f * std::sin(a), 0.05f}));
+            // Out past the shell's rim by as much as they showed before it had one.
+            const float reach = 0.34f + RIM_WIDTH;
+            b.Sphere(0.08f, 8, skin, At({reach * std::cos(a), reach * std::sin(a), 0.05f}));
         }
         return std::shared_ptr<const Mesh>(b.Build("turtle"));
     });

@@ -1,6 +1,9 @@
 #include "resources/MeshBuilder.h"
 
 #include <cmath>
+#include <algorithm>
+
+#include <glm/geometric.hpp>
 
 namespace quillmere {
 namespace {
@@ -8,6 +11,98 @@ namespace {
 constexpr float TAU = 6.2831853f;
 
 }  // namespace
+
+MeshBuilder& MeshBuilder::FacingCamera() {
+    facingCamera_ = true;
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::Rim(float width, float shade) {
+    rimWidth_ = std::max(width, 0.0f);
+    rimShade_ = shade;
+    return *this;
+}
+
+void MeshBuilder::Band(const std::vector<glm::vec2>& inner, const std::vector<glm::vec2>& outer, float z,
+                       const glm::mat4& at, const glm::vec4& color) {
+    const auto n = static_cast<std::uint32_t>(std::min(inner.size(), outer.size()));
+    if (n < 2) return;
+    // Flat and facing the viewer: its corners are shared and keep this normal
+    // (the one facetting gives a face wound this way).
+    const glm::vec3 normal = glm::normalize(glm::mat3(at) * glm::vec3(0.0f, 0.0f, 1.0f));
+    const auto first = static_cast<std::uint32_t>(rim_.positions.size());
+    for (std::uint32_t i = 0; i < n; ++i) {
+        for (const glm::vec2& p : {inner[i], outer[i]}) {
+            rim_.positions.push_back(glm::vec3(at * glm::vec4(p.x, p.y, z, 1.0f)));
+            rim_.normals.push_back(normal);
+            rim_.colors.push_back(color);
+        }
+    }
+    // Both loops counter-clockwise: the band faces the camera.
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t j = (i + 1) % n;
+        rim_.indices.insert(rim_.indices.end(), {first + 2 * i, first + 2 * i + 1, first + 2 * j + 1,
+                                                 first + 2 * i, first + 2 * j + 1, first + 2 * j});
+    }
+}
+
+void MeshBuilder::Flange(std::vector<glm::vec2> outline, float z, const glm::mat4& at, const glm::vec4& color) {
+    if (rimWidth_ <= 0.0f) return;
+    // Corners closer than this are one (the lathe's ends meet on the axis).
+    constexpr float SAME = 1e-3f;
+    std::vector<glm::vec2> loop;
+    for (const glm::vec2& p : outline) {
+        if (loop.empty() || glm::distance(loop.back(), p) > SAME) loop.push_back(p);
+    }
+    while (loop.size() > 1 && glm::distance(loop.front(), loop.back()) <= SAME) loop.pop_back();
+    // A smooth outline needs fewer corners for a line this thin; the first
+    // corner stays (a heart's notch, a drop's tip).
+    constexpr std::size_t MOST_CORNERS = 24;
+    if (loop.size() > MOST_CORNERS) {
+        const std::size_t step = (loop.size() + MOST_CORNERS - 1) / MOST_CORNERS;
+        std::vector<glm::vec2> fewer;
+        for (std::size_t i = 0; i < loop.size(); i += step) fewer.push_back(loop[i]);
+        loop = std::move(fewer);
+    }
+    if (loop.size() < 3) return;
+    // Small or thin details (a gem is 1 across: a fuse, a strap, a keyhole)
+    // would get a smudge, not a line, and their many thin triangles cost
+    // more to draw than they show.
+    constexpr float SMALLEST_RIMMED = 0.2f;
+    glm::vec2 low = loop.front();
+    glm::vec2 high = loop.front();
+    for (const glm::vec2& p : loop) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    if (std::min(high.x - low.x, high.y - low.y) < SMALLEST_RIMMED) return;
+    float area = 0.0f;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const glm::vec2 a = loop[i];
+        const glm::vec2 b = loop[(i + 1) % loop.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0.0f) std::reverse(loop.begin(), loop.end());
+    // Each corner moves out along the bisector of its edges' normals; sharp
+    // tips are held to twice the width so they do not spike.
+    const std::size_t n = loop.size();
+    std::vector<glm::vec2> outer(n);
+    auto normal = [](glm::vec2 from, glm::vec2 to) {
+        const glm::vec2 d = glm::normalize(to - from);
+        return glm::vec2(d.y, -d.x);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const glm::vec2 before = normal(loop[(i + n - 1) % n], loop[i]);
+        const glm::vec2 after = normal(loop[i], loop[(i + 1) % n]);
+        glm::vec2 bisector = before + after;
+        const float length = glm::length(bisector);
+        bisector = length > 1e-4f ? bisector / length : after;
+        const float reach = rimWidth_ / std::max(glm::dot(bisector, after), 0.5f);
+        outer[i] = loop[i] + bisector * reach;
+    }
+    const glm::vec4 shaded(color.r * rimShade_, color.g * rimShade_, color.b * rimShade_, color.a);
+    Band(loop, outer, z, at, shaded);
+}
 
 std::uint32_t MeshBuilder::Vertex(const glm::mat4& at, const glm::vec3& p, const glm::vec4& color) {
     mesh_.positions.push_back(glm::vec3(at * glm::vec4(p, 1.0f)));
@@ -42,6 +137,7 @@ MeshBuilder& MeshBuilder::Gem(const std::vector<glm::vec2>& outline, float depth
         Triangle(girdle + i, table + j, table + i);
         Triangle(table + i, table + j, top);
     }
+    Flange(outline, -depth * 0.1f, at, color);
     return *this;
 }
 
@@ -61,15 +157,25 @@ MeshBuilder& MeshBuilder::Lathe(const std::vector<glm::vec2>& profile, int segme
             Vertex(at, {p.x * std::cos(a), p.y, p.x * std::sin(a)}, color);
         }
     }
+    // A ring on the axis (a pole, a cap's centre) is one point: the half of
+    // each quad along it has no area, so it is left out (three vertices fewer
+    // each once facetted).
+    constexpr float ON_AXIS = 1e-3f;
     for (std::uint32_t r = 0; r + 1 < rows; ++r) {
+        const bool lowOnAxis = std::fabs(profile[r].x) < ON_AXIS;
+        const bool highOnAxis = std::fabs(profile[r + 1].x) < ON_AXIS;
         for (std::uint32_t c = 0; c < cols; ++c) {
             const std::uint32_t d = (c + 1) % cols;
             const std::uint32_t a0 = first + r * cols + c, a1 = first + r * cols + d;
             const std::uint32_t b0 = first + (r + 1) * cols + c, b1 = first + (r + 1) * cols + d;
-            Triangle(a0, b1, a1);
-            Triangle(a0, b0, b1);
+            if (!lowOnAxis) Triangle(a0, b1, a1);
+            if (!highOnAxis) Triangle(a0, b0, b1);
         }
     }
+    // Seen from the front the outline is the profile and its mirror.
+    std::vector<glm::vec2> outline(profile.begin(), profile.end());
+    for (auto p = profile.rbegin(); p != profile.rend(); ++p) outline.push_back({-p->x, p->y});
+    Flange(outline, 0.0f, at, color);
     return *this;
 }
 
@@ -114,6 +220,37 @@ MeshBuilder& MeshBuilder::Torus(float radius, float tube, int segments, int side
             Triangle(first + s * sidesU + k, first + t * sidesU + l, first + s * sidesU + l);
         }
     }
+    if (rimWidth_ > 0.0f) {
+        const float outerRadius = radius + tube;
+        const float innerRadius = std::max(radius - tube, 0.0f);
+        if (arc >= 1.0f) {
+            // A ring: its outside and the edge of its hole.
+            std::vector<glm::vec2> outside;
+            std::vector<glm::vec2> hole;
+            std::vector<glm::vec2> holeEdge;
+            for (int s = 0; s < segments; ++s) {
+                const float a = TAU * static_cast<float>(s) / static_cast<float>(segments);
+                const glm::vec2 d(std::cos(a), std::sin(a));
+                outside.push_back(d * outerRadius);
+                hole.push_back(d * std::max(innerRadius - rimWidth_, 0.0f));
+                holeEdge.push_back(d * innerRadius);
+            }
+            Flange(outside, 0.0f, at, color);
+            Band(hole, holeEdge, 0.0f, at, glm::vec4(glm::vec3(color) * rimShade_, color.a));
+        } else {
+            // An arc: out along its outside, back along its inside.
+            std::vector<glm::vec2> outline;
+            for (int s = 0; s <= segments; ++s) {
+                const float a = TAU * arc * static_cast<float>(s) / static_cast<float>(segments);
+                outline.push_back(glm::vec2(std::cos(a), std::sin(a)) * outerRadius);
+            }
+            for (int s = segments; s >= 0; --s) {
+                const float a = TAU * arc * static_cast<float>(s) / static_cast<float>(segments);
+                outline.push_back(glm::vec2(std::cos(a), std::sin(a)) * innerRadius);
+            }
+            Flange(outline, 0.0f, at, color);
+        }
+    }
     return *this;
 }
 
@@ -126,6 +263,7 @@ MeshBuilder& MeshBuilder::Box(const glm::vec3& size, const glm::vec4& color, con
     const std::uint32_t faces[] = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
                                    2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
     for (std::size_t i = 0; i < std::size(faces); i += 3) Triangle(first + faces[i], first + faces[i + 1], first + faces[i + 2]);
+    Flange({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, 0.0f, at, color);
     return *this;
 }
 
@@ -133,11 +271,35 @@ std::shared_ptr<platform::Mesh> MeshBuilder::Build(const char* name, bool facett
     auto mesh = std::make_shared<platform::Mesh>(std::move(mesh_));
     mesh_ = platform::Mesh{};
     mesh->name = name;
+    if (facingCamera_) {
+        // Drawn only within about 30° of facing the camera: triangles wound
+        // clockwise on screen (the camera looks along +z, x right, y up) with
+        // normals more than 60° from the view are culled in every such pose.
+        constexpr float CULLED = -0.5f;  // cosine
+        std::vector<std::uint32_t> kept;
+        kept.reserve(mesh->indices.size());
+        for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+            const glm::vec3& a = mesh->positions[mesh->indices[t]];
+            const glm::vec3 n = glm::cross(mesh->positions[mesh->indices[t + 1]] - a, mesh->positions[mesh->indices[t + 2]] - a);
+            const float length = glm::length(n);
+            if (length > 0.0f && n.z / length < CULLED) continue;
+            kept.insert(kept.end(), mesh->indices.begin() + static_cast<std::ptrdiff_t>(t),
+                        mesh->indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+        }
+        mesh->indices = std::move(kept);
+    }
     if (facetted) {
         mesh->Facet();
     } else {
         mesh->ComputeNormals();
     }
+    // The rims last, as they are: flat, so facetting would only copy their corners.
+    const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+    mesh->positions.insert(mesh->positions.end(), rim_.positions.begin(), rim_.positions.end());
+    mesh->normals.insert(mesh->normals.end(), rim_.normals.begin(), rim_.normals.end());
+    mesh->colors.insert(mesh->colors.end(), rim_.colors.begin(), rim_.colors.end());
+    for (const std::uint32_t index : rim_.indices) mesh->indices.push_back(base + index);
+    rim_ = platform::Mesh{};
     return mesh;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -36,6 +37,16 @@ public:
     // Facetted (flat normals) or smooth.
     std::shared_ptr<platform::Mesh> Build(const char* name, bool facetted = true);
 
+    // From here on every solid gets a thin rim: a flat band `width` units wide
+    // around its outline as seen from the front, facing the camera, in its
+    // colour times `shade` (0 width: none). Drawn with the solid, it costs
+    // only its own few pixels.
+    MeshBuilder& Rim(float width, float shade);
+    // The model is only ever seen within about 30° of facing the camera (it
+    // may turn freely in its plane): Build leaves out the faces the camera
+    // would cull in every such pose.
+    MeshBuilder& FacingCamera();
+
     // Outlines.
     static std::vector<glm::vec2> Polygon(int corners, float radius, float rotation = 0.0f);
     static std::vector<glm::vec2> Star(int points, float outer, float inner, float rotation = 0.0f);
@@ -50,8 +61,17 @@ private:
         mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
     }
     std::uint32_t Vertex(const glm::mat4& at, const glm::vec3& p, const glm::vec4& color);
+    // The rim around an outline (either winding) in the plane z, and a band
+    // between two counter-clockwise loops of equal length.
+    void Flange(std::vector<glm::vec2> outline, float z, const glm::mat4& at, const glm::vec4& color);
+    void Band(const std::vector<glm::vec2>& inner, const std::vector<glm::vec2>& outer, float z, const glm::mat4& at,
+              const glm::vec4& color);
 
     platform::Mesh mesh_;
+    platform::Mesh rim_;  // added by Build after the solids' normals
+    float rimWidth_ = 0.0f;
+    float rimShade_ = 1.0f;
+    bool facingCamera_ = false;
 };
 
 }  // namespace quillmere

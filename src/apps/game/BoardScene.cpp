@@ -78,6 +78,7 @@ void BoardScene::Build(platform::Scene& scene, const platform::Resources& resour
         platform::UiText& ui = object.AddComponent<platform::UiText>();
         ui.text = text;
         ui.fontSize = 64.0f;
+        ui.weight = platform::FontWeight::Bold;  // big numbers
         ui.color = {0.15f, 0.22f, 0.38f, 1.0f};
         return &ui;
     };

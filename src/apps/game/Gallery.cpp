@@ -101,6 +101,7 @@ Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resou
         platform::TextRenderer& text = label.AddComponent<platform::TextRenderer>();
         text.text = names[i].substr(names[i].rfind('/') + 1);
         text.fontSize = 0.17f;
+        text.weight = platform::FontWeight::Bold;  // small captions: thin strokes would break up
         text.maxWidth = CELL * 0.92f;
         text.color = {0.15f, 0.22f, 0.38f, 1.0f};
         gallery.cells_.push_back({names[i], SoundFor(names[i]), &holder, item});

@@ -1,5 +1,6 @@
 // quillmere: the game's window. Until the game's screens exist it shows a
-// board scene, or with --gallery every board resource.
+// board scene, with --gallery every board resource, or with --ui-gallery the
+// interface's texts and buttons.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "apps/game/BoardScene.h"
 #include "apps/game/Gallery.h"
+#include "apps/game/UiGallery.h"
 #include "audio/AudioCatalogue.h"
 #include "audio/AudioPlayer.h"
 #include "platform/app/Application.h"
@@ -25,12 +27,14 @@ using namespace quillmere;
 int main(int argc, char** argv) {
     CLI::App app{"Quillmere, the swipe puzzle game"};
     bool gallery = false;
+    bool uiGallery = false;
     bool headless = false;
     std::string screenshot;
     long frames = 0;
     int width = 540;
     int height = 960;
     app.add_flag("--gallery", gallery, "Show every board resource, labelled and turning; click one to hear it");
+    app.add_flag("--ui-gallery", uiGallery, "Show the interface's texts and buttons");
     app.add_flag("--headless", headless, "Run without a window, with a fixed frame time of 1/60 s");
     app.add_option("--screenshot", screenshot, "Write the last frame as a PNG file");
     app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
@@ -102,7 +106,9 @@ int main(int argc, char** argv) {
     loop.GetScene().SetAudioDevice(audioDevice.get());
     loop.SetSetup([&](platform::Scene& scene) {
         AudioPlayer& player = AudioPlayer::Create(scene.CreateObject("Audio"), audioData, true);
-        if (gallery) {
+        if (uiGallery) {
+            UiGallery::Build(scene);
+        } else if (gallery) {
             Gallery::Build(scene, resources, &player);
         } else {
             BoardScene::Build(scene, resources);

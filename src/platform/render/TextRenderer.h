@@ -4,6 +4,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/render/FontWeight.h"
 #include "platform/scene/Component.h"
 
 namespace quillmere::platform {
@@ -14,6 +15,7 @@ public:
     std::string text;
     float fontSize = 0.3f;  // letter height in world units
     float maxWidth = 0.0f;  // world units; a longer line shrinks to fit (0: no limit)
+    FontWeight weight = FontWeight::Regular;
     glm::vec4 color{1.0f};
     int sortingOrder = 10;  // text is drawn with the sprites, usually on top
 };

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL_ttf.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdl/TtfFonts.h"
 
 namespace quillmere::platform {
 namespace {
@@ -149,7 +149,7 @@ struct Drawn {
     const ParticleSystem* particles = nullptr;
 };
 
-constexpr int TEXT_PIXELS = 48;  // glyph height the texts are rasterised at
+constexpr int TEXT_PIXELS = TtfFonts::PIXELS;  // glyph height the texts are rasterised at
 constexpr int INSTANCE_FLOATS = 25;
 
 void Collect(const SceneObject& object, std::vector<Drawn>& out) {
@@ -222,8 +222,7 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &gpu->vao);
     }
     for (auto& [key, gpu] : textures_) glDeleteTextures(1, &gpu->texture);
-    if (font_ != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(font_));
-    if (fontTried_) TTF_Quit();
+    fonts_.reset();
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &quadVbo_);
     glDeleteBuffers(1, &instanceVbo_);
@@ -298,41 +297,38 @@ unsigned GlRenderer::Texture(const std::shared_ptr<const Image>& image) {
     return slot->texture;
 }
 
-const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& text) {
+const TtfFonts& GlRenderer::Fonts() {
+    if (!fonts_) fonts_ = std::make_unique<TtfFonts>();
+    return *fonts_;
+}
+
+const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& text, FontWeight weight) {
     static const std::shared_ptr<const Image> none;
-    if (!fontTried_) {
-        fontTried_ = true;
-        if (TTF_Init() != 0) {
-            Log::Error(std::string("Could not start the font system: ") + TTF_GetError());
-        } else {
-            font_ = TTF_OpenFont(QUILLMERE_FONT_FILE, TEXT_PIXELS);
-            if (font_ == nullptr) Log::Error(std::string("Could not open the game's font: ") + TTF_GetError());
+    const TtfFonts& fonts = Fonts();
+    if (!fonts.Loaded(weight)) return none;
+    CachedText& slot = texts_[{weight, text}];
+    slot.lastDrawn = frame_;
+    if (!slot.image) slot.image = fonts.Render(text, weight);
+    return slot.image ? slot.image : none;
+}
+
+void GlRenderer::DropUnusedTexts() {
+    // A changing text (a score, a timer) would otherwise keep every value it showed.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastDrawn < TEXT_KEEP_FRAMES) {
+            ++it;
+            continue;
         }
+        if (auto texture = textures_.find(it->second.image.get()); texture != textures_.end()) {
+            glDeleteTextures(1, &texture->second->texture);
+            textures_.erase(texture);
+        }
+        it = texts_.erase(it);
     }
-    if (font_ == nullptr) return none;
-    auto& slot = texts_[text];
-    if (slot) return slot;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(font_), text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (rendered == nullptr) return none;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(rendered);
-    if (rgba == nullptr) return none;
-    auto image = std::make_shared<Image>();
-    image->name = text;
-    image->width = rgba->w;
-    image->height = rgba->h;
-    image->rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        std::copy(row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4,
-                  image->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    slot = std::move(image);
-    return slot;
 }
 
 void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
+    if (++frame_ % TEXT_KEEP_FRAMES == 0) DropUnusedTexts();
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     const Camera* camera = Camera::Main(scene);
     const glm::vec4 background = camera != nullptr ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -462,7 +458,7 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
             color = item->sprite->color;
             texture = Texture(item->sprite->sprite);
         } else {
-            const std::shared_ptr<const Image>& image = TextImage(item->text->text);
+            const std::shared_ptr<const Image>& image = TextImage(item->text->text, item->text->weight);
             if (!image || image->height <= 0) continue;
             // The raster's line height is a little over the letter height.
             const float height = item->text->fontSize * static_cast<float>(image->height) / (TEXT_PIXELS * 0.75f);
@@ -592,39 +588,30 @@ void GlRenderer::DrawCanvases(const Scene& scene, glm::ivec2 drawableSize) {
             }
             const UiText* text = object->GetComponent<UiText>();
             if (text == nullptr || !text->IsActiveAndEnabled() || text->text.empty()) continue;
-            // Lay the runs out on one line, centred in the rect.
-            const float scale = area.size.y > 0.0f && rect->LocalRect().size.y > 0.0f
-                                    ? area.size.y / rect->LocalRect().size.y
-                                    : canvas->ScaleFactor();
-            const float letter = text->fontSize * scale;
-            struct Piece {
-                unsigned texture;
-                glm::vec2 size;
-                glm::vec4 color;
-            };
-            std::vector<Piece> pieces;
-            float width = 0.0f;
-            for (const UiText::Run& run : UiText::Runs(text->text)) {
-                if (run.sprite >= 0) {
-                    const auto index = static_cast<std::size_t>(run.sprite);
-                    const auto sprite = index < text->spriteSheet.size() ? text->spriteSheet[index] : nullptr;
-                    pieces.push_back({Texture(sprite), glm::vec2(letter * 1.1f), sprite ? glm::vec4(1.0f) : text->color});
-                } else {
-                    const std::shared_ptr<const Image>& image = TextImage(run.text);
+            // Laid out in canvas units (again only when something changed), drawn in screen points.
+            const Rect local = rect->LocalRect();
+            const float scale = area.size.y > 0.0f && local.size.y > 0.0f ? area.size.y / local.size.y
+                                                                           : canvas->ScaleFactor();
+            const TextLayout& layout = text->Layout(Fonts(), local.size);
+            const float letter = layout.fontSize * scale;
+            for (const TextLayout::Line& line : layout.lines) {
+                const float y = area.min.y + line.centerY * scale;
+                for (const TextLayout::Piece& piece : line.pieces) {
+                    if (piece.sprite >= 0) {
+                        const auto index = static_cast<std::size_t>(piece.sprite);
+                        const auto sprite = index < text->spriteSheet.size() ? text->spriteSheet[index] : nullptr;
+                        const float side = piece.width * scale;
+                        Quad(RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
+                             sprite ? glm::vec4(1.0f) : text->color, Texture(sprite));
+                        continue;
+                    }
+                    const std::shared_ptr<const Image>& image = TextImage(piece.text, text->weight);
                     if (!image || image->height <= 0) continue;
-                    // The raster is TEXT_PIXELS tall per em; scale it to the letter height.
-                    const float h = letter * static_cast<float>(image->height) / TEXT_PIXELS;
-                    pieces.push_back({Texture(image),
-                                      {h * static_cast<float>(image->width) / static_cast<float>(image->height), h},
-                                      text->color});
+                    // The raster is TEXT_PIXELS per em: scaled to the letter size, left edge where laid out.
+                    const glm::vec2 size = glm::vec2(static_cast<float>(image->width), static_cast<float>(image->height)) *
+                                           (letter / TEXT_PIXELS);
+                    Quad(RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, Texture(image));
                 }
-                width += pieces.back().size.x;
-            }
-            float x = area.Center().x - width * 0.5f;
-            for (const Piece& piece : pieces) {
-                Quad(RectModel({x + piece.size.x * 0.5f, area.Center().y}, piece.size), piece.color,
-                     piece.texture);
-                x += piece.size.x;
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/FontWeight.h"
 #include "platform/render/Image.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Rect.h"
@@ -16,6 +17,7 @@
 namespace quillmere::platform {
 
 class Scene;
+class TtfFonts;
 
 // Draws a scene with OpenGL ES 3.0 (the context must be current): the main
 // camera's background, lit meshes with depth, then sprites in sorting order.
@@ -30,6 +32,10 @@ public:
     void Draw(const Scene& scene, glm::ivec2 drawableSize);
     // The current frame buffer, top row first.
     Image ReadPixels(glm::ivec2 size) const;
+    // Texts drawn into textures and kept; one not drawn for a while goes.
+    std::size_t CachedTextCount() const { return texts_.size(); }
+    // A text not drawn for this many frames is dropped (checked as often).
+    static constexpr long TEXT_KEEP_FRAMES = 60;
 
 private:
     GlRenderer() = default;
@@ -43,7 +49,9 @@ private:
     void Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture);
     void Flush();
     // The text drawn once into a texture (kept while it is in use); null without a font.
-    const std::shared_ptr<const Image>& TextImage(const std::string& text);
+    const std::shared_ptr<const Image>& TextImage(const std::string& text, FontWeight weight);
+    const TtfFonts& Fonts();
+    void DropUnusedTexts();
 
     unsigned meshProgram_ = 0;
     unsigned spriteProgram_ = 0;
@@ -53,14 +61,18 @@ private:
     unsigned whiteTexture_ = 0;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<const Image*, std::unique_ptr<GpuTexture>> textures_;
-    std::map<std::string, std::shared_ptr<const Image>> texts_;
+    struct CachedText {
+        std::shared_ptr<const Image> image;
+        long lastDrawn = 0;  // frame number
+    };
+    std::map<std::pair<FontWeight, std::string>, CachedText> texts_;
+    long frame_ = 0;
     std::vector<float> batch_;  // x y z u v r g b a per vertex
     unsigned batchTexture_ = 0;
     glm::mat4 batchMvp_{1.0f};
     bool clipping_ = false;
     Rect clipNow_{};
-    void* font_ = nullptr;  // TTF_Font
-    bool fontTried_ = false;
+    std::unique_ptr<TtfFonts> fonts_;  // opened with the first text
 };
 
 }  // namespace quillmere::platform

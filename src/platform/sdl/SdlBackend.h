@@ -46,6 +46,7 @@ public:
     const Image& LastCapture() const { return *capture_; }
     bool CaptureWritten() const { return captureWritten_; }
     glm::ivec2 DrawableSize() const;
+    const GlRenderer& Renderer() const { return *renderer_; }
 
 private:
     SdlBackend() = default;

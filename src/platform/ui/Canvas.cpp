@@ -45,6 +45,15 @@ void Button::Click() {
     }
 }
 
+void Button::SetHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    const std::vector<std::function<void(bool)>> listeners = heldListeners_;
+    for (const auto& listener : listeners) {
+        if (listener) listener(held);
+    }
+}
+
 float Canvas::ScaleFactor() const {
     const glm::vec2 screen = GetScene().GetInput().ScreenSize();
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
@@ -89,6 +98,15 @@ void Canvas::Update() {
         pressed_ = button != nullptr ? button->GetHandle<Button>() : Handle<Button>();
         pressedAt_ = input.PointerPosition();
     }
+    // Held: the press began on it, is still down and is over it.
+    Button* holding = pressed_.Get();
+    if (holding != nullptr && (input.PointerReleasedThisFrame() || !holding->interactable ||
+                               !holding->IsActiveAndEnabled() || buttonAt(input.PointerPosition()) != holding)) {
+        holding = nullptr;
+    }
+    if (Button* was = held_.Get(); was != nullptr && was != holding) was->SetHeld(false);
+    held_ = holding != nullptr ? holding->GetHandle<Button>() : Handle<Button>();
+    if (holding != nullptr) holding->SetHeld(true);
     if (input.PointerReleasedThisFrame()) {
         Button* pressed = pressed_.Get();
         pressed_ = {};

@@ -39,6 +39,7 @@ protected:
 
 private:
     Handle<Button> pressed_;
+    Handle<Button> held_;
     glm::vec2 pressedAt_{0.0f};
 };
 

@@ -3,6 +3,40 @@
 #include <cctype>
 
 namespace quillmere::platform {
+namespace {
+
+bool SameStyle(const TextLayout::Style& a, const TextLayout::Style& b) {
+    return a.fontSize == b.fontSize && a.weight == b.weight && a.horizontal == b.horizontal &&
+           a.vertical == b.vertical && a.lineSpacing == b.lineSpacing && a.wrap == b.wrap &&
+           a.shrinkToFit == b.shrinkToFit && a.minFontSize == b.minFontSize;
+}
+
+}  // namespace
+
+TextLayout::Style UiText::Style() const {
+    TextLayout::Style style;
+    style.fontSize = fontSize;
+    style.weight = weight;
+    style.horizontal = horizontalAlignment;
+    style.vertical = verticalAlignment;
+    style.lineSpacing = lineSpacing;
+    style.wrap = wrap;
+    style.shrinkToFit = shrinkToFit;
+    style.minFontSize = minFontSize;
+    return style;
+}
+
+const TextLayout& UiText::Layout(const FontMetrics& metrics, glm::vec2 area) const {
+    const TextLayout::Style style = Style();
+    if (laidMetrics_ == &metrics && laidArea_ == area && laidText_ == text && SameStyle(laidStyle_, style)) return layout_;
+    layout_ = TextLayout::Lay(text, style, metrics, area);
+    laidText_ = text;
+    laidStyle_ = style;
+    laidArea_ = area;
+    laidMetrics_ = &metrics;
+    ++layoutCount_;
+    return layout_;
+}
 
 std::vector<UiText::Run> UiText::Runs(const std::string& text) {
     std::vector<Run> runs;

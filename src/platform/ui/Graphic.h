@@ -6,8 +6,11 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/render/FontWeight.h"
 #include "platform/render/Image.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/TextLayout.h"
 
 namespace quillmere::platform {
 
@@ -19,15 +22,31 @@ public:
     bool raycastTarget = true;  // takes the pointer (and so hides what is under it)
 };
 
-// Text in its element's rectangle, centred. Inline sprite tags "<sprite=5>"
-// draw picture 5 of `spriteSheet` at the letter height.
+// Text in its element's rectangle: wrapped at spaces to the width, "\n"
+// starts a line, aligned within the rectangle (centred by default). Inline
+// sprite tags "<sprite=5>" draw picture 5 of `spriteSheet` at the letter
+// height and wrap like a word.
 class UiText final : public Component {
 public:
     std::string text;
     float fontSize = 48.0f;  // canvas units
+    FontWeight weight = FontWeight::Regular;
+    HorizontalAlignment horizontalAlignment = HorizontalAlignment::Center;
+    VerticalAlignment verticalAlignment = VerticalAlignment::Middle;
+    float lineSpacing = 1.0f;  // baseline distance in line heights
+    bool wrap = true;
+    bool shrinkToFit = false;   // the size steps down until the text fits the rectangle
+    float minFontSize = 16.0f;  // canvas units; shrinking stops here
     glm::vec4 color{1.0f};
     bool raycastTarget = false;
     std::vector<std::shared_ptr<const Image>> spriteSheet;
+
+    // The text laid out in a rectangle of `area` canvas units. Kept until the
+    // text, its style, the area or the metrics change, so drawing every frame
+    // does not lay it out every frame.
+    const TextLayout& Layout(const FontMetrics& metrics, glm::vec2 area) const;
+    // How many times Layout has laid the text out (not counting kept ones).
+    long LayoutCount() const { return layoutCount_; }
 
     struct Run {
         std::string text;     // a piece of text, or
@@ -35,6 +54,16 @@ public:
     };
     // The text split at its sprite tags; a malformed tag stays text.
     static std::vector<Run> Runs(const std::string& text);
+
+private:
+    TextLayout::Style Style() const;
+
+    mutable TextLayout layout_;
+    mutable std::string laidText_;
+    mutable TextLayout::Style laidStyle_;
+    mutable glm::vec2 laidArea_{-1.0f};
+    mutable const FontMetrics* laidMetrics_ = nullptr;
+    mutable long layoutCount_ = 0;
 };
 
 }  // namespace quillmere::platform

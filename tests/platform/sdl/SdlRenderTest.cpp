@@ -8,7 +8,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/TtfFonts.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace quillmere::platform {
 namespace {
@@ -139,6 +144,81 @@ TEST_F(SdlRenderTest, CaptureWritesAPng) {
     EXPECT_EQ(signature[2], 'N');
     EXPECT_EQ(signature[3], 'G');
     std::remove(path.c_str());
+}
+
+TEST_F(SdlRenderTest, AChangingTextDoesNotKeepEveryValueItShowed) {
+    Scene& scene = loop->GetScene();
+    scene.CreateObject("Main Camera").AddComponent<Camera>();
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    SceneObject& label = scene.CreateObject("Score", &canvasObject);
+    label.AddComponent<RectTransform>().Stretch();
+    UiText& score = label.AddComponent<UiText>();
+    SceneObject& title = scene.CreateObject("Title", &canvasObject);
+    title.AddComponent<RectTransform>().Stretch();
+    title.AddComponent<UiText>().text = "Level 3";
+    const long frames = GlRenderer::TEXT_KEEP_FRAMES * 5;
+    for (long frame = 0; frame < frames; ++frame) {
+        score.text = "Score " + std::to_string(frame);
+        loop->RunFrame();
+    }
+    // At most the values of the last two sweeps, and the title that is still shown.
+    EXPECT_LE(backend->Renderer().CachedTextCount(), static_cast<std::size_t>(2 * GlRenderer::TEXT_KEEP_FRAMES + 1));
+    EXPECT_GE(backend->Renderer().CachedTextCount(), 2u);
+    // What is still drawn still draws.
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_EQ(backend->LastCapture().width, 90);
+}
+
+TEST(TtfFontsTest, BothWeightsMeasureWhatTheyDraw) {
+    const TtfFonts fonts;
+    for (const FontWeight weight : {FontWeight::Regular, FontWeight::Bold}) {
+        ASSERT_TRUE(fonts.Loaded(weight));
+        const auto image = fonts.Render("Level 12", weight);
+        ASSERT_NE(image, nullptr);
+        EXPECT_NEAR(static_cast<float>(image->width), fonts.Width("Level 12", weight) * TtfFonts::PIXELS, 1.0f);
+        EXPECT_EQ(static_cast<float>(image->height), fonts.LineHeight(weight) * TtfFonts::PIXELS);
+        EXPECT_GT(fonts.Width("Level 12", weight), fonts.Width("Level 1", weight));
+    }
+    // The bold strokes are heavier and so the same text runs wider.
+    EXPECT_GT(fonts.Width("Level 12", FontWeight::Bold), fonts.Width("Level 12", FontWeight::Regular));
+}
+
+TEST_F(SdlRenderTest, CanvasTextWrapsToItsRectAndIsLaidOutOnce) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    SceneObject& label = scene.CreateObject("Label", &canvasObject);
+    label.AddComponent<RectTransform>().Stretch();
+    UiText& text = label.AddComponent<UiText>();
+    text.text = "WWW WWW";  // each word over half the width at this size
+    text.fontSize = 200.0f;
+
+    // Bands of rows with white ink, top to bottom.
+    auto bands = [&] {
+        backend->RequestCapture();
+        loop->RunFrame();
+        const Image& image = backend->LastCapture();
+        int count = 0;
+        bool inBand = false;
+        for (int y = 0; y < image.height; ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.width && !ink; ++x) ink = Pixel(x, y).r > 128;
+            if (ink && !inBand) ++count;
+            inBand = ink;
+        }
+        return count;
+    };
+    EXPECT_EQ(bands(), 2);
+    EXPECT_EQ(bands(), 2);
+    EXPECT_EQ(text.LayoutCount(), 1);  // two frames, one layout
+    text.wrap = false;
+    EXPECT_EQ(bands(), 1);
+    EXPECT_EQ(text.LayoutCount(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "platform/sdl/TtfFonts.h"
+
+#include <algorithm>
+
+#include <SDL_ttf.h>
+
+#include "platform/core/Log.h"
+
+namespace quillmere::platform {
+namespace {
+
+TTF_Font* AsFont(void* font) { return static_cast<TTF_Font*>(font); }
+
+void* Open(const char* path) {
+    TTF_Font* font = TTF_OpenFont(path, TtfFonts::PIXELS);
+    if (font == nullptr) Log::Error(std::string("Could not open the game's font: ") + TTF_GetError());
+    return font;
+}
+
+}  // namespace
+
+TtfFonts::TtfFonts() {
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("Could not start the font system: ") + TTF_GetError());
+        return;
+    }
+    started_ = true;
+    regular_ = Open(QUILLMERE_FONT_REGULAR_FILE);
+    bold_ = Open(QUILLMERE_FONT_BOLD_FILE);
+}
+
+TtfFonts::~TtfFonts() {
+    if (regular_ != nullptr) TTF_CloseFont(AsFont(regular_));
+    if (bold_ != nullptr) TTF_CloseFont(AsFont(bold_));
+    if (started_) TTF_Quit();
+}
+
+float TtfFonts::Width(std::string_view text, FontWeight weight) const {
+    void* font = Font(weight);
+    if (font == nullptr || text.empty()) return 0.0f;
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(AsFont(font), std::string(text).c_str(), &w, &h) != 0) return 0.0f;
+    return static_cast<float>(w) / PIXELS;
+}
+
+float TtfFonts::LineHeight(FontWeight weight) const {
+    void* font = Font(weight);
+    if (font == nullptr) return 1.0f;
+    return static_cast<float>(TTF_FontHeight(AsFont(font))) / PIXELS;
+}
+
+std::shared_ptr<Image> TtfFonts::Render(const std::string& text, FontWeight weight) const {
+    void* font = Font(weight);
+    if (font == nullptr || text.empty()) return nullptr;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(AsFont(font), text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (rendered == nullptr) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) return nullptr;
+    auto image = std::make_shared<Image>();
+    image->name = text;
+    image->width = rgba->w;
+    image->height = rgba->h;
+    image->rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        std::copy(row, row + static_cast<std::ptrdiff_t>(rgba->w) * 4,
+                  image->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace quillmere::platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/render/FontWeight.h"
+#include "platform/render/Image.h"
+#include "platform/ui/FontMetrics.h"
+
+namespace quillmere::platform {
+
+// The game's typeface in its two weights through SDL2_ttf: measures text for
+// layouts and draws it into white pictures (tinted when drawn). Without a
+// font (a log line says why) nothing is drawn and text measures 0.
+class TtfFonts final : public FontMetrics {
+public:
+    // Glyphs are rasterised at this many pixels per em.
+    static constexpr int PIXELS = 48;
+
+    TtfFonts();
+    ~TtfFonts() override;
+    TtfFonts(const TtfFonts&) = delete;
+    TtfFonts& operator=(const TtfFonts&) = delete;
+
+    bool Loaded(FontWeight weight) const { return Font(weight) != nullptr; }
+    float Width(std::string_view text, FontWeight weight) const override;
+    float LineHeight(FontWeight weight) const override;
+    // One line of text, white on transparent, `LineHeight × PIXELS` tall; null without the font.
+    std::shared_ptr<Image> Render(const std::string& text, FontWeight weight) const;
+
+private:
+    void* Font(FontWeight weight) const { return weight == FontWeight::Bold ? bold_ : regular_; }
+
+    bool started_ = false;
+    void* regular_ = nullptr;  // TTF_Font
+    void* bold_ = nullptr;
+};
+
+}  // namespace quillmere::platform
