@@ -73,26 +73,31 @@ void BM_Step(benchmark::State& state) {
 }
 BENCHMARK(BM_Step);
 
-// A 7x7 board on which no arrangement can ever score: stones, black stones
-// and fifteen different gems around one empty cell. The shuffle tries 100
-// random arrangements with every push of each.
+// A square board on which no arrangement can ever score: stones, black
+// stones and fifteen different gems around one empty cell. The shuffle tries
+// 100 random arrangements with every push of each. 7x7 is the goal's board;
+// 16x16, the largest board a level may have, shows the growth (every push of
+// every cell is judged, so the cost grows with the square of the cells).
 void BM_ShuffleWorstCase(benchmark::State& state) {
-    Level level(7, 7);
+    const int side = static_cast<int>(state.range(0));
+    Level level(side, side);
     for (int i = 0; i < level.CellCount(); ++i) {
         level.SetTile(i, i < Tiles::GEM_COUNT ? Tiles::Gem(i) : (i % 2 == 0 ? Tile::Stone : Tile::BlackStone));
     }
-    level.SetTile(48, Tile::Empty);
+    level.SetTile(level.CellCount() - 1, Tile::Empty);
     for (auto _ : state) {
         state.PauseTiming();
         Level copy(level);
         state.ResumeTiming();
         copy.Shuffle();
         benchmark::DoNotOptimize(copy.seed);
-        // One offset draw, then per attempt 49 arrangement draws and one offset draw.
-        if (copy.seed - level.seed != 1 + 100 * (49 + 1)) throw std::logic_error("not the 100-attempt fallback");
+        // One offset draw, then per attempt one arrangement draw per cell and one offset draw.
+        if (copy.seed - level.seed != 1 + 100 * (level.CellCount() + 1)) {
+            throw std::logic_error("not the 100-attempt fallback");
+        }
     }
 }
-BENCHMARK(BM_ShuffleWorstCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShuffleWorstCase)->Arg(7)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_GetBestDirection(benchmark::State& state) {
     const Level level = MidGame(7, 28);
