@@ -1,0 +1,44 @@
+#include "platform/ui/NineSlice.h"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+
+namespace quillmere::platform {
+
+std::array<NineSlice::Quad, 9> NineSlice::Quads(Rect rect, SliceBorder border, glm::vec2 imageSize,
+                                                SliceBorder imageBorder) {
+    auto nonNegative = [](SliceBorder b) {
+        return SliceBorder{std::max(b.left, 0.0f), std::max(b.bottom, 0.0f), std::max(b.right, 0.0f),
+                           std::max(b.top, 0.0f)};
+    };
+    border = nonNegative(border);
+    imageBorder = nonNegative(imageBorder);
+    const glm::vec2 size = glm::max(rect.size, glm::vec2(0.0f));
+    float fit = 1.0f;
+    if (border.left + border.right > size.x) fit = std::min(fit, size.x / (border.left + border.right));
+    if (border.bottom + border.top > size.y) fit = std::min(fit, size.y / (border.bottom + border.top));
+    const float xs[4] = {rect.min.x, rect.min.x + border.left * fit, rect.min.x + size.x - border.right * fit,
+                         rect.min.x + size.x};
+    const float ys[4] = {rect.min.y, rect.min.y + border.bottom * fit, rect.min.y + size.y - border.top * fit,
+                         rect.min.y + size.y};
+    const glm::vec2 image = glm::max(imageSize, glm::vec2(1.0f));
+    const float us[4] = {0.0f, std::min(imageBorder.left / image.x, 1.0f),
+                         std::max(1.0f - imageBorder.right / image.x, 0.0f), 1.0f};
+    // Texture rows run top down, rect rows bottom up.
+    const float vs[4] = {1.0f, std::max(1.0f - imageBorder.bottom / image.y, 0.0f),
+                         std::min(imageBorder.top / image.y, 1.0f), 0.0f};
+    std::array<Quad, 9> quads;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            Quad& quad = quads[static_cast<std::size_t>(row * 3 + column)];
+            quad.rect.min = {xs[column], ys[row]};
+            quad.rect.size = {xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+            quad.uvMin = {us[column], vs[row + 1]};
+            quad.uvMax = {us[column + 1], vs[row]};
+        }
+    }
+    return quads;
+}
+
+}  // namespace quillmere::platform
