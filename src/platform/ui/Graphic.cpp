@@ -28,9 +28,11 @@ std::vector<NineSlice::Quad> UiImage::Pieces(Rect area, float scale) const {
                              pixels.top * toPoints};
     const glm::vec2 imageSize(static_cast<float>(sprite->width), static_cast<float>(sprite->height));
     const auto quads = NineSlice::Quads(area, points, imageSize, pixels);
+    // Pieces thinner than this (points) are rounding left-overs where corners meet.
+    constexpr float THINNEST = 1e-3f;
     std::vector<NineSlice::Quad> pieces;
     for (const NineSlice::Quad& quad : quads) {
-        if (quad.rect.size.x > 0.0f && quad.rect.size.y > 0.0f) pieces.push_back(quad);
+        if (quad.rect.size.x > THINNEST && quad.rect.size.y > THINNEST) pieces.push_back(quad);
     }
     return pieces;
 }
