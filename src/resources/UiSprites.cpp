@@ -72,7 +72,8 @@ std::shared_ptr<const platform::Image> UiSprites::RoundedRect() {
 std::shared_ptr<const platform::Image> UiSprites::RoundedTop() {
     static const std::shared_ptr<const platform::Image> rect = [] {
         auto image = Shape("RoundedTop", PANEL_SIDE, [](float x, float y) {
-            // Square at the bottom: the ribbon's lower edge meets the panel's white.
+            // Open at the bottom: the lower edge is solid where the ribbon meets the panel.
+            if (y < PANEL_SIDE * 0.5f) return std::abs(x - PANEL_SIDE * 0.5f) - PANEL_SIDE * 0.5f;
             return RoundedSquare(x, y, PANEL_SIDE, 0.0f, PANEL_RADIUS);
         });
         image->border = {PANEL_RADIUS, 1.0f, PANEL_RADIUS, PANEL_RADIUS};
