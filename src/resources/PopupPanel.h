@@ -47,7 +47,7 @@ public:
     static platform::Button& AddButton(platform::Scene& scene, const Parts& parts, const std::string& name,
                                        const std::string& label, PrimaryButton::Kind kind);
 
-    static constexpr glm::vec4 DIM_COLOR{0.06f, 0.09f, 0.2f, 0.55f};
+    static constexpr glm::vec4 DIM_COLOR{0.04f, 0.08f, 0.24f, 0.32f};
     static constexpr float CORNER_RADIUS = 48.0f;  // the panel's and the ribbon's top corners
     static constexpr float HEADER_HEIGHT = 170.0f;
     static constexpr float CLOSE_SIZE = 104.0f;     // the close button's diameter
