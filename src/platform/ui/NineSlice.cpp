@@ -8,20 +8,19 @@ namespace quillmere::platform {
 
 std::array<NineSlice::Quad, 9> NineSlice::Quads(Rect rect, SliceBorder border, glm::vec2 imageSize,
                                                 SliceBorder imageBorder) {
-    auto nonNegative = [](SliceBorder b) {
-        return SliceBorder{std::max(b.left, 0.0f), std::max(b.bottom, 0.0f), std::max(b.right, 0.0f),
-                           std::max(b.top, 0.0f)};
-    };
+    // Negative sizes and NaN count as no corner.
+    auto size = [](float v) { return v > 0.0f ? v : 0.0f; };
+    auto nonNegative = [&size](SliceBorder b) { return SliceBorder{size(b.left), size(b.bottom), size(b.right), size(b.top)}; };
     border = nonNegative(border);
     imageBorder = nonNegative(imageBorder);
-    const glm::vec2 size = glm::max(rect.size, glm::vec2(0.0f));
+    const glm::vec2 area(size(rect.size.x), size(rect.size.y));
     float fit = 1.0f;
-    if (border.left + border.right > size.x) fit = std::min(fit, size.x / (border.left + border.right));
-    if (border.bottom + border.top > size.y) fit = std::min(fit, size.y / (border.bottom + border.top));
-    const float xs[4] = {rect.min.x, rect.min.x + border.left * fit, rect.min.x + size.x - border.right * fit,
-                         rect.min.x + size.x};
-    const float ys[4] = {rect.min.y, rect.min.y + border.bottom * fit, rect.min.y + size.y - border.top * fit,
-                         rect.min.y + size.y};
+    if (border.left + border.right > area.x) fit = std::min(fit, area.x / (border.left + border.right));
+    if (border.bottom + border.top > area.y) fit = std::min(fit, area.y / (border.bottom + border.top));
+    const float xs[4] = {rect.min.x, rect.min.x + border.left * fit, rect.min.x + area.x - border.right * fit,
+                         rect.min.x + area.x};
+    const float ys[4] = {rect.min.y, rect.min.y + border.bottom * fit, rect.min.y + area.y - border.top * fit,
+                         rect.min.y + area.y};
     const glm::vec2 image = glm::max(imageSize, glm::vec2(1.0f));
     const float us[4] = {0.0f, std::min(imageBorder.left / image.x, 1.0f),
                          std::max(1.0f - imageBorder.right / image.x, 0.0f), 1.0f};

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -65,9 +66,14 @@ TEST(NineSliceTest, CornersThatDoNotFitShrinkTogetherAndStayRound) {
         // No border: the centre is everything, the rest empty.
         {"no border", {{5, 5}, {40, 30}}, {0, 0, 0, 0},
          {5, 5, 0, 0, 0, 1, 0, 1}, {5, 5, 40, 30, 0, 0, 1, 1}, {45, 35, 0, 0, 1, 0, 1, 0}},
-        // Negative corners count as none.
+        // Negative corners and NaN count as none.
         {"negative", {{0, 0}, {40, 30}}, {-8, -8, -8, -8},
          {0, 0, 0, 0, 0, 1, 0, 1}, {0, 0, 40, 30, 0, 0, 1, 1}, {40, 30, 0, 0, 1, 0, 1, 0}},
+        {"not a number", {{0, 0}, {40, 30}}, {NAN, NAN, NAN, NAN},
+         {0, 0, 0, 0, 0, 1, 0, 1}, {0, 0, 40, 30, 0, 0, 1, 1}, {40, 30, 0, 0, 1, 0, 1, 0}},
+        // A rect of negative size draws nothing.
+        {"negative rect", {{10, 10}, {-40, -30}}, {8, 8, 8, 8},
+         {10, 10, 0, 0, 0, 0.5f, 0.5f, 1}, {10, 10, 0, 0, 0.5f, 0.5f, 0.5f, 0.5f}, {10, 10, 0, 0, 0.5f, 0, 1, 0.5f}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
