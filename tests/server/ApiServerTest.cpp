@@ -185,6 +185,18 @@ TEST_P(ApiServerTest, ProviderSignInGivesTheProviderAccountItsOwnUser) {
     const std::string bad =
         TokenService::SignRs256Jwt(R"({"alg":"RS256","kid":"k1"})", json::Dump(wrongAudience), issuerKey->privatePem);
     EXPECT_EQ(client->Post("/v1/accounts/provider", json::Dump(Json{{"idToken", bad}}), "application/json")->status, 401);
+
+    // A token bound to a nonce signs in only with the raw nonce beside it.
+    Json bound = claims;
+    bound["nonce"] = Crypto::Sha256Hex("n-123");
+    const std::string boundToken =
+        TokenService::SignRs256Jwt(R"({"alg":"RS256","kid":"k1"})", json::Dump(bound), issuerKey->privatePem);
+    const auto signIn = [&](Json body) {
+        return client->Post("/v1/accounts/provider", json::Dump(body), "application/json")->status;
+    };
+    EXPECT_EQ(signIn(Json{{"idToken", boundToken}}), 401);
+    EXPECT_EQ(signIn(Json{{"idToken", boundToken}, {"rawNonce", "n-124"}}), 401);
+    EXPECT_EQ(signIn(Json{{"idToken", boundToken}, {"rawNonce", "n-123"}}), 200);
 }
 
 TEST_P(ApiServerTest, GrantsAreRedeemedOnceByTheirOwner) {
