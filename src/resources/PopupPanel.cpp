@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/PressSink.h"
 #include "resources/UiSprites.h"
 
 namespace quillmere {
@@ -85,18 +86,19 @@ PopupPanel::Parts PopupPanel::Create(platform::Scene& scene, platform::SceneObje
     close.pivot = {1.0f, 0.5f};
     close.anchoredPosition = {-(HEADER_HEIGHT - CLOSE_SIZE) * 0.5f - 8.0f, 0.0f};
     close.sizeDelta = glm::vec2(CLOSE_SIZE);
-    UiImage& ring = close.Object().AddComponent<UiImage>();
-    ring.sprite = UiSprites::Disc();
-    ring.color = glm::vec4(1.0f);
     parts.close = &close.Object().AddComponent<platform::Button>();
     RectTransform& face = Element(scene, close.Object(), "Face");
     face.Stretch();
-    face.sizeDelta = glm::vec2(-14.0f);
-    Picture(face, UiSprites::Disc(), Darker(options.headerColor, 0.78f), UiImage::Type::Simple);
-    RectTransform& cross = Element(scene, close.Object(), "Cross");
+    Picture(face, UiSprites::Disc(), glm::vec4(1.0f), UiImage::Type::Simple);
+    RectTransform& fill = Element(scene, face.Object(), "Fill");
+    fill.Stretch();
+    fill.sizeDelta = glm::vec2(-14.0f);
+    Picture(fill, UiSprites::Disc(), Darker(options.headerColor, 0.78f), UiImage::Type::Simple);
+    RectTransform& cross = Element(scene, face.Object(), "Cross");
     cross.Stretch();
     cross.sizeDelta = glm::vec2(-CLOSE_SIZE * 0.42f);
     Picture(cross, UiSprites::Cross(), glm::vec4(1.0f), UiImage::Type::Simple);
+    close.Object().AddComponent<platform::PressSink>().SetFace(face, CLOSE_SINK);
 
     RectTransform& body = Element(scene, popup.Object(), options.bodyName);
     body.anchorMin = {0.0f, 0.0f};

@@ -17,7 +17,8 @@ namespace quillmere {
 // takes the pointer, so nothing under it is touched); on it sits "Popup", a
 // rounded white panel with a soft shadow and a coloured header ribbon
 // "PopUpHeader" (round top corners) holding the bold white "PopUpHeaderText"
-// and the small round close button "ClosePopUp" at its right end. Under the
+// and the small round close button "ClosePopUp" at its right end (its
+// "Face" sinks a little while held). Under the
 // header: the body text, and at the foot the row "Buttons".
 class PopupPanel final {
 public:
@@ -51,6 +52,7 @@ public:
     static constexpr float CORNER_RADIUS = 48.0f;  // the panel's and the ribbon's top corners
     static constexpr float HEADER_HEIGHT = 170.0f;
     static constexpr float CLOSE_SIZE = 104.0f;     // the close button's diameter
+    static constexpr float CLOSE_SINK = 6.0f;       // how far its face sinks while held
     static constexpr float BUTTON_ROW_HEIGHT = 150.0f;
     static constexpr float MARGIN = 48.0f;          // between the panel's edge and its contents
 };

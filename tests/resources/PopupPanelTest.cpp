@@ -122,7 +122,16 @@ TEST_F(PopupPanelTest, DimsTheScreenUnderARoundedPanelWithItsRibbonOnTop) {
 }
 
 TEST_F(PopupPanelTest, TheCloseButtonClicksAndTapsBesideThePanelReachNothingBelow) {
-    Tap(Screen("ClosePopUp").Center());
+    const glm::vec2 onClose = Screen("ClosePopUp").Center();
+    const RectTransform* face = parts.close->Object().Find("Face")->GetComponent<RectTransform>();
+    const float rest = face->ScreenRect().min.y;
+    backend.PressPointer(onClose);
+    loop.RunFrame();
+    EXPECT_FLOAT_EQ(face->ScreenRect().min.y, rest - PopupPanel::CLOSE_SINK);  // held: pushed in
+    EXPECT_EQ(closes, 0);
+    backend.ReleasePointer(onClose);
+    loop.RunFrame();
+    EXPECT_FLOAT_EQ(face->ScreenRect().min.y, rest);
     EXPECT_EQ(closes, 1);
     // Beside the panel the dimmed background takes the tap.
     const glm::vec2 beside(40.0f, 40.0f);
