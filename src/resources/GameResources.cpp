@@ -11,6 +11,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "resources/MeshBuilder.h"
+#include "resources/UiSprites.h"
 
 namespace quillmere {
 namespace {
@@ -457,6 +458,12 @@ const std::vector<Entry>& AllEntries() {
 void GameResources::RegisterAll(platform::Resources& resources) {
     for (const Entry& entry : AllEntries()) resources.Register(entry.name, entry.factory);
     resources.RegisterSprite("CoinIcon", CoinIcon());
+    // The interface's shapes, for layouts to slice.
+    resources.RegisterSprite("PillEnd", UiSprites::Disc());
+    resources.RegisterSprite("RoundedRect", UiSprites::RoundedRect());
+    resources.RegisterSprite("RoundedTop", UiSprites::RoundedTop());
+    resources.RegisterSprite("SoftShadow", UiSprites::SoftShadow());
+    resources.RegisterSprite("Cross", UiSprites::Cross());
 }
 
 const std::vector<std::string>& GameResources::Names() {

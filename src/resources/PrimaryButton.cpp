@@ -6,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PressSink.h"
 #include "platform/ui/RectTransform.h"
+#include "resources/UiSprites.h"
 
 namespace quillmere {
 namespace {
@@ -17,24 +18,15 @@ RectTransform& Element(platform::Scene& scene, SceneObject& parent, const char* 
     return scene.CreateObject(name, &parent).AddComponent<RectTransform>();
 }
 
-// A pill filling `rect` (height `height`): a disc at each end and a bar between their centres.
-void Pill(platform::Scene& scene, RectTransform& rect, float height, glm::vec4 color) {
-    const struct {
-        const char* name;
-        float anchorX;
-        bool disc;
-    } parts[] = {{"Left", 0.0f, true}, {"Right", 1.0f, true}, {"Middle", 0.5f, false}};
-    for (const auto& part : parts) {
-        RectTransform& piece = Element(scene, rect.Object(), part.name);
-        piece.anchorMin = {part.disc ? part.anchorX : 0.0f, 0.0f};
-        piece.anchorMax = {part.disc ? part.anchorX : 1.0f, 1.0f};
-        piece.pivot = {part.anchorX, 0.5f};
-        piece.sizeDelta = {part.disc ? height : -height, 0.0f};
-        auto& image = piece.Object().AddComponent<platform::UiImage>();
-        image.color = color;
-        image.raycastTarget = false;  // the button's own rect takes the pointer
-        if (part.disc) image.sprite = PrimaryButton::Disc();
-    }
+// A pill filling `rect` (height `height`): the disc sliced so its halves are the round ends.
+void Pill(RectTransform& rect, float height, glm::vec4 color) {
+    auto& image = rect.Object().AddComponent<platform::UiImage>();
+    image.sprite = PrimaryButton::Disc();
+    image.type = platform::UiImage::Type::Sliced;
+    // The disc's 64-pixel corners become half the height.
+    image.pixelsPerUnit = height > 0.0f ? image.sprite->border.top * 2.0f / height : 1.0f;
+    image.color = color;
+    image.raycastTarget = false;  // the button's own rect takes the pointer
 }
 
 }  // namespace
@@ -75,7 +67,7 @@ platform::Button& PrimaryButton::Create(platform::Scene& scene, platform::SceneO
         pill.pivot = {0.5f, 0.0f};
         pill.sizeDelta = {0.0f, faceHeight};
         pill.anchoredPosition = {0.0f, y};
-        Pill(scene, pill, faceHeight, color);
+        Pill(pill, faceHeight, color);
         return pill;
     };
     layer("Edge", 0.0f, EdgeColor(kind));
@@ -97,28 +89,6 @@ platform::Button& PrimaryButton::Create(platform::Scene& scene, platform::SceneO
     return button;
 }
 
-std::shared_ptr<const platform::Image> PrimaryButton::Disc() {
-    static const std::shared_ptr<const platform::Image> disc = [] {
-        constexpr int SIDE = 128;
-        auto image = std::make_shared<platform::Image>();
-        image->name = "PillEnd";
-        image->width = image->height = SIDE;
-        image->rgba.resize(SIDE * SIDE * 4);
-        const float radius = SIDE * 0.5f;
-        for (int y = 0; y < SIDE; ++y) {
-            for (int x = 0; x < SIDE; ++x) {
-                const float dx = static_cast<float>(x) + 0.5f - radius;
-                const float dy = static_cast<float>(y) + 0.5f - radius;
-                // Coverage over about a pixel and a half, so the rim stays smooth when scaled.
-                const float coverage = std::clamp((radius - std::sqrt(dx * dx + dy * dy)) / 1.5f + 0.5f, 0.0f, 1.0f);
-                std::uint8_t* p = &image->rgba[(static_cast<std::size_t>(y) * SIDE + static_cast<std::size_t>(x)) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
-            }
-        }
-        return image;
-    }();
-    return disc;
-}
+std::shared_ptr<const platform::Image> PrimaryButton::Disc() { return UiSprites::Disc(); }
 
 }  // namespace quillmere

@@ -21,7 +21,8 @@ public:
     // The button's object is "Name" under `parent` (a canvas or an element
     // in one), `size` canvas units including the edge, centred on its anchor.
     // Its children: "Edge" (the lower edge pill), "Face" (the pill that
-    // sinks) and "Label" in the face.
+    // sinks) and "Label" in the face; each pill is one sliced disc, so the
+    // ends stay fully round at any size.
     static platform::Button& Create(platform::Scene& scene, platform::SceneObject& parent, const std::string& name,
                                     const std::string& label, Kind kind, glm::vec2 size = {480.0f, 150.0f});
 
@@ -30,7 +31,7 @@ public:
     // How tall the lower edge shows at rest, and how far the face sinks, in canvas units.
     static float EdgeHeight(glm::vec2 size);
     static float SinkDepth(glm::vec2 size);
-    // A white disc with a smooth rim, tinted to draw the pill's round ends.
+    // The white disc (sliced at its middle) the pills are drawn from.
     static std::shared_ptr<const platform::Image> Disc();
 };
 

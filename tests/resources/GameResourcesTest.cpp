@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "resources/GameResources.h"
+#include "resources/UiSprites.h"
 
 namespace quillmere {
 namespace {
@@ -97,6 +98,28 @@ TEST_F(GameResourcesTest, UnknownNameIsALogLineNotACrash) {
     Log::Capture capture;
     EXPECT_EQ(resources.Instantiate("_Gems/99_nothing", scene), nullptr);
     EXPECT_TRUE(capture.Contains("Resource not found: _Gems/99_nothing"));
+}
+
+TEST_F(GameResourcesTest, LayoutsFindTheInterfaceShapesByName) {
+    const struct {
+        const char* name;
+        std::shared_ptr<const platform::Image> image;
+        bool sliced;
+    } shapes[] = {
+        {"PillEnd", UiSprites::Disc(), true},       {"RoundedRect", UiSprites::RoundedRect(), true},
+        {"RoundedTop", UiSprites::RoundedTop(), true}, {"SoftShadow", UiSprites::SoftShadow(), true},
+        {"Cross", UiSprites::Cross(), false},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        EXPECT_EQ(resources.Sprite(shape.name), shape.image);
+        ASSERT_FALSE(shape.image->Empty());
+        EXPECT_EQ(shape.image->border.Any(), shape.sliced);
+        // The corners fit in the picture with a middle left to stretch.
+        const platform::SliceBorder& b = shape.image->border;
+        EXPECT_LT(b.left + b.right, static_cast<float>(shape.image->width) + 1e-3f);
+        EXPECT_LT(b.bottom + b.top, static_cast<float>(shape.image->height) + 1e-3f);
+    }
 }
 
 }  // namespace

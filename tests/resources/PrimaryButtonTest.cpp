@@ -43,14 +43,24 @@ TEST_F(PrimaryButtonTest, IsAPillWithBoldWhiteTextOverADarkerEdge) {
     EXPECT_FLOAT_EQ(PrimaryButton::SinkDepth({480.0f, 150.0f}), 7.0f);
     EXPECT_FLOAT_EQ(FaceBottom(), 897.0f);
     EXPECT_FLOAT_EQ(face->ScreenRect().size.y, 138.0f);
-    // Round ends: discs as tall as the pill at both sides, a bar between their centres.
-    const RectTransform* left = face->Object().Find("Left")->GetComponent<RectTransform>();
-    const RectTransform* middle = face->Object().Find("Middle")->GetComponent<RectTransform>();
-    EXPECT_FLOAT_EQ(left->ScreenRect().min.x, 300.0f);
-    EXPECT_FLOAT_EQ(left->ScreenRect().size.x, 138.0f);
-    EXPECT_FLOAT_EQ(middle->ScreenRect().min.x, 369.0f);
-    EXPECT_FLOAT_EQ(middle->ScreenRect().size.x, 342.0f);
-    EXPECT_EQ(left->Object().GetComponent<platform::UiImage>()->sprite, PrimaryButton::Disc());
+    // Round ends: one sliced disc whose corner pieces are half the pill's
+    // height each way (the disc's quarters), with the straight part between.
+    const auto* faceImage = face->Object().GetComponent<platform::UiImage>();
+    ASSERT_NE(faceImage, nullptr);
+    EXPECT_EQ(faceImage->sprite, PrimaryButton::Disc());
+    EXPECT_EQ(faceImage->type, platform::UiImage::Type::Sliced);
+    const auto pieces = faceImage->Pieces(face->ScreenRect(), 1.0f);
+    ASSERT_EQ(pieces.size(), 6u);  // the disc's quarters meet: no middle row
+    EXPECT_FLOAT_EQ(pieces[0].rect.min.x, 300.0f);
+    EXPECT_FLOAT_EQ(pieces[0].rect.size.x, 69.0f);
+    EXPECT_FLOAT_EQ(pieces[0].rect.size.y, 69.0f);
+    EXPECT_FLOAT_EQ(pieces[0].uvMax.x, 0.5f);
+    EXPECT_FLOAT_EQ(pieces[1].rect.min.x, 369.0f);
+    EXPECT_FLOAT_EQ(pieces[1].rect.size.x, 342.0f);
+    EXPECT_FLOAT_EQ(pieces[2].rect.Max().x, 780.0f);
+    EXPECT_FLOAT_EQ(pieces[2].uvMin.x, 0.5f);
+    EXPECT_FLOAT_EQ(pieces[5].rect.min.y, 966.0f);
+    EXPECT_FLOAT_EQ(pieces[5].rect.Max().y, 1035.0f);
     const auto* label = face->Object().Find("Label")->GetComponent<platform::UiText>();
     EXPECT_EQ(label->weight, platform::FontWeight::Bold);
     EXPECT_EQ(label->color, glm::vec4(1.0f));
@@ -59,7 +69,10 @@ TEST_F(PrimaryButtonTest, IsAPillWithBoldWhiteTextOverADarkerEdge) {
     const glm::vec4 shade = PrimaryButton::EdgeColor(PrimaryButton::Kind::Go);
     EXPECT_LT(shade.g, go.g);
     EXPECT_NEAR(shade.r / shade.g, go.r / go.g, 1e-5f);
-    EXPECT_EQ(edge->Object().Find("Left")->GetComponent<platform::UiImage>()->color, shade);
+    const auto* edgeImage = edge->Object().GetComponent<platform::UiImage>();
+    ASSERT_NE(edgeImage, nullptr);
+    EXPECT_EQ(edgeImage->color, shade);
+    EXPECT_EQ(edgeImage->type, platform::UiImage::Type::Sliced);
 }
 
 TEST_F(PrimaryButtonTest, SinksWhileHeldAndComesBackOnRelease) {

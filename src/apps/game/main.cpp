@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     int width = 540;
     int height = 960;
     app.add_flag("--gallery", gallery, "Show every board resource, labelled and turning; click one to hear it");
-    app.add_flag("--ui-gallery", uiGallery, "Show the interface's texts and buttons");
+    app.add_flag("--ui-gallery", uiGallery, "Show the interface: a pop-up, texts, buttons and badges");
     app.add_flag("--headless", headless, "Run without a window, with a fixed frame time of 1/60 s");
     app.add_option("--screenshot", screenshot, "Write the last frame as a PNG file");
     app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);

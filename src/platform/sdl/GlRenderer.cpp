@@ -482,14 +482,16 @@ void GlRenderer::BeginBatch(const glm::mat4& mvp) {
     batchMvp_ = mvp;
 }
 
-void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture) {
+void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture, glm::vec2 uvMin, glm::vec2 uvMax) {
     if (texture != batchTexture_) Flush();
     batchTexture_ = texture;
     static const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
                                         {-0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     for (const auto& c : corners) {
         const glm::vec4 p = model * glm::vec4(c[0], c[1], 0.0f, 1.0f);
-        const float vertex[] = {p.x, p.y, p.z, c[0] + 0.5f, 0.5f - c[1], color.r, color.g, color.b, color.a};
+        const float u = uvMin.x + (uvMax.x - uvMin.x) * (c[0] + 0.5f);
+        const float v = uvMin.y + (uvMax.y - uvMin.y) * (0.5f - c[1]);
+        const float vertex[] = {p.x, p.y, p.z, u, v, color.r, color.g, color.b, color.a};
         batch_.insert(batch_.end(), std::begin(vertex), std::end(vertex));
     }
 }
@@ -583,15 +585,19 @@ void GlRenderer::DrawCanvases(const Scene& scene, glm::ivec2 drawableSize) {
             const RectTransform* rect = object->GetComponent<RectTransform>();
             if (rect == nullptr) continue;
             const Rect area = rect->ScreenRect();
+            // Screen points per canvas unit here, with every scale above.
+            const Rect local = rect->LocalRect();
+            const float scale = area.size.y > 0.0f && local.size.y > 0.0f ? area.size.y / local.size.y
+                                                                           : canvas->ScaleFactor();
             if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
-                Quad(RectModel(area.Center(), area.size), image->color, Texture(image->sprite));
+                const unsigned texture = Texture(image->sprite);
+                for (const NineSlice::Quad& piece : image->Pieces(area, scale)) {
+                    Quad(RectModel(piece.rect.Center(), piece.rect.size), image->color, texture, piece.uvMin, piece.uvMax);
+                }
             }
             const UiText* text = object->GetComponent<UiText>();
             if (text == nullptr || !text->IsActiveAndEnabled() || text->text.empty()) continue;
             // Laid out in canvas units (again only when something changed), drawn in screen points.
-            const Rect local = rect->LocalRect();
-            const float scale = area.size.y > 0.0f && local.size.y > 0.0f ? area.size.y / local.size.y
-                                                                           : canvas->ScaleFactor();
             const TextLayout& layout = text->Layout(Fonts(), local.size);
             const float letter = layout.fontSize * scale;
             for (const TextLayout::Line& line : layout.lines) {

@@ -46,7 +46,9 @@ private:
     void DrawCanvases(const Scene& scene, glm::ivec2 drawableSize);
     // Quads go into a batch drawn with one call per texture run.
     void BeginBatch(const glm::mat4& mvp);
-    void Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture);
+    // `uvMin` is the picture's top-left texture coordinate, `uvMax` its bottom-right.
+    void Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture, glm::vec2 uvMin = glm::vec2(0.0f),
+              glm::vec2 uvMax = glm::vec2(1.0f));
     void Flush();
     // The text drawn once into a texture (kept while it is in use); null without a font.
     const std::shared_ptr<const Image>& TextImage(const std::string& text, FontWeight weight);

@@ -13,6 +13,30 @@ bool SameStyle(const TextLayout::Style& a, const TextLayout::Style& b) {
 
 }  // namespace
 
+SliceBorder UiImage::Border() const {
+    if (border) return *border;
+    return sprite ? sprite->border : SliceBorder{};
+}
+
+std::vector<NineSlice::Quad> UiImage::Pieces(Rect area, float scale) const {
+    const SliceBorder pixels = Border();
+    if (type != Type::Sliced || !pixels.Any() || !sprite || sprite->Empty()) {
+        return {NineSlice::Quad{area, glm::vec2(0.0f), glm::vec2(1.0f)}};
+    }
+    const float toPoints = (pixelsPerUnit > 0.0f ? scale / pixelsPerUnit : scale);
+    const SliceBorder points{pixels.left * toPoints, pixels.bottom * toPoints, pixels.right * toPoints,
+                             pixels.top * toPoints};
+    const glm::vec2 imageSize(static_cast<float>(sprite->width), static_cast<float>(sprite->height));
+    const auto quads = NineSlice::Quads(area, points, imageSize, pixels);
+    // Pieces thinner than this (points) are rounding left-overs where corners meet.
+    constexpr float THINNEST = 1e-3f;
+    std::vector<NineSlice::Quad> pieces;
+    for (const NineSlice::Quad& quad : quads) {
+        if (quad.rect.size.x > THINNEST && quad.rect.size.y > THINNEST) pieces.push_back(quad);
+    }
+    return pieces;
+}
+
 TextLayout::Style UiText::Style() const {
     TextLayout::Style style;
     style.fontSize = fontSize;

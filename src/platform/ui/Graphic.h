@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,16 +12,32 @@
 #include "platform/render/Image.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/FontMetrics.h"
+#include "platform/ui/NineSlice.h"
 #include "platform/ui/TextLayout.h"
 
 namespace quillmere::platform {
 
 // A picture filling its element's rectangle (a plain colour without one).
+// Sliced, it is drawn as nine pieces: the corners keep their size (scaled
+// with the canvas) and only the centre and edges stretch, so a rounded shape
+// fits any rectangle.
 class UiImage final : public Component {
 public:
+    enum class Type { Simple, Sliced };
+
     std::shared_ptr<const Image> sprite;
     glm::vec4 color{1.0f};
     bool raycastTarget = true;  // takes the pointer (and so hides what is under it)
+    Type type = Type::Simple;
+    std::optional<SliceBorder> border;  // sprite pixels; the sprite's own border when unset
+    float pixelsPerUnit = 1.0f;         // sprite pixels per canvas unit, for the corners' size
+
+    // The corner sizes in sprite pixels.
+    SliceBorder Border() const;
+    // The pieces to draw in `area` (screen points) at `scale` points per
+    // canvas unit: nine when sliced with a border, else one piece, the whole
+    // rectangle and picture.
+    std::vector<NineSlice::Quad> Pieces(Rect area, float scale) const;
 };
 
 // Text in its element's rectangle: wrapped at spaces to the width, "\n"

@@ -1,5 +1,7 @@
 #include "platform/ui/Layout.h"
 
+#include <algorithm>
+
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextAssets.h"
@@ -90,6 +92,24 @@ SceneObject* Layout::Build(const Json& node, Scene& scene, SceneObject* parent, 
         if (!sprite.empty() && sprites != nullptr) {
             image.sprite = sprites->Sprite(sprite);
             if (!image.sprite) Log::Warning("Layout sprite not found: " + sprite);
+        }
+        // Nine slices: "sliced": true, with the sprite's corners or "border": [left, bottom, right, top]
+        // (sprite pixels), drawn at "pixelsPerUnit" sprite pixels per canvas unit.
+        if (const auto it = node.find("sliced"); it != node.end() && it->is_boolean() && it->get<bool>()) {
+            image.type = UiImage::Type::Sliced;
+        }
+        if (const auto it = node.find("border"); it != node.end()) {
+            const bool four = it->is_array() && it->size() == 4 &&
+                              std::all_of(it->begin(), it->end(), [](const Json& n) { return n.is_number() && n.get<float>() >= 0.0f; });
+            if (four) {
+                image.border = SliceBorder{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                                           (*it)[3].get<float>()};
+            } else {
+                Log::Warning("Layout border of " + object.Name() + " is not four sizes of 0 or more; the sprite's is used.");
+            }
+        }
+        if (const auto it = node.find("pixelsPerUnit"); it != node.end() && it->is_number() && it->get<float>() > 0.0f) {
+            image.pixelsPerUnit = it->get<float>();
         }
         if (kind == "Button") object.AddComponent<Button>();
     } else if (kind == "Text") {

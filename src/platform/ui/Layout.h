@@ -19,6 +19,7 @@ class SceneObject;
 //      "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
 //               "position": [0, 0], "size": [0, 0]},
 //      "color": [1, 1, 1, 1], "sprite": "CoinIcon", "text": "…", "fontSize": 48,
+//      "sliced": true, "border": [48, 48, 48, 48], "pixelsPerUnit": 1,
 //      "children": [ … ]}
 //
 // Kinds: "Panel" (a rect only), "Image", "Text", "Button" (an image that

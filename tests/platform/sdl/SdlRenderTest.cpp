@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -219,6 +221,59 @@ TEST_F(SdlRenderTest, CanvasTextWrapsToItsRectAndIsLaidOutOnce) {
     text.wrap = false;
     EXPECT_EQ(bands(), 1);
     EXPECT_EQ(text.LayoutCount(), 2);
+}
+
+// A white disc, `side` pixels across, with its rim smoothed over a pixel and a half.
+std::shared_ptr<Image> Disc(int side) {
+    auto image = std::make_shared<Image>();
+    image->width = image->height = side;
+    image->rgba.resize(static_cast<std::size_t>(side * side) * 4);
+    const float radius = static_cast<float>(side) * 0.5f;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - radius;
+            const float dy = static_cast<float>(y) + 0.5f - radius;
+            const float coverage = std::clamp((radius - std::sqrt(dx * dx + dy * dy)) / 1.5f + 0.5f, 0.0f, 1.0f);
+            std::uint8_t* p = &image->rgba[static_cast<std::size_t>(y * side + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
+        }
+    }
+    image->border = {radius, radius, radius, radius};
+    return image;
+}
+
+TEST_F(SdlRenderTest, AStretchedNineSliceImageKeepsRoundCorners) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};  // one pixel per unit
+    SceneObject& box = scene.CreateObject("Box", &canvasObject);
+    box.AddComponent<RectTransform>().sizeDelta = {80.0f, 40.0f};  // x 5..85, y 60..100 from the top
+    UiImage& image = box.AddComponent<UiImage>();
+    image.sprite = Disc(32);  // 16-pixel corners
+    auto white = [&](int x, int y) { return Pixel(x, y).r > 200; };
+    auto black = [&](int x, int y) { return Pixel(x, y).r < 40; };
+
+    // Stretched whole, the disc is an ellipse: the point near the corner is outside it.
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_TRUE(black(11, 64));
+    EXPECT_TRUE(white(45, 80));
+
+    image.type = UiImage::Type::Sliced;
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_TRUE(black(5, 60));    // the rect's very corner is cut away,
+    EXPECT_TRUE(black(7, 62));
+    EXPECT_TRUE(white(11, 64));   // inside the 16-pixel round corner,
+    EXPECT_TRUE(white(45, 61));   // the top edge is straight and full,
+    EXPECT_TRUE(white(6, 80));    // the left edge too,
+    EXPECT_TRUE(white(45, 80));   // and the centre is filled
+    EXPECT_TRUE(black(45, 57));   // nothing outside the rect
+    EXPECT_TRUE(black(2, 80));
 }
 
 }  // namespace

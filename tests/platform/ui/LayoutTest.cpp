@@ -59,6 +59,19 @@ TEST_F(LayoutTest, BuildsTheTreeWithItsControls) {
     EXPECT_EQ(title->GetComponent<UiText>()->fontSize, 72.0f);
     EXPECT_EQ(view->Find("Background")->GetComponent<UiImage>()->color, glm::vec4(0.2f, 0.3f, 0.5f, 0.9f));
 
+    // Sliced images with their corners; a bad border or scale leaves the sprite's own, with a line.
+    const auto* panel = view->Find("Panel")->GetComponent<UiImage>();
+    EXPECT_EQ(panel->type, UiImage::Type::Sliced);
+    ASSERT_TRUE(panel->border.has_value());
+    EXPECT_EQ(*panel->border, (SliceBorder{4.0f, 6.0f, 8.0f, 10.0f}));
+    EXPECT_FLOAT_EQ(panel->pixelsPerUnit, 2.0f);
+    const auto* ribbon = view->Find("Ribbon")->GetComponent<UiImage>();
+    EXPECT_EQ(ribbon->type, UiImage::Type::Sliced);
+    EXPECT_FALSE(ribbon->border.has_value());
+    EXPECT_FLOAT_EQ(ribbon->pixelsPerUnit, 1.0f);
+    EXPECT_TRUE(capture.Contains("Layout border of Ribbon is not four sizes of 0 or more"));
+    EXPECT_EQ(view->Find("Background")->GetComponent<UiImage>()->type, UiImage::Type::Simple);
+
     // Bad values fall back to defaults; unknown kinds become panels, with a line.
     SceneObject* hidden = view->Find("Hidden");
     ASSERT_NE(hidden, nullptr);
