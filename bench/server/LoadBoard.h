@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "board/Level.h"
-#include "board/Playback.h"
-#include "server/ReplayJudge.h"
+#include "server/PlayedAttempt.h"
 
 namespace quillmere::server::bench {
 
@@ -25,23 +24,10 @@ inline std::string LoadBoard() {
     return level.ToString();
 }
 
-struct LoadAttempt {
-    std::vector<int> playback;
-    int score = 0;
-
-    std::string PlaybackText() const { return Playback::ToText(playback); }
-};
+using LoadAttempt = test::Attempt;
 
 inline LoadAttempt PlayLoadAttempt(int seed) {
-    auto level = ReplayJudge::TournamentBoard(LoadBoard(), TOURNAMENT_ID, TOURNAMENT_NAME);
-    LoadAttempt attempt;
-    if (!level) return attempt;
-    level->Initialize(seed);
-    const Direction order[] = {Direction::Up, Direction::Right, Direction::Down, Direction::Left};
-    for (int i = 0; i < 1000 && !level->Failed(); ++i) level->Step(order[(i * 7 + seed) % 4], true);
-    attempt.playback = level->playback;
-    attempt.score = level->score;
-    return attempt;
+    return test::PlayCycling(LoadBoard(), TOURNAMENT_ID, TOURNAMENT_NAME, seed, 1000).value_or(LoadAttempt{});
 }
 
 }  // namespace quillmere::server::bench

@@ -18,6 +18,7 @@
 #include "board/Playback.h"
 #include "server/Crypto.h"
 #include "server/Migrations.h"
+#include "server/PlayedAttempt.h"
 #include "server/ReplayJudge.h"
 #include "server/SqlDatabase.h"
 #include "server/TokenService.h"
@@ -131,29 +132,13 @@ inline std::string TestBoard(int variant = 0) {
     return level.ToString();
 }
 
-struct Attempt {
-    std::vector<int> playback;
-    int score = 0;
-    bool failed = false;
-
-    std::string PlaybackText() const { return Playback::ToText(playback); }
-};
-
 // Plays the board as the game does, cycling through the directions until the
 // board fails or `moves` swipes have been tried.
 inline Attempt PlayAttempt(const std::string& board, const std::string& tournamentId, const std::string& title,
                            int seed, int moves) {
-    auto level = ReplayJudge::TournamentBoard(board, tournamentId, title);
-    EXPECT_TRUE(level.has_value());
-    Attempt attempt;
-    if (!level) return attempt;
-    level->Initialize(seed);
-    const Direction order[] = {Direction::Up, Direction::Right, Direction::Down, Direction::Left};
-    for (int i = 0; i < moves && !level->Failed(); ++i) level->Step(order[(i * 7 + seed) % 4], true);
-    attempt.playback = level->playback;
-    attempt.score = level->score;
-    attempt.failed = level->Failed();
-    return attempt;
+    const auto attempt = PlayCycling(board, tournamentId, title, seed, moves);
+    EXPECT_TRUE(attempt.has_value());
+    return attempt.value_or(Attempt{});
 }
 
 }  // namespace quillmere::server::test

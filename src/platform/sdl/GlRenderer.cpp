@@ -1,6 +1,7 @@
 #include "platform/sdl/GlRenderer.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,21 @@ GLuint Link(const char* vertex, const char* fragment) {
 
 GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
+// Vertex attributes 0, 1, ... of the bound buffer: float vectors of these
+// sizes packed one after another in each vertex, so stride and offsets follow.
+void PackedFloatAttributes(std::initializer_list<GLint> sizes) {
+    GLsizei stride = 0;
+    for (const GLint size : sizes) stride += size * static_cast<GLsizei>(sizeof(float));
+    GLuint location = 0;
+    std::size_t offset = 0;
+    for (const GLint size : sizes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        offset += static_cast<std::size_t>(size) * sizeof(float);
+        ++location;
+    }
+}
+
 struct Drawn {
     const SceneObject* object;
     const MeshRenderer* mesh;
@@ -197,13 +213,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
     glBindVertexArray(renderer->quadVao_);
     glGenBuffers(1, &renderer->quadVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, renderer->quadVbo_);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+    PackedFloatAttributes({3, 2, 4});  // position, texture coordinate, colour
     glBindVertexArray(0);
 
     const unsigned char white[] = {255, 255, 255, 255};
@@ -257,13 +267,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 10 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    PackedFloatAttributes({3, 3, 4});  // position, normal, colour
     // Per instance: model matrix (4 columns), colour, emission, gloss.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const GLsizei instanceStride = INSTANCE_FLOATS * sizeof(float);
