@@ -7,10 +7,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "resources/Badge.h"
+#include "views/widgets/Badge.h"
 #include "resources/GameResources.h"
-#include "resources/PopupPanel.h"
-#include "resources/PrimaryButton.h"
+#include "views/widgets/PopupPanel.h"
+#include "views/widgets/PrimaryButton.h"
 #include "resources/UiSprites.h"
 
 namespace quillmere {

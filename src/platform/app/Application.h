@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillmere::platform {
@@ -17,6 +18,9 @@ public:
     // The "quillmere://…" link the game was started with, or empty.
     const std::string& AbsoluteURL() const { return absoluteURL_; }
     void SetLaunchURL(std::string url) { absoluteURL_ = std::move(url); }
+    // The launch link, once: later calls give an empty text, so a game that
+    // restarts its scene does not act on the same link again.
+    std::string TakeLaunchURL() { return std::exchange(absoluteURL_, {}); }
 
     // Handlers for links that arrive while the game runs and for focus changes.
     void OnDeepLinkActivated(LinkHandler handler) { linkHandlers_.push_back(std::move(handler)); }

@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/headless/InputQueue.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Backend.h"
 
@@ -24,14 +25,15 @@ public:
     void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
 
     // Pointer script (screen pixels, origin bottom-left).
-    void PressPointer(glm::vec2 position) { events_.push_back(Event{EventKind::PointerDown, position, Key::Back}); }
-    void MovePointer(glm::vec2 position) { events_.push_back(Event{EventKind::PointerMove, position, Key::Back}); }
-    void ReleasePointer(glm::vec2 position) { events_.push_back(Event{EventKind::PointerUp, position, Key::Back}); }
-    void PressKey(Key key) { events_.push_back(Event{EventKind::KeyDown, {}, key}); }
-    void ReleaseKey(Key key) { events_.push_back(Event{EventKind::KeyUp, {}, key}); }
-    void TypeText(std::string text) { events_.push_back(Event{EventKind::Text, {}, Key::Back, std::move(text)}); }
+    void PressPointer(glm::vec2 position) { events_.PressPointer(position); }
+    void MovePointer(glm::vec2 position) { events_.MovePointer(position); }
+    void ReleasePointer(glm::vec2 position) { events_.ReleasePointer(position); }
+    void PressKey(Key key) { events_.PressKey(key); }
+    void ReleaseKey(Key key) { events_.ReleaseKey(key); }
+    void TypeText(std::string text) { events_.TypeText(std::move(text)); }
     void Close() { closed_ = true; }
-    void SetFocus(bool focus) { events_.push_back(Event{focus ? EventKind::FocusGained : EventKind::FocusLost, {}, Key::Back}); }
+    void SetFocus(bool focus) { events_.SetFocus(focus); }
+    InputQueue& Events() { return events_; }
 
     long FramesRendered() const { return framesRendered_; }
 
@@ -41,17 +43,9 @@ public:
     void Render(const Scene& scene) override;
 
 private:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, FocusGained, FocusLost, Text };
-    struct Event {
-        EventKind kind;
-        glm::vec2 position;
-        Key key;
-        std::string text{};
-    };
-
     float frameTime_;
     glm::vec2 screenSize_;
-    std::vector<Event> events_;
+    InputQueue events_;
     bool closed_ = false;
     long framesRendered_ = 0;
 };

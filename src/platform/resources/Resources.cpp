@@ -35,4 +35,13 @@ std::shared_ptr<const Image> Resources::Sprite(std::string_view name) const {
     return it != sprites_.end() ? it->second : nullptr;
 }
 
+void Resources::RegisterSpriteSheet(std::string name, std::vector<std::shared_ptr<const Image>> sheet) {
+    sheets_[std::move(name)] = std::move(sheet);
+}
+
+const std::vector<std::shared_ptr<const Image>>* Resources::SpriteSheet(std::string_view name) const {
+    const auto it = sheets_.find(name);
+    return it != sheets_.end() ? &it->second : nullptr;
+}
+
 }  // namespace quillmere::platform

@@ -30,10 +30,15 @@ public:
     // Pictures by name, for layouts and sprite tags; null when unknown.
     void RegisterSprite(std::string name, std::shared_ptr<const Image> image);
     std::shared_ptr<const Image> Sprite(std::string_view name) const;
+    // Numbered pictures for the inline sprite tags of texts ("<sprite=5>"),
+    // by sheet name; a layout's texts use "Default" unless they name another.
+    void RegisterSpriteSheet(std::string name, std::vector<std::shared_ptr<const Image>> sheet);
+    const std::vector<std::shared_ptr<const Image>>* SpriteSheet(std::string_view name) const;
 
 private:
     std::map<std::string, Factory, std::less<>> factories_;
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> sprites_;
+    std::map<std::string, std::vector<std::shared_ptr<const Image>>, std::less<>> sheets_;
 };
 
 }  // namespace quillmere::platform

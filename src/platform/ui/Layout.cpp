@@ -1,6 +1,7 @@
 #include "platform/ui/Layout.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -38,7 +39,46 @@ std::string Text(const Json& node, const char* key, const std::string& fallback 
     return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
+bool Flag(const Json& node, const char* key, bool fallback) {
+    const auto it = node.find(key);
+    return it != node.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+float Number(const Json& node, const char* key, float fallback) {
+    const auto it = node.find(key);
+    return it != node.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+std::map<std::string, Layout::KindBuilder, std::less<>>& Kinds() {
+    static std::map<std::string, Layout::KindBuilder, std::less<>> kinds;
+    return kinds;
+}
+
+void ReadText(const Json& node, UiText& text, const Resources* sprites) {
+    text.text = Text(node, "text");
+    text.color = Color(node, text.color);
+    text.fontSize = Number(node, "fontSize", text.fontSize);
+    const std::string weight = Text(node, "weight");
+    if (weight == "Bold") text.weight = FontWeight::Bold;
+    const std::string align = Text(node, "align");
+    if (align == "Left") text.horizontalAlignment = HorizontalAlignment::Left;
+    if (align == "Right") text.horizontalAlignment = HorizontalAlignment::Right;
+    const std::string valign = Text(node, "valign");
+    if (valign == "Top") text.verticalAlignment = VerticalAlignment::Top;
+    if (valign == "Bottom") text.verticalAlignment = VerticalAlignment::Bottom;
+    text.wrap = Flag(node, "wrap", text.wrap);
+    text.shrinkToFit = Flag(node, "shrinkToFit", text.shrinkToFit);
+    text.minFontSize = Number(node, "minFontSize", text.minFontSize);
+    text.lineSpacing = Number(node, "lineSpacing", text.lineSpacing);
+    text.raycastTarget = Flag(node, "raycastTarget", text.raycastTarget);
+    if (sprites != nullptr) {
+        if (const auto* sheet = sprites->SpriteSheet(Text(node, "spriteSheet", "Default"))) text.spriteSheet = *sheet;
+    }
+}
+
 }  // namespace
+
+void Layout::RegisterKind(std::string kind, KindBuilder builder) { Kinds()[std::move(kind)] = std::move(builder); }
 
 std::optional<std::string> Layout::PathOf(std::string_view resourceName) {
     if (resourceName.empty() || resourceName.front() == '/' || resourceName.find("..") != std::string_view::npos) {
@@ -111,12 +151,12 @@ SceneObject* Layout::Build(const Json& node, Scene& scene, SceneObject* parent, 
         if (const auto it = node.find("pixelsPerUnit"); it != node.end() && it->is_number() && it->get<float>() > 0.0f) {
             image.pixelsPerUnit = it->get<float>();
         }
-        if (kind == "Button") object.AddComponent<Button>();
+        image.raycastTarget = Flag(node, "raycastTarget", image.raycastTarget);
+        if (kind == "Button") object.AddComponent<Button>().interactable = Flag(node, "interactable", true);
     } else if (kind == "Text") {
-        UiText& text = object.AddComponent<UiText>();
-        text.text = Text(node, "text");
-        text.color = Color(node, text.color);
-        if (const auto it = node.find("fontSize"); it != node.end() && it->is_number()) text.fontSize = it->get<float>();
+        ReadText(node, object.AddComponent<UiText>(), sprites);
+    } else if (const auto custom = Kinds().find(kind); custom != Kinds().end()) {
+        custom->second(node, object, scene, sprites);
     } else if (kind != "Panel") {
         Log::Warning("Unknown layout kind \"" + kind + "\" for " + object.Name() + "; made a panel.");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,19 @@ class SceneObject;
 //      "children": [ … ]}
 //
 // Kinds: "Panel" (a rect only), "Image", "Text", "Button" (an image that
-// clicks). Missing fields keep their defaults; unknown ones are ignored.
+// clicks), and kinds registered by the game (widgets such as a pill button).
+// Texts also read "weight" ("Regular", "Bold"), "align" ("Left", "Center",
+// "Right"), "valign" ("Top", "Middle", "Bottom"), "wrap", "shrinkToFit",
+// "minFontSize", "lineSpacing" and "spriteSheet" (a sheet name; "Default"
+// otherwise). Images and texts read "raycastTarget", buttons "interactable".
+// Missing fields keep their defaults; unknown ones are ignored.
 class Layout final {
 public:
+    // Builds the rest of an element of a registered kind: the element's
+    // object already has its RectTransform; `node` is its JSON.
+    using KindBuilder = std::function<void(const Json& node, SceneObject& object, Scene& scene, const Resources* sprites)>;
+    static void RegisterKind(std::string kind, KindBuilder builder);
+
     // Builds the layout under `parent`; null (and one log line) when the
     // resource is missing or not a layout.
     static SceneObject* Instantiate(std::string_view resourceName, Scene& scene, SceneObject* parent,

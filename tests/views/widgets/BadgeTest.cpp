@@ -5,7 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "resources/Badge.h"
+#include "views/widgets/Badge.h"
 #include "resources/UiSprites.h"
 
 namespace quillmere {

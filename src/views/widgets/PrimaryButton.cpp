@@ -1,4 +1,4 @@
-#include "resources/PrimaryButton.h"
+#include "views/widgets/PrimaryButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,11 +52,18 @@ float PrimaryButton::SinkDepth(glm::vec2 size) { return std::round(EdgeHeight(si
 
 platform::Button& PrimaryButton::Create(platform::Scene& scene, platform::SceneObject& parent, const std::string& name,
                                         const std::string& label, Kind kind, glm::vec2 size) {
+    SceneObject& root = scene.CreateObject(name, &parent);
+    root.AddComponent<RectTransform>().sizeDelta = size;
+    return Build(scene, root, label, kind);
+}
+
+platform::Button& PrimaryButton::Build(platform::Scene& scene, platform::SceneObject& root, const std::string& label,
+                                       Kind kind) {
+    RectTransform* rect = root.GetComponent<RectTransform>();
+    if (rect == nullptr) rect = &root.AddComponent<RectTransform>();
+    const glm::vec2 size = rect->sizeDelta;
     const float edge = EdgeHeight(size);
     const float faceHeight = size.y - edge;
-    SceneObject& root = scene.CreateObject(name, &parent);
-    RectTransform& rect = root.AddComponent<RectTransform>();
-    rect.sizeDelta = size;
     platform::Button& button = root.AddComponent<platform::Button>();
 
     // Both pills are face-high and bottom-anchored; the face rests `edge` higher.

@@ -1,4 +1,4 @@
-#include "resources/Badge.h"
+#include "views/widgets/Badge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +42,12 @@ float Badge::Width(std::string_view text, float height) {
 
 RectTransform& Badge::Create(platform::Scene& scene, platform::SceneObject& parent, const std::string& name,
                              const std::string& text, glm::vec4 color, float height) {
+    return Build(scene, scene.CreateObject(name, &parent).AddComponent<RectTransform>(), text, color, height);
+}
+
+RectTransform& Badge::Build(platform::Scene& scene, RectTransform& root, const std::string& text, glm::vec4 color,
+                            float height) {
     height = std::max(height, 1.0f);
-    RectTransform& root = scene.CreateObject(name, &parent).AddComponent<RectTransform>();
     root.sizeDelta = {height, height};
     Pill(root, glm::vec4(1.0f), height);
 

@@ -1,4 +1,4 @@
-#include "resources/PopupPanel.h"
+#include "views/widgets/PopupPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +37,11 @@ glm::vec4 Darker(glm::vec4 color, float by) { return {color.r * by, color.g * by
 
 PopupPanel::Parts PopupPanel::Create(platform::Scene& scene, platform::SceneObject& parent, const std::string& name,
                                      const Options& options) {
+    return Build(scene, Element(scene, parent, name), options);
+}
+
+PopupPanel::Parts PopupPanel::Build(platform::Scene& scene, platform::RectTransform& root, const Options& options) {
     Parts parts;
-    RectTransform& root = Element(scene, parent, name);
     root.Stretch();
     UiImage& dim = root.Object().AddComponent<UiImage>();
     dim.color = DIM_COLOR;

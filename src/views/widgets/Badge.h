@@ -21,6 +21,9 @@ public:
     static platform::RectTransform& Create(platform::Scene& scene, platform::SceneObject& parent,
                                            const std::string& name, const std::string& text,
                                            glm::vec4 color = COLOR, float height = 76.0f);
+    // The same on an element that exists already (a layout's).
+    static platform::RectTransform& Build(platform::Scene& scene, platform::RectTransform& root, const std::string& text,
+                                          glm::vec4 color = COLOR, float height = 76.0f);
     // Shows another text and fits the badge's width to it.
     static void SetText(platform::RectTransform& badge, const std::string& text);
     // The width for a text at a height: the height itself up to two

@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "resources/PrimaryButton.h"
+#include "views/widgets/PrimaryButton.h"
 
 namespace quillmere {
 
@@ -43,6 +43,8 @@ public:
     // stretched over one).
     static Parts Create(platform::Scene& scene, platform::SceneObject& parent, const std::string& name,
                         const Options& options);
+    // The same on an element that exists already (a layout's), stretched over its parent.
+    static Parts Build(platform::Scene& scene, platform::RectTransform& root, const Options& options);
     // Adds a primary button to the foot row; the row's buttons share its
     // width, side by side and centred, each at most 480 units wide.
     static platform::Button& AddButton(platform::Scene& scene, const Parts& parts, const std::string& name,

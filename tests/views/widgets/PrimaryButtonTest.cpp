@@ -5,7 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "resources/PrimaryButton.h"
+#include "views/widgets/PrimaryButton.h"
 
 namespace quillmere {
 namespace {

@@ -1,0 +1,199 @@
+#include "apps/game/GameStart.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+#include "apps/game/Gallery.h"
+#include "apps/game/ScriptRunner.h"
+#include "apps/game/ScriptedBackend.h"
+#include "apps/game/UiGallery.h"
+#include "audio/AudioCatalogue.h"
+#include "audio/AudioPlayer.h"
+#include "platform/app/Application.h"
+#include "platform/app/DeepLinkChannel.h"
+#include "platform/core/AnalyticsService.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sound/SilentAudioDevice.h"
+#include "resources/GameResources.h"
+#include "views/GameScene.h"
+#include "views/GameViews.h"
+
+namespace quillmere {
+namespace {
+
+// "2026-12-24T10:00:00+01:00" (fractions and "Z" allowed): the instant and its offset.
+std::optional<std::pair<TimePoint, std::chrono::minutes>> ParseClock(const std::string& text) {
+    const std::optional<TimePoint> at = Timestamp::Parse(text);
+    if (!at) return std::nullopt;
+    std::chrono::minutes offset{0};
+    if (text.size() >= 6 && (text[text.size() - 6] == '+' || text[text.size() - 6] == '-')) {
+        const int hours = std::atoi(text.substr(text.size() - 5, 2).c_str());
+        const int minutes = std::atoi(text.substr(text.size() - 2, 2).c_str());
+        offset = std::chrono::minutes(hours * 60 + minutes);
+        if (text[text.size() - 6] == '-') offset = -offset;
+    }
+    return std::make_pair(*at, offset);
+}
+
+}  // namespace
+
+int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err) {
+    platform::Application application;
+    if (!options.link.empty()) {
+        if (!platform::Application::IsDeepLink(options.link)) {
+            err << "quillmere: not a quillmere:// link: " << options.link.substr(0, 80) << '\n';
+            return 2;
+        }
+        application.SetLaunchURL(options.link);
+    }
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        std::string why;
+        const std::optional<std::string> text = ReadTextFile(options.script, &why);
+        if (!text) {
+            err << "quillmere: cannot read the script " << options.script << ": " << why << '\n';
+            return 2;
+        }
+        script = Script::Parse(*text, &why);
+        if (!script) {
+            err << "quillmere: " << options.script << ": " << why << '\n';
+            return 2;
+        }
+    }
+    std::optional<Clock::Override> clock;
+    if (!options.clock.empty()) {
+        const auto start = ParseClock(options.clock);
+        if (!start) {
+            err << "quillmere: --clock needs a time such as 2026-12-24T10:00:00+01:00, not " << options.clock << '\n';
+            return 2;
+        }
+        clock.emplace(start->first, start->second);
+    }
+    if (!options.dataDir.empty()) SettingsStore::SetShared(std::make_unique<SettingsStore>(options.dataDir));
+    if (options.seed) Random::Shared().InitState(*options.seed);
+
+    // A second windowed start hands its link to the running game and ends.
+    std::unique_ptr<platform::DeepLinkChannel> channel;
+    if (!options.headless) {
+        channel = std::make_unique<platform::DeepLinkChannel>();
+        if (!options.link.empty() && channel->SendToRunning(options.link)) {
+            Log::Info("Handed the link to the running game.");
+            return 0;
+        }
+        channel->Listen();
+    }
+
+    long frames = options.frames;
+    if (!options.screenshot.empty() && frames == 0) frames = 1;
+    if (options.headless && !script && frames == 0) frames = 60;
+    const bool pictures = !options.screenshot.empty() || (script && script->TakesPictures());
+
+    std::unique_ptr<platform::Backend> inner;
+    platform::SdlBackend* window = nullptr;
+    const glm::vec2 size(static_cast<float>(options.width), static_cast<float>(options.height));
+    if (options.headless && !pictures) {
+        inner = std::make_unique<platform::HeadlessBackend>(1.0f / 60.0f, size);
+    } else {
+        // Headless pictures are drawn offscreen by Mesa's software renderer.
+        if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        platform::SdlBackend::Options windowOptions;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        windowOptions.hidden = options.headless;
+        windowOptions.fixedFrameTime = options.headless ? 1.0f / 60.0f : 0.0f;
+        auto sdl = platform::SdlBackend::Create(windowOptions);
+        if (!sdl) {
+            err << "quillmere: could not open the game's window.\n";
+            return 1;
+        }
+        window = sdl.get();
+        inner = std::move(sdl);
+    }
+    ScriptedBackend scripted(*inner);
+    scripted.SetRenderEveryFrame(!script || !options.headless);
+    platform::Backend& backend = script ? static_cast<platform::Backend&>(scripted) : *inner;
+
+    std::unique_ptr<platform::AudioDevice> audioDevice;
+    if (options.headless) {
+        audioDevice = std::make_unique<platform::SilentAudioDevice>();
+    } else {
+        audioDevice = platform::SdlAudioDevice::Open();
+    }
+
+    platform::Resources resources;
+    GameResources::RegisterAll(resources);
+    AudioData audioData = AudioCatalogue::Create();
+
+    platform::FrameLoop loop(backend);
+    loop.GetScene().SetAudioDevice(audioDevice.get());
+    loop.SetSetup([&](platform::Scene& scene) {
+        if (options.uiGallery) {
+            AudioPlayer::Create(scene.CreateObject("Audio"), audioData, true);
+            UiGallery::Build(scene);
+            return;
+        }
+        if (options.gallery) {
+            AudioPlayer& player = AudioPlayer::Create(scene.CreateObject("Audio"), audioData, true);
+            Gallery::Build(scene, resources, &player);
+            return;
+        }
+        GameServices services;
+        services.loop = &loop;
+        services.resources = &resources;
+        services.application = &application;
+        services.audioData = &audioData;
+        services.settings = &SettingsStore::Shared();
+        services.analytics = &AnalyticsService::Shared();
+        services.views = GameViews();
+        services.debugMenu = options.debugMenu;
+        GameScene::Build(scene, std::move(services));
+    });
+    auto advanceClock = [&clock](float seconds) {
+        if (clock) clock->Advance(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
+    };
+
+    int result = 0;
+    if (script) {
+        ScriptRunner::Hooks hooks;
+        if (window != nullptr) {
+            hooks.requestCapture = [window](const std::string& path) { window->RequestCapture(path); };
+            hooks.captureWritten = [window]() { return window->CaptureWritten(); };
+        }
+        hooks.afterFrame = advanceClock;
+        ScriptRunner runner(*script, loop, scripted, application, hooks);
+        result = runner.Run(err);
+    } else {
+        for (long frame = 1; frames == 0 || frame <= frames; ++frame) {
+            if (window != nullptr && !options.screenshot.empty() && frame == frames) {
+                window->RequestCapture(options.screenshot);
+            }
+            if (!loop.RunFrame()) break;
+            advanceClock(loop.GetScene().GetTime().frameTime);
+            if (loop.GetScene().GetInput().FocusChangedThisFrame()) {
+                application.FocusChanged(loop.GetScene().GetInput().HasFocus());
+            }
+            if (channel) {
+                for (const std::string& arrived : channel->Poll()) application.DeepLinkActivated(arrived);
+            }
+        }
+        if (window != nullptr && !options.screenshot.empty() && !window->CaptureWritten()) result = 1;
+    }
+    // Closing the game keeps what it holds (every change is saved as it happens; this is the last word).
+    if (Game* game = loop.GetScene().FindComponent<Game>()) game->data.Save();
+    loop.GetScene().Clear();
+    loop.GetScene().SetAudioDevice(nullptr);
+    (void)out;
+    return result;
+}
+
+}  // namespace quillmere

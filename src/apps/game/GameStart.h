@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace quillmere {
+
+// Starting the game: the same scene and controller in a window or headless,
+// played by a person, a script or for a picture.
+class GameStart final {
+public:
+    struct Options {
+        bool headless = false;
+        std::string dataDir;
+        std::optional<std::int32_t> seed;
+        std::string clock;       // ISO 8601 start of a fake clock
+        std::string script;      // a file of commands
+        std::string screenshot;  // the last frame as a PNG
+        long frames = 0;         // stop after these many (0: until the end)
+        int width = 540;
+        int height = 960;
+        bool debugMenu = false;
+        bool gallery = false;
+        bool uiGallery = false;
+        std::string link;
+    };
+
+    // The program's exit code: 0 done, 1 an expectation failed or the game
+    // could not start, 2 an option or script that cannot be read.
+    static int Run(const Options& options, std::ostream& out, std::ostream& err);
+};
+
+}  // namespace quillmere

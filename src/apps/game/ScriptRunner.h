@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmere {
+
+class ScriptedBackend;
+class Game;
+
+namespace platform {
+class Application;
+class FrameLoop;
+}  // namespace platform
+
+// A scripted run of the real game: one command per line, "#" starts a
+// comment.
+//   frames N | wait SECONDS
+//   pointer down X Y | pointer move X Y | pointer up       (pixels, origin bottom-left)
+//   swipe up|down|left|right|best | play best MAX | key NAME
+//   click NAME | tap NAME | link URL
+//   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
+//   expect-text NAME TEXT | expect-data PATH VALUE
+//   screenshot FILE.png | trace-steps FILE.jsonl
+struct ScriptCommand {
+    int line = 0;
+    std::string verb;               // "pointer down", "swipe", "expect-text" ...
+    std::vector<std::string> args;  // the words after the verb
+    std::string rest;               // everything after the verb's first argument (for texts)
+};
+
+class Script final {
+public:
+    // The commands; std::nullopt with "line N: why" when a line cannot be read.
+    static std::optional<Script> Parse(std::string_view text, std::string* error);
+    // Some command takes a picture, so the run needs a renderer.
+    bool TakesPictures() const;
+
+    std::vector<ScriptCommand> commands;
+};
+
+// Runs a script against the game in `loop`. `capture(path)` asks for the next
+// drawn frame to be written as a PNG and returns whether it was;
+// `afterFrame(seconds)` runs after every frame (the fake clock).
+class ScriptRunner final {
+public:
+    struct Hooks {
+        std::function<void(const std::string& path)> requestCapture;
+        std::function<bool()> captureWritten;
+        std::function<void(float frameTime)> afterFrame;
+    };
+
+    ScriptRunner(const Script& script, platform::FrameLoop& loop, ScriptedBackend& backend,
+                 platform::Application& application, Hooks hooks);
+
+    // 0 when every expectation held; 1 (with the line, the expectation and
+    // what was seen on `err`) when one did not.
+    int Run(std::ostream& err);
+
+private:
+    struct Failure {
+        std::string what;
+    };
+    std::optional<Failure> Execute(const ScriptCommand& command);
+    Game* CurrentGame();
+    bool Frame();
+    std::optional<Failure> Frames(int count);
+    std::optional<Failure> Swipe(std::string_view direction);
+    std::optional<Failure> PlayBest(int maxSwipes);
+    std::optional<Failure> PressAndRelease(float x, float y);
+    void WaitForTheBoard();
+
+    const Script& script_;
+    platform::FrameLoop& loop_;
+    ScriptedBackend& backend_;
+    platform::Application& application_;
+    Hooks hooks_;
+    float pointerX_ = 0.0f;
+    float pointerY_ = 0.0f;
+    std::function<void()> traceAttach_;
+    Game* tracedGame_ = nullptr;
+    std::shared_ptr<std::ofstream> trace_;
+};
+
+}  // namespace quillmere

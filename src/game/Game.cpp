@@ -1,0 +1,530 @@
+#include "game/Game.h"
+
+#include <algorithm>
+
+// FX-MERGE #include "animation/AnimateCollectedEffect.h"
+#include "animation/AnimationExtensions.h"
+// FX-MERGE #include "animation/Clouds.h"
+#include "audio/AudioPlayer.h"
+#include "game/AssetPools.h"
+#include "game/CameraAnimation.h"
+#include "game/Dialog.h"
+#include "game/ITappable.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/render/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
+#include "progress/GameSettings.h"
+#include "progress/Stats.h"
+
+namespace quillmere {
+
+Game& Game::Create(platform::SceneObject& object, GameServices services) {
+    Game& game = object.AddComponent<Game>(std::move(services));
+    game.StartUpPhaseOne();
+    return game;
+}
+
+Game::Game(GameServices given) : services(std::move(given)), audioData(services.audioData) {}
+
+Game::~Game() = default;
+
+void Game::Play(std::string_view audioEvent) {
+    if (audio != nullptr) audio->Play(audioEvent);
+}
+
+platform::SceneObject* Game::InstantiateResource(std::string_view name) {
+    if (services.resources != nullptr && services.resources->Exists(name)) {
+        return services.resources->Instantiate(name, GetScene());
+    }
+    return platform::Layout::Instantiate(name, GetScene(), nullptr, services.resources);
+}
+
+// ---- Start-up
+
+void Game::StartUpPhaseOne() {
+    if (services.loop != nullptr) services.loop->SetTargetFrameRate(60);
+    GetInput().SetMultiTouchEnabled(false);
+    data = GameData::LoadSavedData();
+    account = services.makeAccount ? services.makeAccount(*this) : std::make_unique<OfflineAccountHandler>();
+    inAppPurchases =
+        services.makeInAppPurchases ? services.makeInAppPurchases(*this) : std::make_unique<OfflineInAppPurchases>();
+    notifications =
+        services.makeNotifications ? services.makeNotifications(*this) : std::make_unique<OfflineNotifications>();
+    rewardedAds =
+        services.makeRewardedAds ? services.makeRewardedAds(*this) : std::make_unique<OfflineRewardedAdService>();
+    if (services.makeTournamentLoader) tournaments = services.makeTournamentLoader(*this);
+    std::shared_ptr<OnlineServicesCore> core(services.makeOnlineCore ? services.makeOnlineCore(*this).release()
+                                                                     : new OfflineServicesCore());
+    // The answer may come on a later frame, after a scene reload: it is for this controller only.
+    auto self = GetHandle<Game>();
+    core->InitializeAsync([self, core](bool ok, const std::string& error) {
+        if (Game* game = self.Get()) game->OnlineServicesInitialized(ok, error);
+    });
+}
+
+void Game::OnlineServicesInitialized(bool ok, const std::string& error) {
+    if (!ok) {
+        Log::Error("Could not initialise the online services: " + error);
+        return;
+    }
+    inAppPurchases->Initialize();
+    auto self = GetHandle<Game>();
+    RewardedAdService::InitializationListener listener;
+    listener.completed = []() { Log::Info("Advertisement service initialised."); };
+    listener.failed = [](const std::string& kind, const std::string& message) {
+        Log::Error("Advertisement service initialisation failed.");
+        Log::Error(kind);
+        Log::Error(message);
+    };
+    rewardedAds->Initialize(ADS_GAME_ID, false, listener);
+}
+
+void Game::Start() { StartUpPhaseTwo(); }
+
+void Game::StartUpPhaseTwo() {
+    platform::Scene& scene = GetScene();
+    if (audioData != nullptr) audio = &AudioPlayer::Create(Object(), *audioData, data.soundsEnabled);
+    pools = std::make_unique<AssetPools>(scene, *services.resources);
+    views = Views::Create(*this, services.views, services.debugMenu);
+    dialog = Dialog::Create(*this);
+    if (platform::Camera* main = platform::Camera::Main(scene)) {
+        camera = main->Object().GetComponent<CameraAnimation>();
+        if (camera == nullptr) camera = &main->Object().AddComponent<CameraAnimation>();
+    }
+    // FX-MERGE clouds = &Object().AddComponent<Clouds>(pools->clouds);
+    data.stats.SessionStarted();
+    StartRoutine(PlayTimeCounter());
+    if (data.HasUnfinishedLevel()) {
+        LoadLevel(true);
+    } else {
+        views->Change(View::Menu, false);
+        if (auto* menu = ViewAs<IMenuView>(View::Menu)) menu->OpenChestIfThereIsOne();
+        if (auto* logo = ViewAs<ILogoView>(View::Logo)) logo->AnimateIn(0.0f, true);
+    }
+    views->UpdateData(data);
+    phaseTwoDone_ = true;
+    if (services.application != nullptr) {
+        // A launch link is handled once per run, not again after a scene reload.
+        const std::string launch = services.application->TakeLaunchURL();
+        if (!launch.empty()) DeepLinkOpened(launch);
+        auto self = GetHandle<Game>();
+        services.application->OnDeepLinkActivated([self](const std::string& url) {
+            if (Game* game = self.Get()) game->DeepLinkOpened(url);
+        });
+    }
+}
+
+void Game::OnDestroy() {
+    // Everything below lives on scene objects that go with the scene.
+    views.reset();
+}
+
+platform::Routine Game::PlayTimeCounter() {
+    for (;;) {
+        co_await platform::WaitSeconds(1.0f);
+        data.stats.totalPlaytimeSeconds += 1;
+        if (views && views->IsCurrent(View::Level)) data.stats.levelPlaytimeSeconds += 1;
+    }
+}
+
+// ---- Once per frame
+
+void Game::Update() {
+    if (!phaseTwoDone_) return;
+    const platform::Input& input = GetInput();
+    if (input.FocusChangedThisFrame() && notifications) {
+        if (input.HasFocus()) {
+            notifications->ClearLocalNotifications();
+        } else {
+            notifications->SetLocalNotifications();
+        }
+    }
+    if (input.KeyPressedThisFrame(platform::Key::Back)) HandleBackKey();
+    DetectITappableTaps();
+    CheckIfThereIsFlowersToWakeUp();
+}
+
+void Game::HandleBackKey() {
+    // The desktop's Escape: the close button of the pop-up on top, if it has one.
+    const View top = views->topMostView();
+    if (top == View::None || top == View::Menu || top == View::Level) return;
+    BaseView* view = views->Get(top);
+    if (view == nullptr) return;
+    platform::SceneObject* close = view->FindRecursive("ClosePopUp");
+    if (close == nullptr || !close->ActiveInHierarchy()) return;
+    if (platform::Button* button = close->GetComponent<platform::Button>()) button->Click();
+}
+
+void Game::DetectITappableTaps() {
+    platform::Scene& scene = GetScene();
+    const platform::Input& input = scene.GetInput();
+    if (!input.PointerPressedThisFrame() || platform::Canvas::IsPointerOverControl(scene)) return;
+    platform::Camera* main = platform::Camera::Main(scene);
+    if (main == nullptr) return;
+    const platform::Camera::Ray ray = main->ScreenPointToRay(input.PointerPosition());
+    const auto hit = platform::BoxCollider::Raycast(scene, ray.origin, ray.direction, 100.0f);
+    if (!hit) return;
+    for (const auto& component : hit->collider->Object().Components()) {
+        if (auto* tappable = dynamic_cast<ITappable*>(component.get())) {
+            tappable->OnTap();
+            return;
+        }
+    }
+}
+
+void Game::CheckIfThereIsFlowersToWakeUp() {
+    const int n = data.CheckIfFlowersShouldWakeUp();
+    if (n <= 0) return;
+    if (auto* flowers = ViewAs<IFlowersView>(View::Flowers)) {
+        for (int i = 0; i < n; ++i) flowers->WakeUpFlower(i == 0);
+    }
+    if (auto* night = ViewAs<INightTimeView>(View::NightTime)) night->SetNightTime(false, true, 4.0f);
+    if (auto* menu = ViewAs<IMenuView>(View::Menu)) menu->AnimateButtonJumping(true);
+}
+
+// ---- From a swipe to the result screens
+
+void Game::MoveToDirection(Direction direction) {
+    if (direction == Direction::None) return;
+    const std::optional<Steps> steps = currentLevel().Step(direction, true);
+    if (steps) StepTaken(*steps);
+    CheckIfLevelIsCompletedOrFailed(1.0f);
+}
+
+void Game::StepTaken(const Steps& steps) {
+    if (steps.empty()) return;
+    data.Step(steps);
+    views->Step(steps);
+}
+
+void Game::CheckIfLevelIsCompletedOrFailed(float delay) {
+    Level& level = currentLevel();
+    if (level.isTournament() && level.Failed()) {
+        level.ended = true;
+        data.Save();
+        ShowTournamentResults(delay * 1.5f);
+    } else if (level.AllGoalsCompleted()) {
+        const int completed = data.level;
+        data.LevelCompleted();
+        LevelCompleted(completed, delay);
+        SyncDataToCloud(false);
+    } else if (level.Failed()) {
+        data.LevelFailed();
+        ShowLevelFailedView(delay * 1.5f);
+    }
+}
+
+void Game::LevelCompleted(int completedLevelNumber, float delay) {
+    Steps finalSteps = currentLevel().FinishLevel();
+    data.AddScoreToUnlockNewFlower(finalSteps);
+    data.Save();
+    std::vector<int> gems = currentLevel().gemsCollected.value_or(std::vector<int>{});
+    views->Open(View::LevelCompleted, true);
+    if (camera != nullptr) camera->ZoomOut(0.3f, delay * 4.0f, 0.0f);
+    Play("level_complete_music");
+    AnimationExtensions::Delay(*this, delay * 1.5f, [this, finalSteps = std::move(finalSteps)]() {
+        if (auto* board = ViewAs<ILevelView>(View::Level)) board->AnimateSteps(finalSteps);
+    });
+    AnimationExtensions::Delay(*this, delay * 2.0f, [this, completedLevelNumber, gems = std::move(gems)]() {
+        if (auto* screen = ViewAs<ILevelCompletedView>(View::LevelCompleted)) {
+            screen->Show(completedLevelNumber, gems, 1.0f);
+        }
+        Play("level_complete");
+    });
+}
+
+void Game::ShowLevelFailedView(float delay) {
+    views->Open(View::LevelFailed, true);
+    if (auto* screen = ViewAs<IOpenWithDelay>(View::LevelFailed)) screen->Open(delay);
+}
+
+void Game::ShowTournamentResults(float delay) {
+    if (!GameSettings::POST_TOURNAMENT_RESULTS_FROM_EDITOR) {
+        Log::Info("Won't post the tournament results from editor unless GameSettings.POST_TOURNAMENT_RESULTS_FROM_EDITOR is turned on.");
+        return;
+    }
+    views->Open(View::TournamentResults, true);
+    if (auto* screen = ViewAs<IOpenWithDelay>(View::TournamentResults)) screen->Open(delay);
+}
+
+// ---- Leaving a level
+
+void Game::FirstFlowerAsleepCheck() {
+    if (currentLevel().flowerLostOnFail && data.stats.totalFlowersFallenAsleep == 1) {
+        views->Open(View::FlowerFallenAsleep, true);
+    }
+}
+
+void Game::LevelFailed(bool animate) {
+    Play("level_failed");
+    if (auto* board = ViewAs<ILevelView>(View::Level)) board->ClearAssets();
+    views->Change(View::Menu, animate);
+    UpdateViews();
+    if (animate) {
+        if (auto* goals = ViewAs<IGoalsView>(View::Goals)) goals->AnimateEggShake();
+    }
+    FirstFlowerAsleepCheck();
+}
+
+void Game::EndLevel(bool /*loseFlower*/) {
+    if (currentLevel().isTournament()) {
+        currentLevel().ended = true;
+    } else {
+        data.EndLevel();
+    }
+    data.Save();
+    views->Change(View::Menu, true);
+    UpdateViews();
+    FirstFlowerAsleepCheck();
+}
+
+// ---- Starting a level
+
+void Game::PlayLevel(bool animate) {
+    data.LoadCurrentLevel(true);
+    data.LevelStarted();
+    UpdateViews();
+    LoadLevel(animate);
+}
+
+void Game::LoadLevel(const Level& level, bool animate) {
+    data.LoadLevel(level);
+    LoadLevel(animate);
+    UpdateViews();
+    Play("level_start");
+}
+
+void Game::LoadLevel(bool animate) {
+    views->Change(View::Level, animate);
+    if (auto* board = ViewAs<ILevelView>(View::Level)) board->ReloadAssets();
+    if (auto* goals = ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
+    if (auto* top = ViewAs<ITopBarView>(View::TopBar)) top->LoadNextObject(currentLevel().next());
+    const bool tournament = currentLevel().isTournament();
+    if (data.level <= 5 && !tournament) {
+        if (BaseView* tutorial = views->Get(View::Tutorial)) tutorial->Visible(true, animate);
+    }
+    if (tournament) {
+        if (BaseView* avatar = views->Get(View::TournamentAvatar)) avatar->Visible(true, animate);
+        if (BaseView* stars = views->Get(View::TournamentThreeStars)) stars->Visible(true, animate);
+    }
+    if (animate) {
+        if (auto* board = ViewAs<ILevelView>(View::Level)) board->AnimateIn();
+        if (auto* goals = ViewAs<IGoalsView>(View::Goals)) goals->AnimateIn();
+    }
+}
+
+void Game::LoadTournament(const std::string& tournament) {
+    Log::Info("Loading tournament... " + tournament);
+    data.currentTournament = tournament;
+    views->Open(View::LoadingSpinner, true);
+    auto self = GetHandle<Game>();
+    auto answered = [self](std::optional<TournamentRecord> record) {
+        Game* game = self.Get();
+        if (game == nullptr) return;
+        if (game->views->IsCurrent(View::LoadingSpinner)) game->views->PopToPrevious(true);
+        if (!record) {
+            if (game->dialog != nullptr) game->dialog->Show("Could not load the tournament. Please try again later!", 2.0f);
+            return;
+        }
+        Level level = std::move(record->level);
+        level.tournamentId = record->id;
+        level.tournamentTitle = record->name;
+        level.ClearGoals();
+        level.Initialize(-1);
+        const Level& current = game->currentLevel();
+        if (!current.started || current.ended || current.failed) {
+            game->LoadLevel(level, true);
+        } else if (auto* overwrite = game->views->Open<ITournamentOverwriteView>(View::TournamentOverwrite, true)) {
+            overwrite->EndLevelAndLoad(level);
+        }
+    };
+    if (tournaments) {
+        tournaments->Load(tournament, answered);
+    } else {
+        answered(std::nullopt);
+    }
+}
+
+void Game::ChangeLevel(int levelNumber, bool /*animate*/) {
+    data.level = levelNumber <= 0 ? 1 : std::min(levelNumber, GameData::CatalogueMaxLevel());
+    data.levelAttemps = 0;
+    data.Save();
+    UpdateViews();
+}
+
+// ---- Undo and boosters
+
+void Game::Undo(bool animate) {
+    if (currentLevel().AllGoalsCompleted() || currentLevel().playback.size() < 2) return;
+    if (views->IsCurrent(View::LevelFailed)) views->PopToPrevious(false);
+    data.Undo();
+    data.Save();
+    UpdateViews();
+    auto* board = ViewAs<ILevelView>(View::Level);
+    auto* goals = ViewAs<IGoalsView>(View::Goals);
+    if (!animate) {
+        if (board != nullptr) board->ReloadAssets();
+        if (goals != nullptr) goals->ReloadAssets();
+        return;
+    }
+    if (board == nullptr) return;
+    board->UndoTakenTextAnimation(currentLevel().undosTaken, 0.0f);
+    board->AnimateItemsUndoOut([this]() {
+        auto* level = ViewAs<ILevelView>(View::Level);
+        if (level == nullptr) return;
+        level->ReloadAssets();
+        if (auto* eggs = ViewAs<IGoalsView>(View::Goals)) eggs->ReloadAssets();
+        level->AnimateItemsUndoIn({});
+    });
+}
+
+void Game::Shuffle() {
+    currentLevel().Shuffle();
+    data.Save();
+    auto* boosters = ViewAs<IBoostersView>(View::Boosters);
+    if (boosters != nullptr) boosters->DetectInput(false);
+    Play("shuffle_use");
+    auto finished = [this]() {
+        if (auto* row = ViewAs<IBoostersView>(View::Boosters)) row->DetectInput(true);
+        CheckIfLevelIsCompletedOrFailed(1.0f);
+    };
+    if (auto* board = ViewAs<ILevelView>(View::Level)) {
+        board->AnimateShuffle(finished);
+    } else {
+        finished();
+    }
+}
+
+void Game::Hammer(int index) {
+    const Steps steps = currentLevel().Hammer(index);
+    data.Save();
+    StepTaken(steps);
+    CheckIfLevelIsCompletedOrFailed(1.0f);
+}
+
+void Game::Zap(int index) {
+    const Steps steps = currentLevel().Zap(index);
+    data.Save();
+    StepTaken(steps);
+    CheckIfLevelIsCompletedOrFailed(1.0f);
+}
+
+// ---- Chests
+
+void Game::OpenChest(const Chest& chestToOpen, platform::SceneObject* chestObject, glm::vec3 chestPosition,
+                     glm::vec3 chestScale, bool doubleUpButtonEnabled, Action onComplete) {
+    auto* screen = views->Open<IOpenChestView>(View::OpenChest, false);
+    if (screen == nullptr) return;
+    const Chest chest = chestToOpen;
+    screen->Open(chest, chestObject, chestPosition, chestScale, doubleUpButtonEnabled,
+                 [this, chest, onComplete = std::move(onComplete)]() { ChestFinished(chest, onComplete); });
+}
+
+void Game::ChestFinished(const Chest& chest, const Action& onComplete) {
+    if (onComplete) onComplete();
+    if (chest.dailyChest && !data.askedToEnabledNotifications) {
+        data.askedToEnabledNotifications = true;
+        data.changesToBeSynced = true;
+        if (auto* ask = views->Open<IAskToEnableNotificationsView>(View::AskToEnableNotifications, false)) {
+            ask->AnimateIn(1.2f, false);
+        }
+        return;
+    }
+    static constexpr int RATE_US_LEVELS[] = {21, 51, 101, 201, 301, 401, 501};
+    if (!data.rateUsClicked && chest.levelChest &&
+        std::find(std::begin(RATE_US_LEVELS), std::end(RATE_US_LEVELS), data.level) != std::end(RATE_US_LEVELS)) {
+        views->Open(View::RateUs, true);
+    }
+}
+
+// ---- Services
+
+void Game::SyncDataToCloud(bool forceSync) {
+    if (!forceSync && !account->IsSignedIn() && data.level < 30 && data.stats.totalPurchases <= 0) {
+        Stats::analyticsEvents().Send();
+        return;
+    }
+    if (data.changesToBeSynced) {
+        data.changesToBeSynced = false;
+        data.Save();
+        account->SyncGameDataToCloud(data);
+    }
+    Stats::analyticsEvents().Send();
+}
+
+void Game::AnimateCoinsCollected(int amount, glm::vec3 position) {
+    auto* topBar = ViewAs<ITopBarView>(View::TopBar);
+    if (topBar == nullptr || pools == nullptr) return;
+    const glm::vec3 target = topBar->GetCoinsPosition();
+    platform::ObjectPool* coins = pools->Tile(Tile::Coin);
+    if (coins == nullptr) return;
+    for (int i = 0; i < amount; ++i) {
+        platform::SceneObject& coin = coins->Get();
+        coin.SetPosition(position);
+        (void)coin; (void)target; // FX-MERGE
+    }
+}
+
+void Game::UpdateViews() { views->UpdateData(data); }
+
+void Game::ShowLoadingSpinner() { views->Open(View::LoadingSpinner, true); }
+
+void Game::ClearLoadingSpinner() {
+    if (views->IsCurrent(View::LoadingSpinner)) views->PopToPrevious(true);
+}
+
+void Game::ReloadScene() {
+    if (services.loop != nullptr) services.loop->ReloadScene();
+}
+
+// ---- Deep links
+
+void Game::DeepLinkOpened(const std::string& rawURL) {
+    std::string link = rawURL;
+    static constexpr std::string_view SCHEME = "quillmere://";
+    for (std::size_t at = link.find(SCHEME); at != std::string::npos; at = link.find(SCHEME)) link.erase(at, SCHEME.size());
+    static const std::pair<const char*, const char*> RESTORE_LINKS[] = {
+        {"restore/game", "game"},
+        {"restore/coins", "coins"},
+        {"reward/coins", "coins"},
+        {"add/coins", "coins"},
+        {"restore/freeNightSkips", "freeNightSkips"},
+        {"reward/freeNightSkips", "freeNightSkips"},
+        {"add/freeNightSkips", "freeNightSkips"},
+    };
+    for (const auto& [path, key] : RESTORE_LINKS) {
+        if (link == path) {
+            account->RestoreDataFromServer(key);
+            return;
+        }
+    }
+    static constexpr std::string_view TOURNAMENT = "tournament/";
+    if (link.starts_with(TOURNAMENT)) {
+        for (std::size_t at = link.find(TOURNAMENT); at != std::string::npos; at = link.find(TOURNAMENT)) {
+            link.erase(at, TOURNAMENT.size());
+        }
+        if (!IsTournamentId(link)) {
+            Log::Warning("Ignored a tournament link with a malformed id.");
+            return;
+        }
+        LoadTournament(link);
+        return;
+    }
+    Log::Info("Ignored an unknown link.");
+}
+
+bool Game::IsTournamentId(std::string_view id) {
+    if (id.empty() || id.size() > 64) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+}  // namespace quillmere

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "board/Direction.h"
+#include "board/Level.h"
+#include "board/Step.h"
+#include "game/ViewInterfaces.h"
+#include "game/Views.h"
+#include "online/OnlineServices.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "progress/Chest.h"
+#include "progress/GameData.h"
+
+namespace quillmere {
+
+class AssetPools;
+class AudioData;
+class AudioPlayer;
+class CameraAnimation;
+class Clouds;
+class Dialog;
+class SettingsStore;
+class AnalyticsService;
+
+namespace platform {
+class Application;
+class FrameLoop;
+class Resources;
+}  // namespace platform
+
+class Game;
+
+// A tournament as the web API gives it: its id, its title and its board.
+struct TournamentRecord {
+    std::string id;
+    std::string name;
+    Level level;
+};
+
+// Loads tournaments from the web API; with no server it answers "none".
+class TournamentLoader {
+public:
+    virtual ~TournamentLoader() = default;
+    virtual void Load(const std::string& tournamentId, std::function<void(std::optional<TournamentRecord>)> done) = 0;
+};
+
+// What the start-up hands the controller when it is made. A view reaches
+// these only through its `game`; nothing below reaches for process-wide
+// objects of its own.
+struct GameServices {
+    platform::FrameLoop* loop = nullptr;            // scene reload, quit, frame rate
+    platform::Resources* resources = nullptr;       // models and pictures by name (layouts come from the assets)
+    platform::Application* application = nullptr;  // links, focus, opening web and mail links
+    AudioData* audioData = nullptr;                 // the sound catalogue
+    SettingsStore* settings = nullptr;              // the store the saved game lives in
+    AnalyticsService* analytics = nullptr;
+    ViewClasses views;                              // the screens this game is built with
+    bool debugMenu = false;                         // the development menu (view DebugMenu)
+
+    // Makers of the online handlers; an unset one gives the offline form.
+    std::function<std::unique_ptr<AccountHandler>(Game&)> makeAccount;
+    std::function<std::unique_ptr<InAppPurchases>(Game&)> makeInAppPurchases;
+    std::function<std::unique_ptr<Notifications>(Game&)> makeNotifications;
+    std::function<std::unique_ptr<RewardedAdService>(Game&)> makeRewardedAds;
+    std::function<std::unique_ptr<OnlineServicesCore>(Game&)> makeOnlineCore;
+    std::function<std::unique_ptr<TournamentLoader>(Game&)> makeTournamentLoader;
+};
+
+// The one controller of the running game, a component on the scene object
+// "Game". It owns the saved game, the online handlers, the sound player, the
+// views and the toast, and it runs a level: a swipe becomes board steps, the
+// steps go to the saved game and the views, and after each move it decides
+// whether the level is completed or failed.
+class Game final : public platform::Component {
+public:
+    // The advert service's id for this game.
+    static constexpr const char* ADS_GAME_ID = "quillmere-desktop";
+
+    // Adds the controller to `object` and runs the first start-up phase; the
+    // second runs before its first frame.
+    static Game& Create(platform::SceneObject& object, GameServices services);
+
+    explicit Game(GameServices services);
+    ~Game() override;
+
+    GameServices services;
+    GameData data;
+    Level& currentLevel() { return data.currentLevel; }
+    const Level& currentLevel() const { return data.currentLevel; }
+    std::unique_ptr<AccountHandler> account;
+    std::unique_ptr<InAppPurchases> inAppPurchases;
+    std::unique_ptr<Notifications> notifications;
+    std::unique_ptr<RewardedAdService> rewardedAds;
+    std::unique_ptr<TournamentLoader> tournaments;
+    AudioPlayer* audio = nullptr;
+    AudioData* audioData = nullptr;
+    std::unique_ptr<Views> views;
+    Dialog* dialog = nullptr;
+    CameraAnimation* camera = nullptr;
+    Clouds* clouds = nullptr;
+    std::unique_ptr<AssetPools> pools;  // the scene's object pools
+
+    // ---- Level play
+    void MoveToDirection(Direction direction);
+    void StepTaken(const Steps& steps);
+    void CheckIfLevelIsCompletedOrFailed(float delay);
+    void LevelCompleted(int completedLevelNumber, float delay);
+    void ShowLevelFailedView(float delay);
+    void ShowTournamentResults(float delay);
+    void LevelFailed(bool animate);
+    void EndLevel(bool loseFlower);
+    void PlayLevel(bool animate);
+    void LoadLevel(bool animate);
+    void LoadLevel(const Level& level, bool animate);
+    void LoadTournament(const std::string& tournament);
+    void ChangeLevel(int levelNumber, bool animate);
+    void PreviousLevel(bool animate) { ChangeLevel(data.level - 1, animate); }
+    void NextLevel(bool animate) { ChangeLevel(data.level + 1, animate); }
+    void Undo(bool animate);
+    void Shuffle();
+    void Hammer(int index);
+    void Zap(int index);
+
+    // ---- Meta game and services
+    void OpenChest(const Chest& chestToOpen, platform::SceneObject* chestObject, glm::vec3 chestPosition,
+                   glm::vec3 chestScale, bool doubleUpButtonEnabled, Action onComplete);
+    void SyncDataToCloud(bool forceSync);
+    void AnimateCoinsCollected(int amount, glm::vec3 position);
+    void UpdateViews();
+    void ShowLoadingSpinner();
+    void ClearLoadingSpinner();
+    void ReloadScene();
+    void DeepLinkOpened(const std::string& rawURL);
+    // Taps on 3D objects, once per frame.
+    void DetectITappableTaps();
+    // A tournament id a link may carry: 1 to 64 letters, digits, "-" and "_".
+    static bool IsTournamentId(std::string_view id);
+    // Plays an audio event (silent before the player exists).
+    void Play(std::string_view audioEvent);
+
+    // ---- For the views
+    // A copy of a model or layout by resource name, at the scene root; null
+    // (logged) when there is none.
+    platform::SceneObject* InstantiateResource(std::string_view name);
+    // The view's interface, when the view exists and has it.
+    template <class T>
+    T* ViewAs(View view) {
+        return views ? dynamic_cast<T*>(views->Get(view)) : nullptr;
+    }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void StartUpPhaseOne();
+    void StartUpPhaseTwo();
+    void OnlineServicesInitialized(bool ok, const std::string& error);
+    void CheckIfThereIsFlowersToWakeUp();
+    void FirstFlowerAsleepCheck();
+    void ChestFinished(const Chest& chest, const Action& onComplete);
+    void HandleBackKey();
+    platform::Routine PlayTimeCounter();
+
+    bool phaseTwoDone_ = false;
+};
+
+}  // namespace quillmere

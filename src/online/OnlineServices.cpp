@@ -1,0 +1,26 @@
+#include "online/OnlineServices.h"
+
+#include "platform/core/Log.h"
+
+namespace quillmere {
+
+void OfflineAccountHandler::SyncGameDataToCloud(GameData& /*data*/) {
+    // Nobody is signed in without a back end: there is no document to write.
+}
+
+void OfflineAccountHandler::RestoreDataFromServer(const std::string& key) {
+    Log::Warning("Can't restore \"" + key + "\": no server is configured.");
+}
+
+void OfflineInAppPurchases::Initialize() { Log::Info("The store is not initialised: no store is configured."); }
+
+void OfflineRewardedAdService::Initialize(const std::string& /*gameId*/, bool /*testMode*/,
+                                          InitializationListener listener) {
+    if (listener.failed) listener.failed("NOT_CONFIGURED", "No advert service is configured.");
+}
+
+void OfflineRewardedAdService::Show(bool /*allowSkip*/, std::function<void(bool rewarded)> onComplete) {
+    if (onComplete) onComplete(false);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,45 @@
+#include "views/GameScene.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "views/widgets/WidgetKinds.h"
+
+namespace quillmere {
+
+Game& GameScene::Build(platform::Scene& scene, GameServices services) {
+    RegisterWidgetKinds();
+
+    platform::SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 4.75f, -20.0f};
+    cameraObject.localRotation = glm::angleAxis(glm::radians(3.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    auto& camera = cameraObject.AddComponent<platform::Camera>();
+    camera.backgroundColor = {0.56f, 0.8f, 0.97f, 1.0f};
+    // The sky travels with the camera, far behind everything.
+    if (services.resources != nullptr) {
+        if (platform::SceneObject* sky = services.resources->Instantiate("_Sky/Sky", scene, &cameraObject)) {
+            sky->localPosition = {0.0f, 0.0f, 80.0f};
+            if (auto* sprite = sky->GetComponent<platform::SpriteRenderer>()) sprite->size = {40.0f, 40.0f};
+        }
+    }
+
+    platform::SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<platform::Canvas>();  // FX-MERGE .planeDistance = CANVAS_PLANE_DISTANCE;
+    if (platform::SceneObject* ui = platform::Layout::Instantiate("_Scenes/Game", scene, &canvasObject, services.resources)) {
+        // The layout's root is a plain holder: its children belong to the canvas itself.
+        const std::vector<platform::SceneObject*> children = ui->Children();
+        for (platform::SceneObject* child : children) child->SetParent(&canvasObject, false);
+        scene.Destroy(*ui);
+    }
+
+    scene.CreateObject("Logo");
+    return Game::Create(scene.CreateObject("Game"), std::move(services));
+}
+
+}  // namespace quillmere

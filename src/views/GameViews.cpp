@@ -1,0 +1,22 @@
+#include "views/GameViews.h"
+
+#include "game/BaseView.h"
+#include "platform/scene/SceneObject.h"
+
+namespace quillmere {
+namespace {
+
+template <class T>
+std::function<BaseView&(platform::SceneObject&)> Make() {
+    return [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<T>(); };
+}
+
+}  // namespace
+
+ViewClasses GameViews() {
+    ViewClasses classes;
+    classes[View::LoadingSpinner] = Make<EmptyView>();
+    return classes;
+}
+
+}  // namespace quillmere

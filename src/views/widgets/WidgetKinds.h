@@ -1,0 +1,17 @@
+#pragma once
+
+namespace quillmere {
+
+// Lets layouts use the game's widgets as element kinds:
+//   {"kind": "PrimaryButton", "label": "Play", "style": "Go" | "Buy" | "Close"}
+//     (sized by its rect, which takes the pointer);
+//   {"kind": "Badge", "text": "3", "color": [r, g, b, a]} (its rect's height);
+//   {"kind": "Popup", "header": "…", "body": "…", "bodyName": "PopUpText",
+//    "size": [w, h], "headerColor": [r, g, b, a],
+//    "buttons": [{"name": "Play", "label": "Play", "style": "Go"}, …],
+//    "content": [ elements placed on the panel ]}
+//     (stretched over its parent: the dimmed screen with the panel on it).
+// Safe to call more than once.
+void RegisterWidgetKinds();
+
+}  // namespace quillmere

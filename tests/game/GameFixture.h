@@ -1,0 +1,124 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/BaseView.h"
+#include "game/Game.h"
+#include "game/ViewInterfaces.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "progress/GameData.h"
+
+namespace quillmere::gametest {
+
+// A view that writes down what the manager and the controller tell it, as
+// "<View>.<operation>(<arguments>)" lines in one shared log.
+class RecordingView : public BaseView, public ILevelView, public IGoalsView, public IOpenWithDelay, public IMenuView {
+public:
+    std::vector<std::string>* log = nullptr;
+    View self = View::None;
+
+    void Note(const std::string& what) {
+        if (log != nullptr) log->push_back(std::string(ViewName(self)) + "." + what);
+    }
+    void Create() override { Note("Create"); }
+    void Visible(bool visible, bool animate) override {
+        Note(std::string("Visible(") + (visible ? "true" : "false") + (animate ? ",animate)" : ")"));
+    }
+    void ViewChanged(View view, bool) override { Note("ViewChanged(" + std::string(ViewName(view)) + ")"); }
+    void DataUpdated(const GameData&) override { Note("DataUpdated"); }
+    void Step(const Steps& steps) override { Note("Step(" + std::to_string(steps.size()) + ")"); }
+
+    // What the controller asks of the board, the goals, the result screens and the menu.
+    void ReloadAssets() override { Note("ReloadAssets"); }
+    void ClearAssets() override { Note("ClearAssets"); }
+    void AnimateIn() override { Note("AnimateIn"); }
+    void AnimateSteps(const Steps& steps) override { Note("AnimateSteps(" + std::to_string(steps.size()) + ")"); }
+    void UndoTakenTextAnimation(int count, float) override { Note("UndoText(" + std::to_string(count) + ")"); }
+    void AnimateItemsUndoOut(Action done) override {
+        Note("UndoOut");
+        if (done) done();
+    }
+    void AnimateItemsUndoIn(Action done) override {
+        Note("UndoIn");
+        if (done) done();
+    }
+    void AnimateShuffle(Action done) override {
+        Note("AnimateShuffle");
+        if (done) done();
+    }
+    bool IsAnimating() const override { return false; }
+    void LoadAssets() override { Note("LoadAssets"); }
+    void AnimateEggShake() override { Note("AnimateEggShake"); }
+    void Open(float delay) override { Note("Open(" + std::to_string(delay).substr(0, 4) + ")"); }
+    bool OpenChestIfThereIsOne() override {
+        Note("OpenChestIfThereIsOne");
+        return false;
+    }
+    void AnimateButtonJumping(bool) override { Note("AnimateButtonJumping"); }
+};
+
+// A game scene with recording views in place of the screens: the real
+// controller and view manager, headless, with a saved game in a fresh folder.
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("quillmere-game-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
+        // Loaded views need a resource to copy; an empty object serves.
+        for (const char* name : {"_Views/Boosters", "_Views/BoostersUse", "_Views/LevelCompleted", "_Views/LevelFailed",
+                                 "_Views/Tutorial", "_Views/LoadingSpinner", "_Views/FlowerFallenAsleep",
+                                 "_Views/RateUs", "_Views/TournamentResults", "_Views/TournamentOverwrite"}) {
+            resources.Register(name, [](platform::Scene& s, platform::SceneObject* parent) -> platform::SceneObject& {
+                return s.CreateObject("Loaded", parent);
+            });
+        }
+    }
+    void TearDown() override {
+        loop.GetScene().Clear();
+        SettingsStore::SetShared(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    // Builds the scene with recording views for `views` and runs its first frame.
+    Game& Start(std::vector<View> recorded) {
+        GameServices services;
+        services.loop = &loop;
+        services.resources = &resources;
+        for (View view : recorded) {
+            services.views[view] = [this, view](platform::SceneObject& object) -> BaseView& {
+                auto& v = object.AddComponent<RecordingView>();
+                v.log = &log;
+                v.self = view;
+                return v;
+            };
+        }
+        loop.SetSetup([this, services](platform::Scene& scene) {
+            scene.CreateObject("Canvas").AddComponent<platform::Canvas>();
+            game = &Game::Create(scene.CreateObject("Game"), services);
+        });
+        loop.RunFrame();
+        return *game;
+    }
+
+    std::filesystem::path folder;
+    platform::HeadlessBackend backend;
+    platform::FrameLoop loop{backend};
+    platform::Resources resources;
+    std::vector<std::string> log;
+    Game* game = nullptr;
+};
+
+}  // namespace quillmere::gametest
