@@ -7,17 +7,19 @@
 
 namespace quillmere {
 
-int GameData::CatalogueMaxLevel() { return LevelData::Load().MaxLevel(); }
+int GameData::CatalogueMaxLevel() { return LevelData::Shared()->MaxLevel(); }
 
 std::optional<Level> GameData::CatalogueLevel(int n) {
-    LevelData catalogue = LevelData::Load();
-    Level* level = catalogue.GetLevel(n, -1);
-    if (level == nullptr) {
+    const auto catalogue = LevelData::Shared();
+    if (n < 1 || n > catalogue->MaxLevel()) {
         Log::Error("Level " + std::to_string(n) + " is not in the level catalogue");
         return std::nullopt;
     }
-    // levelNumber is not copied with a level; keep it on the moved record.
-    return std::optional<Level>(std::move(*level));
+    // The kept catalogue is shared: the player gets a copy to play on.
+    Level level(catalogue->levels[static_cast<std::size_t>(n - 1)]);
+    level.levelNumber = n;
+    level.Initialize(-1);
+    return level;
 }
 
 void GameData::LoadCurrentLevel(bool started) {
