@@ -23,8 +23,7 @@ std::optional<Level> GameData::CatalogueLevel(int n) {
 }
 
 void GameData::LoadCurrentLevel(bool started) {
-    const int n = std::min(level, CatalogueMaxLevel());
-    if (auto loaded = CatalogueLevel(n)) currentLevel = std::move(*loaded);
+    if (auto loaded = CatalogueLevel(CampaignLevelNumber())) currentLevel = std::move(*loaded);
     currentLevel.started = started;
     initialLevel = currentLevel;
     Save();
