@@ -51,8 +51,8 @@ std::optional<std::string> GameData::CheckSavedGame(std::string_view text) {
     const auto j = json::Parse(text, &error);
     if (!j) return "not JSON: " + error;
     if (!j->is_object()) return std::string("not a JSON object");
-    // Any number will do: a level the catalogue cannot stand for is brought
-    // into it at load.
+    // Any level number will do: one the catalogue cannot stand for is
+    // brought into it at load.
     const auto levelIt = j->find("level");
     if (levelIt == j->end() || !json::HoldsInteger<int>(*levelIt)) return std::string("no valid \"level\"");
     return std::nullopt;
@@ -68,7 +68,7 @@ std::vector<std::string> GameData::ImportProblems(std::string_view text) {
         if (data.boosters[b] < 0)
             problems.push_back("boosters." + std::to_string(b) + " is negative (" + std::to_string(data.boosters[b]) + ")");
     }
-    // One past the last level is where a player who completed them all stands.
+    // One past the last level is legitimate: every level completed.
     const int levels = CatalogueMaxLevel();
     if (data.level < 1) {
         problems.push_back("level " + std::to_string(data.level) + " is below 1");
