@@ -44,11 +44,16 @@ void Unsafe(std::vector<LevelProblem>& problems, const Level& level) {
 }
 
 void DesignFaults(std::vector<LevelProblem>& problems, const Level& level) {
+    // A tournament level is played for its score and has no goals; a
+    // campaign level is won by its goals alone.
+    if (level.goals.empty() && level.tournamentId.empty())
+        problems.push_back({false, "no goals: a campaign level without them can never be won"});
     for (const auto& goal : level.goals) {
         if (!Tiles::IsGem(goal.tile)) {
             problems.push_back({false, "goal " + TileName(goal.tile) + " is not a gem"});
         } else if (goal.goal < 1) {
-            problems.push_back({false, "goal of " + TileName(goal.tile) + " asks for " + std::to_string(goal.goal)});
+            problems.push_back({false, "goal of " + TileName(goal.tile) + " asks for " + std::to_string(goal.goal) +
+                                           ": it is met before the first move"});
         }
     }
     for (const Tile portal : {Tile::PortalBlue, Tile::PortalOrange}) {

@@ -1,5 +1,7 @@
 #include "board/LevelData.h"
 
+#include <mutex>
+
 #include "board/LevelCheck.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextAssets.h"
@@ -16,6 +18,19 @@ LevelData LevelData::Load() {
         return {};
     }
     return std::move(*data);
+}
+
+std::shared_ptr<const LevelData> LevelData::Shared() {
+    static std::mutex mutex;
+    static std::shared_ptr<const LevelData> kept;
+    static std::uint64_t keptGeneration = 0;
+    std::lock_guard lock(mutex);
+    const std::uint64_t generation = TextAssets::Generation();
+    if (!kept || keptGeneration != generation) {
+        kept = std::make_shared<const LevelData>(Load());
+        keptGeneration = generation;
+    }
+    return kept;
 }
 
 std::optional<LevelData> LevelData::Parse(std::string_view text, std::string* error) {

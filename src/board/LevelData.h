@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ public:
     // Reads the "Levels" resource afresh; an empty catalogue when it is
     // missing or refused (the reason is logged).
     static LevelData Load();
+    // The "Levels" resource as Load() gives it, read once and kept: parsing
+    // all levels takes milliseconds, and the menu asks on the frame. Read
+    // again only after TextAssets::SetRoot. Safe from any thread; holders of
+    // a catalogue keep it alive when it is replaced.
+    static std::shared_ptr<const LevelData> Shared();
     // Reads a level file. A file that is not JSON, has no "levels" list or
     // holds a level that cannot be played safely is refused as a whole:
     // std::nullopt, with a one-line reason in `error`.

@@ -57,6 +57,27 @@ std::optional<std::vector<int>> Playback::FromText(std::string_view text, std::s
     return entries;
 }
 
+std::optional<std::string> Playback::FormProblem(const std::vector<int>& playback) {
+    if (playback.empty()) return std::string("the playback is empty");
+    if (playback.front() < 0) return "the seed " + std::to_string(playback.front()) + " is negative";
+    std::size_t i = 1;
+    while (i < playback.size()) {
+        if (playback[i] != 0) {
+            i += 1;
+            continue;
+        }
+        const std::size_t left = playback.size() - i - 1;
+        if (left < 2) {
+            // Entries are counted from 1, the seed being entry 1.
+            return "the booster entry at playback entry " + std::to_string(i + 1) + " is incomplete: " +
+                   (left == 0 ? std::string("no booster and no cell index follow")
+                              : "booster " + std::to_string(playback[i + 1]) + " has no cell index");
+        }
+        i += 3;
+    }
+    return std::nullopt;
+}
+
 std::optional<Level> Playback::RunPlayback(const Level& initialLevel, const std::vector<int>& playback,
                                            PlaybackObserver* observer) {
     if (playback.empty() || playback.front() < 0) return std::nullopt;

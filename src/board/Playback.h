@@ -45,6 +45,12 @@ public:
     static std::optional<std::vector<int>> FromText(std::string_view text, std::string* error = nullptr,
                                                     std::size_t maxEntries = SIZE_MAX);
 
+    // Why a recording is not one the game could have made: it is empty, its
+    // seed is negative, or it ends inside a booster entry (a 0 without both
+    // the booster and the cell after it). std::nullopt when its form is sound.
+    // Replaying passes over such faults silently; tools report them.
+    static std::optional<std::string> FormProblem(const std::vector<int>& playback);
+
     // Replays a recording on a copy of the level as the catalogue or the
     // tournament gave it (before it was prepared). No level for an empty
     // recording or a negative seed (a recording always starts with the seed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -122,6 +123,12 @@ public:
     void MigrateFromPreviousGameplayVersions();
     // Why a stored text cannot be a saved game; std::nullopt when it can.
     static std::optional<std::string> CheckSavedGame(std::string_view text);
+    // Why a saved game's text cannot be taken in as the player's record, one
+    // reason a line; empty when it can. Stricter than loading, which makes
+    // the best of whatever is stored: a value of the wrong form, a negative
+    // balance, a level the catalogue cannot stand for or a board that
+    // cannot be played are refused here.
+    static std::vector<std::string> ImportProblems(std::string_view text);
 
     // ---- Coins and boosters
     void AddCoins(int amount);
@@ -194,6 +201,9 @@ public:
     // n prepared with a fresh seed.
     static int CatalogueMaxLevel();
     static std::optional<Level> CatalogueLevel(int n);
+    // The catalogue level that `level` plays: past the last one, the last
+    // one again.
+    int CampaignLevelNumber() const { return std::min(std::max(level, 1), CatalogueMaxLevel()); }
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {

@@ -7,22 +7,23 @@
 
 namespace quillmere {
 
-int GameData::CatalogueMaxLevel() { return LevelData::Load().MaxLevel(); }
+int GameData::CatalogueMaxLevel() { return LevelData::Shared()->MaxLevel(); }
 
 std::optional<Level> GameData::CatalogueLevel(int n) {
-    LevelData catalogue = LevelData::Load();
-    Level* level = catalogue.GetLevel(n, -1);
-    if (level == nullptr) {
+    const auto catalogue = LevelData::Shared();
+    if (n < 1 || n > catalogue->MaxLevel()) {
         Log::Error("Level " + std::to_string(n) + " is not in the level catalogue");
         return std::nullopt;
     }
-    // levelNumber is not copied with a level; keep it on the moved record.
-    return std::optional<Level>(std::move(*level));
+    // The kept catalogue is shared: the player gets a copy to play on.
+    Level level(catalogue->levels[static_cast<std::size_t>(n - 1)]);
+    level.levelNumber = n;
+    level.Initialize(-1);
+    return level;
 }
 
 void GameData::LoadCurrentLevel(bool started) {
-    const int n = std::min(level, CatalogueMaxLevel());
-    if (auto loaded = CatalogueLevel(n)) currentLevel = std::move(*loaded);
+    if (auto loaded = CatalogueLevel(CampaignLevelNumber())) currentLevel = std::move(*loaded);
     currentLevel.started = started;
     initialLevel = currentLevel;
     Save();

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "board/LevelCheck.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
@@ -31,7 +33,7 @@ void GameData::MigrateFromPreviousGameplayVersions() {
     Log::Info("Migrating from gameplay version " + std::to_string(gameplayVersion) + " to " +
               std::to_string(GAMEPLAY_VERSION));
     if (gameplayVersion <= 0) {
-        if (auto reloaded = CatalogueLevel(level)) currentLevel = std::move(*reloaded);
+        if (auto reloaded = CatalogueLevel(CampaignLevelNumber())) currentLevel = std::move(*reloaded);
         currentLevel.started = false;
     }
     if (gameplayVersion < 2) flowersAwake = MAX_FLOWERS;
@@ -49,11 +51,36 @@ std::optional<std::string> GameData::CheckSavedGame(std::string_view text) {
     const auto j = json::Parse(text, &error);
     if (!j) return "not JSON: " + error;
     if (!j->is_object()) return std::string("not a JSON object");
+    // Any level number will do: one the catalogue cannot stand for is
+    // brought into it at load.
     const auto levelIt = j->find("level");
-    if (levelIt == j->end() || !levelIt->is_number_integer() || levelIt->get<std::int64_t>() < 1 ||
-        levelIt->get<std::int64_t>() > 1000000)
-        return std::string("no valid \"level\"");
+    if (levelIt == j->end() || !json::HoldsInteger<int>(*levelIt)) return std::string("no valid \"level\"");
     return std::nullopt;
+}
+
+std::vector<std::string> GameData::ImportProblems(std::string_view text) {
+    if (const auto problem = CheckSavedGame(text)) return {*problem};
+    const Json j = *json::Parse(text);
+    std::vector<std::string> problems = json::FormProblems<GameData>(j);
+    const GameData data = FromJson(j);
+    if (data.coins < 0) problems.push_back("coins is negative (" + std::to_string(data.coins) + ")");
+    for (std::size_t b = 0; b < data.boosters.size(); ++b) {
+        if (data.boosters[b] < 0)
+            problems.push_back("boosters." + std::to_string(b) + " is negative (" + std::to_string(data.boosters[b]) + ")");
+    }
+    // One past the last level is legitimate: every level completed.
+    const int levels = CatalogueMaxLevel();
+    if (data.level < 1) {
+        problems.push_back("level " + std::to_string(data.level) + " is below 1");
+    } else if (data.level > levels + 1) {
+        problems.push_back("level " + std::to_string(data.level) + " is beyond the catalogue (" +
+                           std::to_string(levels) + " levels)");
+    }
+    // Records before version 1 get their board from the catalogue on migration.
+    std::string why;
+    if (data.gameplayVersion >= 1 && !LevelCheck::IsPlayable(data.currentLevel, &why))
+        problems.push_back("currentLevel cannot be played: " + why);
+    return problems;
 }
 
 namespace {
@@ -64,14 +91,28 @@ void RepairLevels(GameData& data) {
     std::string why;
     if (!LevelCheck::IsPlayable(data.currentLevel, &why)) {
         Log::Error("Saved game's current level cannot be played (" + why + "); the campaign level is loaded");
-        if (auto fresh = GameData::CatalogueLevel(std::min(std::max(data.level, 1), GameData::CatalogueMaxLevel())))
-            data.currentLevel = std::move(*fresh);
+        if (auto fresh = GameData::CatalogueLevel(data.CampaignLevelNumber())) data.currentLevel = std::move(*fresh);
         data.currentLevel.started = false;
         data.initialLevel = data.currentLevel;
     } else if (!LevelCheck::IsPlayable(data.initialLevel, &why)) {
         Log::Error("Saved game's starting copy of the level cannot be played (" + why + "); undo starts afresh");
         data.initialLevel = data.currentLevel;
     }
+}
+
+// A level number the catalogue cannot stand for (an edited record, or one
+// from a game with more levels) is brought into it: 1 up to one past the last
+// level, where a player who completed them all stands. The record as stored
+// is kept aside, so the number is not lost for good.
+void BringLevelIntoCatalogue(GameData& data, std::string_view stored, SettingsStore& store) {
+    const int levels = GameData::CatalogueMaxLevel();
+    if (levels < 1) return;  // nothing to measure against
+    const int level = std::clamp(data.level, 1, levels + 1);
+    if (level == data.level) return;
+    Log::Warning("Saved game's level " + std::to_string(data.level) + " lies outside the level catalogue (" +
+                 std::to_string(levels) + " levels); level " + std::to_string(level) + " is used");
+    store.Keep(GameData::SAVED_GAME_KEY, stored, "level outside the catalogue");
+    data.level = level;
 }
 
 GameData NewGame() {
@@ -131,6 +172,7 @@ GameData GameData::LoadSavedData(LoadReport* report) {
         store.Keep(SAVED_GAME_KEY, chosen->value, "newer gameplay version");
     }
     data.SetDefaultNameIfNoName();
+    BringLevelIntoCatalogue(data, chosen->value, store);
     data.MigrateFromPreviousGameplayVersions();
     RepairLevels(data);
     data.CheckIfFlowersShouldWakeUp();

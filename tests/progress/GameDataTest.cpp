@@ -96,6 +96,47 @@ TEST_F(GameDataTest, ReadingIgnoresUnknownKeysAndLeavesMissingOnesAtConstruction
     EXPECT_EQ(data.currentLevel.width, 0);
 }
 
+// What loading makes the best of, an import refuses, with a reason a line.
+TEST_F(GameDataTest, ImportProblemsNameEveryReason) {
+    const Json sound = json::ToJson(NewGame());
+    auto edited = [&](std::initializer_list<std::pair<const char*, Json>> changes) {
+        Json j = sound;
+        for (const auto& [key, value] : changes) j[key] = value;
+        return json::Dump(j);
+    };
+    Json broken = sound["currentLevel"];
+    broken["tiles"].erase(0);
+    const struct {
+        std::string text;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {json::Dump(sound), {}},
+        {edited({{"level", CATALOGUE_LEVELS + 1}}), {}},  // every level completed
+        {edited({{"coins", "lots"}}), {"coins: expected a number, got a string"}},
+        {edited({{"coins", -5}}), {"coins is negative (-5)"}},
+        {edited({{"boosters", Json::parse("[5,-1,0]")}}), {"boosters.1 is negative (-1)"}},
+        {edited({{"level", 999}}), {"level 999 is beyond the catalogue (45 levels)"}},
+        {edited({{"level", 0}}), {"level 0 is below 1"}},
+        {edited({{"currentLevel", broken}}), {"currentLevel cannot be played: tile count 15 does not match width * height = 16"}},
+        {edited({{"soundsEnabled", 1}, {"boosters", Json::parse("[5,\"x\",-2]")}, {"level", 46}}),
+         {"boosters.1: expected a number, got a string", "soundsEnabled: expected true or false, got 1",
+          "boosters.2 is negative (-2)"}},
+        {edited({{"currentLevel", Json::parse(R"({"width":"4"})")}, {"gameplayVersion", 0}}),
+         {"currentLevel.width: expected a number, got a string"}},  // the migration brings its board
+        {R"({"coins":3})", {"no valid \"level\""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameData::ImportProblems(c.text), c.problems) << c.text;
+        if (GameData::CheckSavedGame(c.text)) continue;  // not a saved game at all
+        // The game itself never refuses what a player has stored.
+        store().SetString(GameData::SAVED_GAME_KEY, c.text, GameData::SAVED_GAME_GENERATIONS);
+        GameData::LoadReport report;
+        GameData::LoadSavedData(&report);
+        EXPECT_FALSE(report.newGame) << c.text;
+        EXPECT_EQ(report.damagedGenerations, 0) << c.text;
+    }
+}
+
 TEST_F(GameDataTest, EmptyTimestampsReadAsNow) {
     const GameData data;
     EXPECT_EQ(data.dailyChestTime(), Clock::Now());

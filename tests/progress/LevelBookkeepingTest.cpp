@@ -51,6 +51,32 @@ TEST_F(LevelBookkeepingTest, LoadingTheCampaignLevelCapsAtTheCatalogueAndSaves) 
     EXPECT_FALSE(data.currentLevel.started);
 }
 
+TEST_F(LevelBookkeepingTest, TheCatalogueIsReadOnceAndEveryLevelIsAFreshCopy) {
+    auto first = GameData::CatalogueLevel(3);
+    auto second = GameData::CatalogueLevel(3);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->levelNumber, 3);
+    EXPECT_EQ(first->goals.front().goal, 3);
+    ASSERT_EQ(first->playback.size(), 1u);
+    ASSERT_EQ(second->playback.size(), 1u);
+    EXPECT_NE(first->playback[0], second->playback[0]);  // each prepared with a seed of its own
+    ASSERT_EQ(RecordSwipes(*first, 2).size(), 2u);
+    const Level& kept = LevelData::Shared()->levels[2];
+    EXPECT_TRUE(kept.playback.empty());  // playing a copy leaves the catalogue as it was
+    EXPECT_EQ(GameData::CatalogueLevel(3)->playback.size(), 1u);
+
+    // A new text under the same folder is not read until the resource is set again.
+    LevelData smaller;
+    smaller.levels = {CatalogueEntry(1), CatalogueEntry(2)};
+    ASSERT_TRUE(WriteTextFileAtomically(TextAssets::PathOf("Levels"), json::Dump(json::ToJson(smaller))));
+    EXPECT_EQ(GameData::CatalogueMaxLevel(), CATALOGUE_LEVELS);
+    TextAssets::SetRoot(TextAssets::Root());
+    EXPECT_EQ(GameData::CatalogueMaxLevel(), 2);
+    Log::Capture log;
+    EXPECT_FALSE(GameData::CatalogueLevel(3));
+    EXPECT_TRUE(log.Contains("Level 3 is not in the level catalogue"));
+}
+
 TEST_F(LevelBookkeepingTest, CompletingALevelKeepsTheBooks) {
     GameData data = NewGame();
     data.level = 7;

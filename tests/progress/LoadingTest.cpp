@@ -191,6 +191,57 @@ TEST_F(LoadingTest, AnUnplayableStoredBoardIsReplacedByTheCampaignLevel) {
     EXPECT_FALSE(data.currentLevel.started);
 }
 
+// One past the last level is where a player who completed them all stands;
+// anything else outside the catalogue is brought into it, and the record as
+// stored is kept aside.
+TEST_F(LoadingTest, ALevelOutsideTheCatalogueIsBroughtIntoIt) {
+    const struct {
+        int stored;
+        int loaded;
+    } cases[] = {
+        {5000, CATALOGUE_LEVELS + 1},
+        {-3, 1},
+        {0, 1},
+        {CATALOGUE_LEVELS + 1, CATALOGUE_LEVELS + 1},
+        {CATALOGUE_LEVELS, CATALOGUE_LEVELS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_.path() / ("data" + std::to_string(c.stored))));
+        GameData saved = NewGame();
+        saved.level = c.stored;
+        saved.Save();
+        const std::string text = *Stored();
+        Log::Capture log;
+        GameData data = GameData::LoadSavedData();
+        EXPECT_EQ(data.level, c.loaded);
+        const bool moved = c.loaded != c.stored;
+        EXPECT_EQ(log.Contains("Saved game's level " + std::to_string(c.stored) +
+                               " lies outside the level catalogue (45 levels); level " + std::to_string(c.loaded) +
+                               " is used"),
+                  moved);
+        const auto kept = store().KeptValues(GameData::SAVED_GAME_KEY);
+        ASSERT_EQ(kept.size(), moved ? 1u : 0u);
+        if (moved) {
+            EXPECT_EQ(kept[0].value, text);
+        }
+        EXPECT_EQ(data.MaxLevelReached(), c.loaded > CATALOGUE_LEVELS);
+        data.LoadCurrentLevel(true);
+        EXPECT_EQ(data.currentLevel.levelNumber, std::min(c.loaded, CATALOGUE_LEVELS));
+        EXPECT_TRUE(data.currentLevel.started);
+    }
+}
+
+TEST_F(LoadingTest, AnOldRecordBeyondTheCatalogueMigratesToItsLastLevel) {
+    GameData saved = PlayedRecord(0);
+    saved.level = 5000;
+    saved.Save();
+    const GameData data = GameData::LoadSavedData();
+    EXPECT_EQ(data.level, CATALOGUE_LEVELS + 1);
+    EXPECT_EQ(data.currentLevel.levelNumber, CATALOGUE_LEVELS);
+    EXPECT_EQ(data.currentLevel.goals.front().goal, CATALOGUE_LEVELS);
+}
+
 }  // namespace
 }  // namespace quillmere::test
 

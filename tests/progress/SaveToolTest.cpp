@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -96,22 +97,35 @@ TEST_F(SaveToolTest, BadInputIsRefusedWithExitTwoAndNothingChanges) {
     broken.tiles.pop_back();
     GameData unplayable = data;
     unplayable.currentLevel = broken;
+    Json negative = json::ToJson(data);
+    negative["coins"] = "lots";
+    negative["boosters"] = Json::parse("[5,-2,5]");
+    negative["level"] = 999;
     const struct {
         const char* name;
         std::string content;
-        const char* message;
+        std::vector<std::string> reasons;
     } cases[] = {
-        {"torn.json", data.ToJson().substr(0, 200), "is not a saved game (not JSON"},
-        {"list.json", "[1,2]", "not a JSON object"},
-        {"nolevel.json", R"({"coins":1000000})", "no valid \"level\""},
-        {"board.json", unplayable.ToJson(), "holds a board that cannot be played"},
+        {"torn.json", data.ToJson().substr(0, 200), {"not JSON"}},
+        {"list.json", "[1,2]", {"not a JSON object"}},
+        {"nolevel.json", R"({"coins":1000000})", {"no valid \"level\""}},
+        {"board.json", unplayable.ToJson(), {"currentLevel cannot be played: tile count 8"}},
+        {"values.json", json::Dump(negative),
+         {"coins: expected a number, got a string", "boosters.1 is negative (-2)",
+          "level 999 is beyond the catalogue (45 levels)"}},
     };
     for (const auto& c : cases) {
         const auto file = folder_.path() / c.name;
         ASSERT_TRUE(WriteTextFileAtomically(file, c.content));
         const ToolRun run = Tool("import '" + file.string() + "'");
         EXPECT_EQ(run.code, 2) << c.name << "\n" << run.output;
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << "\n" << run.output;
+        for (const auto& reason : c.reasons) {
+            EXPECT_NE(run.output.find("quillmere-save: " + file.string() + ": " + reason), std::string::npos)
+                << c.name << "\n" << run.output;
+        }
+        EXPECT_NE(run.output.find(file.string() + " was not imported; nothing changed\n"), std::string::npos);
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), static_cast<long>(c.reasons.size() + 1))
+            << run.output;
         EXPECT_EQ(Stored(), before) << c.name;
         EXPECT_EQ(GenerationCount(), 1u);
     }
@@ -121,6 +135,23 @@ TEST_F(SaveToolTest, BadInputIsRefusedWithExitTwoAndNothingChanges) {
     run = Tool("frobnicate");
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(SaveToolTest, ImportNeedsTheCatalogueToCheckTheLevelAgainst) {
+    GameData data = NewGame();
+    data.level = CATALOGUE_LEVELS + 1;  // every level completed
+    const auto file = folder_.path() / "done.json";
+    ASSERT_TRUE(WriteTextFileAtomically(file, data.ToJson()));
+    std::filesystem::remove(folder_.path() / "assets" / "levels" / "Levels.json");
+    ToolRun run = Tool("import '" + file.string() + "'");
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find("no level catalogue at"), std::string::npos) << run.output;
+    EXPECT_FALSE(Stored().has_value());
+
+    WriteCatalogue(CATALOGUE_LEVELS);
+    run = Tool("import '" + file.string() + "'");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(Stored(), data.ToJson());
 }
 
 TEST_F(SaveToolTest, CheckReportsEachGeneration) {

@@ -64,8 +64,8 @@ int Replay(const ReplayOptions& options, std::ostream& out, std::ostream& err) {
         err << "bad playback: " << why << " (expected integers separated by commas, the seed first)\n";
         return 2;
     }
-    if (playback->front() < 0) {
-        err << "bad playback: the seed " << playback->front() << " is negative\n";
+    if (const auto problem = Playback::FormProblem(*playback)) {
+        err << "bad playback: " << *problem << '\n';
         return 2;
     }
     const auto level = LevelFile::ReadLevel(options.levelPath, options.number, &why);

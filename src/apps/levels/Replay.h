@@ -16,8 +16,8 @@ struct ReplayOptions {
 };
 
 // `replay`: replays the recording on the level as read and prints the result
-// (one line), or with `trace` one JSON line per stage. Bad input: one line on
-// `err`, exit code 2.
+// (one line), or with `trace` one JSON line per stage. Bad input, a recording
+// the game could not have made among it: one line on `err`, exit code 2.
 int Replay(const ReplayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace quillmere::levels

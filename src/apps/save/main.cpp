@@ -1,10 +1,11 @@
 // quillmere-save: the player's saved game for players and support.
 //   show           the record's summary and where it is stored
 //   export FILE    the saved game's JSON text to FILE ("-": standard output)
-//   import FILE    a saved game's JSON text, checked and migrated, as the new record
+//   import FILE    a saved game's JSON text, checked and migrated, as the new record;
+//                  refused with one line per reason when the game could not use it
 //   check          every stored generation, sound or damaged
 // Exit codes: 0 done, 1 nothing to work on (no saved game, damaged newest
-// record), 2 bad input (nothing changed).
+// record, no store or level catalogue), 2 bad input (nothing changed).
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -13,7 +14,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "board/LevelCheck.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
@@ -117,18 +117,18 @@ int Import(const std::string& file) {
         std::cerr << "quillmere-save: cannot read " << error << "\n";
         return EXIT_BAD_INPUT;
     }
-    if (const auto problem = GameData::CheckSavedGame(*text)) {
-        std::cerr << "quillmere-save: " << file << " is not a saved game (" << *problem << "); nothing changed\n";
+    if (GameData::CatalogueMaxLevel() < 1) {
+        std::cerr << "quillmere-save: no level catalogue at " << TextAssets::PathOf("Levels").string()
+                  << " to check the record against; give the game's assets folder with --assets\n";
+        return EXIT_NOTHING;
+    }
+    const auto problems = GameData::ImportProblems(*text);
+    if (!problems.empty()) {
+        for (const auto& problem : problems) std::cerr << "quillmere-save: " << file << ": " << problem << "\n";
+        std::cerr << "quillmere-save: " << file << " was not imported; nothing changed\n";
         return EXIT_BAD_INPUT;
     }
     GameData data = GameData::FromJson(std::string_view(*text));
-    std::string why;
-    // Records before version 1 get their board from the catalogue on migration.
-    if (data.gameplayVersion >= 1 && !LevelCheck::IsPlayable(data.currentLevel, &why)) {
-        std::cerr << "quillmere-save: " << file << " holds a board that cannot be played (" << why
-                  << "); nothing changed\n";
-        return EXIT_BAD_INPUT;
-    }
     SettingsStore& store = SettingsStore::Shared();
     if (!store.IsOpen()) {
         std::cerr << "quillmere-save: the store in " << store.folder().string() << " cannot be opened\n";

@@ -15,6 +15,12 @@ double detail::ShortestDouble(float value) {
     return std::strtod(text, nullptr);
 }
 
+std::string detail::Described(const Json& in) {
+    if (in.is_number() || in.is_null()) return in.dump();
+    const std::string type = in.type_name();
+    return (type.front() == 'a' || type.front() == 'o' ? "an " : "a ") + type;
+}
+
 std::optional<Json> Parse(std::string_view text, std::string* error) {
     Json result = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (result.is_discarded()) {

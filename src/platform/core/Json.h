@@ -40,6 +40,16 @@ void Read(const Json& in, T& value);
 struct UnsetAsEmptyTag {};
 inline constexpr UnsetAsEmptyTag UnsetAsEmpty{};
 
+// Whether `in` is an integer that T can hold.
+template <class T>
+bool HoldsInteger(const Json& in) {
+    if (!in.is_number_integer()) return false;
+    if (in.is_number_unsigned()) return in.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    const auto v = in.get<std::int64_t>();
+    return v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+           (v < 0 || static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
+}
+
 namespace detail {
 
 struct Writer {
@@ -98,6 +108,66 @@ concept FieldRecord = requires(T& t, Writer& w, Reader& r) {
     T::Fields(t, r);
 };
 
+// "a string", "an array", "null", or the number itself.
+std::string Described(const Json& in);
+
+template <class T>
+void CheckForm(const Json& in, const std::string& path, std::vector<std::string>& problems);
+
+struct FormChecker {
+    const Json* in;
+    const std::string* path;
+    std::vector<std::string>* problems;
+    template <class T>
+    void operator()(const char* key, const T&) {
+        auto it = in->find(key);
+        if (it != in->end()) CheckForm<T>(*it, path->empty() ? std::string(key) : *path + "." + key, *problems);
+    }
+    template <class T>
+    void operator()(const char* key, const T& value, UnsetAsEmptyTag) {
+        (*this)(key, value);
+    }
+};
+
+template <class T>
+void CheckForm(const Json& in, const std::string& path, std::vector<std::string>& problems) {
+    auto expected = [&](const char* what) { problems.push_back(path + ": expected " + what + ", got " + Described(in)); };
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!in.is_boolean()) expected("true or false");
+    } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+        using Integer = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        if (!in.is_number()) {
+            expected("a number");
+        } else if (!in.is_number_integer()) {
+            expected("a whole number");
+        } else if (!HoldsInteger<Integer>(in)) {
+            problems.push_back(path + ": " + in.dump() + " is out of range");
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!in.is_number()) expected("a number");
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!in.is_string()) expected("a string");
+    } else if constexpr (IsOptional<T>::value) {
+        if (!in.is_null()) CheckForm<typename T::value_type>(in, path, problems);
+    } else if constexpr (IsVector<T>::value) {
+        if (!in.is_array()) {
+            expected("an array");
+            return;
+        }
+        for (std::size_t i = 0; i < in.size(); ++i)
+            CheckForm<typename T::value_type>(in[i], path + "." + std::to_string(i), problems);
+    } else if constexpr (FieldRecord<T>) {
+        if (!in.is_object()) {
+            expected("an object");
+            return;
+        }
+        const T sample{};
+        FormChecker checker{&in, &path, &problems};
+        T::Fields(sample, checker);
+    }
+    // Types with their own form are not looked into.
+}
+
 }  // namespace detail
 
 template <class T>
@@ -144,17 +214,8 @@ void Read(const Json& in, T& value) {
         Read(in, raw);
         if (in.is_number_integer()) value = static_cast<T>(raw);
     } else if constexpr (std::is_integral_v<T>) {
-        if (in.is_number_integer()) {
-            if (in.is_number_unsigned()) {
-                const auto v = in.get<std::uint64_t>();
-                if (v <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) value = static_cast<T>(v);
-            } else {
-                const auto v = in.get<std::int64_t>();
-                if (v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-                    (v < 0 || static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
-                    value = static_cast<T>(v);
-            }
-        }
+        if (!HoldsInteger<T>(in)) return;
+        value = in.is_number_unsigned() ? static_cast<T>(in.get<std::uint64_t>()) : static_cast<T>(in.get<std::int64_t>());
     } else if constexpr (std::is_floating_point_v<T>) {
         if (in.is_number()) value = in.get<T>();
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -184,6 +245,17 @@ void Read(const Json& in, T& value) {
     } else {
         JsonRead(in, value);
     }
+}
+
+// Where `in` departs from the form that Read() expects for T: one line per
+// value that Read() would pass over, "path: expected ..., got ...", the path
+// naming keys and list positions ("boosters.1"). Unknown and missing keys
+// are no departure; types with their own JsonRead are not looked into.
+template <class T>
+std::vector<std::string> FormProblems(const Json& in) {
+    std::vector<std::string> problems;
+    detail::CheckForm<T>(in, "", problems);
+    return problems;
 }
 
 template <class T>

@@ -10,6 +10,7 @@ namespace {
 
 std::mutex rootMutex;
 std::filesystem::path rootOverride;
+std::uint64_t rootGeneration = 0;
 
 std::filesystem::path SearchRoot() {
     if (const char* env = std::getenv("QUILLMERE_ASSETS"); env != nullptr && *env != '\0') return env;
@@ -32,6 +33,12 @@ std::filesystem::path TextAssets::Root() {
 void TextAssets::SetRoot(const std::filesystem::path& root) {
     std::lock_guard lock(rootMutex);
     rootOverride = root;
+    ++rootGeneration;
+}
+
+std::uint64_t TextAssets::Generation() {
+    std::lock_guard lock(rootMutex);
+    return rootGeneration;
 }
 
 std::filesystem::path TextAssets::PathOf(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ public:
     // Points the loader at another assets folder (tools and tests); an empty
     // path goes back to the search above.
     static void SetRoot(const std::filesystem::path& root);
+    // Goes up with every SetRoot, so that whoever keeps what it made of a
+    // resource knows when to read it again.
+    static std::uint64_t Generation();
 };
 
 }  // namespace quillmere

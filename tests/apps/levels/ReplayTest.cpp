@@ -143,5 +143,30 @@ TEST(Replay, BinaryPrintsTheGoldenLineAndRefusesBadInput) {
     EXPECT_EQ(test::RunTool("replay --playback 5,4").code, 2);                            // no level
 }
 
+// A 0 that is a booster entry's booster or cell (the hammer on cell 0 of the
+// sound recording) starts no booster entry of its own.
+TEST(Replay, AnIncompleteBoosterEntryIsNamed) {
+    const struct {
+        const char* playback;
+        const char* reason;  // empty: the recording is sound
+    } cases[] = {
+        {"5,4,0", "bad playback: the booster entry at playback entry 3 is incomplete: no booster and no cell index follow\n"},
+        {"5,0,1", "bad playback: the booster entry at playback entry 2 is incomplete: booster 1 has no cell index\n"},
+        {"5,0,2,0,4,0,0", "bad playback: the booster entry at playback entry 6 is incomplete: booster 0 has no cell index\n"},
+        {"5,0,0,0", ""},
+    };
+    for (const auto& c : cases) {
+        ReplayOptions options;
+        options.levelPath = Fixture("Pinned.json");
+        options.playback = c.playback;
+        std::ostringstream out, err;
+        const bool sound = *c.reason == '\0';
+        EXPECT_EQ(Replay(options, out, err), sound ? 0 : 2) << c.playback;
+        EXPECT_EQ(err.str(), c.reason);
+        EXPECT_EQ(out.str().empty(), !sound) << c.playback;
+    }
+    EXPECT_EQ(test::RunTool("replay --level '" + Fixture("Pinned.json") + "' --playback 5,4,0").code, 2);
+}
+
 }  // namespace
 }  // namespace quillmere::levels

@@ -12,7 +12,8 @@ namespace {
 using test::Fixture;
 using ::testing::HasSubstr;
 
-// Problems.json holds one level per kind of fault (level 1 is clean).
+// Problems.json holds one level per kind of fault; level 1 is clean, and so is
+// level 10, a tournament level, which has no goals.
 TEST(Validate, ReportsEveryProblemByLevelNumber) {
     std::ostringstream out, err;
     EXPECT_EQ(Validate(Fixture("Problems.json"), out, err), 1);
@@ -27,10 +28,14 @@ TEST(Validate, ReportsEveryProblemByLevelNumber) {
         "level 6: vertical fence at cell 9 is outside the board",
         "level 7: no possible first move (20 of 20 prepared boards)",
         "level 8: not a level object",
+        "level 7: no goals: a campaign level without them can never be won",
+        "level 9: goal of Crystal asks for 0: it is met before the first move",
+        "level 9: goal of Tri asks for -2: it is met before the first move",
     };
     for (const char* line : expected) EXPECT_THAT(text, HasSubstr(std::string(line) + "\n")) << line;
     EXPECT_THAT(text, ::testing::Not(HasSubstr("level 1:")));
-    EXPECT_THAT(text, HasSubstr("in 7 of 8 levels"));
+    EXPECT_THAT(text, ::testing::Not(HasSubstr("level 10:")));
+    EXPECT_THAT(text, HasSubstr("in 8 of 10 levels"));
     EXPECT_EQ(err.str(), "");
 }
 

@@ -77,6 +77,38 @@ TEST(JsonTest, IntegersOutOfRangeAreIgnored) {
     EXPECT_EQ(static_cast<int>(r.kind), -1);
 }
 
+// Each value that the tolerant reading would pass over is named by its path.
+TEST(JsonTest, FormProblemsNameWhatReadingWouldPassOver) {
+    const struct {
+        const char* json;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {R"({"number":"lots"})", {"number: expected a number, got a string"}},
+        {R"({"number":2.5})", {"number: expected a whole number, got 2.5"}},
+        {R"({"number":99999999999})", {"number: 99999999999 is out of range"}},
+        {R"({"kind":4294967296})", {"kind: 4294967296 is out of range"}},
+        {R"({"flag":1,"ratio":"half","text":null})",
+         {"flag: expected true or false, got 1", "ratio: expected a number, got a string", "text: expected a string, got null"}},
+        {R"({"list":{"0":1}})", {"list: expected an array, got an object"}},
+        {R"({"list":[1,"2",3],"inners":[{"value":1},{"value":true}],"route":[[]]})",
+         {"list.1: expected a number, got a string", "inners.1.value: expected a number, got a boolean",
+          "route.0: expected a number, got an array"}},
+        {R"({"inners":[3]})", {"inners.0: expected an object, got 3"}},
+        // Unknown and missing keys, a null optional and negative numbers are sound.
+        {R"({"unknown":"x","number":-7,"kind":-1,"counts":null})", {}},
+    };
+    for (const auto& c : cases) {
+        const auto j = json::Parse(c.json);
+        ASSERT_TRUE(j) << c.json;
+        EXPECT_EQ(json::FormProblems<Record>(*j), c.problems) << c.json;
+    }
+    Record full;
+    full.list = {1};
+    full.inners = {{2}};
+    full.counts = std::vector<int>{3};
+    EXPECT_EQ(json::FormProblems<Record>(json::ToJson(full)), std::vector<std::string>{});
+}
+
 TEST(JsonTest, FloatsAreWrittenInTheirShortestForm) {
     Record r;
     r.ratio = 0.1f;
