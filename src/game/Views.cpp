@@ -159,6 +159,9 @@ BaseView* Views::Get(View view) {
 }
 
 BaseView* Views::Change(View view, bool animate) {
+    // A view this game has no class for is never shown: the stack would hold
+    // something nobody sees, and the board would stop taking swipes under it.
+    if (Get(view) == nullptr) return nullptr;
     const std::vector<View> old = visibleViews_;
     for (View shown : old) {
         if (shown == view) continue;
@@ -174,6 +177,7 @@ BaseView* Views::Change(View view, bool animate) {
 }
 
 BaseView* Views::Open(View view, bool animate) {
+    if (Get(view) == nullptr) return nullptr;  // as in Change
     if (IsVisible(view)) return Get(view);
     visibleViews_.push_back(view);
     if (BaseView* v = Get(view)) v->Visible(true, animate);

@@ -66,6 +66,7 @@ public:
         return dynamic_cast<T*>(Get(view));
     }
 
+    // Change and Open of a view the game has no class for do nothing and give null.
     // The whole stack becomes `view` alone.
     BaseView* Change(View view, bool animate);
     template <class T>

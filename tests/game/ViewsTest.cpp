@@ -105,11 +105,11 @@ TEST_F(ViewsTest, ViewsTheGameHasNoClassForAreNeverFound) {
     Views& views = Start();
     EXPECT_EQ(views.Get(View::Shop), nullptr);
     EXPECT_EQ(views.Get(View::None), nullptr);
-    views.Open(View::Shop, true);  // on the stack, but no view to tell
-    EXPECT_TRUE(views.IsCurrent(View::Shop));
-    EXPECT_TRUE(views.IsCurrent({View::Level, View::Shop}));
-    views.PopToPrevious(true);
+    // Opening one leaves the stack as it was: nothing invisible ever covers the board.
+    EXPECT_EQ(views.Open(View::Shop, true), nullptr);
+    EXPECT_EQ(views.Change(View::Shop, true), nullptr);
     EXPECT_TRUE(views.IsCurrent(View::Menu));
+    EXPECT_TRUE(views.IsCurrent({View::Level, View::Menu}));
 }
 
 TEST_F(ViewsTest, SetVisibleMovesAViewToTheTopWithoutTellingTheOthers) {
