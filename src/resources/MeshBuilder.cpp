@@ -18,6 +18,11 @@ MeshBuilder& MeshBuilder::FacingCamera() {
     return *this;
 }
 
+MeshBuilder& MeshBuilder::Paint(std::function<glm::vec4(const glm::vec3&, const glm::vec4&)> paint) {
+    paint_ = std::move(paint);
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::Rim(float width, float shade) {
     rimWidth_ = std::max(width, 0.0f);
     rimShade_ = shade;
@@ -268,6 +273,16 @@ MeshBuilder& MeshBuilder::Box(const glm::vec3& size, const glm::vec4& color, con
     return *this;
 }
 
+MeshBuilder& MeshBuilder::Triangles(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
+                                    const glm::vec4& color, const glm::mat4& at) {
+    const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
+    for (const glm::vec3& p : positions) Vertex(at, p, color);
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        Triangle(first + indices[t], first + indices[t + 1], first + indices[t + 2]);
+    }
+    return *this;
+}
+
 std::shared_ptr<platform::Mesh> MeshBuilder::Build(const char* name, bool facetted) {
     auto mesh = std::make_shared<platform::Mesh>(std::move(mesh_));
     mesh_ = platform::Mesh{};
@@ -291,6 +306,14 @@ std::shared_ptr<platform::Mesh> MeshBuilder::Build(const char* name, bool facett
     }
     if (facetted) {
         mesh->Facet();
+        if (paint_) {
+            // Facetting gave every face three vertices of its own, in order.
+            for (std::size_t v = 0; v + 2 < mesh->positions.size(); v += 3) {
+                const glm::vec3 centre = (mesh->positions[v] + mesh->positions[v + 1] + mesh->positions[v + 2]) / 3.0f;
+                const glm::vec4 color = paint_(centre, mesh->colors[v]);
+                mesh->colors[v] = mesh->colors[v + 1] = mesh->colors[v + 2] = color;
+            }
+        }
     } else {
         mesh->ComputeNormals();
     }

@@ -27,6 +27,7 @@ using namespace quillmere;
 int main(int argc, char** argv) {
     CLI::App app{"Quillmere, the swipe puzzle game"};
     bool gallery = false;
+    int galleryPage = 1;
     bool uiGallery = false;
     bool headless = false;
     std::string screenshot;
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     int width = 540;
     int height = 960;
     app.add_flag("--gallery", gallery, "Show every board resource, labelled and turning; click one to hear it");
+    app.add_option("--gallery-page", galleryPage, "The gallery's page to open (the arrow keys turn the pages)")
+        ->check(CLI::Range(1, Gallery::PAGE_COUNT));
     app.add_flag("--ui-gallery", uiGallery, "Show the interface: a pop-up, texts, buttons and badges");
     app.add_flag("--headless", headless, "Run without a window, with a fixed frame time of 1/60 s");
     app.add_option("--screenshot", screenshot, "Write the last frame as a PNG file");
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
         if (uiGallery) {
             UiGallery::Build(scene);
         } else if (gallery) {
-            Gallery::Build(scene, resources, &player);
+            Gallery::Build(scene, resources, &player, galleryPage);
         } else {
             BoardScene::Build(scene, resources);
         }
