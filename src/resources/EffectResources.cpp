@@ -28,6 +28,15 @@ std::shared_ptr<const Image> SoftGlow() {
     return image;
 }
 
+// A round puff of fire: solid in the middle, soft at the edge.
+std::shared_ptr<const Image> Blob() {
+    static const auto image = Picture("Blob", 64, [](float u, float v) {
+        const float a = std::clamp((1.0f - std::hypot(u, v)) * 1.8f, 0.0f, 1.0f);
+        return vec4(1.0f, 1.0f, 1.0f, a * std::sqrt(a));
+    });
+    return image;
+}
+
 // Four thin rays round a bright core: a twinkle.
 std::shared_ptr<const Image> Twinkle() {
     static const auto image = Picture("Twinkle", 64, [](float u, float v) {
@@ -70,9 +79,9 @@ std::shared_ptr<const Image> Puff() {
 // A soft ring.
 std::shared_ptr<const Image> Ring() {
     static const auto image = Picture("Ring", 64, [](float u, float v) {
-        const float d = std::hypot(u, v) - 0.72f;
-        const float band = std::exp(-d * d / 0.008f);
-        const float inner = d < 0.0f ? 0.12f * (1.0f + d) : 0.0f;
+        const float d = std::hypot(u, v) - 0.75f;
+        const float band = std::exp(-d * d / 0.005f);
+        const float inner = d < 0.0f ? 0.1f * (1.0f + d) : 0.0f;
         return vec4(1.0f, 1.0f, 1.0f, std::clamp(band + inner, 0.0f, 1.0f));
     });
     return image;
@@ -179,18 +188,21 @@ std::vector<Entry> EffectResources::Entries() {
                              {.sprite = Twinkle(), .lifetime = 0.55f, .speed = 1.8f, .size = 0.45f, .endSize = 0.15f,
                               .startColor = {1.0f, 0.98f, 0.8f, 1.0f}, .endColor = {1.0f, 0.85f, 0.4f, 0.0f},
                               .gravity = {0.0f, -1.0f, 0.0f}, .damping = 3.0f, .radius = 0.2f, .sortingOrder = 6}));
+    // Hot yellow-white puffs that fly out, redden and shrink within the cell.
     entries.push_back(Effect("_Effects/Explosion",
-                             {.sprite = SoftGlow(), .burst = 16, .lifetime = 0.45f, .speed = 3.5f, .size = 0.7f,
-                              .endSize = 0.3f, .startColor = {1.0f, 1.0f, 1.0f, 1.0f}, .endColor = {0.8f, 0.3f, 0.2f, 0.0f},
-                              .palette = {{1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.7f, 0.25f, 1.0f}, {1.0f, 0.45f, 0.15f, 1.0f}},
-                              .gravity = {0.0f, 0.5f, 0.0f}, .damping = 5.0f, .radius = 0.1f}));
+                             {.sprite = Blob(), .burst = 20, .lifetime = 0.42f, .speed = 3.2f, .size = 0.62f,
+                              .endSize = 0.15f, .startColor = {1.0f, 1.0f, 0.9f, 1.0f}, .endColor = {1.0f, 0.35f, 0.2f, 0.0f},
+                              .palette = {{1.0f, 0.95f, 0.55f, 1.0f}, {1.0f, 0.72f, 0.25f, 1.0f}, {1.0f, 0.5f, 0.2f, 1.0f},
+                                          {1.0f, 1.0f, 1.0f, 1.0f}},
+                              .gravity = {0.0f, 1.0f, 0.0f}, .damping = 6.0f, .radius = 0.15f}));
     entries.push_back(Effect("_Effects/Smoke",
                              {.sprite = Puff(), .burst = 9, .lifetime = 0.9f, .speed = 1.4f, .size = 0.55f, .endSize = 1.8f,
                               .startColor = {0.85f, 0.86f, 0.9f, 0.7f}, .endColor = {0.75f, 0.76f, 0.8f, 0.0f},
                               .gravity = {0.0f, 0.6f, 0.0f}, .damping = 3.0f, .radius = 0.15f, .sortingOrder = 4}));
+    // Rings that spread from under the portal's own ring (0.45 across at scale 1) out past its cell.
     entries.push_back(Effect("_Portal/PortalBurstParticles",
-                             {.sprite = Ring(), .burst = 3, .lifetime = 0.4f, .size = 0.6f, .endSize = 2.6f,
-                              .startColor = {1.0f, 1.0f, 1.0f, 0.9f}, .endColor = {1.0f, 1.0f, 1.0f, 0.0f},
+                             {.sprite = Ring(), .burst = 3, .lifetime = 0.45f, .size = 1.2f, .endSize = 2.5f,
+                              .startColor = {1.0f, 1.0f, 1.0f, 1.0f}, .endColor = {1.0f, 1.0f, 1.0f, 0.0f},
                               .palette = {{0.35f, 0.65f, 1.0f, 1.0f}, {1.0f, 0.6f, 0.2f, 1.0f}}}));
     entries.push_back(Effect("_Effects/ZapCharge",
                              {.sprite = Twinkle(), .emissionRate = 60.0f, .loop = true, .lifetime = 0.22f, .speed = 3.5f,

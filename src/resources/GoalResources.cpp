@@ -48,32 +48,33 @@ float Pattern(int egg, const glm::vec3& c) {
     const float zigzag = std::fabs(std::fmod(around * 8.0f / PI, 2.0f) - 1.0f);  // 0 … 1, 8 teeth round
     const float speckle = Hash(c);
     switch (egg) {
-        case 0:  // crystal: light and dark speckles
-            return speckle < 0.18f ? 1.55f : speckle > 0.88f ? 0.62f : 1.0f;
+        case 0:  // crystal: dark speckles
+            return speckle < 0.22f ? 0.55f : 1.0f;
         case 1:  // tri: a dark zigzag band round the middle
-            return std::fabs(h - (0.42f + 0.1f * zigzag)) < 0.08f ? 0.6f : 1.0f;
+            return std::fabs(h - (0.42f + 0.1f * zigzag)) < 0.08f ? 0.5f : 1.0f;
         case 2:  // quad: two light bands
-            return (h > 0.3f && h < 0.4f) || (h > 0.62f && h < 0.72f) ? 1.55f : 1.0f;
+            return (h > 0.3f && h < 0.4f) || (h > 0.62f && h < 0.72f) ? 1.7f : 1.0f;
         case 3: {  // penta: a few big dark spots
-            const glm::vec3 spots[] = {{0.3f, 0.55f, 0.2f}, {-0.3f, 0.35f, -0.1f}, {0.0f, 0.75f, -0.28f},
-                                       {-0.1f, 0.25f, 0.35f}, {0.25f, 0.2f, -0.25f}};
+            const glm::vec3 spots[] = {{0.3f, 0.55f, 0.2f},   {-0.3f, 0.35f, -0.1f}, {0.0f, 0.75f, -0.28f},
+                                       {-0.1f, 0.25f, 0.35f}, {0.25f, 0.2f, -0.25f}, {-0.2f, 0.7f, 0.2f},
+                                       {0.05f, 0.45f, -0.38f}};
             for (const glm::vec3& s : spots) {
-                if (glm::distance(c, s) < 0.13f) return 0.6f;
+                if (glm::distance(c, s) < 0.16f) return 0.5f;
             }
             return 1.0f;
         }
         case 4:  // gem: a checked band of light and dark facets
-            return h > 0.33f && h < 0.62f ? (column % 2 == 0 ? 1.5f : 0.7f) : 1.0f;
+            return h > 0.33f && h < 0.62f ? (column % 2 == 0 ? 1.7f : 0.6f) : 1.0f;
         case 5:  // hex: dark stripes from foot to tip
-            return column % 4 == 0 ? 0.6f : 1.0f;
-        case 6:  // sapphire: a light cap and a few speckles
-            return h > 0.76f ? 1.5f : speckle < 0.12f ? 1.45f : 1.0f;
+            return column % 4 == 0 ? 0.55f : 1.0f;
+        case 6:  // sapphire: two-tone, a light top over a zigzag
+            return h > 0.52f + 0.07f * zigzag ? 1.55f : 1.0f;
         case 7:  // drop: a wavy dark band low down
-            return std::fabs(h - (0.3f + 0.08f * std::sin(around * 3.0f))) < 0.07f ? 0.6f : 1.0f;
-        case 8:  // circle: light polka dots in rows
-            return (column % 3 == 0 && static_cast<int>(h * 9.0f) % 2 == 1) ? 1.6f : 1.0f;
+            return std::fabs(h - (0.3f + 0.08f * std::sin(around * 3.0f))) < 0.08f ? 0.5f : 1.0f;
+        case 8:  // circle: light polka dots in staggered rows
+            return (column + 2 * static_cast<int>(h * 9.0f)) % 4 == 0 ? 1.8f : 1.0f;
         default:  // diamond: pale ice with two bluer bands and a few speckles
-            return std::fabs(h - 0.5f) < 0.06f || std::fabs(h - 0.7f) < 0.04f ? 0.78f : speckle < 0.12f ? 0.85f : 1.0f;
+            return std::fabs(h - 0.5f) < 0.07f || std::fabs(h - 0.72f) < 0.05f ? 0.62f : speckle < 0.12f ? 0.75f : 1.0f;
     }
 }
 
