@@ -1,6 +1,8 @@
 #include "resources/DragonModels.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include <glm/common.hpp>

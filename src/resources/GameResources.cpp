@@ -1,22 +1,19 @@
 #include "resources/GameResources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 
-#include <glm/gtc/matrix_transform.hpp>
-
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
 #include "resources/DragonModels.h"
 #include "resources/EffectResources.h"
 #include "resources/GemShapes.h"
 #include "resources/GoalResources.h"
+#include "resources/ItemPictures.h"
 #include "resources/MeshBuilder.h"
 #include "resources/ResourceKit.h"
-#include "resources/ItemPictures.h"
 #include "resources/TextOutline.h"
 #include "resources/UiSprites.h"
 
@@ -31,7 +28,7 @@ using platform::SceneObject;
 
 // A count on a board item: bold white with a dark outline, in front of the
 // model (the camera looks along +z, so at a smaller z), about 0.35 units tall.
-platform::TextRenderer& Countdown(Scene& scene, SceneObject& item, glm::vec3 at) {
+void Countdown(Scene& scene, SceneObject& item, glm::vec3 at) {
     SceneObject& object = scene.CreateObject("Countdown", &item);
     object.localPosition = at;
     platform::TextRenderer& text = object.AddComponent<platform::TextRenderer>();
@@ -39,7 +36,6 @@ platform::TextRenderer& Countdown(Scene& scene, SceneObject& item, glm::vec3 at)
     text.weight = platform::FontWeight::Bold;
     text.color = WHITE;
     TextOutline::Add(scene, text, glm::vec4(0.12f, 0.1f, 0.2f, 0.9f), 0.025f);
-    return text;
 }
 
 // Board items are seen from the front (turning a little in the gallery), so
@@ -99,7 +95,7 @@ std::vector<std::vector<glm::vec2>> IceShards() {
     return shards;
 }
 
-std::vector<Entry> Entries() {
+std::vector<Entry> MakeBoardEntries() {
     std::vector<Entry> entries;
     const char* const gemNames[] = {"1_crystal", "2_tri",     "3_quad",  "4_penta",   "5_gem",
                                     "6_hex",     "7_sapphire", "8_drop", "9_circle",  "10_diamond",
@@ -419,7 +415,7 @@ std::vector<Entry> Entries() {
 }
 
 const std::vector<Entry>& BoardEntries() {
-    static const std::vector<Entry> entries = Entries();
+    static const std::vector<Entry> entries = MakeBoardEntries();
     return entries;
 }
 

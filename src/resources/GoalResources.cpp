@@ -1,7 +1,6 @@
 #include "resources/GoalResources.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -156,11 +155,11 @@ Piece ShellPiece(const ShellBand& band, int piece) {
         if (glm::dot(cross, out) < 0.0f) std::swap(b, c);
         into.insert(into.end(), {a, b, c});
     };
-    const glm::vec3 pieceCentre = -centre;  // the egg's middle, in the piece's own space
+    const glm::vec3 middle = EGG_CENTRE - centre;  // the egg's middle, in the piece's own space
     for (int j = 0; j < PIECE_ROWS; ++j) {
         for (int i = 0; i < columns; ++i) {
             const std::uint32_t q[] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
-            const glm::vec3 away = positions[q[0]] + positions[q[2]] - 2.0f * (EGG_CENTRE + pieceCentre);
+            const glm::vec3 away = positions[q[0]] + positions[q[2]] - 2.0f * middle;
             add(outside, q[0], q[1], q[2], away);
             add(outside, q[0], q[2], q[3], away);
             add(inside, n + q[0], n + q[1], n + q[2], -away);

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/loop/FrameLoop.h"
 #include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "resources/DragonRig.h"
 #include "resources/GameResources.h"
+#include "resources/ResourcesTest.h"
 
 namespace quillmere {
 namespace {
@@ -16,26 +15,15 @@ namespace {
 using platform::Animator;
 using platform::SceneObject;
 
-class DragonModelsTest : public ::testing::Test {
+class DragonModelsTest : public ResourcesTest {
 protected:
-    DragonModelsTest() { GameResources::RegisterAll(resources); }
-
-    SceneObject& Dragon(int n) {
-        SceneObject* dragon = resources.Instantiate("_Dragons/" + std::to_string(n) + "_dragon", scene);
-        EXPECT_NE(dragon, nullptr);
-        return dragon != nullptr ? *dragon : scene.CreateObject("missing");
-    }
+    SceneObject& Dragon(int n) { return Make("_Dragons/" + std::to_string(n) + "_dragon"); }
     // A part found by name anywhere under the dragon.
     static SceneObject& Part(SceneObject& dragon, const char* name) {
         SceneObject* part = dragon.FindRecursive(name);
         EXPECT_NE(part, nullptr) << name;
         return part != nullptr ? *part : dragon;
     }
-
-    platform::Resources resources;
-    platform::HeadlessBackend backend{1.0f / 60.0f};
-    platform::FrameLoop loop{backend};
-    platform::Scene& scene = loop.GetScene();
 };
 
 TEST_F(DragonModelsTest, EveryDragonFollowsFlyAndSleepAndComesBackFromItsClips) {

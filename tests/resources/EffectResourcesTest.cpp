@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/loop/FrameLoop.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextRenderer.h"
 #include "resources/GameResources.h"
 #include "resources/TextOutline.h"
+#include "resources/ResourcesTest.h"
 
 namespace quillmere {
 namespace {
@@ -18,14 +17,7 @@ namespace {
 using platform::ParticleSystem;
 using platform::SceneObject;
 
-class EffectResourcesTest : public ::testing::Test {
-protected:
-    EffectResourcesTest() { GameResources::RegisterAll(resources); }
-    platform::Resources resources;
-    platform::HeadlessBackend backend{1.0f / 60.0f};
-    platform::FrameLoop loop{backend};
-    platform::Scene& scene = loop.GetScene();
-};
+using EffectResourcesTest = ResourcesTest;
 
 TEST_F(EffectResourcesTest, EffectsWaitForTheGameButTheZapChargeRunsWhileActive) {
     const struct {
@@ -42,8 +34,7 @@ TEST_F(EffectResourcesTest, EffectsWaitForTheGameButTheZapChargeRunsWhileActive)
     };
     for (const auto& e : effects) {
         SCOPED_TRACE(e.resource);
-        SceneObject* object = resources.Instantiate(e.resource, scene);
-        ASSERT_NE(object, nullptr);
+        SceneObject* object = &Make(e.resource);
         auto* effect = object->GetComponent<ParticleSystem>();
         ASSERT_NE(effect, nullptr);
         ASSERT_NE(effect->sprite, nullptr);
@@ -71,8 +62,7 @@ TEST_F(EffectResourcesTest, EffectsWaitForTheGameButTheZapChargeRunsWhileActive)
 }
 
 TEST_F(EffectResourcesTest, ConfettiComesInManyColoursOverTheScreen) {
-    SceneObject* object = resources.Instantiate("_Effects/Confettis", scene);
-    ASSERT_NE(object, nullptr);
+    SceneObject* object = &Make("_Effects/Confettis");
     object->localPosition = {0.0f, 3.0f, -17.5f};
     auto* confetti = object->GetComponent<ParticleSystem>();
     confetti->Play();
@@ -92,8 +82,7 @@ TEST_F(EffectResourcesTest, ConfettiComesInManyColoursOverTheScreen) {
 }
 
 TEST_F(EffectResourcesTest, OutlinedTextsFollowTheirTextAndFadeFasterThanIt) {
-    SceneObject* object = resources.Instantiate("_Effects/ScoreAdded", scene);
-    ASSERT_NE(object, nullptr);
+    SceneObject* object = &Make("_Effects/ScoreAdded");
     auto* text = object->GetComponent<platform::TextRenderer>();
     auto* outline = object->GetComponent<TextOutline>();
     ASSERT_NE(text, nullptr);

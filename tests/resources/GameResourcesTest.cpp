@@ -9,8 +9,6 @@
 
 #include "board/Tile.h"
 #include "platform/core/Log.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/loop/FrameLoop.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -19,6 +17,7 @@
 #include "resources/GemShapes.h"
 #include "resources/ResourceKit.h"
 #include "resources/UiSprites.h"
+#include "resources/ResourcesTest.h"
 
 namespace quillmere {
 namespace {
@@ -46,20 +45,7 @@ const char* const LOADED[] = {
     "_Effects/Confettis", "_Effects/Sparkle", "_Effects/PlayBurst", "_Effects/ScoreAdded", "_Views/SwipeHint",
 };
 
-class GameResourcesTest : public ::testing::Test {
-protected:
-    GameResourcesTest() { GameResources::RegisterAll(resources); }
-    platform::Resources resources;
-    platform::HeadlessBackend backend;
-    platform::FrameLoop loop{backend};
-    platform::Scene& scene = loop.GetScene();
-
-    SceneObject& Make(const std::string& name) {
-        SceneObject* object = resources.Instantiate(name, scene);
-        EXPECT_NE(object, nullptr) << name;
-        return object != nullptr ? *object : scene.CreateObject("missing");
-    }
-};
+using GameResourcesTest = ResourcesTest;
 
 // Something that shows below the object: a mesh with triangles, a sprite
 // with a picture, a particle effect with one or a text.
@@ -122,12 +108,9 @@ TEST_F(GameResourcesTest, BoardItemsCarryTheirCountInFrontOfThemAndTheirNamedPar
     for (const auto& item : items) {
         SCOPED_TRACE(item.resource);
         SceneObject& object = Make(item.resource);
-        SceneObject* countdown = object.Find("Countdown");
-        ASSERT_NE(countdown, nullptr);
-        const auto* text = countdown->GetComponent<platform::TextRenderer>();
+        const platform::TextRenderer* text = BoldWhiteText(object, "Countdown");
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->weight, platform::FontWeight::Bold);
-        EXPECT_EQ(text->color, glm::vec4(1.0f));
+        const SceneObject* countdown = &text->Object();
         EXPECT_NEAR(text->fontSize * countdown->LossyScale().y, 0.35f, 0.05f);
         EXPECT_LT(countdown->Position().z, NearestZ(object));  // never hidden in the model
         if (item.part != nullptr) {

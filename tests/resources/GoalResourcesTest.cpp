@@ -7,32 +7,18 @@
 #include <gtest/gtest.h>
 
 #include "board/Tile.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/loop/FrameLoop.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "resources/GameResources.h"
+#include "resources/ResourcesTest.h"
 
 namespace quillmere {
 namespace {
 
 using platform::SceneObject;
 
-class GoalResourcesTest : public ::testing::Test {
-protected:
-    GoalResourcesTest() { GameResources::RegisterAll(resources); }
-    platform::Resources resources;
-    platform::HeadlessBackend backend;
-    platform::FrameLoop loop{backend};
-    platform::Scene& scene = loop.GetScene();
-
-    SceneObject& Make(const std::string& name) {
-        SceneObject* object = resources.Instantiate(name, scene);
-        EXPECT_NE(object, nullptr) << name;
-        return object != nullptr ? *object : scene.CreateObject("missing");
-    }
-};
+using GoalResourcesTest = ResourcesTest;
 
 struct Box {
     glm::vec3 low{1e9f};
@@ -144,13 +130,9 @@ TEST_F(GoalResourcesTest, TheProgressBarFillsFromItsLeftEdge) {
         EXPECT_NEAR(part.second - part.first, (full.second - full.first) * x, 1e-5f);
     }
     // The count: bold white text left of where the goal's gem sits (x 0.375).
-    SceneObject* label = bar.Find("ProgressText");
-    ASSERT_NE(label, nullptr);
-    const auto* text = label->GetComponent<platform::TextRenderer>();
+    const platform::TextRenderer* text = BoldWhiteText(bar, "ProgressText");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->weight, platform::FontWeight::Bold);
-    EXPECT_EQ(text->color, glm::vec4(1.0f));
-    EXPECT_LT(label->localPosition.x + text->maxWidth * 0.5f, 0.375f - 0.2f);
+    EXPECT_LT(text->Object().localPosition.x + text->maxWidth * 0.5f, 0.375f - 0.2f);
 }
 
 }  // namespace

@@ -303,9 +303,10 @@ struct GalleryPage {
                 flight.velocity = out * draws->Range(5.0f, 10.0f) + glm::vec3(0.0f, draws->Range(0.5f, 2.0f), -1.0f);
             }
         });
+        Gallery* host = &gallery;
         EveryFrame([=](float time) {
             if (*burstAt < 0.0f || time - *burstAt > 2.0f) return;
-            const float dt = 1.0f / 60.0f;
+            const float dt = host->GetTime().frameTime;
             for (Flight& flight : *flights) {
                 flight.velocity += glm::vec3(0.0f, -25.0f, 0.0f) * dt;
                 flight.piece->SetPosition(flight.piece->Position() + flight.velocity * dt);
@@ -474,9 +475,10 @@ struct GalleryPage {
                              static_cast<float>(draws->Range(1, 4)) * (PI / 180.0f);
                 }
             });
+            Gallery* host = &gallery;
             EveryFrame([=](float time) {
                 const float t = time - *start;
-                const float dt = 1.0f / 60.0f;
+                const float dt = host->GetTime().frameTime;
                 for (Shard& s : *shards) {
                     if (t > 1.0f || t < 0.0f) {
                         s.object->localPosition = s.rest;
