@@ -125,7 +125,8 @@ std::shared_ptr<const Image> SwipeArrow() {
     return image;
 }
 
-// Settings for one effect; what is not set keeps the particle system's default.
+// Settings for one effect, from a still start: what is not set neither moves
+// nor emits beyond the burst.
 struct Particles {
     std::shared_ptr<const Image> sprite{};
     int burst = 0;
@@ -179,6 +180,7 @@ Entry Effect(const std::string& resource, const Particles& settings) {
 
 std::vector<Entry> EffectResources::Entries() {
     const vec4 gold(1.0f, 0.86f, 0.4f, 1.0f);
+    const std::vector<vec4> electric = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.95f, 0.5f, 1.0f}, {0.75f, 0.9f, 1.0f, 1.0f}};
     std::vector<Entry> entries;
     // Board effects: a cell is about a world unit.
     entries.push_back(Effect("_Effects/CollectedGlow",
@@ -207,14 +209,12 @@ std::vector<Entry> EffectResources::Entries() {
     entries.push_back(Effect("_Effects/ZapCharge",
                              {.sprite = Twinkle(), .emissionRate = 60.0f, .loop = true, .lifetime = 0.22f, .speed = 3.5f,
                               .size = 0.4f, .endSize = 0.15f, .startColor = {1.0f, 1.0f, 1.0f, 1.0f},
-                              .endColor = {1.0f, 0.9f, 0.4f, 0.0f},
-                              .palette = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.95f, 0.5f, 1.0f}, {0.75f, 0.9f, 1.0f, 1.0f}},
-                              .damping = 8.0f, .radius = 0.35f, .sortingOrder = 7}));
+                              .endColor = {1.0f, 0.9f, 0.4f, 0.0f}, .palette = electric, .damping = 8.0f, .radius = 0.35f,
+                              .sortingOrder = 7}));
     entries.push_back(Effect("_Effects/ZapHit",
                              {.sprite = Twinkle(), .burst = 28, .lifetime = 0.35f, .speed = 6.0f, .size = 0.5f, .endSize = 0.2f,
                               .startColor = {1.0f, 1.0f, 1.0f, 1.0f}, .endColor = {1.0f, 0.9f, 0.4f, 0.0f},
-                              .palette = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.95f, 0.55f, 1.0f}, {0.75f, 0.9f, 1.0f, 1.0f}},
-                              .damping = 6.0f, .radius = 0.1f, .sortingOrder = 7}));
+                              .palette = electric, .damping = 6.0f, .radius = 0.1f, .sortingOrder = 7}));
     // Round an egg about 1.25 to 2 units tall.
     entries.push_back(Effect("_Effects/GoalSparkle",
                              {.sprite = Twinkle(), .burst = 10, .emissionRate = 20.0f, .duration = 0.8f, .lifetime = 0.9f,

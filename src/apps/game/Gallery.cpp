@@ -244,6 +244,7 @@ struct GalleryPage {
             const glm::vec3 at((k % 2 == 0 ? -1.0f : 1.0f) * 2.2f, 4.4f - 4.6f * static_cast<float>(k / 2), 0.0f);
             SceneObject& holder = scene.CreateObject(k < 5 ? states[k] : "Hatch", &root);
             holder.localPosition = at;
+            holder.AddComponent<platform::BoxCollider>().size = {4.2f, 4.3f, 4.0f};
             Plate(at + glm::vec3(0.0f, 0.35f, 0.0f), {4.2f, 4.3f});
             Label(k < 5 ? states[k] : "Hatch", at + glm::vec3(0.0f, -1.65f, -0.6f), 0.3f);
             const glm::vec3 foot(0.0f, -1.2f, 0.0f);
