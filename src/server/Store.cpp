@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "server/Crypto.h"
+#include "server/SafeText.h"
 
 namespace quillmere::server {
 namespace {
@@ -30,7 +31,8 @@ Stored<T> Value(T value) {
 
 template <class T>
 Stored<T> Failure(const std::string& what, const std::string& error) {
-    Log::Error("Storage failure (" + what + "): " + error);
+    // A database's message can quote the values of a statement.
+    Log::Error("Storage failure (" + what + "): " + SafeText::Escape(error));
     return Answer<T>(StoreStatus::Failed, "storage failure");
 }
 
@@ -372,7 +374,7 @@ Stored<bool> Store::CloseTournament(const std::string& id) {
     return Value(true);
 }
 
-bool Store::RecordAttempt(const AttemptRecord& attempt) {
+Stored<bool> Store::RecordAttempt(const AttemptRecord& attempt) {
     // Group commit: whoever finds no commit running writes everything queued
     // so far in one transaction; the others wait for the commit that holds
     // theirs. One durable commit then serves many posts.
@@ -397,21 +399,46 @@ bool Store::RecordAttempt(const AttemptRecord& attempt) {
         committing_ = false;
         groupDone_.notify_all();
     }
-    return mine.ok;
+    if (!mine.ok) return Answer<bool>(StoreStatus::Failed, "storage failure");
+    return Value(mine.ranked);
 }
 
 bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
     std::string failure;
     const bool ok = db_.Transaction(
         [&](SqlConnection& c) {
-            for (const PendingAttempt* pending : batch) {
-                const AttemptRecord& a = *pending->attempt;
+            for (PendingAttempt* pending : batch) {
+                AttemptRecord a = *pending->attempt;
+                const std::string hash = Crypto::Sha256Hex(a.playback);
+                if (a.accepted) {
+                    // The first player to post a recording owns it; the
+                    // primary key settles two posting at once.
+                    auto claimed = c.Exec(
+                        "INSERT INTO tournament_recordings (tournament_id, recording_hash, uid) VALUES (?, ?, ?) "
+                        "ON CONFLICT (tournament_id, recording_hash) DO NOTHING",
+                        {a.tournamentId, hash, a.uid});
+                    auto owner = claimed ? c.Exec("SELECT uid FROM tournament_recordings WHERE tournament_id = ? AND "
+                                                  "recording_hash = ?",
+                                                  {a.tournamentId, hash})
+                                         : claimed;
+                    if (!owner || owner.rows.empty()) {
+                        failure = owner ? "recording owner vanished" : owner.error;
+                        return false;
+                    }
+                    if (owner.rows[0].Text(0) != a.uid) {
+                        a.accepted = false;
+                        a.verdict = COPIED_VERDICT;
+                    }
+                }
+                if (!a.accepted) a.playback.resize(std::min(a.playback.size(), REJECTED_PLAYBACK_BYTES));
+                pending->ranked = a.accepted;
                 auto r = c.Exec(
                     "INSERT INTO attempts (id, tournament_id, uid, name, avatar, player_level, attempt, score, "
-                    "playback, accepted, verdict, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    "playback, accepted, verdict, created_at, recording_hash) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     {a.id, a.tournamentId, a.uid, a.name, std::int64_t{a.avatar}, std::int64_t{a.playerLevel},
                      std::int64_t{a.attempt}, std::int64_t{a.score}, a.playback, std::int64_t{a.accepted ? 1 : 0},
-                     a.verdict, a.createdAt});
+                     a.verdict, a.createdAt, hash});
                 if (!r) {
                     failure = r.error;
                     return false;
@@ -439,14 +466,14 @@ bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
 
 Stored<std::vector<TournamentResultFromApi>> Store::Ranking(const std::string& tournamentId, int limit) {
     auto r = Query(db_,
-                   "SELECT uid, player_level, score, name, playback FROM tournament_best WHERE tournament_id = ? "
+                   "SELECT uid, player_level, score, name FROM tournament_best WHERE tournament_id = ? "
                    "ORDER BY score DESC, updated_at, uid LIMIT ?",
                    {tournamentId, std::int64_t{limit}});
     if (!r) return Failure<std::vector<TournamentResultFromApi>>("ranking", r.error);
     std::vector<TournamentResultFromApi> results;
     results.reserve(r.rows.size());
     for (const auto& row : r.rows)
-        results.push_back({row.Text(0), ClampToInt(row.Int(1)), ClampToInt(row.Int(2)), row.Text(3), row.Text(4)});
+        results.push_back({row.Text(0), ClampToInt(row.Int(1)), ClampToInt(row.Int(2)), row.Text(3)});
     return Value(std::move(results));
 }
 

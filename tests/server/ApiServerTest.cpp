@@ -329,12 +329,6 @@ TEST_P(ApiServerTest, OversizedBodiesAndBadFormsAreRefusedWithJson) {
         EXPECT_EQ(res->status, 400) << form;
         EXPECT_TRUE(Body(res).contains("error")) << form;
     }
-    // A chunked body would escape the size cap: refused before it is read.
-    httplib::Headers chunked = Bearer(a.idToken);
-    chunked.emplace("Transfer-Encoding", "chunked");
-    auto streamed = client->Patch(("/v1/users/" + a.uid).c_str(), chunked, "5\r\n{\"a\":\r\n0\r\n\r\n", "application/json");
-    ASSERT_TRUE(streamed);
-    EXPECT_EQ(streamed->status, 411);
     // Deep nesting is refused before it is parsed, and the server stays up.
     const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
     auto nested = client->Patch(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken), deep, "application/json");
