@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "server/Crypto.h"
+#include "server/JsonLimits.h"
 #include "server/SafeText.h"
 
 namespace quillmere::server {
@@ -248,6 +249,10 @@ Stored<Json> Store::MergeDocument(const std::string& uid, const Json& fields, st
             }
             merged["id"] = uid;
             merged["updatedAt"] = serverTime;
+            if (merged.size() > JsonLimits::MAX_OBJECT_KEYS) {
+                tooLarge = true;
+                return false;
+            }
             std::int64_t level = 0;
             if (auto it = merged.find("level"); it != merged.end() && it->is_number_integer())
                 level = ClampToInt(it->get<std::int64_t>());
@@ -264,7 +269,10 @@ Stored<Json> Store::MergeDocument(const std::string& uid, const Json& fields, st
             return static_cast<bool>(written);
         },
         &failure);
-    if (tooLarge) return Answer<Json>(StoreStatus::Invalid, "the document would exceed 1 MiB");
+    if (tooLarge) {
+        return Answer<Json>(StoreStatus::Invalid, "the document would exceed 1 MiB or " +
+                                                      std::to_string(JsonLimits::MAX_OBJECT_KEYS) + " fields");
+    }
     if (!ok) return Failure<Json>("write document", failure);
     return Value(std::move(merged));
 }

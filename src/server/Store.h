@@ -109,7 +109,8 @@ public:
     Stored<Json> ReadDocument(const std::string& uid);
     // Sets the given top-level fields, keeps the others. The caller has
     // checked the fields (CheckClientFields). Invalid, and nothing written,
-    // when the result would exceed MAX_DOCUMENT_BYTES.
+    // when the result would exceed MAX_DOCUMENT_BYTES or have more fields
+    // than JsonLimits lets an object have (it could not be read back).
     Stored<Json> MergeDocument(const std::string& uid, const Json& fields, std::int64_t now);
     Stored<bool> DeleteDocument(const std::string& uid);
     // Why a client may not write `fields`; nullopt when it may.
