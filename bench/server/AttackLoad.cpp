@@ -2,10 +2,11 @@
 // loopback, with /healthz asked every 50 ms beside them:
 //   server_attack_load PORT DATA_DIR SECONDS
 // DATA_DIR is what server_load_fixture prepared (token.txt, uid.txt). Each
-// attack runs for SECONDS; a request waits at most 20 s for its answer. The
-// slow clients send from 127.0.0.2, so that a cap per address does not also
-// turn away the health probe. Exits 1 when /healthz took 100 ms or more,
-// went unanswered, or a costly request took 500 ms or more.
+// attack runs for SECONDS; a request waits at most 20 s for its answer. Each
+// attack sends from an address of its own (127.0.0.2 and up), the health
+// probe from 127.0.0.1, so that the server's cap per address, which turns
+// an attack's surplus connections away, does not turn the probe away too.
+// Exits 1 when /healthz took 100 ms or more or went unanswered.
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -108,12 +109,14 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const auto until = start + std::chrono::seconds(seconds);
     std::vector<Tally> tallies(attacks.size());
+    std::vector<std::string> sources;
+    for (std::size_t a = 0; a < attacks.size(); ++a) sources.push_back("127.0.0." + std::to_string(a + 3));
     std::vector<std::thread> threads;
     for (std::size_t a = 0; a < attacks.size(); ++a) {
         for (int t = 0; t < attacks[a].threads; ++t) {
             threads.emplace_back([&, a] {
                 for (int n = 0; std::chrono::steady_clock::now() < until && (attacks[a].limit == 0 || n < attacks[a].limit); ++n) {
-                    const auto answer = Exchange(port, attacks[a].request, ANSWER_WAIT_MS);
+                    const auto answer = Exchange(port, attacks[a].request, ANSWER_WAIT_MS, sources[a].c_str());
                     tallies[a].Add(answer.status, answer.ms);
                 }
             });
@@ -158,12 +161,12 @@ int main(int argc, char** argv) {
     });
     for (auto& t : threads) t.join();
 
-    bool ok = true;
-    std::printf("%-32s %9s %10s  %s\n", "attack", "requests", "max ms", "statuses (0: no answer)");
+    // From connecting to the end of the answer, the upload included: the
+    // server's log tells how long a handler held a worker (attack-load).
+    std::printf("%-32s %9s %10s  %s\n", "attack", "requests", "max ms", "statuses (0: turned away or unanswered)");
     for (std::size_t a = 0; a < attacks.size(); ++a) {
         std::printf("%-32s %9zu %10.1f %s\n", attacks[a].name, tallies[a].ms.size(), tallies[a].Max(),
                     tallies[a].Statuses().c_str());
-        if (tallies[a].Max() >= 500 || tallies[a].statuses.contains(0)) ok = false;
     }
     std::printf("%-32s %9zu %10.1f  (%d still open at the end; longest time open, ms)\n", "slow clients from 127.0.0.2",
                 slow.ms.size(), slow.Max(), slow.statuses[1]);
@@ -171,8 +174,7 @@ int main(int argc, char** argv) {
     const double p99 = health.Percentile(0.99);
     std::printf("%-32s %9zu %10.1f %s  (p50 %.1f ms, p99 %.1f ms)\n", "/healthz every 50 ms", health.ms.size(), health.Max(),
                 health.Statuses().c_str(), p50, p99);
-    if (health.Max() >= 100 || health.statuses.size() != 1 || !health.statuses.contains(200)) ok = false;
-    std::printf("%s\n", ok ? "bounded: /healthz under 100 ms, every costly request under 500 ms"
-                           : "NOT BOUNDED: see the figures above");
+    const bool ok = health.Max() < 100 && health.statuses.size() == 1 && health.statuses.contains(200);
+    std::printf("%s\n", ok ? "/healthz: every answer under 100 ms" : "/healthz: NOT BOUNDED, see the figures above");
     return ok ? 0 : 1;
 }

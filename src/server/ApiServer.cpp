@@ -122,9 +122,8 @@ ApiServer::ApiServer(ServerOptions options, Store& store, TokenService& tokens, 
       signUpLimits_(options_.signUpsPerSecond, options_.signUpBurst),
       refreshLimits_(options_.refreshesPerSecond, options_.refreshBurst),
       http_(HttpSettingsOf(options_), Routes(),
-            [this](const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds) {
-                OnAnswered(req, res, route, seconds);
-            }) {}
+            [this](const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
+                   double handling) { OnAnswered(req, res, route, seconds, handling); }) {}
 
 ApiServer::~ApiServer() { Stop(); }
 
@@ -137,12 +136,14 @@ void ApiServer::Stop() {
     requestLog_.Flush();
 }
 
-void ApiServer::OnAnswered(const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds) {
+void ApiServer::OnAnswered(const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
+                           double handling) {
     metrics_.Record(KnownMethod(req.method), std::string(route), res.status, seconds);
-    // Method, path (never the query or a header, so never a token), status, time.
-    char ms[32];
-    std::snprintf(ms, sizeof ms, "%.2f", seconds * 1000.0);
-    requestLog_.Add(req.method + " " + req.path + " " + std::to_string(res.status) + " " + ms + " ms");
+    // Method, path (never the query or a header, so never a token), status,
+    // time, and the handler's part of it: the rest was the client's upload.
+    char times[64];
+    std::snprintf(times, sizeof times, " %.2f ms (handled in %.2f)", seconds * 1000.0, handling * 1000.0);
+    requestLog_.Add(req.method + " " + req.path + " " + std::to_string(res.status) + times);
 }
 
 std::vector<HttpRoute> ApiServer::Routes() {

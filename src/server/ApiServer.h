@@ -66,7 +66,8 @@ public:
 
 private:
     std::vector<HttpRoute> Routes();
-    void OnAnswered(const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds);
+    void OnAnswered(const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
+                    double handling);
     void HandleAnonymous(const HttpRequest& req, HttpResponse& res);
     void HandleRefresh(const HttpRequest& req, HttpResponse& res);
     void HandleProvider(const HttpRequest& req, HttpResponse& res);

@@ -2,12 +2,14 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <map>
@@ -31,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view UNMATCHED = "unmatched";
 constexpr int LINGER_SECONDS = 2;
+constexpr std::size_t DISCARD_BYTES = 64 << 10;
 
 bool SegmentMatches(std::string_view pattern, std::string_view segment, std::vector<std::string>& params) {
     if (pattern.starts_with('{')) {
@@ -89,6 +92,11 @@ struct HttpServerState {
     tcp::acceptor acceptor{io};
     asio::steady_timer acceptRetry{io};
     int port = 0;
+    // Handlers block (on the database, on a replay), so they run here and
+    // never on the few threads that move bytes: a busy handler delays no
+    // other connection's reading or writing. Declared after the I/O
+    // context: the sessions its queued work holds close their sockets first.
+    std::optional<asio::thread_pool> workers;
 
     // Counts a new connection from `address`; false when it is over a cap.
     bool Admit(const std::string& address) {
@@ -214,15 +222,24 @@ private:
         });
     }
 
+    // The session has no operation pending while its handler runs on a
+    // worker, so nothing else touches it until the answer is posted back.
     void Dispatch() {
-        HttpResponse response;
-        try {
-            route_->handler(request_, response);
-        } catch (const std::exception& e) {
-            Log::Error("Request " + SafeText::Escape(request_.method + " " + request_.path) + " failed: " + e.what());
-            response = HttpResponse{500, HttpErrorBody("server error"), "application/json", {}};
-        }
-        Send(std::move(response), !parser_->keep_alive());
+        asio::post(*server_.workers, [self = this->shared_from_this()] {
+            const auto start = Clock::now();
+            auto response = std::make_shared<HttpResponse>();
+            try {
+                self->route_->handler(self->request_, *response);
+            } catch (const std::exception& e) {
+                Log::Error("Request " + SafeText::Escape(self->request_.method + " " + self->request_.path) +
+                           " failed: " + e.what());
+                *response = HttpResponse{500, HttpErrorBody("server error"), "application/json", {}};
+            }
+            const double handling = std::chrono::duration<double>(Clock::now() - start).count();
+            asio::post(self->stream_.get_executor(), [self, response, handling] {
+                self->Send(std::move(*response), !self->parser_->keep_alive(), handling);
+            });
+        });
     }
 
     // An answer before the request was read to its end: the connection
@@ -232,9 +249,9 @@ private:
         Send(HttpResponse{status, HttpErrorBody(reason), "application/json", {}}, true);
     }
 
-    void Send(HttpResponse response, bool close) {
+    void Send(HttpResponse response, bool close, double handling = 0) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-        server_.observer(request_, response, route_ ? std::string_view(route_->name) : UNMATCHED, seconds);
+        server_.observer(request_, response, route_ ? std::string_view(route_->name) : UNMATCHED, seconds, handling);
         response_.emplace(static_cast<http::status>(response.status), 11);
         if (!response.contentType.empty()) response_->set(http::field::content_type, response.contentType);
         for (const auto& [name, value] : response.headers) response_->set(name, value);
@@ -258,11 +275,12 @@ private:
         beast::error_code ignored;
         lowest.socket().shutdown(tcp::socket::shutdown_send, ignored);
         lowest.expires_after(std::chrono::seconds(LINGER_SECONDS));
+        discard_.resize(DISCARD_BYTES);
         Drain();
     }
     void Drain() {
         beast::get_lowest_layer(stream_).async_read_some(
-            asio::buffer(scratch_), [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+            asio::buffer(discard_), [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                 if (!ec) self->Drain();
             });
     }
@@ -278,7 +296,7 @@ private:
     const HttpRoute* route_ = nullptr;
     Clock::time_point start_ = Clock::now();
     bool close_ = false;
-    std::array<char, 4096> scratch_{};
+    std::vector<char> discard_;  // only while lingering
 };
 
 }  // namespace
@@ -315,6 +333,7 @@ HttpServer::HttpServer(HttpSettings settings, std::vector<HttpRoute> routes, Htt
     state_->settings = std::move(settings);
     state_->routes = std::move(routes);
     state_->observer = std::move(observer);
+    state_->workers.emplace(static_cast<std::size_t>(std::max(1, state_->settings.threads)));
 }
 
 HttpServer::~HttpServer() { Stop(); }
@@ -356,12 +375,19 @@ void HttpServer::Run() {
     HttpServerState& s = *state_;
     if (!s.acceptor.is_open()) return;
     s.Accept();
+    // Moving bytes takes little time; more threads on one I/O context mostly
+    // wake each other.
+    const int ioThreads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 4);
     std::vector<std::thread> threads;
-    for (int i = 1; i < s.settings.threads; ++i) threads.emplace_back([&s] { s.io.run(); });
+    for (int i = 1; i < ioThreads; ++i) threads.emplace_back([&s] { s.io.run(); });
     s.io.run();
     for (auto& t : threads) t.join();
+    s.workers->join();
 }
 
-void HttpServer::Stop() { state_->io.stop(); }
+void HttpServer::Stop() {
+    state_->io.stop();
+    state_->workers->stop();
+}
 
 }  // namespace quillmere::server

@@ -50,7 +50,7 @@ struct HttpRoute {
 struct HttpSettings {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0 picks a free port
-    int threads = 64;  // handlers running at once; reading and writing never hold one
+    int threads = 64;  // handlers running at once; reading and writing hold none
     // From the moment the server waits for a request (a new connection, or
     // the end of the previous answer) to its last body byte; then the
     // connection is closed.
@@ -66,17 +66,20 @@ struct HttpSettings {
 
 // Called once for every answer, refusals included, before it is sent; the
 // request holds what was read of it, the route is "unmatched" for none.
-using HttpObserver =
-    std::function<void(const HttpRequest&, const HttpResponse&, std::string_view route, double seconds)>;
+// `seconds` runs from the end of the request's headers, `handling` is the
+// part its handler held a worker (0 for a refusal).
+using HttpObserver = std::function<void(const HttpRequest&, const HttpResponse&, std::string_view route, double seconds,
+                                        double handling)>;
 
 struct HttpServerState;  // the listener, its connections and their threads
 
 // A JSON error body, {"error": message}.
 std::string HttpErrorBody(std::string_view message);
 
-// HTTP/1.1 on Boost.Beast. Reading is asynchronous, so a slow or idle client
-// costs a socket and a timer, never a thread; a handler runs on one of
-// `threads` threads once its whole request is in. Framing is strict: one
+// HTTP/1.1 on Boost.Beast. Reading and writing are asynchronous on a few
+// threads of their own, so a slow or idle client costs a socket and a timer,
+// never a thread; a handler runs on one of `threads` workers once its whole
+// request is in. Framing is strict: one
 // Content-Length or none (Transfer-Encoding is refused with 411), and every
 // answer given before a body was read closes the connection after it, so no
 // byte of a refused body is ever read as a request.

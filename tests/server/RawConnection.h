@@ -89,7 +89,7 @@ inline std::vector<int> StatusCodes(std::string_view text) {
 }
 
 // One request on a connection of its own: the status (0 when none came) and
-// the milliseconds from sending to the end of the answer.
+// the milliseconds from connecting to the end of the answer.
 struct Exchanged {
     int status = 0;
     double ms = 0;
