@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/core/Log.h"
 #include "board/Playback.h"
+#include "platform/core/Log.h"
 #include "progress/AnalyticsEvent.h"
 #include "server/Crypto.h"
 #include "server/JsonLimits.h"
@@ -62,7 +62,10 @@ void SendJson(HttpResponse& res, int status, const Json& body) {
     res.SetContent(json::Dump(body), JSON_TYPE);
 }
 
-void SendError(HttpResponse& res, int status, const std::string& message) { SendJson(res, status, Json{{"error", message}}); }
+void SendError(HttpResponse& res, int status, const std::string& message) {
+    res.status = status;
+    res.SetContent(HttpErrorBody(message), JSON_TYPE);
+}
 
 std::optional<Json> JsonBody(const HttpRequest& req, HttpResponse& res) {
     if (auto problem = JsonLimits::Problem(req.body)) {

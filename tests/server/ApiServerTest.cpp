@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/core/Log.h"
@@ -59,6 +60,13 @@ protected:
         thread = std::thread([this] { api->Run(); });
         client = std::make_unique<httplib::Client>("127.0.0.1", api->port());
         for (int i = 0; i < 200 && !client->Get("/healthz"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Serves again, on a new port, with some options changed.
+    void Restart(const std::function<void(ServerOptions&)>& change) {
+        StopServer();
+        ServerOptions options;
+        change(options);
+        Start(options);
     }
     void StopServer() {
         if (api) api->Stop();
@@ -343,11 +351,7 @@ TEST_P(ApiServerTest, OversizedBodiesAndBadFormsAreRefusedWithJson) {
 }
 
 TEST_P(ApiServerTest, UsersAreRateLimited) {
-    StopServer();
-    ServerOptions options;
-    options.userRequestsPerSecond = 1;
-    options.userBurst = 3;
-    Start(options);
+    Restart([&](ServerOptions& o) { o.userRequestsPerSecond = 1; o.userBurst = 3; });
     const Account a = SignUp();
     const Account b = SignUp();
     const std::string path = "/v1/users/" + a.uid;
@@ -395,19 +399,25 @@ TEST_P(ApiServerTest, EarlyAnswersAndAmbiguousFramingNeverRunAHiddenRequest) {
     const Account a = SignUp();
     const std::string patch = "PATCH /v1/users/" + a.uid + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + a.idToken +
                               "\r\nContent-Type: application/json\r\nContent-Length: 12\r\n\r\n{\"level\":99}";
-    const std::string padding(20000, 'p');
     const auto head = [](const std::string& line, const std::string& headers) {
         return line + " HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n";
     };
     const auto length = [](std::size_t n) { return "Content-Length: " + std::to_string(n) + "\r\n"; };
     const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
-    const std::string hidden = padding + patch;
+    const std::string hidden = std::string(20000, 'p') + patch;
+    // The hidden request right where a server that reads 4 KiB at a time
+    // would look for the next one: the headers and the padding fill 4096 bytes.
+    const std::string wrongType = head("POST /api/tournament", "Content-Type: text/plain\r\n" + length(1000));
+    const std::string filled = std::string(4096 - wrongType.size(), 'p') + patch;
+    ASSERT_EQ(std::to_string(filled.size()).size(), 4u);
     const struct {
         const char* what;
         std::string bytes;
         int status;
     } cases[] = {
-        {"wrong content type", head("POST /api/tournament", "Content-Type: text/plain\r\n" + length(hidden.size())) + hidden, 415},
+        {"wrong content type", head("POST /api/tournament", "Content-Type: text/plain\r\n" + length(filled.size())) + filled, 415},
+        {"wrong content type, longer body",
+         head("POST /api/tournament", "Content-Type: text/plain\r\n" + length(hidden.size())) + hidden, 415},
         {"declared length over the form's cap", head("POST /api/tournament", form + length(1 << 20)) + patch, 413},
         {"declared length over the account body's cap", head("POST /v1/accounts/refresh", length(1 << 16)) + patch, 413},
         {"unknown path", head("POST /v1/nowhere", length(hidden.size())) + hidden, 404},
@@ -441,11 +451,7 @@ TEST_P(ApiServerTest, EarlyAnswersAndAmbiguousFramingNeverRunAHiddenRequest) {
 // A client that sends its request a byte at a time holds no thread and is
 // cut off at the request deadline; one address cannot hold every connection.
 TEST_P(ApiServerTest, SlowClientsAreCutOffAndCappedPerAddress) {
-    StopServer();
-    ServerOptions options;
-    options.readTimeoutSeconds = 1;
-    options.maxConnectionsPerAddress = 3;
-    Start(options);
+    Restart([&](ServerOptions& o) { o.readTimeoutSeconds = 1; o.maxConnectionsPerAddress = 3; });
     std::vector<std::unique_ptr<test::RawConnection>> slow;
     for (int i = 0; i < 3; ++i) {
         slow.push_back(std::make_unique<test::RawConnection>(api->port(), "127.0.0.2"));
@@ -564,11 +570,7 @@ TEST_P(ApiServerTest, NamesAreServedWithoutControlOrFormatCharacters) {
 }
 
 TEST_P(ApiServerTest, RefreshesAreLimitedPerAddressWithoutSpendingTheToken) {
-    StopServer();
-    ServerOptions options;
-    options.refreshesPerSecond = 1;
-    options.refreshBurst = 3;
-    Start(options);
+    Restart([&](ServerOptions& o) { o.refreshesPerSecond = 1; o.refreshBurst = 3; });
     const Account a = SignUp();
     const auto refresh = [&](const std::string& token) {
         return client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", token}}), JSON)->status;
@@ -580,10 +582,7 @@ TEST_P(ApiServerTest, RefreshesAreLimitedPerAddressWithoutSpendingTheToken) {
 }
 
 TEST_P(ApiServerTest, MetricsNeedTheOperatorsTokenWhenOneIsSet) {
-    StopServer();
-    ServerOptions options;
-    options.metricsToken = "operator-metrics-token";
-    Start(options);
+    Restart([&](ServerOptions& o) { o.metricsToken = "operator-metrics-token"; });
     EXPECT_EQ(client->Get("/metrics")->status, 403);
     EXPECT_EQ(client->Get("/metrics", Bearer("operator-metrics-tokeX"))->status, 403);
     auto allowed = client->Get("/metrics", Bearer("operator-metrics-token"));
@@ -592,12 +591,11 @@ TEST_P(ApiServerTest, MetricsNeedTheOperatorsTokenWhenOneIsSet) {
 }
 
 TEST_P(ApiServerTest, HttpsWithACertificateOfItsOwn) {
-    StopServer();
     const test::SelfSignedCertificate certificate;
-    ServerOptions options;
-    options.tlsCertificateFile = certificate.certificateFile;
-    options.tlsKeyFile = certificate.keyFile;
-    Start(options);
+    Restart([&](ServerOptions& o) {
+        o.tlsCertificateFile = certificate.certificateFile;
+        o.tlsKeyFile = certificate.keyFile;
+    });
     httplib::SSLClient https("127.0.0.1", api->port());
     https.set_ca_cert_path(certificate.certificateFile.c_str());
     auto healthy = https.Get("/healthz");
