@@ -299,7 +299,7 @@ void ApiServer::HandleDocument(const HttpRequest& req, HttpResponse& res) {
     if (!body) return;
     if (auto problem = Store::CheckClientFields(uid, *body)) return SendError(res, 400, *problem);
     if (auto name = body->find("name"); name != body->end() && name->is_string())
-        *name = SafeText::CleanName(name->get<std::string>(), TournamentResultsForm::MAX_NAME_CHARACTERS);
+        *name = SafeText::CleanName(name->get<std::string>());
     auto merged = store_.MergeDocument(uid, *body, tokens_.NowMs());
     if (merged.status == StoreStatus::Invalid) return SendError(res, 413, merged.message);
     if (!merged.ok()) return StoreFailed(res);

@@ -18,10 +18,13 @@ public:
     // \xNN (a byte or a C0 or C1 control) or \u{NNNN}; backslashes doubled,
     // so the escaped text reads back unambiguously.
     static std::string Escape(std::string_view text);
+    // The game's profile screen allows fewer; the server keeps no more.
+    static constexpr std::size_t MAX_NAME_CHARACTERS = 32;
+
     // A player's name as the server keeps and serves it: unsafe characters
     // left out, then at most `maxCharacters` characters (code points).
     // Markup such as "<color=red>" stays as it is: it is text to show.
-    static std::string CleanName(std::string_view text, std::size_t maxCharacters);
+    static std::string CleanName(std::string_view text, std::size_t maxCharacters = MAX_NAME_CHARACTERS);
 };
 
 }  // namespace quillmere::server

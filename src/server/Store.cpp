@@ -425,10 +425,12 @@ bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
                         "INSERT INTO tournament_recordings (tournament_id, recording_hash, uid) VALUES (?, ?, ?) "
                         "ON CONFLICT (tournament_id, recording_hash) DO NOTHING",
                         {a.tournamentId, hash, a.uid});
-                    auto owner = claimed ? c.Exec("SELECT uid FROM tournament_recordings WHERE tournament_id = ? AND "
-                                                  "recording_hash = ?",
-                                                  {a.tournamentId, hash})
-                                         : claimed;
+                    if (!claimed) {
+                        failure = claimed.error;
+                        return false;
+                    }
+                    auto owner = c.Exec("SELECT uid FROM tournament_recordings WHERE tournament_id = ? AND recording_hash = ?",
+                                        {a.tournamentId, hash});
                     if (!owner || owner.rows.empty()) {
                         failure = owner ? "recording owner vanished" : owner.error;
                         return false;

@@ -60,14 +60,15 @@ std::optional<TournamentResultsForm> TournamentResultsForm::Parse(std::string_vi
         into = *n;
         return true;
     };
-    constexpr int ANY = std::numeric_limits<int>::max();
+    constexpr int MIN_INT = std::numeric_limits<int>::min();
+    constexpr int MAX_INT = std::numeric_limits<int>::max();
     if (!text("uid", out.uid, MAX_ID, true) || !text("name", out.name, MAX_NAME_BYTES, false) ||
         !number("avatar", out.avatar, 0, MAX_AVATAR) || !number("level", out.level, 1, MAX_LEVEL) ||
-        !number("tournamentAttemps", out.tournamentAttemps, -ANY - 1, ANY) ||
-        !text("tournamentId", out.tournamentId, MAX_ID, true) || !number("score", out.score, -ANY - 1, ANY)) {
+        !number("tournamentAttemps", out.tournamentAttemps, MIN_INT, MAX_INT) ||
+        !text("tournamentId", out.tournamentId, MAX_ID, true) || !number("score", out.score, MIN_INT, MAX_INT)) {
         return fail(why);
     }
-    out.name = SafeText::CleanName(out.name, MAX_NAME_CHARACTERS);
+    out.name = SafeText::CleanName(out.name);
     const std::string* playback = form->Find("playback");
     if (!playback) return fail("the field \"playback\" is missing");
     auto entries = Playback::FromText(*playback, &why, maxPlayback);

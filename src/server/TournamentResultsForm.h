@@ -11,10 +11,8 @@ namespace quillmere::server {
 
 // The form a player posts to "/api/tournamentResults" after an attempt.
 struct TournamentResultsForm {
-    // A name is kept to this many characters, without control and format
-    // characters (SafeText::CleanName); the game's profile screen allows
-    // fewer. A posted name of more than MAX_NAME_BYTES is refused.
-    static constexpr std::size_t MAX_NAME_CHARACTERS = 32;
+    // A name is kept cleaned (SafeText::CleanName); one of more than
+    // MAX_NAME_BYTES as posted is refused.
     static constexpr std::size_t MAX_NAME_BYTES = 256;
     static constexpr std::size_t MAX_ID = 128;           // characters of "uid" and "tournamentId"
     static constexpr std::size_t MAX_PLAYBACK = 100000;  // default cap of recording entries
