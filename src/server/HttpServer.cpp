@@ -231,8 +231,8 @@ private:
             try {
                 self->route_->handler(self->request_, *response);
             } catch (const std::exception& e) {
-                Log::Error("Request " + SafeText::Escape(self->request_.method + " " + self->request_.path) +
-                           " failed: " + e.what());
+                Log::Error(SafeText::Escape("Request " + self->request_.method + " " + self->request_.path +
+                                            " failed: " + e.what()));
                 *response = HttpResponse{500, HttpErrorBody("server error"), "application/json", {}};
             }
             const double handling = std::chrono::duration<double>(Clock::now() - start).count();

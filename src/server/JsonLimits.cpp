@@ -7,8 +7,8 @@ namespace quillmere::server {
 std::optional<std::string> JsonLimits::Problem(std::string_view text) {
     // Per open bracket, up to the depth limit: whether it is an object, and
     // how many keys it has so far (one per ":" directly inside it).
-    std::array<bool, MAX_DEPTH + 1> isObject{};
-    std::array<std::size_t, MAX_DEPTH + 1> keys{};
+    std::array<bool, MAX_DEPTH> isObject{};
+    std::array<std::size_t, MAX_DEPTH> keys{};
     int depth = 0;
     std::size_t allKeys = 0;
     bool inString = false;

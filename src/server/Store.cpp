@@ -30,10 +30,14 @@ Stored<T> Value(T value) {
     return s;
 }
 
-template <class T>
-Stored<T> Failure(const std::string& what, const std::string& error) {
+void LogFailure(const std::string& what, const std::string& error) {
     // A database's message can quote the values of a statement.
     Log::Error("Storage failure (" + what + "): " + SafeText::Escape(error));
+}
+
+template <class T>
+Stored<T> Failure(const std::string& what, const std::string& error) {
+    LogFailure(what, error);
     return Answer<T>(StoreStatus::Failed, "storage failure");
 }
 
@@ -136,7 +140,7 @@ bool Store::SaveRefreshToken(const std::string& uid, const std::string& tokenHas
                              std::int64_t expiresAt) {
     auto r = Write(db_, "INSERT INTO refresh_tokens (token_hash, uid, created_at, expires_at) VALUES (?, ?, ?, ?)",
                    {tokenHash, uid, now, expiresAt});
-    if (!r) Log::Error("Storage failure (refresh token): " + r.error);
+    if (!r) LogFailure("refresh token", r.error);
     return static_cast<bool>(r);
 }
 
@@ -188,7 +192,7 @@ Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, cons
 bool Store::RevokeRefreshToken(const std::string& tokenHash, std::int64_t now) {
     auto r = Write(db_, "UPDATE refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL",
                    {now, tokenHash});
-    if (!r) Log::Error("Storage failure (revoke): " + r.error);
+    if (!r) LogFailure("revoke", r.error);
     return r && r.changes > 0;
 }
 
@@ -470,7 +474,7 @@ bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
             return true;
         },
         &failure);
-    if (!ok) Log::Error("Storage failure (attempts): " + failure);
+    if (!ok) LogFailure("attempts", failure);
     return ok;
 }
 
@@ -561,7 +565,7 @@ bool Store::AddNamedEvents(const std::string& uid, const std::vector<NamedEvent>
             return true;
         },
         &failure);
-    if (!ok) Log::Error("Storage failure (events): " + failure);
+    if (!ok) LogFailure("events", failure);
     return ok;
 }
 

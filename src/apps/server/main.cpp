@@ -52,7 +52,7 @@ int Fail(const std::string& line, int code = 1) {
     return code;
 }
 
-// The data folder and the SQLite files in it, when others may read them.
+// Warns about the data folder and the files in it that other users may open.
 void WarnAboutOpenPermissions(const std::string& dataDir) {
     const fs::path dir(dataDir);
     constexpr auto others = fs::perms::group_all | fs::perms::others_all;
