@@ -39,6 +39,21 @@ public:
     virtual void AskToLoadGameFromCloudIfHigherLevel() = 0;
 };
 
+// A tournament as the web API gives it: its id, its title (cleaned for
+// showing) and its board.
+struct TournamentRecord {
+    std::string id;
+    std::string name;
+    Level level;
+};
+
+// Loads tournaments from the web API; with no server it answers "none".
+class TournamentLoader {
+public:
+    virtual ~TournamentLoader() = default;
+    virtual void Load(const std::string& tournamentId, std::function<void(std::optional<TournamentRecord>)> done) = 0;
+};
+
 // The web API calls of the screens. Each answer comes once, on the game's
 // thread, unless the returned call is stopped first; names in the answers
 // are cleaned for showing.
