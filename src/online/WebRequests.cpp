@@ -271,6 +271,11 @@ void WebRequests::Pump() {
     }
 }
 
+std::size_t WebRequests::RunningCount() const {
+    std::lock_guard lock(worker_->mutex);
+    return worker_->pending.size() + worker_->tasks.size();
+}
+
 bool WebRequests::IsLoopbackHost(std::string_view host) {
     const std::string name = Lower(host);
     if (name == "localhost" || name == "[::1]") return true;

@@ -67,6 +67,8 @@ public:
     // Runs `task` on the game's thread at the next Pump; from any thread.
     void Post(std::function<void()> task);
 
+    // Requests neither answered nor stopped yet, and posted tasks not run yet.
+    std::size_t RunningCount() const;
     const Options& options() const { return options_; }
 
     // Whether `url` may be requested; `why` says why not.

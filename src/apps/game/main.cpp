@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     app.add_flag("--debug", options.debugMenu, "Show the debug menu (change level, previous, next, end level)");
     app.add_flag("--gallery", options.gallery, "Show every board resource, labelled and turning; click one to hear it");
     app.add_flag("--ui-gallery", options.uiGallery, "Show the interface: a pop-up, texts, buttons and badges");
+    app.add_option("--server", options.server,
+                   "Play online with the back end at this address (https, or http on this machine); kept in the data "
+                   "folder for later starts, \"\" to play offline again");
     app.add_option("link", options.link, "A quillmere:// link to open (handed to the running game if there is one)");
     CLI11_PARSE(app, argc, argv);
     return GameStart::Run(options, std::cout, std::cerr);
