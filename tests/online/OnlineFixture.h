@@ -16,35 +16,18 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "online/OnlineHost.h"
 #include "online/WebRequests.h"
 #include "platform/core/Files.h"
 #include "platform/core/SettingsStore.h"
 #include "progress/GameData.h"
+#include "progress/ProgressFixture.h"
 #include "progress/Stats.h"
 #include "server/ServerProcess.h"
 
 namespace quillmere::online::test {
 
-class TempFolder final {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-online-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using quillmere::test::TempFolder;
 
 // Pumps `requests` as the frame loop does until `done` holds; false after `limit`.
 inline bool PumpUntil(WebRequests& requests, const std::function<bool()>& done,
