@@ -157,6 +157,95 @@ TEST_P(StoreTest, GrantsAreRedeemedOnceEvenWhenCallsRace) {
     EXPECT_EQ(store.Redeem(uid, "game", 401).value, "");
 }
 
+TEST_P(StoreTest, OrdersMoveAlongTheirLineOnceAndOnlyForTheirUser) {
+    const std::string a = store.CreateUser("anonymous", "", 1).value.uid;
+    const std::string b = store.CreateUser("anonymous", "", 1).value.uid;
+    auto order = store.CreateOrder(a, "coin_pack_m", 500, 599, 1000);
+    ASSERT_TRUE(order.ok());
+    EXPECT_EQ(order.value.state, "created");
+    const struct {
+        const std::string& uid;
+        const char* from;
+        const char* to;
+        StoreStatus status;
+        bool moved;
+        const char* state;
+    } steps[] = {
+        {b, "created", "paid", StoreStatus::NotFound, false, ""},
+        {a, "paid", "granted", StoreStatus::Ok, false, "created"},
+        {a, "created", "paid", StoreStatus::Ok, true, "paid"},
+        {a, "created", "paid", StoreStatus::Ok, false, "paid"},
+        {a, "created", "cancelled", StoreStatus::Ok, false, "paid"},
+        {b, "paid", "granted", StoreStatus::NotFound, false, ""},
+        {a, "paid", "granted", StoreStatus::Ok, true, "granted"},
+        {a, "paid", "granted", StoreStatus::Ok, false, "granted"},
+        {a, "granted", "acknowledged", StoreStatus::Ok, true, "acknowledged"},
+        {a, "granted", "acknowledged", StoreStatus::Ok, false, "acknowledged"},
+    };
+    std::int64_t now = 2000;
+    for (const auto& step : steps) {
+        auto moved = store.MoveOrder(step.uid, order.value.id, step.from, step.to, ++now);
+        const std::string what = std::string(step.from) + " -> " + step.to + (step.uid == b ? " by another user" : "");
+        ASSERT_EQ(moved.status, step.status) << what;
+        if (!moved.ok()) continue;
+        EXPECT_EQ(moved.value.moved, step.moved) << what;
+        EXPECT_EQ(moved.value.order.state, step.state) << what;
+        EXPECT_EQ(moved.value.order.coins, 500) << what;
+    }
+    EXPECT_EQ(store.MoveOrder(a, "no-such-order", "created", "paid", now).status, StoreStatus::NotFound);
+    auto orders = store.Orders(a, now);
+    ASSERT_EQ(orders.value.size(), 1u);
+    EXPECT_EQ(orders.value[0].updatedAt, 2009);  // the last step that moved it
+    EXPECT_TRUE(store.Orders(b, now).value.empty());
+}
+
+TEST_P(StoreTest, OrdersWaitingForPaymentAreCappedAndExpire) {
+    const std::string a = store.CreateUser("anonymous", "", 1).value.uid;
+    const std::string b = store.CreateUser("anonymous", "", 1).value.uid;
+    const auto create = [&](const std::string& uid, std::int64_t now) { return store.CreateOrder(uid, "coin_pack_xs", 50, 99, now); };
+    std::vector<std::string> open;
+    for (int i = 0; i < Store::MAX_OPEN_ORDERS; ++i) open.push_back(create(a, 1000).value.id);
+    EXPECT_EQ(create(a, 1000).status, StoreStatus::Conflict);
+    EXPECT_TRUE(create(b, 1000).ok()) << "one user's orders count against another";
+    EXPECT_EQ(create("nobody", 1000).status, StoreStatus::NotFound);
+    // A cancelled and a paid order wait no longer.
+    ASSERT_TRUE(store.MoveOrder(a, open[0], "created", "cancelled", 1001).value.moved);
+    ASSERT_TRUE(store.MoveOrder(a, open[1], "created", "paid", 1001).value.moved);
+    EXPECT_TRUE(create(a, 1002).ok());
+    EXPECT_TRUE(create(a, 1002).ok());
+    EXPECT_EQ(create(a, 1002).status, StoreStatus::Conflict);
+    // Unpaid for their lifetime, the others expire: they cannot be paid and
+    // no longer count.
+    const std::int64_t later = 1000 + Store::ORDER_LIFETIME_MS;
+    auto expired = store.MoveOrder(a, open[2], "created", "paid", later);
+    ASSERT_TRUE(expired.ok());
+    EXPECT_FALSE(expired.value.moved);
+    EXPECT_EQ(expired.value.order.state, "expired");
+    EXPECT_EQ(store.MoveOrder(a, open[1], "paid", "granted", later).value.order.state, "granted") << "a paid order expired";
+    EXPECT_TRUE(create(a, later).ok());
+}
+
+TEST_P(StoreTest, OfRacingRedeemsOfAnOrderExactlyOneMovesIt) {
+    const std::string uid = store.CreateUser("anonymous", "", 1).value.uid;
+    std::vector<std::string> orders;
+    for (int i = 0; i < Store::MAX_OPEN_ORDERS; ++i) {
+        orders.push_back(store.CreateOrder(uid, "coin_pack_s", 200, 299, 10).value.id);
+        ASSERT_TRUE(store.MoveOrder(uid, orders.back(), "created", "paid", 11).value.moved);
+    }
+    std::vector<std::atomic<int>> moves(orders.size());
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 6; ++t) {
+        callers.emplace_back([&] {
+            for (std::size_t i = 0; i < orders.size(); ++i) {
+                auto r = store.MoveOrder(uid, orders[i], "paid", "granted", 12);
+                if (r.ok() && r.value.moved) ++moves[i];
+            }
+        });
+    }
+    for (auto& c : callers) c.join();
+    for (std::size_t i = 0; i < orders.size(); ++i) EXPECT_EQ(moves[i].load(), 1) << orders[i];
+}
+
 TEST_P(StoreTest, RankingKeepsEachPlayersBestAndNeverARejectedAttempt) {
     ASSERT_TRUE(store.AddTournament({"t1", "Cup", "{}", true, 1}).ok());
     EXPECT_EQ(store.AddTournament({"t1", "Again", "{}", true, 2}).status, StoreStatus::Conflict);
