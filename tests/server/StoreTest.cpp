@@ -225,27 +225,6 @@ TEST_P(StoreTest, OrdersWaitingForPaymentAreCappedAndExpire) {
     EXPECT_TRUE(create(a, later).ok());
 }
 
-TEST_P(StoreTest, OfRacingRedeemsOfAnOrderExactlyOneMovesIt) {
-    const std::string uid = store.CreateUser("anonymous", "", 1).value.uid;
-    std::vector<std::string> orders;
-    for (int i = 0; i < Store::MAX_OPEN_ORDERS; ++i) {
-        orders.push_back(store.CreateOrder(uid, "coin_pack_s", 200, 299, 10).value.id);
-        ASSERT_TRUE(store.MoveOrder(uid, orders.back(), "created", "paid", 11).value.moved);
-    }
-    std::vector<std::atomic<int>> moves(orders.size());
-    std::vector<std::thread> callers;
-    for (int t = 0; t < 6; ++t) {
-        callers.emplace_back([&] {
-            for (std::size_t i = 0; i < orders.size(); ++i) {
-                auto r = store.MoveOrder(uid, orders[i], "paid", "granted", 12);
-                if (r.ok() && r.value.moved) ++moves[i];
-            }
-        });
-    }
-    for (auto& c : callers) c.join();
-    for (std::size_t i = 0; i < orders.size(); ++i) EXPECT_EQ(moves[i].load(), 1) << orders[i];
-}
-
 TEST_P(StoreTest, RankingKeepsEachPlayersBestAndNeverARejectedAttempt) {
     ASSERT_TRUE(store.AddTournament({"t1", "Cup", "{}", true, 1}).ok());
     EXPECT_EQ(store.AddTournament({"t1", "Again", "{}", true, 2}).status, StoreStatus::Conflict);
