@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "resources/MeshBuilder.h"
 #include "resources/UiSprites.h"
+#include "resources/meta/MetaResources.h"
 
 namespace quillmere {
 namespace {
@@ -464,6 +465,7 @@ void GameResources::RegisterAll(platform::Resources& resources) {
     resources.RegisterSprite("RoundedTop", UiSprites::RoundedTop());
     resources.RegisterSprite("SoftShadow", UiSprites::SoftShadow());
     resources.RegisterSprite("Cross", UiSprites::Cross());
+    MetaResources::RegisterAll(resources);
 }
 
 const std::vector<std::string>& GameResources::Names() {
