@@ -212,7 +212,8 @@ private:
     float seconds_ = 0.0f;
 };
 
-void Label(Scene& scene, SceneObject& page, const std::string& text, glm::vec2 at, float size = 0.2f) {
+void Label(Scene& scene, SceneObject& page, const std::string& text, glm::vec2 at, float size = 0.2f,
+           glm::vec4 color = {0.15f, 0.22f, 0.38f, 1.0f}) {
     SceneObject& label = scene.CreateObject("Label", &page);
     label.localPosition = {at.x, at.y, -3.0f};
     platform::TextRenderer& renderer = label.AddComponent<platform::TextRenderer>();
@@ -220,7 +221,7 @@ void Label(Scene& scene, SceneObject& page, const std::string& text, glm::vec2 a
     renderer.fontSize = size;
     renderer.weight = platform::FontWeight::Bold;
     renderer.maxWidth = 1.9f;
-    renderer.color = {0.15f, 0.22f, 0.38f, 1.0f};
+    renderer.color = color;
 }
 
 SceneObject* Place(Gallery& gallery, SceneObject& page, const std::string& name, glm::vec3 at, float scale) {
@@ -265,7 +266,6 @@ void ChestsPage(Gallery& gallery, SceneObject& page) {
     SceneObject& panel = scene.CreateObject("Panel", &page);
     panel.localPosition = {0.0f, -6.5f, 2.0f};
     platform::SpriteRenderer& dark = panel.AddComponent<platform::SpriteRenderer>();
-    dark.sprite = gallery.GetResources().Sprite("RoundedRect");
     dark.color = {0.12f, 0.14f, 0.3f, 0.9f};
     dark.size = {8.6f, 2.9f};
     dark.sortingOrder = -20;
@@ -279,7 +279,7 @@ void ChestsPage(Gallery& gallery, SceneObject& page) {
             effects.back()->loop = true;
             effects.back()->Play();
         }
-        Label(scene, page, Leaf(effectNames[i]), {x, -7.6f});
+        Label(scene, page, Leaf(effectNames[i]), {x, -7.6f}, 0.17f, glm::vec4(1.0f));
     }
     Motion& motion = page.AddComponent<Motion>();
     motion.step = [chests, star, effects](float t) {
@@ -371,7 +371,7 @@ void NightPage(Gallery& gallery, SceneObject& page) {
 
 void LogoPage(Gallery& gallery, SceneObject& page) {
     Scene& scene = page.GetScene();
-    SceneObject* logo = Place(gallery, page, "_Logo/Logo", {0.0f, 4.9f, 0.0f}, 1.55f);
+    SceneObject* logo = Place(gallery, page, "_Logo/Logo", {0.0f, 4.9f, 0.0f}, 1.35f);
     const auto& avatars = Avatars::avatars();
     for (std::size_t i = 0; i < avatars.size(); ++i) {
         const glm::vec2 at((static_cast<float>(i % 5) - 2.0f) * 1.75f, i < 5 ? 1.0f : -1.6f);

@@ -180,7 +180,7 @@ FlowerDesign Tulip(int n, float t) {
     }
     d.elevation = Degrees(80.0f);
     d.droop = 0.45f;
-    d.stemHeight = 1.2f;
+    d.stemHeight = 1.5f;
     d.centreRadius = 0.03f;
     d.centreHeight = 0.04f;
     d.centre = {Rgb(0x3a2a1a)};
@@ -211,15 +211,15 @@ FlowerDesign SunFlower(int n, float t) {
         ring.shape = PetalShape::Pointed;
         ring.base = n >= 5 && r == 2 ? Rgb(0xd9531e) : Rgb(0xffb81c);
         ring.tip = n >= 5 && r == 2 ? Rgb(0xffa21f) : (n >= 4 ? Rgb(0xffe04a) : Rgb(0xffd23a));
-        ring.sleepTilt = 1.1f;
+        ring.sleepTilt = 1.2f;
         d.rings.push_back(ring);
     }
     d.centreRadius = 0.13f + 0.045f * t;
     d.centreHeight = 0.05f;
     d.centre = {Rgb(0x4a2c14), Rgb(0x6b3f1a), Rgb(0x3d2410), Rgb(0x734a1e), Rgb(0x2e1b0c)};
-    d.stemHeight = 1.25f + 0.1f * t;
+    d.stemHeight = 1.5f + 0.1f * t;
     d.elevation = 0.45f;
-    d.droop = 1.0f;
+    d.droop = 1.5f;
     d.leaves = std::min(n + 1, 4);
     d.leafLength = 0.48f;
     d.leafWidth = 0.16f;

@@ -48,7 +48,7 @@ struct Trumpet {
 
 struct FlowerDesign {
     std::string name;                 // "Daisy1"
-    float stemHeight = 1.2f;
+    float stemHeight = 1.5f;
     float lean = 0.05f;               // the head's sideways offset from the root
     float elevation = 0.55f;          // the face's turn up from facing the viewer (π/2: straight up)
     float droop = 1.2f;               // asleep, the head bows down by this

@@ -37,8 +37,9 @@ Painter::Shade BubbleShade() {
 std::shared_ptr<platform::Image> MetaPictures::NightSky() {
     static std::shared_ptr<platform::Image> image;
     return Once(image, [] {
-        constexpr int WIDTH = 160;
-        constexpr int HEIGHT = 280;
+        // Fine enough that a star stays a point on a phone.
+        constexpr int WIDTH = 320;
+        constexpr int HEIGHT = 560;
         Painter p(WIDTH, HEIGHT);
         const float across = static_cast<float>(WIDTH) / HEIGHT;
         p.Fill({{-across, -1.0f}, {across, -1.0f}, {across, 1.0f}, {-across, 1.0f}}, [](glm::vec2 q) {
@@ -52,11 +53,11 @@ std::shared_ptr<platform::Image> MetaPictures::NightSky() {
         std::minstd_rand draw(20261224);
         auto unit = [&draw] { return static_cast<float>(draw() - std::minstd_rand::min()) / static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min()); };
         const float pixel = 2.0f / HEIGHT;
-        for (int i = 0; i < 140; ++i) {
+        for (int i = 0; i < 260; ++i) {
             const glm::vec2 at((unit() * 2.0f - 1.0f) * across, 1.0f - 2.0f * std::pow(unit(), 1.4f));
-            const float bright = 0.35f + 0.65f * unit() * (0.4f + 0.6f * (at.y + 1.0f) * 0.5f);
-            const float radius = pixel * (1.2f + 1.8f * unit() * unit());
-            p.Glow(at, radius * 2.2f, 0.25f, {1.0f, 0.97f, 0.88f, bright});
+            const float bright = 0.4f + 0.6f * unit() * (0.4f + 0.6f * (at.y + 1.0f) * 0.5f);
+            const float radius = pixel * (0.9f + 1.3f * unit() * unit());
+            p.Glow(at, radius, 0.3f, {1.0f, 0.97f, 0.88f, bright});
         }
         return p.Finish("NightSky");
     });
