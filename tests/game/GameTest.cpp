@@ -2,6 +2,7 @@
 
 #include "game/GameFixture.h"
 #include "game/View.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace quillmere {
@@ -217,6 +218,42 @@ TEST_F(GameTest, AtStartUpAnUnfinishedLevelOpensAndTheMenuIsNeverShownFirst) {
     EXPECT_FALSE(Logged("Menu.Visible(true)"));
     EXPECT_THAT(log, Contains("Level.Visible(true,animate)"));
     EXPECT_THAT(log, Contains("Level.AnimateIn"));
+}
+
+TEST_F(GameTest, WhatTheSavedGameHoldsNeverStopsTheGameFromOpening) {
+    const int top = GameData::CatalogueMaxLevel();
+    const struct {
+        const char* name;
+        int level;
+        std::function<void(Json&)> spoil;
+    } cases[] = {
+        {"beyond the catalogue", 5000, [](Json&) {}},
+        {"a negative level", -7, [](Json&) {}},
+        {"a board of the wrong size", 3, [](Json& j) { j["currentLevel"]["width"] = 40; }},
+        {"a board of no cells", 3, [](Json& j) { j["currentLevel"]["tiles"] = Json::array(); }},
+        {"unknown tiles", 3, [](Json& j) { j["currentLevel"]["tiles"][0] = 999; }},
+        {"a board that is no object", 3, [](Json& j) { j["currentLevel"] = "lots"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Game& first = StartGame();
+            first.MoveToDirection(Direction::Left);
+            first.data.level = c.level;
+            std::optional<Json> stored = json::Parse(first.data.ToJson());
+            ASSERT_TRUE(stored.has_value());
+            c.spoil(*stored);
+            ASSERT_TRUE(SettingsStore::Shared().SetString(GameData::SAVED_GAME_KEY, json::Dump(*stored), 3));
+        }
+        loop.GetScene().Clear();
+        Game& again = StartGame();
+        EXPECT_GE(again.data.level, 1);
+        EXPECT_LE(again.data.level, top + 1);
+        EXPECT_TRUE(again.views->IsCurrent(View::Level) || again.views->IsCurrent(View::Menu));
+        EXPECT_EQ(again.currentLevel().CellCount(), again.currentLevel().width * again.currentLevel().height);
+        again.MoveToDirection(Direction::Up);  // and it plays
+        loop.GetScene().Clear();
+    }
 }
 
 TEST_F(GameTest, ChangeLevelStaysInsideTheCatalogue) {
