@@ -357,7 +357,7 @@ std::shared_ptr<platform::Mesh> FlowerModels::Model(const FlowerDesign& design) 
     return Shape(design, 0.0f).Build(design.name, Shape(design, 1.0f), SLEEP_SHAPE);
 }
 
-std::shared_ptr<platform::Image> FlowerModels::Picture(const FlowerDesign& design, int size) {
+std::shared_ptr<const platform::Image> FlowerModels::Picture(const FlowerDesign& design, int size) {
     std::vector<Part> parts = Parts(design, 0.0f);
     // Framed on the head, the stem and the upper leaves running out below.
     glm::vec2 low(1e9f);

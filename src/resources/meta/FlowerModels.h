@@ -19,7 +19,7 @@ public:
     static std::shared_ptr<platform::Mesh> Model(const FlowerDesign& design);
     // The awake flower's head and the top of its stem, front on, drawn from
     // the model's own petal outlines and colours, `size` pixels square.
-    static std::shared_ptr<platform::Image> Picture(const FlowerDesign& design, int size);
+    static std::shared_ptr<const platform::Image> Picture(const FlowerDesign& design, int size);
 };
 
 }  // namespace quillmere

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <random>
 
 #include <glm/common.hpp>
@@ -21,12 +20,6 @@ const glm::vec4 INK(0.22f, 0.32f, 0.6f, 1.0f);
 
 glm::vec4 Opaque(const glm::vec3& c) { return {c, 1.0f}; }
 
-std::shared_ptr<platform::Image> Once(std::shared_ptr<platform::Image>& slot,
-                                      const std::function<std::shared_ptr<platform::Image>()>& make) {
-    if (!slot) slot = make();
-    return slot;
-}
-
 // A bubble's body: white, a touch bluer at the bottom, rimmed.
 Painter::Shade BubbleShade() {
     return [](glm::vec2 p) { return glm::mix(glm::vec4(0.9f, 0.94f, 1.0f, 1.0f), WHITE, std::clamp(p.y * 0.5f + 0.7f, 0.0f, 1.0f)); };
@@ -34,9 +27,8 @@ Painter::Shade BubbleShade() {
 
 }  // namespace
 
-std::shared_ptr<platform::Image> MetaPictures::NightSky() {
-    static std::shared_ptr<platform::Image> image;
-    return Once(image, [] {
+std::shared_ptr<const platform::Image> MetaPictures::NightSky() {
+    static const std::shared_ptr<const platform::Image> image = [] {
         // Fine enough that a star stays a point on a phone.
         constexpr int WIDTH = 320;
         constexpr int HEIGHT = 560;
@@ -60,12 +52,12 @@ std::shared_ptr<platform::Image> MetaPictures::NightSky() {
             p.Glow(at, radius, 0.3f, {1.0f, 0.97f, 0.88f, bright});
         }
         return p.Finish("NightSky");
-    });
+    }();
+    return image;
 }
 
-std::shared_ptr<platform::Image> MetaPictures::Moon() {
-    static std::shared_ptr<platform::Image> image;
-    return Once(image, [] {
+std::shared_ptr<const platform::Image> MetaPictures::Moon() {
+    static const std::shared_ptr<const platform::Image> image = [] {
         Painter p(128);
         p.Glow({0.0f, 0.0f}, 1.0f, 0.35f, {1.0f, 0.95f, 0.75f, 0.35f});
         // The lit disc less the disc that hides it: out along the first, back along the second.
@@ -92,12 +84,12 @@ std::shared_ptr<platform::Image> MetaPictures::Moon() {
         p.Fill(crescent, [](glm::vec2 q) { return glm::mix(glm::vec4(1.0f, 0.88f, 0.55f, 1.0f), glm::vec4(1.0f, 0.98f, 0.86f, 1.0f), q.y + 0.5f); },
                0.03f, 0.85f);
         return p.Finish("Moon");
-    });
+    }();
+    return image;
 }
 
-std::shared_ptr<platform::Image> MetaPictures::Twinkle() {
-    static std::shared_ptr<platform::Image> image;
-    return Once(image, [] {
+std::shared_ptr<const platform::Image> MetaPictures::Twinkle() {
+    static const std::shared_ptr<const platform::Image> image = [] {
         Painter p(64);
         p.Glow({0.0f, 0.0f}, 0.7f, 0.0f, {1.0f, 1.0f, 1.0f, 0.45f});
         std::vector<glm::vec2> star;
@@ -108,74 +100,75 @@ std::shared_ptr<platform::Image> MetaPictures::Twinkle() {
         }
         p.Fill(star, WHITE);
         return p.Finish("Twinkle");
-    });
+    }();
+    return image;
 }
 
-std::shared_ptr<platform::Image> MetaPictures::Dot() {
-    static std::shared_ptr<platform::Image> image;
-    return Once(image, [] {
+std::shared_ptr<const platform::Image> MetaPictures::Dot() {
+    static const std::shared_ptr<const platform::Image> image = [] {
         Painter p(32);
         p.Glow({0.0f, 0.0f}, 1.0f, 0.3f, WHITE);
         return p.Finish("Dot");
-    });
+    }();
+    return image;
 }
 
-std::shared_ptr<platform::Image> MetaPictures::BubblePill() {
-    static std::shared_ptr<platform::Image> image;
-    return Once(image, [] {
+std::shared_ptr<const platform::Image> MetaPictures::BubblePill() {
+    static const std::shared_ptr<const platform::Image> image = [] {
         // The rim in the ink's colour, then the white face inside it.
         Painter p(256, 128);
         p.Fill(Painter::RoundedRect({0.0f, 0.0f}, {1.94f, 0.92f}, 0.92f), INK);
         p.Fill(Painter::RoundedRect({0.0f, 0.0f}, {1.86f, 0.84f}, 0.84f), BubbleShade());
         return p.Finish("BubblePill");
-    });
+    }();
+    return image;
 }
 
-std::shared_ptr<platform::Image> MetaPictures::BubbleDisc() {
-    static std::shared_ptr<platform::Image> image;
-    return Once(image, [] {
+std::shared_ptr<const platform::Image> MetaPictures::BubbleDisc() {
+    static const std::shared_ptr<const platform::Image> image = [] {
         Painter p(128);
         p.Fill(Painter::Circle({0.0f, 0.0f}, 0.96f), INK);
         p.Fill(Painter::Circle({0.0f, 0.0f}, 0.88f), BubbleShade());
         return p.Finish("BubbleDisc");
-    });
+    }();
+    return image;
 }
 
-std::shared_ptr<platform::Image> MetaPictures::BubbleTail() {
-    static std::shared_ptr<platform::Image> image;
-    return Once(image, [] {
+std::shared_ptr<const platform::Image> MetaPictures::BubbleTail() {
+    static const std::shared_ptr<const platform::Image> image = [] {
         // Its top is hidden under the bubble; only the rim of its sides shows.
         Painter p(64);
         p.Fill({{-0.8f, 0.9f}, {0.0f, -0.9f}, {0.8f, 0.9f}}, INK);
         p.Fill({{-0.62f, 1.0f}, {0.0f, -0.66f}, {0.62f, 1.0f}}, BubbleShade());
         return p.Finish("BubbleTail");
-    });
+    }();
+    return image;
 }
 
-std::shared_ptr<platform::Image> MetaPictures::Clock() {
-    static std::shared_ptr<platform::Image> image;
-    return Once(image, [] {
+std::shared_ptr<const platform::Image> MetaPictures::Clock() {
+    static const std::shared_ptr<const platform::Image> image = [] {
         Painter p(64);
         p.Fill(Painter::Circle({0.0f, 0.0f}, 0.95f), INK);
         p.Fill(Painter::Circle({0.0f, 0.0f}, 0.72f), WHITE);
         p.Fill(Painter::Stroke({{0.0f, 0.0f}, {0.0f, 0.5f}}, 0.16f), INK);
         p.Fill(Painter::Stroke({{0.0f, 0.0f}, {0.36f, -0.12f}}, 0.16f), INK);
         return p.Finish("Clock");
-    });
+    }();
+    return image;
 }
 
-std::shared_ptr<platform::Image> MetaPictures::PlusBadge() {
-    static std::shared_ptr<platform::Image> image;
-    return Once(image, [] {
+std::shared_ptr<const platform::Image> MetaPictures::PlusBadge() {
+    static const std::shared_ptr<const platform::Image> image = [] {
         Painter p(64);
         p.Fill(Painter::Circle({0.0f, 0.0f}, 0.95f), glm::vec4(0.3f, 0.75f, 0.3f, 1.0f), 0.1f, 0.7f);
         p.Fill(Painter::Stroke({{-0.45f, 0.0f}, {0.45f, 0.0f}}, 0.26f), WHITE);
         p.Fill(Painter::Stroke({{0.0f, -0.45f}, {0.0f, 0.45f}}, 0.26f), WHITE);
         return p.Finish("PlusBadge");
-    });
+    }();
+    return image;
 }
 
-std::shared_ptr<platform::Image> MetaPictures::DragonAvatar(const glm::vec3& color, int size) {
+std::shared_ptr<const platform::Image> MetaPictures::DragonAvatar(const glm::vec3& color, int size) {
     Painter p(size);
     const float rim = 3.0f / static_cast<float>(size);
     const glm::vec3 cream(1.0f, 0.95f, 0.82f);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include <glm/gtc/quaternion.hpp>
@@ -14,6 +15,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
+#include "resources/ResourceKit.h"
 #include "resources/meta/FlowerModels.h"
 #include "resources/meta/MetaModels.h"
 #include "resources/meta/MetaPictures.h"
@@ -27,34 +29,23 @@ using platform::MeshRenderer;
 using platform::ParticleSystem;
 using platform::Scene;
 using platform::SceneObject;
-using platform::SpriteRenderer;
 
-constexpr int FLOWER_PICTURE = 192;  // pixels, for a picker card
-constexpr int AVATAR_PICTURE = 256;
+constexpr int FLOWER_PICTURE = 160;  // pixels, for a picker card
+constexpr int AVATAR_PICTURE = 192;
+constexpr int AVATARS = 10;
+
+using kit::Entry;
 
 SceneObject& Model(Scene& scene, SceneObject* parent, const std::string& name, std::shared_ptr<const Mesh> mesh, float gloss) {
-    SceneObject& object = scene.CreateObject(name, parent);
-    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.material.glossiness = gloss;
-    return object;
+    return kit::Model(scene, parent, name, std::move(mesh), kit::WHITE, gloss);
 }
 
 SceneObject& Picture(Scene& scene, SceneObject* parent, const std::string& name, std::shared_ptr<const Image> image,
                      glm::vec2 size, glm::vec3 at, int order) {
-    SceneObject& object = scene.CreateObject(name, parent);
+    SceneObject& object = kit::Sprite(scene, parent, name, std::move(image), size, kit::WHITE, order);
     object.localPosition = at;
-    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
-    sprite.sprite = std::move(image);
-    sprite.size = size;
-    sprite.sortingOrder = order;
     return object;
 }
-
-struct Entry {
-    std::string name;
-    platform::Resources::Factory factory;
-};
 
 void AddChests(std::vector<Entry>& entries) {
     struct Chest {
@@ -69,20 +60,17 @@ void AddChests(std::vector<Entry>& entries) {
         {"GoldenChest", {{1.0f, 0.78f, 0.22f}, {0.92f, 0.58f, 0.1f}, {1.0f, 0.88f, 0.45f}, true}, 0.85f},
     };
     for (const Chest& chest : chests) {
-        struct Meshes {
-            std::shared_ptr<const Mesh> body, lid;
-        };
-        auto meshes = std::make_shared<Meshes>();
         const MetaModels::ChestLook look = chest.look;
+        auto body = kit::Once<Mesh>([look] { return std::shared_ptr<const Mesh>(MetaModels::ChestBody(look)); });
+        auto lid = kit::Once<Mesh>([look] { return std::shared_ptr<const Mesh>(MetaModels::ChestLid(look)); });
         const std::string name = chest.name;
         const float gloss = chest.gloss;
-        entries.push_back({"_Chests/" + name, [meshes, look, name, gloss](Scene& s, SceneObject* p) -> SceneObject& {
-                               if (!meshes->body) *meshes = {MetaModels::ChestBody(look), MetaModels::ChestLid(look)};
-                               SceneObject& body = Model(s, p, name, meshes->body, gloss);
-                               SceneObject& top = Model(s, &body, "Top", meshes->lid, gloss);
+        entries.push_back({"_Chests/" + name, [body, lid, name, gloss](Scene& s, SceneObject* p) -> SceneObject& {
+                               SceneObject& object = Model(s, p, name, body(), gloss);
+                               SceneObject& top = Model(s, &object, "Top", lid(), gloss);
                                top.localPosition = MetaModels::ChestHinge();
                                top.localRotation = glm::angleAxis(MetaModels::CHEST_LID_CLOSED, glm::vec3(1.0f, 0.0f, 0.0f));
-                               return body;
+                               return object;
                            }});
     }
 }
@@ -90,11 +78,12 @@ void AddChests(std::vector<Entry>& entries) {
 void AddFlowers(std::vector<Entry>& entries) {
     for (int family = 0; family < FlowerDesigns::FAMILIES; ++family) {
         for (int level = 1; level <= FlowerDesigns::LEVELS; ++level) {
-            auto mesh = std::make_shared<std::shared_ptr<const Mesh>>();
+            auto mesh = kit::Once<Mesh>([family, level] {
+                return std::shared_ptr<const Mesh>(FlowerModels::Model(FlowerDesigns::Design(family, level)));
+            });
             const std::string name = std::string(FlowerDesigns::FamilyNames()[family]) + std::to_string(level);
-            entries.push_back({"_Flowers/" + name, [mesh, family, level, name](Scene& s, SceneObject* p) -> SceneObject& {
-                                   if (!*mesh) *mesh = FlowerModels::Model(FlowerDesigns::Design(family, level));
-                                   return Model(s, p, name, *mesh, 0.35f);
+            entries.push_back({"_Flowers/" + name, [mesh, name](Scene& s, SceneObject* p) -> SceneObject& {
+                                   return Model(s, p, name, mesh(), 0.35f);
                                }});
         }
     }
@@ -227,10 +216,9 @@ void AddBubbles(std::vector<Entry>& entries) {
 }
 
 void AddStarAndLogo(std::vector<Entry>& entries) {
-    auto star = std::make_shared<std::shared_ptr<const Mesh>>();
+    auto star = kit::Once<Mesh>([] { return std::shared_ptr<const Mesh>(MetaModels::Star()); });
     entries.push_back({"_Star/Star", [star](Scene& s, SceneObject* p) -> SceneObject& {
-                           if (!*star) *star = MetaModels::Star();
-                           SceneObject& object = Model(s, p, "Star", *star, 0.9f);
+                           SceneObject& object = Model(s, p, "Star", star(), 0.9f);
                            object.GetComponent<MeshRenderer>()->material.SetColor("_EmissionColor", {0.12f, 0.08f, 0.0f, 0.0f});
                            return object;
                        }});
@@ -264,29 +252,37 @@ const std::vector<Entry>& AllEntries() {
     return entries;
 }
 
+// The sprites by name: the flowers' pictures, then the avatars. Made once,
+// side by side on the machine's cores, so the game's start does not wait for
+// sixty pictures drawn one after the other.
+const std::vector<std::pair<std::string, std::shared_ptr<const Image>>>& Pictures() {
+    static const std::vector<std::pair<std::string, std::shared_ptr<const Image>>> pictures = [] {
+        std::vector<std::pair<std::string, std::future<std::shared_ptr<const Image>>>> jobs;
+        for (int family = 0; family < FlowerDesigns::FAMILIES; ++family) {
+            for (int level = 1; level <= FlowerDesigns::LEVELS; ++level) {
+                const FlowerDesign design = FlowerDesigns::Design(family, level);
+                jobs.emplace_back("_FlowerRenders/" + design.name,
+                                  std::async(std::launch::async, [design] { return FlowerModels::Picture(design, FLOWER_PICTURE); }));
+            }
+        }
+        for (int avatar = 0; avatar < AVATARS; ++avatar) {
+            // The dragon of the avatar's gem (avatar 0 the first gem), in its colour.
+            const Color c = Tiles::GetTileColor(Tiles::Gem(avatar));
+            jobs.emplace_back("_Avatars/" + std::to_string(avatar + 1) + "_dragon_avatar",
+                              std::async(std::launch::async, [c] { return MetaPictures::DragonAvatar({c.r, c.g, c.b}, AVATAR_PICTURE); }));
+        }
+        std::vector<std::pair<std::string, std::shared_ptr<const Image>>> made;
+        for (auto& [name, job] : jobs) made.emplace_back(name, job.get());
+        return made;
+    }();
+    return pictures;
+}
+
 }  // namespace
 
 void MetaResources::RegisterAll(platform::Resources& resources) {
     for (const Entry& entry : AllEntries()) resources.Register(entry.name, entry.factory);
-    for (int family = 0; family < FlowerDesigns::FAMILIES; ++family) {
-        for (int level = 1; level <= FlowerDesigns::LEVELS; ++level) {
-            const FlowerDesign design = FlowerDesigns::Design(family, level);
-            static std::array<std::shared_ptr<const Image>, FlowerDesigns::FAMILIES * FlowerDesigns::LEVELS> pictures;
-            std::shared_ptr<const Image>& picture = pictures[static_cast<std::size_t>(family * FlowerDesigns::LEVELS + level - 1)];
-            if (!picture) picture = FlowerModels::Picture(design, FLOWER_PICTURE);
-            resources.RegisterSprite("_FlowerRenders/" + design.name, picture);
-        }
-    }
-    for (int avatar = 0; avatar < 10; ++avatar) {
-        static std::array<std::shared_ptr<const Image>, 10> pictures;
-        std::shared_ptr<const Image>& picture = pictures[static_cast<std::size_t>(avatar)];
-        if (!picture) {
-            // The dragon of the avatar's gem (avatar 0 the first gem), in its colour.
-            const Color c = Tiles::GetTileColor(Tiles::Gem(avatar));
-            picture = MetaPictures::DragonAvatar({c.r, c.g, c.b}, AVATAR_PICTURE);
-        }
-        resources.RegisterSprite("_Avatars/" + std::to_string(avatar + 1) + "_dragon_avatar", picture);
-    }
+    for (const auto& [name, picture] : Pictures()) resources.RegisterSprite(name, picture);
 }
 
 const std::vector<std::string>& MetaResources::Names() {

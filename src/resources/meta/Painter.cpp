@@ -7,17 +7,12 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "resources/ResourceKit.h"
+
 namespace quillmere {
 namespace {
 
 constexpr float PI = 3.14159265f;
-
-float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
-    const glm::vec2 ab = b - a;
-    const float length = glm::dot(ab, ab);
-    const float t = length > 0.0f ? std::clamp(glm::dot(p - a, ab) / length, 0.0f, 1.0f) : 0.0f;
-    return glm::distance(p, a + ab * t);
-}
 
 }  // namespace
 
@@ -40,19 +35,47 @@ void Painter::Fill(const std::vector<glm::vec2>& outline, const Shade& shade, fl
     }
     auto column = [&](float x) { return std::clamp(static_cast<int>((x + across) / pixel), 0, width_ - 1); };
     auto row = [&](float y) { return std::clamp(static_cast<int>((1.0f - y) / pixel), 0, height_ - 1); };
-    const std::size_t n = outline.size();
+    // Only pixels near the outline need their distance to it (for the soft
+    // edge and the rim), and only to the edges passing near their row: a
+    // pixel inside, or outside, at three heights of its band and away from
+    // every crossing there is wholly so.
+    const float band = rim + 1.5f * pixel;
+    auto crossings = [&outline](float y) {
+        std::vector<float> xs;
+        for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+            const glm::vec2 a = outline[i];
+            const glm::vec2 b = outline[j];
+            if ((a.y > y) != (b.y > y)) xs.push_back((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
+        }
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    };
+    std::vector<std::size_t> near;
     for (int y = row(high.y + pixel); y <= row(low.y - pixel); ++y) {
+        const float centreY = 1.0f - (static_cast<float>(y) + 0.5f) * pixel;
+        const std::vector<float> rows[] = {crossings(centreY - band), crossings(centreY), crossings(centreY + band)};
+        near.clear();
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const glm::vec2 a = outline[i];
+            const glm::vec2 b = outline[(i + 1) % outline.size()];
+            if (std::min(a.y, b.y) <= centreY + band && std::max(a.y, b.y) >= centreY - band) near.push_back(i);
+        }
         for (int x = column(low.x - pixel); x <= column(high.x + pixel); ++x) {
-            const glm::vec2 p(-across + (static_cast<float>(x) + 0.5f) * pixel, 1.0f - (static_cast<float>(y) + 0.5f) * pixel);
-            float distance = 1e9f;
-            bool inside = false;
-            for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-                const glm::vec2 a = outline[i];
-                const glm::vec2 b = outline[j];
-                distance = std::min(distance, SegmentDistance(p, a, b));
-                if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            const glm::vec2 p(-across + (static_cast<float>(x) + 0.5f) * pixel, centreY);
+            bool inside[3];
+            bool nearEdge = false;
+            for (int k = 0; k < 3; ++k) {
+                const auto after = std::upper_bound(rows[k].begin(), rows[k].end(), p.x);
+                inside[k] = (after - rows[k].begin()) % 2 == 1;
+                if ((after != rows[k].end() && *after - p.x < band) || (after != rows[k].begin() && p.x - *(after - 1) < band)) nearEdge = true;
             }
-            const float signedDistance = inside ? -distance : distance;
+            nearEdge = nearEdge || inside[0] != inside[1] || inside[1] != inside[2];
+            if (!nearEdge && !inside[1]) continue;
+            float distance = band;
+            for (std::size_t i = 0; nearEdge && i < near.size(); ++i) {
+                distance = std::min(distance, kit::SegmentDistance(p, outline[near[i]], outline[(near[i] + 1) % outline.size()]));
+            }
+            const float signedDistance = inside[1] ? -distance : distance;
             const float coverage = std::clamp(0.5f - signedDistance / pixel, 0.0f, 1.0f);
             if (coverage <= 0.0f) continue;
             glm::vec4 c = shade(p);
