@@ -17,11 +17,11 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
-#include "progress/Avatars.h"
-#include "progress/Flowers.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "progress/Avatars.h"
+#include "progress/Flowers.h"
 #include "resources/GameResources.h"
 
 namespace quillmere {

@@ -307,6 +307,7 @@ MetaMesh Shape(const FlowerDesign& design, float sleep) {
                 mesh.Grid(part.points, part.colors, part.rows, part.cols, part.wrap, part.twoSided);
                 break;
             case Part::Kind::Tube:
+                // A stamen is a hair: four sides are round enough.
                 mesh.Tube(part.points, std::vector<float>(part.points.size(), part.radius), part.radius > 0.02f ? 6 : 4,
                           part.colors[0], false);
                 break;
