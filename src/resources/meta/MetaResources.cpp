@@ -1,10 +1,11 @@
 #include "resources/meta/MetaResources.h"
 
-#include <array>
 #include <cmath>
-#include <functional>
 #include <future>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
