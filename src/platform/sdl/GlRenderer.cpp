@@ -340,14 +340,26 @@ void GlRenderer::DropUnusedTexts() {
     }
 }
 
-void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
+void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) { Draw(scene, drawableSize, {glm::ivec2(0), drawableSize}); }
+
+void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area) {
     if (++frame_ % TEXT_KEEP_FRAMES == 0) DropUnusedTexts();
+    // The bars beside the game's area, then the area itself.
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    if (area.origin != glm::ivec2(0) || area.size != drawableSize) glClear(GL_COLOR_BUFFER_BIT);
+    origin_ = area.origin;
+    glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.origin.x, area.origin.y, area.size.x, area.size.y);
+    drawableSize = area.size;
     const Camera* camera = Camera::Main(scene);
     const glm::vec4 background = camera != nullptr ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     if (camera == nullptr) return;
 
     std::vector<Drawn> drawn;
@@ -392,7 +404,9 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colour blends by the source's alpha; alpha itself composes "over", so a
+    // picture read back with its alpha (an icon) has the coverage it shows.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(Uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -609,7 +623,8 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             clipNow_ = item.clip;
             if (item.clipped) {
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(item.clip.min.x * toPixels.x), static_cast<GLint>(item.clip.min.y * toPixels.y),
+                glScissor(origin_.x + static_cast<GLint>(item.clip.min.x * toPixels.x),
+                          origin_.y + static_cast<GLint>(item.clip.min.y * toPixels.y),
                           static_cast<GLsizei>(item.clip.size.x * toPixels.x), static_cast<GLsizei>(item.clip.size.y * toPixels.y));
             } else {
                 glDisable(GL_SCISSOR_TEST);
@@ -659,13 +674,14 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
     glEnable(GL_DEPTH_TEST);
 }
 
-Image GlRenderer::ReadPixels(glm::ivec2 size) const {
+Image GlRenderer::ReadPixels(Viewport area, bool keepAlpha) const {
+    const glm::ivec2 size = area.size;
     Image image;
     image.width = size.x;
     image.height = size.y;
     image.rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(area.origin.x, area.origin.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     // GL's rows start at the bottom.
     const std::size_t stride = static_cast<std::size_t>(size.x) * 4;
     std::vector<std::uint8_t> row(stride);
@@ -676,6 +692,7 @@ Image GlRenderer::ReadPixels(glm::ivec2 size) const {
         std::copy(bottom, bottom + stride, top);
         std::copy(row.data(), row.data() + stride, bottom);
     }
+    if (keepAlpha) return image;
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // screenshots are opaque
     return image;
 }
