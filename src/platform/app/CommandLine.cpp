@@ -15,7 +15,15 @@ std::string CommandLine::VersionText(const std::string& name) {
 void CommandLine::Prepare(CLI::App& app, const std::string& name, const std::string& examples) {
     app.name(name);
     app.set_version_flag("--version", VersionText(name), "Print the program's name and version and exit");
-    if (!examples.empty()) app.footer("\nExamples:\n" + examples);
+    if (examples.empty()) return;
+    // A blank line between examples keeps each on its own line in the man
+    // page made from this help.
+    std::string spaced;
+    for (const char c : examples) {
+        spaced += c;
+        if (c == '\n') spaced += '\n';
+    }
+    app.footer("\nExamples:\n" + spaced);
 }
 
 std::optional<int> CommandLine::Parse(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
