@@ -96,7 +96,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
         Log::Error(std::string("Could not open the window: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(backend->window_, MIN_WIDTH, MIN_HEIGHT);
+    // A player's window stays big enough to read; pictures drawn offscreen take any size.
+    if (!options.hidden) SDL_SetWindowMinimumSize(backend->window_, MIN_WIDTH, MIN_HEIGHT);
     backend->context_ = SDL_GL_CreateContext(backend->window_);
     if (backend->context_ == nullptr) {
         Log::Error(std::string("Could not create an OpenGL ES 3.0 context: ") + SDL_GetError());

@@ -31,7 +31,7 @@ class SdlBackend final : public Backend {
 public:
     // The game's shape, width over height.
     static constexpr float ASPECT = 9.0f / 16.0f;
-    // The smallest window, in points: the interface is laid out for it.
+    // The smallest window a player can make, in points.
     static constexpr int MIN_WIDTH = 360;
     static constexpr int MIN_HEIGHT = 640;
 
