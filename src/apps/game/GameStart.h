@@ -24,6 +24,7 @@ public:
         bool reducedMotion = false;  // or when the stored display settings ask for it
         bool debugMenu = false;
         bool gallery = false;
+        int galleryPage = 1;
         bool uiGallery = false;
         std::string link;
         std::string icons;  // a folder: write the icons there and exit

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "apps/game/Gallery.h"
 #include "apps/game/GameStart.h"
 #include "platform/app/CommandLine.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
                  "Cut camera moves, screen shakes and particle bursts short (also a stored setting)");
     app.add_flag("--debug", options.debugMenu, "Show the debug menu (change level, previous, next, end level)");
     app.add_flag("--gallery", options.gallery, "Show every board resource, labelled and turning; click one to hear it");
+    app.add_option("--gallery-page", options.galleryPage, "The gallery's page to open (the arrow keys turn the pages)")
+        ->check(CLI::Range(1, Gallery::PAGE_COUNT));
     app.add_flag("--ui-gallery", options.uiGallery, "Show the interface: a pop-up, texts, buttons and badges");
     app.add_option("--icons", options.icons,
                    "Render the game's icon in the desktop's sizes (16 to 512 px) into this folder, laid out as\n"
