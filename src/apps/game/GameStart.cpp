@@ -172,8 +172,18 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         services.debugMenu = options.debugMenu;
         GameScene::Build(scene, std::move(services));
     });
-    auto advanceClock = [&clock](float seconds) {
+    // After every frame, played or scripted: the fake clock, focus changes,
+    // and links handed over by later starts.
+    auto afterFrame = [&](float seconds) {
         if (clock) clock->Advance(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
+        if (loop.GetScene().GetInput().FocusChangedThisFrame()) {
+            application.FocusChanged(loop.GetScene().GetInput().HasFocus());
+        }
+        if (!channel) return;
+        for (const std::string& arrived : channel->Poll()) {
+            if (window != nullptr) window->Raise();
+            if (arrived != platform::Application::SCHEME) application.DeepLinkActivated(arrived);
+        }
     };
 
     int result = 0;
@@ -183,7 +193,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
             hooks.requestCapture = [window](const std::string& path) { window->RequestCapture(path); };
             hooks.captureWritten = [window]() { return window->CaptureWritten(); };
         }
-        hooks.afterFrame = advanceClock;
+        hooks.afterFrame = afterFrame;
         ScriptRunner runner(*script, loop, scripted, application, hooks);
         result = runner.Run(err);
     } else {
@@ -192,16 +202,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
                 window->RequestCapture(options.screenshot);
             }
             if (!loop.RunFrame()) break;
-            advanceClock(loop.GetScene().GetTime().frameTime);
-            if (loop.GetScene().GetInput().FocusChangedThisFrame()) {
-                application.FocusChanged(loop.GetScene().GetInput().HasFocus());
-            }
-            if (channel) {
-                for (const std::string& arrived : channel->Poll()) {
-                    if (window != nullptr) window->Raise();
-                    if (arrived != platform::Application::SCHEME) application.DeepLinkActivated(arrived);
-                }
-            }
+            afterFrame(loop.GetScene().GetTime().frameTime);
         }
         if (window != nullptr && !options.screenshot.empty() && !window->CaptureWritten()) result = 1;
     }

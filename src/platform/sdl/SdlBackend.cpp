@@ -216,9 +216,13 @@ void SdlBackend::StickMoved(Gamepad& pad, Input& input) {
 
 bool SdlBackend::PollEvents(Input& input) {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    area_ = GameArea({static_cast<float>(w), static_cast<float>(h)}, options_.aspect);
-    input.SetScreenSize({area_.z, area_.w});
+    // Events after a resize in the same batch are placed in the new area.
+    auto measure = [&]() {
+        SDL_GetWindowSize(window_, &w, &h);
+        area_ = GameArea({static_cast<float>(w), static_cast<float>(h)}, options_.aspect);
+        input.SetScreenSize({area_.z, area_.w});
+    };
+    measure();
     // Window points from the top-left to the game's points from its bottom-left.
     auto at = [this](float x, float y) { return glm::vec2(x - area_.x, area_.y + area_.w - y); };
     bool open = true;
@@ -231,6 +235,7 @@ bool SdlBackend::PollEvents(Input& input) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.SetFocus(false);
                 if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     RememberWindowedPlacement();
+                    measure();
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
