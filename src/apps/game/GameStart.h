@@ -27,6 +27,9 @@ public:
         int galleryPage = 1;
         bool uiGallery = false;
         std::string link;
+        // The back end's address, kept in the data folder's online settings
+        // for later starts; empty: back to playing offline. Unset: as kept.
+        std::optional<std::string> server;
         std::string icons;  // a folder: write the icons there and exit
     };
 

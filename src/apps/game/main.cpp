@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     app.add_option("--gallery-page", options.galleryPage, "The gallery's page to open (the arrow keys turn the pages)")
         ->check(CLI::Range(1, Gallery::PAGE_COUNT));
     app.add_flag("--ui-gallery", options.uiGallery, "Show the interface: a pop-up, texts, buttons and badges");
+    app.add_option("--server", options.server,
+                   "Play online with the back end at this address (https, or http on this machine); kept in the data "
+                   "folder for later starts, \"\" to play offline again");
     app.add_option("--icons", options.icons,
                    "Render the game's icon in the desktop's sizes (16 to 512 px) into this folder, laid out as\n"
                    "hicolor/SIZExSIZE/apps/quillmere.png, and exit");
