@@ -159,6 +159,15 @@ void PackedFloatAttributes(std::initializer_list<GLint> sizes) {
 }
 
 constexpr int TEXT_PIXELS = TtfFonts::PIXELS;  // glyph height the texts are rasterised at
+
+// A few raster sizes, so a text changing size (a pop-up scaling in) reuses
+// its pictures: the smallest at least `drawn` pixels per em, up to 192.
+int RasterPixels(float drawn) {
+    for (const int pixels : {TEXT_PIXELS, 96, 192}) {
+        if (drawn <= static_cast<float>(pixels)) return pixels;
+    }
+    return 192;
+}
 constexpr int INSTANCE_FLOATS = 25;
 
 void CollectCanvases(const SceneObject& object, std::vector<const Canvas*>& out) {
@@ -315,13 +324,13 @@ const TtfFonts& GlRenderer::Fonts() {
     return *fonts_;
 }
 
-const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& text, FontWeight weight) {
+const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& text, FontWeight weight, int pixels) {
     static const std::shared_ptr<const Image> none;
     const TtfFonts& fonts = Fonts();
     if (!fonts.Loaded(weight)) return none;
-    CachedText& slot = texts_[{weight, text}];
+    CachedText& slot = texts_[{weight, pixels, text}];
     slot.lastDrawn = frame_;
-    if (!slot.image) slot.image = fonts.Render(text, weight);
+    if (!slot.image) slot.image = fonts.Render(text, weight, pixels);
     return slot.image ? slot.image : none;
 }
 
@@ -519,7 +528,7 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
             color = item->sprite->color;
             texture = Texture(item->sprite->sprite);
         } else {
-            const std::shared_ptr<const Image>& image = TextImage(item->text->text, item->text->weight);
+            const std::shared_ptr<const Image>& image = TextImage(item->text->text, item->text->weight, TEXT_PIXELS);
             if (!image || image->height <= 0) continue;
             // The raster's line height is a little over the letter height.
             const float height = item->text->fontSize * static_cast<float>(image->height) / (TEXT_PIXELS * 0.75f);
@@ -647,6 +656,9 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             // Laid out in canvas units (again only when something changed), drawn in screen points.
             const TextLayout& layout = text->Layout(Fonts(), local.size);
             const float letter = layout.fontSize * scale;
+            // Rastered at about the size it is drawn in frame-buffer pixels
+            // (a big window, a dense display), never scaled up from less.
+            const int raster = RasterPixels(letter * toPixels.y);
             for (const TextLayout::Line& line : layout.lines) {
                 const float y = area.min.y + line.centerY * scale;
                 for (const TextLayout::Piece& piece : line.pieces) {
@@ -658,11 +670,11 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                              sprite ? glm::vec4(1.0f) : text->color, Texture(sprite));
                         continue;
                     }
-                    const std::shared_ptr<const Image>& image = TextImage(piece.text, text->weight);
+                    const std::shared_ptr<const Image>& image = TextImage(piece.text, text->weight, raster);
                     if (!image || image->height <= 0) continue;
-                    // The raster is TEXT_PIXELS per em: scaled to the letter size, left edge where laid out.
+                    // The raster is `raster` pixels per em: scaled to the letter size, left edge where laid out.
                     const glm::vec2 size = glm::vec2(static_cast<float>(image->width), static_cast<float>(image->height)) *
-                                           (letter / TEXT_PIXELS);
+                                           (letter / static_cast<float>(raster));
                     Quad(RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, Texture(image));
                 }
             }

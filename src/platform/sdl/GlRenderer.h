@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -69,8 +70,9 @@ private:
     void Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture, glm::vec2 uvMin = glm::vec2(0.0f),
               glm::vec2 uvMax = glm::vec2(1.0f));
     void Flush();
-    // The text drawn once into a texture (kept while it is in use); null without a font.
-    const std::shared_ptr<const Image>& TextImage(const std::string& text, FontWeight weight);
+    // The text drawn once into a texture at `pixels` per em (kept while it is
+    // in use); null without a font.
+    const std::shared_ptr<const Image>& TextImage(const std::string& text, FontWeight weight, int pixels);
     const TtfFonts& Fonts();
     void DropUnusedTexts();
 
@@ -86,7 +88,7 @@ private:
         std::shared_ptr<const Image> image;
         long lastDrawn = 0;  // frame number
     };
-    std::map<std::pair<FontWeight, std::string>, CachedText> texts_;
+    std::map<std::tuple<FontWeight, int, std::string>, CachedText> texts_;
     long frame_ = 0;
     std::vector<float> batch_;  // x y z u v r g b a per vertex
     unsigned batchTexture_ = 0;

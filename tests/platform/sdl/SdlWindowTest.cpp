@@ -13,6 +13,9 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace quillmere::platform {
 namespace {
@@ -117,6 +120,45 @@ TEST_F(SdlWindowEvents, OnlyTheGamesAreaIsDrawnAndReadBack) {
         EXPECT_EQ(picture.rgba[at + 1], 0);
     }
     EXPECT_EQ(loop.GetScene().GetInput().ScreenSize(), glm::vec2(540, 960));
+}
+
+// A big window draws its texts from pictures of their drawn size, so a
+// letter's edge is as sharp as at the reference size: the grey between ink
+// and paper along a line across a letter "I" spans about a pixel a side.
+TEST(SdlWindowTest, TextInABigWindowIsSharp) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlBackend::Options options;
+    options.width = 1080;
+    options.height = 1920;
+    options.hidden = true;
+    options.fixedFrameTime = 1.0f / 60.0f;
+    auto backend = SdlBackend::Create(options);
+    if (!backend) GTEST_SKIP() << "no offscreen GL ES 3.0 here";
+    FrameLoop loop(*backend);
+    loop.SetSetup([](Scene& scene) {
+        scene.CreateObject("Main Camera").AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        SceneObject& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        SceneObject& label = scene.CreateObject("Label", &canvas);
+        label.AddComponent<RectTransform>().sizeDelta = {600.0f, 400.0f};
+        UiText& text = label.AddComponent<UiText>();
+        text.text = "I";
+        text.fontSize = 180.0f;  // 180 pixels per em here, over three times the reference raster
+    });
+    backend->RequestCapture();
+    loop.RunFrame();
+    const Image& picture = backend->LastCapture();
+    ASSERT_EQ(picture.width, 1080);
+    const std::size_t row = static_cast<std::size_t>(picture.height / 2) * static_cast<std::size_t>(picture.width) * 4;
+    int ink = 0;
+    int between = 0;
+    for (int x = 0; x < picture.width; ++x) {
+        const int value = picture.rgba[row + static_cast<std::size_t>(x) * 4];
+        if (value > 215) ++ink;
+        if (value > 40 && value <= 215) ++between;
+    }
+    ASSERT_GT(ink, 8) << "the stem of the I is on the middle row";
+    EXPECT_LE(between, 4) << "both edges of the stem";
 }
 
 TEST_F(SdlWindowEvents, TheFirstFingerIsThePointerAndTheOthersAreNotRead) {
