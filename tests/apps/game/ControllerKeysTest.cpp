@@ -172,22 +172,9 @@ protected:
     std::vector<std::string> Play(bool reduced) {
         Random::Shared().InitState(11);
         loop.GetScene().GetInput().SetReducedMotion(reduced);
-        services.loop = &loop;
-        services.resources = &resources;
-        for (View view : {View::Menu, View::Level, View::Goals, View::LevelCompleted, View::LevelFailed}) {
-            services.views[view] = [this, view](platform::SceneObject& object) -> BaseView& {
-                auto& v = object.AddComponent<RecordingView>();
-                v.log = &log;
-                v.self = view;
-                return v;
-            };
-        }
-        loop.SetSetup([this](platform::Scene& scene) {
-            scene.CreateObject("Main Camera").AddComponent<platform::Camera>();
-            scene.CreateObject("Canvas").AddComponent<platform::Canvas>();
-            game = &Game::Create(scene.CreateObject("Game"), services);
-        });
-        loop.RunFrame();
+        // The controller's camera animator takes the scene's main camera.
+        camera = &loop.GetScene().CreateObject("Main Camera").AddComponent<platform::Camera>();
+        Start({View::Menu, View::Level, View::Goals, View::LevelCompleted, View::LevelFailed});
         game->PlayLevel(true);
         std::vector<std::string> seen;
         for (int frame = 0; frame < 2400; ++frame) {
@@ -204,15 +191,19 @@ protected:
                        ", score " + std::to_string(level.score) + ", moves " + std::to_string(level.playback.size()));
         return seen;
     }
+
+    platform::Camera* camera = nullptr;
 };
 
 TEST_F(SameGameTest, LessMotionChangesNoTimingAndNoResult) {
     const std::vector<std::string> full = Play(false);
+    const float zoomed = camera->orthographicSize;
     TearDown();
     log.clear();
     SetUp();
     const std::vector<std::string> calm = Play(true);
     EXPECT_EQ(calm, full);
+    EXPECT_LT(camera->orthographicSize, zoomed) << "only the full run zoomed out at the level's end";
     EXPECT_NE(std::find_if(full.begin(), full.end(),
                            [](const std::string& line) { return line.find("LevelCompleted.Show") != std::string::npos; }),
               full.end())
