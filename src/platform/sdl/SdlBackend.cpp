@@ -63,8 +63,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     // mouse SDL makes up from every finger.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // Pads are read while another window has the focus too (a pad has no focus of its own).
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SUBSYSTEMS) != 0) {
         Log::Error(std::string("Could not start the video system: ") + SDL_GetError());
         return nullptr;
@@ -90,8 +88,16 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    backend->window_ = SDL_CreateWindow(options.title.c_str(), options.x.value_or(SDL_WINDOWPOS_CENTERED),
-                                        options.y.value_or(SDL_WINDOWPOS_CENTERED), options.width, options.height, flags);
+    // A place kept from another set of monitors may be on none of these: centred then.
+    bool seen = !options.x || !options.y;
+    for (int display = 0; !seen && display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds;
+        const SDL_Point middle{*options.x + options.width / 2, *options.y + options.height / 2};
+        seen = SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_PointInRect(&middle, &bounds) == SDL_TRUE;
+    }
+    const int x = seen ? options.x.value_or(SDL_WINDOWPOS_CENTERED) : SDL_WINDOWPOS_CENTERED;
+    const int y = seen ? options.y.value_or(SDL_WINDOWPOS_CENTERED) : SDL_WINDOWPOS_CENTERED;
+    backend->window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     if (backend->window_ == nullptr) {
         Log::Error(std::string("Could not open the window: ") + SDL_GetError());
         return nullptr;

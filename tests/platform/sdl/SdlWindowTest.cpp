@@ -219,6 +219,8 @@ TEST_F(SdlWindowEvents, F11TogglesFullscreenAndTheWindowedPlaceIsKept) {
 }
 
 TEST_F(SdlWindowEvents, AGamepadPluggedInWhileRunningSwipesPressesAndCloses) {
+    // The hidden window never has the focus, without which SDL holds pads back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_VirtualJoystickDesc pad{};
     pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
