@@ -140,14 +140,13 @@ struct OrderStep {
 
 namespace {
 
-const OrderStep PAY{"created", "paid", "alreadyPaid", {"paid", "granted", "acknowledged"},
-                               "only a created order can be paid"};
+const OrderStep PAY{"created", "paid", "alreadyPaid", {"paid", "granted", "acknowledged"}, "only a created order can be paid"};
 const OrderStep CANCEL{"created", "cancelled", "alreadyCancelled", {"cancelled", "expired"},
-                                  "a paid order cannot be cancelled"};
-const OrderStep REDEEM{"paid", "granted", "alreadyGranted", {"granted", "acknowledged"},
-                                  "only a paid order can be redeemed", true};
+                       "a paid order cannot be cancelled"};
+const OrderStep REDEEM{"paid", "granted", "alreadyGranted", {"granted", "acknowledged"}, "only a paid order can be redeemed",
+                       true};
 const OrderStep ACKNOWLEDGE{"granted", "acknowledged", "alreadyAcknowledged", {"acknowledged"},
-                                       "only a granted order can be acknowledged"};
+                            "only a granted order can be acknowledged"};
 
 }  // namespace
 

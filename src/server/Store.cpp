@@ -376,8 +376,8 @@ Stored<OrderRecord> Store::CreateOrder(const std::string& uid, const std::string
         [&](SqlConnection& c) {
             // The user's row lock queues a user's orders from every process,
             // so the count below cannot be passed by two creating at once.
-            auto user = c.Exec(postgres ? "SELECT uid FROM users WHERE uid = ? FOR UPDATE" : "SELECT uid FROM users WHERE uid = ?",
-                               {uid});
+            auto user = c.Exec(
+                postgres ? "SELECT uid FROM users WHERE uid = ? FOR UPDATE" : "SELECT uid FROM users WHERE uid = ?", {uid});
             if (!user) {
                 failure = user.error;
                 return false;

@@ -146,7 +146,7 @@ public:
     Stored<std::vector<GrantRecord>> Grants(const std::string& uid);
 
     // ---- The test store's orders
-    static constexpr int MAX_OPEN_ORDERS = 5;                    // created and unexpired, per user
+    static constexpr int MAX_OPEN_ORDERS = 5;                          // created and unexpired, per user
     static constexpr std::int64_t ORDER_LIFETIME_MS = 30 * 60 * 1000;  // to pay a created order
     // A new "created" order; Conflict when the user has MAX_OPEN_ORDERS open
     // already, also when several processes create at once.

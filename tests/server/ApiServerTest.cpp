@@ -8,8 +8,8 @@
 #include "platform/core/Log.h"
 #include "server/ApiServer.h"
 #include "server/ReplayJudge.h"
-#include "server/TestStoreCatalogue.h"
 #include "server/RawConnection.h"
+#include "server/TestStoreCatalogue.h"
 #include "ServerFixtures.h"
 
 namespace quillmere::server {
@@ -256,7 +256,8 @@ TEST_P(ApiServerTest, TheTestStoreListsTheCoinPacksWithTheirPrices) {
 
 // One order through every step, each step twice, and the steps that do not
 // apply: the second call of a step says it was already taken and changes
-// nothing; the redeem names the same coins each time.
+// nothing, not even the order's time; the redeem names the same coins each
+// time.
 TEST_P(ApiServerTest, AnOrderIsPaidGrantedAndAcknowledgedOnceByItsOwner) {
     const Account a = SignUp();
     const Account b = SignUp();
@@ -292,6 +293,7 @@ TEST_P(ApiServerTest, AnOrderIsPaidGrantedAndAcknowledgedOnceByItsOwner) {
         {a, "pay", 200, "alreadyPaid", true, "acknowledged"},
     };
     for (const auto& s : steps) {
+        clock.Advance(1000);
         auto res = client->Post((path + s.step).c_str(), Bearer(s.who.idToken), "", JSON);
         const std::string what = std::string(s.step) + (&s.who == &b ? " by another player" : "") + " -> " + s.state;
         ASSERT_TRUE(res) << what;
@@ -307,6 +309,7 @@ TEST_P(ApiServerTest, AnOrderIsPaidGrantedAndAcknowledgedOnceByItsOwner) {
             continue;
         }
         EXPECT_EQ(answer[s.flag], s.already) << what;
+        EXPECT_EQ(answer["order"]["updatedAt"] == Store::IsoTimeUtc(clock.ms->load()), !s.already) << what;
         EXPECT_EQ(answer.contains("coins"), std::string(s.step) == "redeem") << what;
         if (answer.contains("coins")) EXPECT_EQ(answer["coins"], 500) << what;
     }
@@ -315,9 +318,21 @@ TEST_P(ApiServerTest, AnOrderIsPaidGrantedAndAcknowledgedOnceByItsOwner) {
     auto cancelled = client->Post(("/v1/store/orders/" + declined["id"].get<std::string>() + "/cancel").c_str(),
                                   Bearer(a.idToken), "", JSON);
     EXPECT_EQ(Body(cancelled)["order"]["state"], "cancelled");
-    for (int i = 0; i < Store::MAX_OPEN_ORDERS; ++i)
-        ASSERT_EQ(PostJson("/v1/store/orders", a, Json{{"productId", "coin_pack_xs"}})->status, 200);
+    std::string waiting;
+    for (int i = 0; i < Store::MAX_OPEN_ORDERS; ++i) {
+        auto res = PostJson("/v1/store/orders", a, Json{{"productId", "coin_pack_xs"}});
+        ASSERT_EQ(res->status, 200);
+        waiting = "/v1/store/orders/" + Body(res)["order"]["id"].get<std::string>() + "/";
+    }
     EXPECT_EQ(PostJson("/v1/store/orders", a, Json{{"productId", "coin_pack_xs"}})->status, 409);
+    // Left unpaid, they expire: no longer payable, as good as cancelled, and
+    // out of the count.
+    clock.Advance(Store::ORDER_LIFETIME_MS);
+    auto late = client->Post((waiting + "pay").c_str(), Bearer(a.idToken), "", JSON);
+    EXPECT_EQ(late->status, 409);
+    EXPECT_EQ(Body(late)["order"]["state"], "expired");
+    EXPECT_EQ(Body(client->Post((waiting + "cancel").c_str(), Bearer(a.idToken), "", JSON))["alreadyCancelled"], true);
+    EXPECT_EQ(PostJson("/v1/store/orders", a, Json{{"productId", "coin_pack_xs"}})->status, 200);
 
     EXPECT_EQ(PostJson("/v1/store/orders", b, Json{{"productId", "coin_pack_xxxl"}})->status, 400);
     EXPECT_EQ(client->Post("/v1/store/orders", json::Dump(Json{{"productId", "coin_pack_m"}}), JSON)->status, 401);

@@ -157,48 +157,6 @@ TEST_P(StoreTest, GrantsAreRedeemedOnceEvenWhenCallsRace) {
     EXPECT_EQ(store.Redeem(uid, "game", 401).value, "");
 }
 
-TEST_P(StoreTest, OrdersMoveAlongTheirLineOnceAndOnlyForTheirUser) {
-    const std::string a = store.CreateUser("anonymous", "", 1).value.uid;
-    const std::string b = store.CreateUser("anonymous", "", 1).value.uid;
-    auto order = store.CreateOrder(a, "coin_pack_m", 500, 599, 1000);
-    ASSERT_TRUE(order.ok());
-    EXPECT_EQ(order.value.state, "created");
-    const struct {
-        const std::string& uid;
-        const char* from;
-        const char* to;
-        StoreStatus status;
-        bool moved;
-        const char* state;
-    } steps[] = {
-        {b, "created", "paid", StoreStatus::NotFound, false, ""},
-        {a, "paid", "granted", StoreStatus::Ok, false, "created"},
-        {a, "created", "paid", StoreStatus::Ok, true, "paid"},
-        {a, "created", "paid", StoreStatus::Ok, false, "paid"},
-        {a, "created", "cancelled", StoreStatus::Ok, false, "paid"},
-        {b, "paid", "granted", StoreStatus::NotFound, false, ""},
-        {a, "paid", "granted", StoreStatus::Ok, true, "granted"},
-        {a, "paid", "granted", StoreStatus::Ok, false, "granted"},
-        {a, "granted", "acknowledged", StoreStatus::Ok, true, "acknowledged"},
-        {a, "granted", "acknowledged", StoreStatus::Ok, false, "acknowledged"},
-    };
-    std::int64_t now = 2000;
-    for (const auto& step : steps) {
-        auto moved = store.MoveOrder(step.uid, order.value.id, step.from, step.to, ++now);
-        const std::string what = std::string(step.from) + " -> " + step.to + (step.uid == b ? " by another user" : "");
-        ASSERT_EQ(moved.status, step.status) << what;
-        if (!moved.ok()) continue;
-        EXPECT_EQ(moved.value.moved, step.moved) << what;
-        EXPECT_EQ(moved.value.order.state, step.state) << what;
-        EXPECT_EQ(moved.value.order.coins, 500) << what;
-    }
-    EXPECT_EQ(store.MoveOrder(a, "no-such-order", "created", "paid", now).status, StoreStatus::NotFound);
-    auto orders = store.Orders(a, now);
-    ASSERT_EQ(orders.value.size(), 1u);
-    EXPECT_EQ(orders.value[0].updatedAt, 2009);  // the last step that moved it
-    EXPECT_TRUE(store.Orders(b, now).value.empty());
-}
-
 TEST_P(StoreTest, OrdersWaitingForPaymentAreCappedAndExpire) {
     const std::string a = store.CreateUser("anonymous", "", 1).value.uid;
     const std::string b = store.CreateUser("anonymous", "", 1).value.uid;
