@@ -310,8 +310,8 @@ TEST_P(ApiServerTest, AnOrderIsPaidGrantedAndAcknowledgedOnceByItsOwner) {
         }
         EXPECT_EQ(answer[s.flag], s.already) << what;
         EXPECT_EQ(answer["order"]["updatedAt"] == Store::IsoTimeUtc(clock.ms->load()), !s.already) << what;
-        EXPECT_EQ(answer.contains("coins"), std::string(s.step) == "redeem") << what;
-        if (answer.contains("coins")) EXPECT_EQ(answer["coins"], 500) << what;
+        EXPECT_EQ(answer.contains("coins") ? answer["coins"] : Json(), std::string(s.step) == "redeem" ? Json(500) : Json())
+            << what;
     }
     // Declined orders are cancelled; and the cap counts the ones waiting.
     auto declined = Body(PostJson("/v1/store/orders", a, Json{{"productId", "coin_pack_xs"}}))["order"];

@@ -49,7 +49,9 @@ protected:
                                                "--db-connections", "8"};
         const std::size_t processes = GetParam() == "postgres" ? servers.size() : 1;
         for (std::size_t i = 0; i < servers.size(); ++i) {
-            if (i < processes) ASSERT_TRUE(servers[i].Start(test::FreePort(), args, (dir / "servers.log").string()));
+            if (i < processes) {
+                ASSERT_TRUE(servers[i].Start(test::FreePort(), args, (dir / "servers.log").string()));
+            }
             ports[i] = servers[i < processes ? i : 0].port();
         }
     }
