@@ -2,6 +2,7 @@
 
 #include "game/BaseView.h"
 #include "platform/scene/SceneObject.h"
+#include "views/board/LevelView.h"
 
 namespace quillmere {
 namespace {
@@ -15,6 +16,7 @@ std::function<BaseView&(platform::SceneObject&)> Make() {
 
 ViewClasses GameViews() {
     ViewClasses classes;
+    classes[View::Level] = Make<LevelView>();
     classes[View::LoadingSpinner] = Make<EmptyView>();
     return classes;
 }
