@@ -4,6 +4,7 @@
 #include <string>
 
 #include "animation/AnimationExtensions.h"
+#include "animation/ButtonDownOnClick.h"
 #include "animation/Easing.h"
 #include "animation/ShapeCurve.h"
 #include "game/Dialog.h"
@@ -54,6 +55,10 @@ void BoostersView::Create() {
     if (boosterZapButton != nullptr) boosterZapButton->AddListener([this]() { BoosterPressed(Booster::Zap); });
     if (boosterShuffleButton != nullptr) boosterShuffleButton->AddListener([this]() { BoosterPressed(Booster::Shuffle); });
     if (boosterShopButton != nullptr) boosterShopButton->AddListener([this]() { ShopPressed(); });
+    for (platform::Button* button :
+         {boosterUndoButton, boosterHammerButton, boosterZapButton, boosterShuffleButton, boosterShopButton}) {
+        if (button != nullptr) button->Object().AddComponent<ButtonDownOnClick>();
+    }
 }
 
 void BoostersView::DataUpdated(const GameData& data) {
