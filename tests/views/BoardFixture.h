@@ -19,7 +19,6 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/Camera.h"
-#include "platform/render/TextRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/sound/AudioDevice.h"
@@ -74,13 +73,6 @@ protected:
         SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
         Random::Shared().InitState(1);
         GameResources::RegisterAll(resources);
-        if (!resources.Exists("_Effects/ScoreAdded")) {  // TEMP until the effects' art lands
-            resources.Register("_Effects/ScoreAdded", [](platform::Scene& s, platform::SceneObject* p) -> platform::SceneObject& {
-                platform::SceneObject& o = s.CreateObject("ScoreAdded", p);
-                o.AddComponent<platform::TextRenderer>();
-                return o;
-            });
-        }
         loop.GetScene().SetAudioDevice(&audio);
     }
     void TearDown() override {

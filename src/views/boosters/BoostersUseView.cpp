@@ -242,7 +242,7 @@ void BoostersUseView::AnimateZapHit(int index, Action onComplete) {
         charge->Object().SetPosition(midPoint);
         charge->Object().SetActive(true);
         charge->Play();
-        // ART-MERGE speed = charge->simulationSpeed;
+        speed = charge->simulationSpeed;
     }
     const auto handle = zap->GetHandle();
     Game& controller = *game;
@@ -257,7 +257,7 @@ void BoostersUseView::AnimateZapHit(int index, Action onComplete) {
             Pose pose = Pose::Blend(start, mid, k);
             pose.rotation = turned(pose.rotation, t * 720.0f);
             if (SceneObject* o = handle.Get()) pose.ApplyTo(*o);
-            (void)speed;  // ART-MERGE if (charge != nullptr) charge->simulationSpeed = Easing::Circular::InOut(t) * speed;
+            if (charge != nullptr) charge->simulationSpeed = Easing::Circular::InOut(t) * speed;
         },
         0.0f, 1.0f, 1.5f, 0.0f, {},
         [this, &controller, handle, mid, end, charge, speed, index, turned, onComplete]() {
@@ -272,7 +272,7 @@ void BoostersUseView::AnimateZapHit(int index, Action onComplete) {
                 0.0f, 1.0f, 1.25f, 0.0f, {},
                 [this, &controller, handle, mid, end, charge, speed, index, onComplete]() {
                     if (charge != nullptr) {
-                        // ART-MERGE charge->simulationSpeed = speed;
+                        charge->simulationSpeed = speed;
                         charge->Object().SetActive(false);
                     }
                     // Strike: down onto the gem, shrinking into it.
