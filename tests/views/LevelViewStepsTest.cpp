@@ -60,6 +60,11 @@ TEST_F(LevelViewStepsTest, ASecondSwipeWithinAStepTimeFinishesTheFirstAtOnceAndR
     EXPECT_THAT(Played(), ElementsAre("gem_match_0")) << "the first move's timer still fires";
     Frames(13);
     EXPECT_THAT(Played(), IsEmpty()) << "the second move only moved";
+    EXPECT_TRUE(board.itemAnimations.empty());
+    EXPECT_TRUE(board.IsAnimating()) << "the squashed crystals are still flying off";
+    Frames(120);  // a collect flight lasts 2 s at most, after its step's delay
+    EXPECT_FALSE(board.IsAnimating());
+    EXPECT_TRUE(far->IsCleared());
 }
 
 TEST_F(LevelViewStepsTest, APassageThroughAPortalTakesLongerAndHidesTheItemBetweenThePortals) {

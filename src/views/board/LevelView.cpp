@@ -30,7 +30,7 @@ glm::quat AboutX(float degrees) { return glm::angleAxis(glm::radians(degrees), g
 
 glm::quat ToQuat(Quaternion q) { return glm::quat(q.w, q.x, q.y, q.z); }
 
-// Sprites are sized; models (the fences are) are scaled to the same extent.
+// Sprites are sized; anything else is scaled to the same extent.
 void SetSize(platform::SceneObject& object, glm::vec2 size) {
     if (auto* sprite = object.GetComponent<platform::SpriteRenderer>()) {
         sprite->size = size;
@@ -278,22 +278,21 @@ void LevelView::LoadFences() {
     for (const Fence& fence : level().fences) {
         if (!level().HasTile(fence.index)) continue;
         const glm::vec3 p = GetTilePosition(fence.index);
-        if (fence.horizontal()) {
-            platform::SceneObject& bar = horizontalFences->GetAndKeepReference();
-            // The pool hands copies out unrotated: lay the upright bar along the cell's lower edge.
-            const glm::vec2 size(w * 0.8f * 1.5f, h * 0.8f * 0.7f);
-            if (bar.GetComponent<platform::SpriteRenderer>() != nullptr) {
-                SetSize(bar, size);
-            } else {
-                bar.localRotation = AboutZ(90.0f);
-                bar.localScale = {size.y, size.x, size.y};
-            }
-            bar.SetPosition(p + glm::vec3(0.0f, -h / 2.0f - 0.025f, 0.25f));
+        const bool horizontal = fence.horizontal();
+        platform::SceneObject& bar = (horizontal ? horizontalFences : verticalFences)->GetAndKeepReference();
+        const glm::vec2 size = horizontal ? glm::vec2(w * 0.8f * 1.5f, h * 0.8f * 0.7f) : glm::vec2(w * 0.8f * 0.7f, h * 0.8f * 1.5f);
+        if (bar.GetComponent<platform::SpriteRenderer>() != nullptr) {
+            SetSize(bar, size);
         } else {
-            platform::SceneObject& bar = verticalFences->GetAndKeepReference();
-            SetSize(bar, {w * 0.8f * 0.7f, h * 0.8f * 1.5f});
-            bar.SetPosition(p + glm::vec3(w / 2.0f, -0.025f, 0.25f));
+            // A model is an upright bar one unit long: stretched to the sprite's length, as thick
+            // as the cell makes it, and laid down for a horizontal fence (the pool hands copies
+            // out unrotated).
+            const float length = horizontal ? size.x : size.y;
+            const float thickness = horizontal ? h : w;
+            bar.localRotation = horizontal ? AboutZ(90.0f) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            bar.localScale = {thickness, length, thickness};
         }
+        bar.SetPosition(p + (horizontal ? glm::vec3(0.0f, -h / 2.0f - 0.025f, 0.25f) : glm::vec3(w / 2.0f, -0.025f, 0.25f)));
     }
 }
 
