@@ -171,6 +171,8 @@ private:
     void FloatingText(const std::string& text, glm::vec3 from, glm::vec3 to, float seconds, float delay,
                       float (*ease)(float), float (*opacity)(float));
     void ItemToCell(LevelItem& item, int index);
+    // Every item's holder scaled together (the undo's shrink and growth).
+    void ScaleItems(float from, float to, float seconds, float (*ease)(float), Action onComplete);
     void EmitAt(platform::ParticleSystem* effect, glm::vec3 position, int count);
     void PlayAt(platform::ParticleSystem* effect, glm::vec3 position);
     void FollowFlight(const LevelItemRef& item);

@@ -128,7 +128,7 @@ void LevelView::UndoTakenTextAnimation(int undoCount, float delay) {
 
 // ---- Undo
 
-void LevelView::AnimateItemsUndoOut(Action onComplete) {
+void LevelView::ScaleItems(float from, float to, float seconds, float (*ease)(float), Action onComplete) {
     StopRoutine(undoAnimation_);
     undoAnimation_ = AnimationExtensions::Animate(
         *this,
@@ -137,19 +137,15 @@ void LevelView::AnimateItemsUndoOut(Action onComplete) {
                 if (platform::SceneObject* holder = item->Holder()) holder->localScale = glm::vec3(s);
             }
         },
-        gemScale(), 0.0f, 0.125f, 0.0f, Easing::Circular::In, std::move(onComplete));
+        from, to, seconds, 0.0f, ease, std::move(onComplete));
+}
+
+void LevelView::AnimateItemsUndoOut(Action onComplete) {
+    ScaleItems(gemScale(), 0.0f, 0.125f, Easing::Circular::In, std::move(onComplete));
 }
 
 void LevelView::AnimateItemsUndoIn(Action onComplete) {
-    StopRoutine(undoAnimation_);
-    undoAnimation_ = AnimationExtensions::Animate(
-        *this,
-        [this](float s) {
-            for (const auto& [index, item] : items) {
-                if (platform::SceneObject* holder = item->Holder()) holder->localScale = glm::vec3(s);
-            }
-        },
-        0.0f, gemScale(), 0.25f, 0.0f, Easing::Circular::Out, std::move(onComplete));
+    ScaleItems(0.0f, gemScale(), 0.25f, Easing::Circular::Out, std::move(onComplete));
 }
 
 // ---- Shuffle
