@@ -14,7 +14,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
@@ -27,8 +26,6 @@ constexpr float LOCK_SQUARE_OPACITY = 0.325f;
 
 glm::quat AboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
 glm::quat AboutX(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f)); }
-
-glm::quat ToQuat(Quaternion q) { return glm::quat(q.w, q.x, q.y, q.z); }
 
 // Sprites are sized; anything else is scaled to the same extent.
 void SetSize(platform::SceneObject& object, glm::vec2 size) {
@@ -64,6 +61,11 @@ void LevelView::Create() {
     scoreAdded = std::make_unique<platform::ObjectPool>("_Effects/ScoreAdded", resources, scene);
     iceBreaking = std::make_unique<platform::ObjectPool>("_Ice/IcePieces", resources, scene);
     tileGlows = std::make_unique<platform::ObjectPool>("_Tile/TileGlow", resources, scene);
+}
+
+glm::quat LevelView::Facing(Direction direction) {
+    const Quaternion q = DirectionExtensions::ToQuaternion(direction);
+    return {q.w, q.x, q.y, q.z};
 }
 
 // ---- Geometry
@@ -140,10 +142,7 @@ int LevelView::TappedTileIndex(glm::vec2 screenPosition) const {
     const Level& l = level();
     for (int index = 0; index < l.width * l.height; ++index) {
         const glm::vec3 cell = GetTilePosition(index);
-        if (std::abs(point.x - cell.x) <= half.x && std::abs(point.y - cell.y) <= half.y &&
-            std::abs(point.z - cell.z) <= 0.5f) {
-            return index;
-        }
+        if (std::abs(point.x - cell.x) <= half.x && std::abs(point.y - cell.y) <= half.y) return index;
     }
     return -1;
 }
@@ -253,7 +252,7 @@ void LevelView::SetInitialRotation(int index, const TileData& cell, platform::Sc
     switch (cell.tile) {
         case Tile::Stone: object.localRotation = AboutZ(static_cast<float>(random.Range(0, 360))); break;
         case Tile::Ice: object.localRotation = AboutZ(90.0f * static_cast<float>(random.Range(0, 5))); break;
-        case Tile::Turtle: object.localRotation = ToQuat(DirectionExtensions::ToQuaternion(cell.direction())); break;
+        case Tile::Turtle: object.localRotation = Facing(cell.direction()); break;
         case Tile::HardIce:
             if (platform::SceneObject* ice = object.Find("Ice")) {
                 ice->localRotation = AboutZ(90.0f * static_cast<float>(random.Range(0, 5)));

@@ -110,6 +110,8 @@ public:
     void LoadItems();
     LevelItemRef LoadItem(const TileData& cell, int index);
     void SetInitialRotation(int index, const TileData& cell, platform::SceneObject& object);
+    // A turtle's rotation when it walks `direction`.
+    static glm::quat Facing(Direction direction);
     void ClearItems();
     void ReloadItems();
     void ResetItemTransforms();
@@ -171,6 +173,8 @@ private:
     void FloatingText(const std::string& text, glm::vec3 from, glm::vec3 to, float seconds, float delay,
                       float (*ease)(float), float (*opacity)(float));
     void ItemToCell(LevelItem& item, int index);
+    // Every animation of the list advanced at once until it ends.
+    void RunToTheEnd(PendingAnimations& pending);
     // Every item's holder scaled together (the undo's shrink and growth).
     void ScaleItems(float from, float to, float seconds, float (*ease)(float), Action onComplete);
     void EmitAt(platform::ParticleSystem* effect, glm::vec3 position, int count);

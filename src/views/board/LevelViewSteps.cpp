@@ -25,10 +25,8 @@ namespace {
 // Finishing an animation at once: one advance this long ends any phase.
 constexpr float AT_ONCE = 1.0e6f;
 
-glm::quat ToQuat(Quaternion q) { return glm::quat(q.w, q.x, q.y, q.z); }
-
 glm::quat TurtleFacing(const quillmere::Step& step) {
-    return step.tile ? ToQuat(DirectionExtensions::ToQuaternion(step.tile->direction())) : glm::quat(1, 0, 0, 0);
+    return step.tile ? LevelView::Facing(step.tile->direction()) : glm::quat(1, 0, 0, 0);
 }
 
 const ShapeCurve& AddedCurve(bool zapped) {
@@ -186,15 +184,19 @@ void LevelView::RunLevelItemAnimations() {
     });
 }
 
+void LevelView::RunToTheEnd(PendingAnimations& pending) {
+    for (ItemAnimation& animation : pending.animations) {
+        // Each advance ends a phase; a turtle's has two.
+        for (int i = 0; i < 4 && AdvanceAnimation(animation, pending.item, AT_ONCE); ++i) {
+        }
+    }
+    pending.animations.clear();
+}
+
 void LevelView::ApplyStepAnimationsIfStillRunning() {
     std::vector<PendingAnimations> running;
     running.swap(itemAnimations);
-    for (PendingAnimations& pending : running) {
-        for (ItemAnimation& animation : pending.animations) {
-            for (int i = 0; i < 8 && AdvanceAnimation(animation, pending.item, AT_ONCE); ++i) {
-            }
-        }
-    }
+    for (PendingAnimations& pending : running) RunToTheEnd(pending);
 }
 
 void LevelView::FinishItemAnimation(const LevelItemRef& item) {
@@ -203,10 +205,7 @@ void LevelView::FinishItemAnimation(const LevelItemRef& item) {
     if (it == itemAnimations.end()) return;
     PendingAnimations pending = std::move(*it);
     itemAnimations.erase(it);
-    for (ItemAnimation& animation : pending.animations) {
-        for (int i = 0; i < 8 && AdvanceAnimation(animation, item, AT_ONCE); ++i) {
-        }
-    }
+    RunToTheEnd(pending);
 }
 
 // ---- The animations
