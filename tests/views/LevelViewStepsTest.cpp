@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,44 @@ TEST_F(LevelViewStepsTest, ABombBesideThreeGemsRipplesOverFourCellsOneFramePerCe
     // Four queued at the end of one frame, then one fewer on each of the next four.
     ASSERT_GE(queued.size(), 5u);
     EXPECT_THAT(std::vector<std::size_t>(queued.begin(), queued.begin() + 5), ElementsAre(4u, 3u, 2u, 1u, 0u));
+}
+
+TEST_F(LevelViewStepsTest, ATurtleWaitsHalfAStepThenWalksAndTurnsToItsNewWay) {
+    Start();
+    Level level = Board(4, 4, {{0, Tile::Crystal}});
+    level.tiles[5] = TileData::New(Tile::Turtle, {static_cast<int>(Direction::Right)});
+    LevelView& board = Play(level);
+    const LevelItemRef turtle = board.items.at(5);
+    const auto facing = [&turtle](Direction d) {
+        return std::abs(glm::dot(turtle->Gem()->localRotation, LevelView::Facing(d))) > 0.9999f;
+    };
+    EXPECT_TRUE(facing(Direction::Right));
+    Played();
+    // Down: the turtle walks its own way, one cell right (5 to 9).
+    game->MoveToDirection(Direction::Down);
+    ASSERT_EQ(board.items.at(9), turtle);
+    Frames(6);  // 0.1 s: still waiting
+    EXPECT_EQ(turtle->Holder()->Position(), board.GetTilePosition(5));
+    Frames(10);
+    const float x = turtle->Holder()->Position().x;
+    EXPECT_GT(x, board.GetTilePosition(5).x);
+    EXPECT_LT(x, board.GetTilePosition(9).x);
+    Frames(30);
+    EXPECT_EQ(turtle->Holder()->Position(), board.GetTilePosition(9));
+    EXPECT_TRUE(facing(Direction::Right));
+    // Two more: it reaches the edge (13) and turns there.
+    game->MoveToDirection(Direction::Down);
+    Frames(40);
+    game->MoveToDirection(Direction::Down);
+    const Direction now = game->currentLevel().GetTileData(13)->direction();
+    ASSERT_EQ(game->currentLevel().GetTile(13), Tile::Turtle);
+    ASSERT_NE(now, Direction::Right);
+    Frames(40);
+    EXPECT_EQ(turtle->Holder()->Position(), board.GetTilePosition(13));
+    EXPECT_TRUE(facing(now));
+    const std::vector<std::string> played = Played();
+    EXPECT_EQ(std::count(played.begin(), played.end(), "turtle_move"), 2);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "turtle_rotate"), 1);
 }
 
 TEST_F(LevelViewStepsTest, FewMoreToGoShowsForCountsBelowTenAndMultiplesOfFive) {
