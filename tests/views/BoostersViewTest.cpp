@@ -109,8 +109,8 @@ TEST_F(BoostersViewTest, APressOverTheRowCancelsAndRunsTheCompletedOrFailedCheck
     ASSERT_EQ(Top(), View::BoosterUse);
     // Low on the screen, within the first 0.75 s.
     Tap({540.0f, 0.12f * 1920.0f});
-    EXPECT_EQ(Top(), View::Level);
-    EXPECT_TRUE(game->currentLevel().failed) << "the check found the board stuck";
+    EXPECT_FALSE(game->views->IsVisible(View::BoosterUse));
+    EXPECT_TRUE(game->currentLevel().failed) << "the check found the board stuck (and asked for the failed screen)";
     EXPECT_EQ(game->data.BoosterCount(Booster::Zap), 1) << "nothing used";
 }
 
