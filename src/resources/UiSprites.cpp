@@ -4,6 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 namespace quillmere {
 namespace {
 
@@ -111,6 +114,50 @@ std::shared_ptr<const platform::Image> UiSprites::Cross() {
         });
     }();
     return cross;
+}
+
+std::shared_ptr<const platform::Image> UiSprites::UndoArrow() {
+    static const std::shared_ptr<const platform::Image> arrow = [] {
+        constexpr int SIDE = 128;
+        constexpr float C = SIDE * 0.5f;
+        constexpr float R = 34.0f;      // the arc's radius, to the middle of its stroke
+        constexpr float THICK = 10.0f;  // half the stroke's width
+        constexpr float FROM = -0.9f;   // the arc's round end, radians (lower right)
+        constexpr float TO = 3.3f;      // where the head sits (just past the left)
+        const glm::vec2 tip(C + R * std::cos(TO), C + R * std::sin(TO));
+        // The head points along the arc's way round (anticlockwise), a wide triangle.
+        const glm::vec2 along(-std::sin(TO), std::cos(TO));
+        const glm::vec2 across(along.y, -along.x);
+        const glm::vec2 p0 = tip + along * 26.0f;
+        const glm::vec2 p1 = tip + across * 24.0f;
+        const glm::vec2 p2 = tip - across * 24.0f;
+        return Shape("UndoArrow", SIDE, [=](float x, float y) {
+            const glm::vec2 p(x, y);
+            float angle = std::atan2(y - C, x - C);
+            if (angle < FROM) angle += 2.0f * 3.14159265f;
+            float arc = 0.0f;
+            if (angle >= FROM && angle <= TO) {
+                arc = std::abs(std::hypot(x - C, y - C) - R) - THICK;
+            } else {
+                const glm::vec2 end(C + R * std::cos(FROM), C + R * std::sin(FROM));
+                arc = std::min(glm::length(p - end), glm::length(p - tip)) - THICK;
+            }
+            // The signed distance to the head's triangle.
+            const glm::vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+            const glm::vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+            const glm::vec2 q0 = v0 - e0 * std::clamp(glm::dot(v0, e0) / glm::dot(e0, e0), 0.0f, 1.0f);
+            const glm::vec2 q1 = v1 - e1 * std::clamp(glm::dot(v1, e1) / glm::dot(e1, e1), 0.0f, 1.0f);
+            const glm::vec2 q2 = v2 - e2 * std::clamp(glm::dot(v2, e2) / glm::dot(e2, e2), 0.0f, 1.0f);
+            const float s = e0.x * e2.y - e0.y * e2.x > 0.0f ? 1.0f : -1.0f;
+            const float c0 = s * (v0.x * e0.y - v0.y * e0.x);
+            const float c1 = s * (v1.x * e1.y - v1.y * e1.x);
+            const float c2 = s * (v2.x * e2.y - v2.y * e2.x);
+            const float d = std::sqrt(std::min({glm::dot(q0, q0), glm::dot(q1, q1), glm::dot(q2, q2)}));
+            const float head = std::min({c0, c1, c2}) > 0.0f ? -d : d;
+            return std::min(arc, head);
+        });
+    }();
+    return arrow;
 }
 
 }  // namespace quillmere

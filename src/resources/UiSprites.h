@@ -22,6 +22,9 @@ public:
     static std::shared_ptr<const platform::Image> SoftShadow();
     // A bold diagonal cross, 64 pixels (not sliced), for close buttons.
     static std::shared_ptr<const platform::Image> Cross();
+    // A bold arrow curving back over the top to the left, 128 pixels (not
+    // sliced), for the undo button.
+    static std::shared_ptr<const platform::Image> UndoArrow();
 };
 
 }  // namespace quillmere

@@ -2,6 +2,10 @@
 
 #include "game/BaseView.h"
 #include "platform/scene/SceneObject.h"
+#include "views/board/DebugMenuView.h"
+#include "views/board/LevelView.h"
+#include "views/boosters/BoostersUseView.h"
+#include "views/boosters/BoostersView.h"
 
 namespace quillmere {
 namespace {
@@ -15,6 +19,10 @@ std::function<BaseView&(platform::SceneObject&)> Make() {
 
 ViewClasses GameViews() {
     ViewClasses classes;
+    classes[View::Level] = Make<LevelView>();
+    classes[View::Boosters] = Make<BoostersView>();
+    classes[View::BoosterUse] = Make<BoostersUseView>();
+    classes[View::DebugMenu] = Make<DebugMenuView>();
     classes[View::LoadingSpinner] = Make<EmptyView>();
     return classes;
 }
