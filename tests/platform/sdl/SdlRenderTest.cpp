@@ -276,5 +276,32 @@ TEST_F(SdlRenderTest, AStretchedNineSliceImageKeepsRoundCorners) {
     EXPECT_TRUE(black(2, 80));
 }
 
+TEST_F(SdlRenderTest, AnImageTurnedAboutZSpinsAboutItsPivot) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};  // one pixel per unit
+    SceneObject& bar = scene.CreateObject("Bar", &canvasObject);
+    bar.AddComponent<RectTransform>().sizeDelta = {80.0f, 10.0f};  // x 5..85, y 75..85 from the top
+    bar.AddComponent<UiImage>();
+    auto white = [&](int x, int y) { return Pixel(x, y).r > 200; };
+
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_TRUE(white(10, 80));
+    EXPECT_FALSE(white(45, 50));
+
+    // A quarter turn about the centre: the bar stands upright, y 40..120.
+    bar.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_FALSE(white(10, 80));
+    EXPECT_TRUE(white(45, 50));
+    EXPECT_TRUE(white(45, 110));
+    EXPECT_TRUE(white(45, 80));
+}
+
 }  // namespace
 }  // namespace quillmere::platform
