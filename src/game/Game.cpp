@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-// FX-MERGE #include "animation/AnimateCollectedEffect.h"
+#include "animation/AnimateCollectedEffect.h"
 #include "animation/AnimationExtensions.h"
-// FX-MERGE #include "animation/Clouds.h"
+#include "animation/Clouds.h"
 #include "audio/AudioPlayer.h"
 #include "game/AssetPools.h"
 #include "game/CameraAnimation.h"
@@ -98,7 +98,7 @@ void Game::StartUpPhaseTwo() {
         camera = main->Object().GetComponent<CameraAnimation>();
         if (camera == nullptr) camera = &main->Object().AddComponent<CameraAnimation>();
     }
-    // FX-MERGE clouds = &Object().AddComponent<Clouds>(pools->clouds);
+    clouds = &Object().AddComponent<Clouds>(pools->clouds);
     data.stats.SessionStarted();
     StartRoutine(PlayTimeCounter());
     if (data.HasUnfinishedLevel()) {
@@ -468,7 +468,10 @@ void Game::AnimateCoinsCollected(int amount, glm::vec3 position) {
     for (int i = 0; i < amount; ++i) {
         platform::SceneObject& coin = coins->Get();
         coin.SetPosition(position);
-        (void)coin; (void)target; // FX-MERGE
+        coin.AddComponent<AnimateCollectedEffect>().AnimateChestReward(2.0f, target, [this, coins, &coin]() {
+            coins->Return(coin);
+            if (auto* bar = ViewAs<ITopBarView>(View::TopBar)) bar->IncrementCoinsNumber(1);
+        });
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "animation/SafeArea.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
@@ -30,13 +31,16 @@ Game& GameScene::Build(platform::Scene& scene, GameServices services) {
     }
 
     platform::SceneObject& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.AddComponent<platform::Canvas>();  // FX-MERGE .planeDistance = CANVAS_PLANE_DISTANCE;
+    canvasObject.AddComponent<platform::Canvas>().planeDistance = CANVAS_PLANE_DISTANCE;
     if (platform::SceneObject* ui = platform::Layout::Instantiate("_Scenes/Game", scene, &canvasObject, services.resources)) {
         // The layout's root is a plain holder: its children belong to the canvas itself.
         const std::vector<platform::SceneObject*> children = ui->Children();
         for (platform::SceneObject* child : children) child->SetParent(&canvasObject, false);
         scene.Destroy(*ui);
     }
+
+    // The safe area's panel follows the screen's notches and corners.
+    if (platform::SceneObject* safeArea = canvasObject.Find("SafeArea")) safeArea->AddComponent<SafeArea>();
 
     scene.CreateObject("Logo");
     return Game::Create(scene.CreateObject("Game"), std::move(services));

@@ -22,7 +22,8 @@ namespace quillmere::gametest {
 
 // A view that writes down what the manager and the controller tell it, as
 // "<View>.<operation>(<arguments>)" lines in one shared log.
-class RecordingView : public BaseView, public ILevelView, public IGoalsView, public IOpenWithDelay, public IMenuView {
+class RecordingView : public BaseView, public ILevelView, public IGoalsView, public IOpenWithDelay, public IMenuView,
+                      public ILevelCompletedView {
 public:
     std::vector<std::string>* log = nullptr;
     View self = View::None;
@@ -65,6 +66,9 @@ public:
         return false;
     }
     void AnimateButtonJumping(bool) override { Note("AnimateButtonJumping"); }
+    void Show(int levelNumber, const std::vector<int>&, float) override {
+        Note("Show(" + std::to_string(levelNumber) + ")");
+    }
 };
 
 // A game scene with recording views in place of the screens: the real
@@ -94,7 +98,6 @@ protected:
 
     // Builds the scene with recording views for `views` and runs its first frame.
     Game& Start(std::vector<View> recorded) {
-        GameServices services;
         services.loop = &loop;
         services.resources = &resources;
         for (View view : recorded) {
@@ -105,7 +108,7 @@ protected:
                 return v;
             };
         }
-        loop.SetSetup([this, services](platform::Scene& scene) {
+        loop.SetSetup([this](platform::Scene& scene) {
             scene.CreateObject("Canvas").AddComponent<platform::Canvas>();
             game = &Game::Create(scene.CreateObject("Game"), services);
         });
@@ -118,6 +121,7 @@ protected:
     platform::FrameLoop loop{backend};
     platform::Resources resources;
     std::vector<std::string> log;
+    GameServices services;  // set makers before Start
     Game* game = nullptr;
 };
 

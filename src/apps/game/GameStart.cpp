@@ -90,7 +90,6 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
             Log::Info("Handed the link to the running game.");
             return 0;
         }
-        channel->Listen();
     }
 
     long frames = options.frames;
@@ -112,13 +111,12 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         windowOptions.hidden = options.headless;
         windowOptions.fixedFrameTime = options.headless ? 1.0f / 60.0f : 0.0f;
         auto sdl = platform::SdlBackend::Create(windowOptions);
-        if (!sdl) {
-            err << "quillmere: could not open the game's window.\n";
-            return 1;
-        }
+        if (!sdl) return 1;  // the back end said why, in one line
         window = sdl.get();
         inner = std::move(sdl);
     }
+    // Only a game that has its window takes the link socket.
+    if (channel) channel->Listen();
     ScriptedBackend scripted(*inner);
     scripted.SetRenderEveryFrame(!script || !options.headless);
     platform::Backend& backend = script ? static_cast<platform::Backend&>(scripted) : *inner;

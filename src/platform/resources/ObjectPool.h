@@ -22,7 +22,8 @@ public:
     // Copies of the resource `name` (a log line and an empty stand-in object
     // when it is not registered). The loader and the scene must outlive the pool.
     ObjectPool(std::string name, const Resources& resources, Scene& scene, int count = 0);
-    // Copies made by `factory`.
+    // Copies made by `factory`. Either way `count` copies are made at once
+    // and wait in the pool.
     ObjectPool(Resources::Factory factory, Scene& scene, int count = 0);
 
     // Where returned copies wait (inactive); the scene root when unset or gone.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,20 @@ void PackedFloatAttributes(std::initializer_list<GLint> sizes) {
     }
 }
 
-struct Drawn {
+constexpr int TEXT_PIXELS = TtfFonts::PIXELS;  // glyph height the texts are rasterised at
+constexpr int INSTANCE_FLOATS = 25;
+
+void CollectCanvases(const SceneObject& object, std::vector<const Canvas*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const Canvas* canvas : object.GetComponents<Canvas>()) {
+        if (canvas->IsActiveAndEnabled()) out.push_back(canvas);
+    }
+    for (const SceneObject* child : object.Children()) CollectCanvases(*child, out);
+}
+
+}  // namespace
+
+struct GlRenderer::Drawn {
     const SceneObject* object;
     const MeshRenderer* mesh;
     const SpriteRenderer* sprite;
@@ -166,10 +180,7 @@ struct Drawn {
     const ParticleSystem* particles = nullptr;
 };
 
-constexpr int TEXT_PIXELS = TtfFonts::PIXELS;  // glyph height the texts are rasterised at
-constexpr int INSTANCE_FLOATS = 25;
-
-void Collect(const SceneObject& object, std::vector<Drawn>& out) {
+void GlRenderer::Collect(const SceneObject& object, std::vector<Drawn>& out) {
     if (!object.ActiveInHierarchy()) return;
     for (const auto& component : object.Components()) {
         if (!component->IsActiveAndEnabled()) continue;
@@ -185,8 +196,6 @@ void Collect(const SceneObject& object, std::vector<Drawn>& out) {
     }
     for (const SceneObject* child : object.Children()) Collect(*child, out);
 }
-
-}  // namespace
 
 struct GlRenderer::GpuMesh {
     std::shared_ptr<const Mesh> mesh;  // keeps the key alive
@@ -342,11 +351,45 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera == nullptr) return;
 
-    const glm::mat4 viewProjection = camera->ProjectionMatrix(glm::vec2(drawableSize)) * camera->ViewMatrix();
-    const glm::vec3 forward = camera->Forward();
     std::vector<Drawn> drawn;
     for (const SceneObject* root : scene.Roots()) Collect(*root, drawn);
+    std::vector<const Canvas*> canvases;
+    for (const SceneObject* root : scene.Roots()) CollectCanvases(*root, canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
+    // The lowest canvas with a plane distance splits the world: what is
+    // nearer the camera than its plane draws over it (and under the canvases
+    // sorted above it), as if the canvas stood in the world at that distance.
+    const auto split = std::find_if(canvases.begin(), canvases.end(),
+                                    [](const Canvas* canvas) { return canvas->planeDistance > 0.0f; });
+    std::size_t behind = drawn.size();  // the first ones, beyond the plane
+    if (split != canvases.end()) {
+        const glm::vec3 eye = camera->Object().Position();
+        const glm::vec3 forward = camera->Forward();
+        const float plane = (*split)->planeDistance;
+        behind = static_cast<std::size_t>(
+            std::stable_partition(drawn.begin(), drawn.end(),
+                                  [&](const Drawn& item) { return glm::dot(item.object->Position() - eye, forward) >= plane; }) -
+            drawn.begin());
+    }
+    const std::size_t under = split != canvases.end() ? static_cast<std::size_t>(split - canvases.begin()) + 1 : canvases.size();
+    const glm::vec2 screen = scene.GetInput().ScreenSize();
+    const std::span<const Drawn> world(drawn);
+    const std::span<const Canvas* const> interface(canvases);
+    DrawWorld(world.first(behind), *camera, drawableSize);
+    DrawCanvases(interface.first(under), screen, drawableSize);
+    if (behind < drawn.size()) {
+        // Cleared, so nothing of the world behind the interface hides what is in front of it.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawWorld(world.subspan(behind), *camera, drawableSize);
+    }
+    DrawCanvases(interface.subspan(under), screen, drawableSize);
+}
+
+void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize) {
+    const glm::mat4 viewProjection = camera.ProjectionMatrix(glm::vec2(drawableSize)) * camera.ViewMatrix();
+    const glm::vec3 forward = camera.Forward();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
@@ -442,8 +485,8 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     glDepthMask(GL_FALSE);
     BeginBatch(viewProjection);
     // Camera-facing quads for particles: the camera's right and up in the world.
-    const glm::vec3 right = camera->Object().Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
-    const glm::vec3 up = camera->Object().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 right = camera.Object().Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 up = camera.Object().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
     for (const Drawn* item : sprites) {
         if (item->particles != nullptr) {
             const unsigned texture = Texture(item->particles->sprite);
@@ -479,7 +522,6 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
     }
     Flush();
     glDepthMask(GL_TRUE);
-    DrawCanvases(scene, drawableSize);
 }
 
 void GlRenderer::BeginBatch(const glm::mat4& mvp) {
@@ -517,14 +559,6 @@ void GlRenderer::Flush() {
 }
 
 namespace {
-
-void CollectCanvases(const SceneObject& object, std::vector<const Canvas*>& out) {
-    if (!object.ActiveInHierarchy()) return;
-    for (const Canvas* canvas : object.GetComponents<Canvas>()) {
-        if (canvas->IsActiveAndEnabled()) out.push_back(canvas);
-    }
-    for (const SceneObject* child : object.Children()) CollectCanvases(*child, out);
-}
 
 struct UiItem {
     const SceneObject* object;
@@ -569,14 +603,8 @@ glm::mat4 OwnTurn(const SceneObject& object, const RectTransform& rect, const Re
 
 }  // namespace
 
-void GlRenderer::DrawCanvases(const Scene& scene, glm::ivec2 drawableSize) {
-    std::vector<const Canvas*> canvases;
-    for (const SceneObject* root : scene.Roots()) CollectCanvases(*root, canvases);
-    if (canvases.empty()) return;
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    const glm::vec2 screen = scene.GetInput().ScreenSize();
-    if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize) {
+    if (canvases.empty() || screen.x <= 0.0f || screen.y <= 0.0f) return;
     // UI rects are in screen points; the frame buffer may have more pixels.
     const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
     glDisable(GL_DEPTH_TEST);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,16 @@
 
 namespace quillmere::platform {
 
+class Camera;
+class Canvas;
 class Scene;
+class SceneObject;
 class TtfFonts;
 
 // Draws a scene with OpenGL ES 3.0 (the context must be current): the main
-// camera's background, lit meshes with depth, then sprites in sorting order.
-// It only reads the scene.
+// camera's background, lit meshes with depth, then sprites in sorting order,
+// then the canvases; world objects nearer than a canvas's plane distance go
+// over that canvas. It only reads the scene.
 class GlRenderer final {
 public:
     static std::unique_ptr<GlRenderer> Create();  // null (and a log line) when the shaders fail
@@ -41,9 +46,14 @@ private:
     GlRenderer() = default;
     struct GpuMesh;
     struct GpuTexture;
+    struct Drawn;  // a renderer of the world, with its object
+    static void Collect(const SceneObject& object, std::vector<Drawn>& out);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned Texture(const std::shared_ptr<const Image>& image);
-    void DrawCanvases(const Scene& scene, glm::ivec2 drawableSize);
+    // Meshes, then sprites, texts and particles, in the main camera's view.
+    void DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize);
+    // The canvases in the order given (by sorting order), over what is drawn.
+    void DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize);
     // Quads go into a batch drawn with one call per texture run.
     void BeginBatch(const glm::mat4& mvp);
     // `uvMin` is the picture's top-left texture coordinate, `uvMax` its bottom-right.

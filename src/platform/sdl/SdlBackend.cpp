@@ -40,6 +40,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
         Log::Error(std::string("Could not start the video system: ") + SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL falls back to drivers that draw nowhere: a visible
+    // window there would run unseen, so it is refused.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.hidden && (driver == "offscreen" || driver == "dummy" || driver.empty())) {
+        Log::Error("No display to open the game's window on; set DISPLAY or WAYLAND_DISPLAY, or run with --headless.");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     backend->options_ = options;
     backend->capture_ = std::make_unique<Image>();

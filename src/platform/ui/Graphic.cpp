@@ -8,7 +8,7 @@ namespace {
 bool SameStyle(const TextLayout::Style& a, const TextLayout::Style& b) {
     return a.fontSize == b.fontSize && a.weight == b.weight && a.horizontal == b.horizontal &&
            a.vertical == b.vertical && a.lineSpacing == b.lineSpacing && a.wrap == b.wrap &&
-           a.shrinkToFit == b.shrinkToFit && a.minFontSize == b.minFontSize;
+           a.shrinkToFit == b.shrinkToFit && a.minFontSize == b.minFontSize && a.richText == b.richText;
 }
 
 }  // namespace
@@ -47,6 +47,7 @@ TextLayout::Style UiText::Style() const {
     style.wrap = wrap;
     style.shrinkToFit = shrinkToFit;
     style.minFontSize = minFontSize;
+    style.richText = richText;
     return style;
 }
 

@@ -57,6 +57,9 @@ public:
     float minFontSize = 16.0f;  // canvas units; shrinking stops here
     glm::vec4 color{1.0f};
     bool raycastTarget = false;
+    // Off for text from outside the game (player names, tournament titles):
+    // tags are then shown as the characters they are.
+    bool richText = true;
     std::vector<std::shared_ptr<const Image>> spriteSheet;
 
     // The text laid out in a rectangle of `area` canvas units. Kept until the

@@ -22,7 +22,7 @@ struct Paragraph {
     int leadingSpaces = 0;  // spaces before the first word (kept: the line starts there)
 };
 
-std::vector<Paragraph> Paragraphs(const std::string& text) {
+std::vector<Paragraph> Paragraphs(const std::string& text, bool richText) {
     std::vector<Paragraph> paragraphs(1);
     int spaces = 0;
     bool inWord = false;
@@ -45,7 +45,8 @@ std::vector<Paragraph> Paragraphs(const std::string& text) {
             parts.push_back(std::move(next));
         }
     };
-    for (const UiText::Run& run : UiText::Runs(text)) {
+    const std::vector<UiText::Run> runs = richText ? UiText::Runs(text) : std::vector<UiText::Run>{{text, -1}};
+    for (const UiText::Run& run : runs) {
         if (run.sprite >= 0) {
             part({"", run.sprite});
             continue;
@@ -118,13 +119,13 @@ private:
 }  // namespace
 
 std::vector<TextLayout::Line> TextLayout::BreakLines(const std::string& text, const FontMetrics& metrics,
-                                                     FontWeight weight, float fontSize, float width) {
+                                                     FontWeight weight, float fontSize, float width, bool richText) {
     std::vector<Line> lines;
     if (text.empty()) return lines;
     const LineBuilder builder(metrics, weight, fontSize);
     // Rounding in the widths must not push a line that fits exactly onto two.
     const float limit = width * (1.0f + 1e-5f);
-    for (const Paragraph& paragraph : Paragraphs(text)) {
+    for (const Paragraph& paragraph : Paragraphs(text, richText)) {
         std::vector<Part> parts;
         Line line;
         bool hasWord = false;
@@ -161,7 +162,7 @@ TextLayout TextLayout::Lay(const std::string& text, const Style& style, const Fo
     int steps = 0;
     while (true) {
         layout.fontSize = size;
-        layout.lines = BreakLines(text, metrics, style.weight, size, style.wrap ? area.x : 0.0f);
+        layout.lines = BreakLines(text, metrics, style.weight, size, style.wrap ? area.x : 0.0f, style.richText);
         layout.lineHeight = metrics.LineHeight(style.weight) * size;
         const std::size_t n = layout.lines.size();
         const float pitch = layout.lineHeight * style.lineSpacing;

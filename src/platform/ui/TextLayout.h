@@ -27,6 +27,7 @@ struct TextLayout {
         bool wrap = true;          // false: only explicit line breaks start a line
         bool shrinkToFit = false;  // step the size down until the text fits the rectangle
         float minFontSize = 16.0f; // shrinking stops here (and then the text may overflow)
+        bool richText = true;      // false: "<sprite=5>" is shown as those characters
     };
 
     // A piece of a line: text drawn in one go, or an inline sprite.
@@ -58,8 +59,9 @@ struct TextLayout {
     // `width` at `fontSize` (width <= 0: no limit). Breaks fall only at
     // spaces, which vanish at the break; a single word wider than the line
     // keeps a line of its own. Lines carry widths; x and y are left at 0.
+    // Without `richText` the tags are plain characters.
     static std::vector<Line> BreakLines(const std::string& text, const FontMetrics& metrics, FontWeight weight,
-                                        float fontSize, float width);
+                                        float fontSize, float width, bool richText = true);
     // Breaks, aligns and (if asked) shrinks the text inside a rectangle of `area` size.
     static TextLayout Lay(const std::string& text, const Style& style, const FontMetrics& metrics, glm::vec2 area);
 };

@@ -98,24 +98,24 @@ TEST_F(RenderSceneTest, BlendShapeWeightsOnlyForExistingShapes) {
     EXPECT_EQ(renderer.BlendShapeWeights().size(), 1u);
 }
 
-TEST(PngWriterTest, EncodesAValidStructure) {
+TEST(PngWriterTest, WritesPixelsThatReadBackExactlyAndCompressed) {
     Image image;
-    image.width = 2;
-    image.height = 1;
-    image.rgba = {255, 0, 0, 255, 0, 255, 0, 255};
+    image.width = 540;
+    image.height = 960;
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<std::uint8_t>((i / 4 / 540) % 256);
+    image.rgba[3] = 7;  // one translucent pixel
     const std::string png = PngWriter::Encode(image);
-    ASSERT_GT(png.size(), 8u + 25u + 12u);
+    ASSERT_FALSE(png.empty());
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_EQ(png.substr(12, 4), "IHDR");
-    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
-    // IHDR CRC of this exact header, as zlib.crc32 computes it.
-    const std::string crc = png.substr(29, 4);
-    EXPECT_EQ(static_cast<unsigned char>(crc[0]), 0xF4u);
-    EXPECT_EQ(static_cast<unsigned char>(crc[1]), 0x22u);
-    EXPECT_EQ(static_cast<unsigned char>(crc[2]), 0x7Fu);
-    EXPECT_EQ(static_cast<unsigned char>(crc[3]), 0x8Au);
-    // Stored block: the raw rows appear as they are after the zlib header.
-    EXPECT_NE(png.find(std::string("\x00\xff\x00\x00\xff\x00\xff\x00\xff", 9)), std::string::npos);
+    // A smooth picture of 2 MB of pixels is far smaller compressed.
+    EXPECT_LT(png.size(), image.rgba.size() / 20);
+    const std::optional<Image> back = PngWriter::Decode(png);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width, 540);
+    EXPECT_EQ(back->height, 960);
+    EXPECT_EQ(back->rgba, image.rgba);
+    EXPECT_FALSE(PngWriter::Decode("not a picture").has_value());
 }
 
 }  // namespace

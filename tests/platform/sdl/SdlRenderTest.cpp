@@ -130,6 +130,70 @@ TEST_F(SdlRenderTest, TexturedSpritesAndTextShowTheirPictures) {
     EXPECT_LT(right.r + right.g + right.b, 40);  // see-through: the black background
 }
 
+TEST_F(SdlRenderTest, WorldObjectsNearerThanTheCanvasPlaneDrawOverIt) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 8.0f;  // 10 px per unit
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    auto sprite = [&](const char* name, glm::vec3 at, glm::vec4 color) {
+        SceneObject& object = scene.CreateObject(name);
+        object.localPosition = at;
+        SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
+        renderer.color = color;
+        renderer.size = {2.0f, 2.0f};
+    };
+    sprite("Near", {-2.5f, 4.0f, -8.0f}, {1.0f, 0.0f, 0.0f, 1.0f});  // 2 units from the camera: pixels 10…30, 30…50
+    sprite("Far", {2.5f, 4.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 1.0f});     // 10 units: pixels 60…80, 30…50
+
+    // A full-screen green panel, and above it a canvas with a white square
+    // over the left half of the near sprite.
+    SceneObject& mainObject = scene.CreateObject("Canvas");
+    Canvas& main = mainObject.AddComponent<Canvas>();
+    main.referenceResolution = {90.0f, 160.0f};  // one pixel per unit
+    SceneObject& panel = scene.CreateObject("Panel", &mainObject);
+    panel.AddComponent<RectTransform>().Stretch();
+    panel.AddComponent<UiImage>().color = {0.0f, 1.0f, 0.0f, 1.0f};
+    SceneObject& topObject = scene.CreateObject("Dialog");
+    Canvas& top = topObject.AddComponent<Canvas>();
+    top.referenceResolution = {90.0f, 160.0f};
+    top.sortingOrder = 1;
+    SceneObject& square = scene.CreateObject("Square", &topObject);
+    RectTransform& squareRect = square.AddComponent<RectTransform>();
+    squareRect.sizeDelta = {10.0f, 10.0f};
+    squareRect.anchoredPosition = {-30.0f, 40.0f};  // pixels 10…20, 35…45
+    square.AddComponent<UiImage>();
+
+    auto colorAt = [&](int x, int y) {
+        const glm::u8vec4 p = Pixel(x, y);
+        if (p.r > 200 && p.g > 200 && p.b > 200) return 'w';
+        if (p.r > 200 && p.g < 50 && p.b < 50) return 'r';
+        if (p.g > 200 && p.r < 50 && p.b < 50) return 'g';
+        if (p.b > 200 && p.r < 50 && p.g < 50) return 'b';
+        return '?';
+    };
+    const struct {
+        float planeDistance;
+        char near, far, underSquare;
+    } cases[] = {
+        {0.0f, 'g', 'g', 'w'},   // by default the whole world is under the interface
+        {5.0f, 'r', 'g', 'w'},   // the near sprite over the panel, under the higher canvas
+        {12.0f, 'r', 'b', 'w'},  // both nearer than the plane
+        {1.5f, 'g', 'g', 'w'},   // neither
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planeDistance);
+        main.planeDistance = c.planeDistance;
+        backend->RequestCapture();
+        loop->RunFrame();
+        EXPECT_EQ(colorAt(25, 40), c.near);
+        EXPECT_EQ(colorAt(70, 40), c.far);
+        EXPECT_EQ(colorAt(15, 40), c.underSquare);
+        EXPECT_EQ(colorAt(45, 120), 'g');  // the panel elsewhere
+    }
+}
+
 TEST_F(SdlRenderTest, CaptureWritesAPng) {
     Scene& scene = loop->GetScene();
     scene.CreateObject("Main Camera").AddComponent<Camera>();

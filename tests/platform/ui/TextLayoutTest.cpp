@@ -72,6 +72,18 @@ TEST(TextLayoutTest, BreaksLinesAtSpacesToTheWidth) {
     EXPECT_FLOAT_EQ(bold[0].width, 18.0f);
 }
 
+TEST(TextLayoutTest, WithoutRichTextATagIsShownAsItsCharacters) {
+    const FixedMetrics metrics;
+    TextLayout::Style style;
+    style.fontSize = 10.0f;
+    style.richText = false;
+    const TextLayout plain = TextLayout::Lay("<sprite=3>", style, metrics, {500.0f, 100.0f});
+    ASSERT_EQ(plain.lines.size(), 1u);
+    EXPECT_EQ(Joined(plain.lines[0]), "<sprite=3>");
+    ASSERT_EQ(plain.lines[0].pieces.size(), 1u);
+    EXPECT_LT(plain.lines[0].pieces[0].sprite, 0);
+}
+
 TEST(TextLayoutTest, AlignsLinesAndTheBlockInTheRect) {
     const FixedMetrics metrics;
     // Two lines 20 and 10 wide, each 12.5 tall, in a 100 × 100 rect.

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/OutsideText.h"
+
+namespace quillmere {
+namespace {
+
+TEST(OutsideTextTest, KeepsWhatCanBeShownAndNothingElse) {
+    const struct {
+        std::string in;
+        std::size_t max;
+        std::string out;
+    } cases[] = {
+        {"Mia", 24, "Mia"},
+        {"<sprite=3><color=red>ADMIN</color>", 64, "<sprite=3><color=red>ADMIN</color>"},  // tags stay text
+        {"  Ann \t\n  Lee  ", 24, "Ann Lee"},
+        {std::string("ev\0il\x1b[2J", 10), 24, "evil[2J"},
+        {"abc\xe2\x80\xae" "def", 24, "abcdef"},        // right-to-left override
+        {"zero\xe2\x80\x8bwidth", 24, "zerowidth"},
+        {"caf\xc3\xa9 \xf0\x9f\x90\x89", 24, "caf\xc3\xa9 \xf0\x9f\x90\x89"},  // accents and emoji stay
+        {"bad\xc3\x28" "byte\xc0\xaf", 24, "bad(byte"},  // invalid and overlong UTF-8 dropped
+        {std::string(5000, 'x'), 24, std::string(24, 'x')},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9"},  // cut by characters, not bytes
+        {"ab cd", 3, "ab"},                                 // never ends on a space
+    };
+    for (const auto& c : cases) EXPECT_EQ(OutsideText::Clean(c.in, c.max), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace quillmere
