@@ -2,6 +2,9 @@
 
 #include "game/BaseView.h"
 #include "platform/scene/SceneObject.h"
+#include "views/goals/GoalsView.h"
+#include "views/results/LevelCompletedView.h"
+#include "views/results/LevelFailedView.h"
 
 namespace quillmere {
 namespace {
@@ -16,6 +19,9 @@ std::function<BaseView&(platform::SceneObject&)> Make() {
 ViewClasses GameViews() {
     ViewClasses classes;
     classes[View::LoadingSpinner] = Make<EmptyView>();
+    classes[View::Goals] = Make<GoalsView>();
+    classes[View::LevelCompleted] = Make<LevelCompletedView>();
+    classes[View::LevelFailed] = Make<LevelFailedView>();
     return classes;
 }
 
