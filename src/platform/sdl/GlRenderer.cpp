@@ -631,8 +631,8 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             const Rect area = rect->ScreenRect();
             // Screen points per canvas unit here, with every scale above.
             const Rect local = rect->LocalRect();
-            const float scale = area.size.y > 0.0f && local.size.y > 0.0f ? area.size.y / local.size.y
-                                                                           : canvas->ScaleFactor();
+            // An element scaled to nothing (popping in from 0) draws nothing, its text included.
+            const float scale = local.size.y > 0.0f ? area.size.y / local.size.y : canvas->ScaleFactor();
             if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
                 const unsigned texture = Texture(image->sprite);
                 const glm::mat4 turn = OwnTurn(*object, *rect, area);

@@ -367,5 +367,36 @@ TEST_F(SdlRenderTest, AnImageTurnedAboutZSpinsAboutItsPivot) {
     EXPECT_TRUE(white(45, 80));
 }
 
+TEST_F(SdlRenderTest, ATextScaledToNothingIsNotDrawn) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};  // one pixel per unit
+    SceneObject& label = scene.CreateObject("Label", &canvasObject);
+    label.AddComponent<RectTransform>().sizeDelta = {90.0f, 60.0f};
+    UiText& text = label.AddComponent<UiText>();
+    text.text = "MMMM";
+    text.fontSize = 40.0f;
+    text.weight = FontWeight::Bold;
+    auto lit = [&]() {
+        int count = 0;
+        for (int y = 50; y < 110; ++y) {
+            for (int x = 0; x < 90; ++x) count += Pixel(x, y).r > 128 ? 1 : 0;
+        }
+        return count;
+    };
+
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_GT(lit(), 100);
+
+    label.localScale = glm::vec3(0.0f);
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_EQ(lit(), 0);
+}
+
 }  // namespace
 }  // namespace quillmere::platform
