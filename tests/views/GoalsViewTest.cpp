@@ -1,4 +1,5 @@
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "game/AssetPools.h"
 #include "platform/render/Animator.h"
 #include "platform/render/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/TextRenderer.h"
 #include "views/goals/GoalView.h"
 #include "views/goals/GoalsView.h"
@@ -209,6 +211,71 @@ TEST_F(GoalsViewTest, TheMenuHidesTheProgressBars) {
     for (const GoalView* goal : view.goalViews) EXPECT_FALSE(goal->progressBar->ActiveSelf());
     view.ViewChanged(View::Level, false);
     for (const GoalView* goal : view.goalViews) EXPECT_TRUE(goal->progressBar->ActiveSelf());
+}
+
+TEST_F(GoalsViewTest, AtNightTheDragonsSleepUnlessTheBoardIsAmongTheShownViews) {
+    Goal met(Tile::Quad, 2);
+    met.collected = 2;
+    GoalsView& view = ShowGoals({met});
+    const platform::Animator& dragon = *view.goalViews[0]->dragonAnimator;
+    game->data.flowersAwake = 0;
+    game->views->Change(View::Menu, false);
+    Frames(1);
+    EXPECT_TRUE(dragon.GetBool("Sleep"));
+    game->views->Change(View::Level, false);
+    game->views->Open(View::LevelFailed, false);  // the board is still shown beneath
+    Frames(1);
+    EXPECT_FALSE(dragon.GetBool("Sleep"));
+    game->data.flowersAwake = 2;
+    game->views->Change(View::Menu, false);
+    Frames(1);
+    EXPECT_FALSE(dragon.GetBool("Sleep"));
+}
+
+TEST_F(GoalsViewTest, EggsDropInOneAfterTheOtherAndTheirBarsPopUp) {
+    GoalsView& view = ShowGoals({Goal(Tile::Tri, 10), Goal(Tile::Quad, 4)});
+    view.AnimateIn();
+    Frames(1);
+    const GoalView& first = *view.goalViews[0];
+    const GoalView& second = *view.goalViews[1];
+    EXPECT_GT(first.egg->Position().y, 2.75f + 4.0f);
+    EXPECT_FALSE(first.progressBar->ActiveSelf());
+    Seconds(0.1f);
+    EXPECT_LT(first.egg->Position().y, second.egg->Position().y);  // the second waits 0.1 s longer
+    Seconds(0.3f);
+    EXPECT_TRUE(first.progressBar->ActiveSelf());
+    Seconds(1.0f);
+    for (const GoalView* goal : view.goalViews) {
+        EXPECT_NEAR(goal->egg->Position().y, 2.75f, 1e-4f);
+        EXPECT_TRUE(goal->progressBar->ActiveSelf());
+        EXPECT_NEAR(goal->progressBar->localScale.x, goal->progressBarScale.x, 1e-4f);
+    }
+}
+
+TEST_F(GoalsViewTest, ACompletedLevelsDragonsFlyUpInFrontOfTheCameraAndGoBackToTheirEggs) {
+    Goal met(Tile::Quad, 2);
+    met.collected = 2;
+    GoalsView& view = ShowGoals({met});
+    GoalView& goal = *view.goalViews[0];
+    const platform::Camera& camera = *platform::Camera::Main(loop.GetScene());
+    const glm::vec2 onScreen = camera.WorldToScreenPoint(goal.dragon->Position());
+    auto inFront = [&]() { return glm::dot(goal.dragon->Position() - camera.Object().Position(), camera.Forward()); };
+
+    view.AnimateLevelCompletedDragons(1.0f);
+    EXPECT_NEAR(inFront(), 1.5f, 1e-3f);
+    EXPECT_NEAR(glm::distance(camera.WorldToScreenPoint(goal.dragon->Position()), onScreen), 0.0f, 0.5f);
+    const float start = goal.dragon->Position().y;
+    Seconds(0.9f);
+    EXPECT_FALSE(goal.dragonAnimator->GetBool("Fly"));
+    Seconds(2.5f);
+    EXPECT_TRUE(goal.dragonAnimator->GetBool("Fly"));
+    EXPECT_NEAR(goal.dragon->Position().y, start + 0.75f, 1e-3f);
+
+    view.AnimateDragonsToEggPositions();
+    EXPECT_FALSE(goal.dragonAnimator->GetBool("Fly"));
+    Seconds(0.6f);
+    const glm::vec3 home = goal.dragon->Position();
+    EXPECT_NEAR(glm::distance(home, glm::vec3(0.0f, 2.75f, 10.0f)), 0.0f, 1e-3f);
 }
 
 TEST_F(GoalsViewTest, ClearingReturnsTheBarGemsToTheirPool) {

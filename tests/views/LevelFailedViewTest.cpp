@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "progress/Stats.h"
+#include "views/goals/GoalView.h"
+#include "views/goals/GoalsView.h"
 #include "views/results/LevelFailedView.h"
 #include "views/GoalsAndResultsFixture.h"
 
@@ -179,9 +181,13 @@ TEST_F(LevelFailedViewTest, TheCloseButtonGivesTheLevelUpAndTheBoardButtonShowsT
     EXPECT_FALSE(screen.Object().ActiveSelf());
 
     Failed({0, 0, 0}, 0);
+    const GoalView& goal = *game->views->Get<GoalsView>(View::Goals)->goalViews.at(0);
+    const glm::quat standing = goal.egg->localRotation;
     Click(*screen.close);
     EXPECT_EQ(game->views->topMostView(), View::Menu);
     EXPECT_FALSE(game->views->IsVisible(View::LevelFailed));
+    Frames(10);
+    EXPECT_NE(goal.egg->localRotation, standing);  // the eggs shake as the level is left
 }
 
 }  // namespace
