@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <glm/gtc/quaternion.hpp>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,11 +14,7 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
-#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/TextRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -43,7 +38,6 @@ protected:
         SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
         Random::Shared().InitState(1);
         GameResources::RegisterAll(resources);
-        RegisterMissingGoalArt();
     }
     void TearDown() override {
         loop.GetScene().Clear();
@@ -67,53 +61,6 @@ protected:
         loop.RunFrame();
         return *game;
     }
-
-    // Plain stand-ins for goal resources the game does not make yet, with the
-    // names and parts the goal view looks for.
-    void RegisterMissingGoalArt() {
-        using platform::Scene;
-        using platform::SceneObject;
-        auto missing = [this](const std::string& name, platform::Resources::Factory factory) {
-            if (!resources.Exists(name)) resources.Register(name, std::move(factory));
-        };
-        for (int i = 1; i <= 10; ++i) {
-            missing("_Eggs/" + std::to_string(i) + "_egg", [](Scene& s, SceneObject* p) -> SceneObject& {
-                SceneObject& egg = s.CreateObject("egg", p);
-                egg.AddComponent<platform::MeshRenderer>().material.SetColor("_Color", {0.2f, 0.6f, 1.0f, 1.0f});
-                egg.localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-                return egg;
-            });
-            missing("_Dragons/" + std::to_string(i) + "_dragon", [](Scene& s, SceneObject* p) -> SceneObject& {
-                SceneObject& dragon = s.CreateObject("dragon", p);
-                auto& animator = dragon.AddComponent<platform::Animator>();
-                for (const char* state : {"Idle", "Sleep", "WakeUp", "Smile", "Fly"}) animator.AddState(state);
-                animator.Play("Idle");
-                return dragon;
-            });
-        }
-        missing("_Eggs/egg_shattered", [](Scene& s, SceneObject* p) -> SceneObject& {
-            SceneObject& shell = s.CreateObject("egg_shattered", p);
-            for (int i = 0; i < 3; ++i) {
-                SceneObject& piece = s.CreateObject("Piece", &shell);
-                piece.localPosition = {0.2f * static_cast<float>(i - 1), 0.5f, 0.0f};
-                piece.AddComponent<platform::MeshRenderer>();
-            }
-            return shell;
-        });
-        missing("_Goal/ProgressBar", [](Scene& s, SceneObject* p) -> SceneObject& {
-            SceneObject& bar = s.CreateObject("ProgressBar", p);
-            s.CreateObject("HighlightScaler", &bar);
-            s.CreateObject("ProgressText", &bar).AddComponent<platform::TextRenderer>();
-            return bar;
-        });
-        missing("_Effects/Shadow", [](Scene& s, SceneObject* p) -> SceneObject& { return s.CreateObject("Shadow", p); });
-        missing("_Effects/GoalSparkle", [](Scene& s, SceneObject* p) -> SceneObject& {
-            SceneObject& sparkle = s.CreateObject("GoalSparkle", p);
-            sparkle.AddComponent<platform::ParticleSystem>();
-            return sparkle;
-        });
-    }
-    // The game on the current level, its goals replaced by `goals` and shown afresh.
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) loop.RunFrame();

@@ -88,7 +88,7 @@ void GoalView::Load(Game& controller, const Goal& shown, glm::vec3 position, flo
             dragonAnimator->Play("Sleep");
             dragonAnimator->SetBool("Sleep", true);
         }
-        // ANIMATOR-MERGE dragonAnimator->speed = RandomBetween(0.8f, 1.0f);
+        dragonAnimator->speed = RandomBetween(0.8f, 1.0f);
     }
 
     shadow = Place(*game, "_Effects/Shadow", Object(), position, scale);
@@ -267,7 +267,7 @@ void GoalView::OnTap() {
         return;
     } else {
         game->Play("dragon_tapped");
-        if (dragonAnimator != nullptr) dragonAnimator->Play("Smile");  // ANIMATOR-MERGE CrossFade("Smile", 0.05f)
+        if (dragonAnimator != nullptr) dragonAnimator->CrossFade("Smile", 0.05f);
         symbol = game->pools ? &game->pools->hearts : nullptr;
     }
     if (symbol != nullptr) AnimateFlyUp::Animate(*symbol, p + glm::vec3(0.0f, 1.3f * d, 0.0f) + glm::vec3(-r, 0.0f, 0.0f), 0.7f);
@@ -325,7 +325,7 @@ void GoalView::AnimateLevelCompletedDragon(float delay) {
     AnimationExtensions::Delay(*this, delay, [this]() {
         if (dragonAnimator == nullptr) return;
         dragonAnimator->SetBool("Fly", true);
-        // ANIMATOR-MERGE dragonAnimator->speed = RandomBetween(0.9f, 1.1f);
+        dragonAnimator->speed = RandomBetween(0.9f, 1.1f);
     });
 }
 
@@ -333,7 +333,7 @@ void GoalView::AnimateDragonToEggPosition() {
     if (dragon == nullptr) return;
     if (dragonAnimator != nullptr) {
         dragonAnimator->SetBool("Fly", false);
-        // ANIMATOR-MERGE dragonAnimator->speed = RandomBetween(0.8f, 1.0f);
+        dragonAnimator->speed = RandomBetween(0.8f, 1.0f);
     }
     StopRoutine(dragonAnimation_);
     dragonAnimation_ = AnimationExtensions::Animate(
