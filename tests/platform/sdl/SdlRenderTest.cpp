@@ -36,6 +36,17 @@ protected:
         loop = std::make_unique<FrameLoop>(*backend);
     }
 
+    // A black screen and a canvas of one pixel per unit over it.
+    SceneObject& CanvasOverBlack() {
+        Scene& scene = loop->GetScene();
+        SceneObject& cameraObject = scene.CreateObject("Main Camera");
+        cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+        cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        SceneObject& canvasObject = scene.CreateObject("Canvas");
+        canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};
+        return canvasObject;
+    }
+
     glm::u8vec4 Pixel(int x, int yFromTop) const {
         const Image& image = backend->LastCapture();
         const std::size_t at = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
@@ -309,11 +320,7 @@ std::shared_ptr<Image> Disc(int side) {
 
 TEST_F(SdlRenderTest, AStretchedNineSliceImageKeepsRoundCorners) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    SceneObject& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};  // one pixel per unit
+    SceneObject& canvasObject = CanvasOverBlack();
     SceneObject& box = scene.CreateObject("Box", &canvasObject);
     box.AddComponent<RectTransform>().sizeDelta = {80.0f, 40.0f};  // x 5..85, y 60..100 from the top
     UiImage& image = box.AddComponent<UiImage>();
@@ -342,11 +349,7 @@ TEST_F(SdlRenderTest, AStretchedNineSliceImageKeepsRoundCorners) {
 
 TEST_F(SdlRenderTest, AnImageTurnedAboutZSpinsAboutItsPivot) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    SceneObject& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};  // one pixel per unit
+    SceneObject& canvasObject = CanvasOverBlack();
     SceneObject& bar = scene.CreateObject("Bar", &canvasObject);
     bar.AddComponent<RectTransform>().sizeDelta = {80.0f, 10.0f};  // x 5..85, y 75..85 from the top
     bar.AddComponent<UiImage>();
@@ -369,11 +372,7 @@ TEST_F(SdlRenderTest, AnImageTurnedAboutZSpinsAboutItsPivot) {
 
 TEST_F(SdlRenderTest, ATextScaledToNothingIsNotDrawn) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    SceneObject& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};  // one pixel per unit
+    SceneObject& canvasObject = CanvasOverBlack();
     SceneObject& label = scene.CreateObject("Label", &canvasObject);
     label.AddComponent<RectTransform>().sizeDelta = {90.0f, 60.0f};
     UiText& text = label.AddComponent<UiText>();
