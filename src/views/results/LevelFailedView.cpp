@@ -1,5 +1,7 @@
 #include "views/results/LevelFailedView.h"
 
+#include <array>
+
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
 #include "game/Dialog.h"
@@ -32,6 +34,12 @@ void Pop(SceneObject& object, float seconds, float delay, AnimationExtensions::E
 
 }  // namespace
 
+std::array<LevelFailedView::BoosterRow, BOOSTER_COUNT> LevelFailedView::Rows() {
+    return {{{Booster::Hammer, hammer, hammerCount, hammerCost, hammerAd, hammerUse},
+             {Booster::Zap, zap, zapCount, zapCost, zapAd, zapUse},
+             {Booster::Shuffle, shuffle, shuffleCount, shuffleCost, shuffleAd, shuffleUse}}};
+}
+
 std::string LevelFailedView::BoosterName(Booster booster) {
     switch (booster) {
         case Booster::Hammer: return "Hammer";
@@ -47,21 +55,13 @@ void LevelFailedView::Create() {
     close = FindRecursive<platform::Button>("ClosePopUp");
     viewGameBoard = FindRecursive<platform::Button>("ViewGameBoard");
     level = FindRecursive<platform::UiText>("PopUpHeaderText");
-    hammer = FindRecursive<platform::Button>("Hammer");
-    zap = FindRecursive<platform::Button>("Zap");
-    shuffle = FindRecursive<platform::Button>("Shuffle");
-    hammerCount = TextIn(hammer, "Count");
-    hammerCost = TextIn(hammer, "Cost");
-    hammerAd = TextIn(hammer, "Ad");
-    hammerUse = TextIn(hammer, "Use");
-    zapCount = TextIn(zap, "Count");
-    zapCost = TextIn(zap, "Cost");
-    zapAd = TextIn(zap, "Ad");
-    zapUse = TextIn(zap, "Use");
-    shuffleCount = TextIn(shuffle, "Count");
-    shuffleCost = TextIn(shuffle, "Cost");
-    shuffleAd = TextIn(shuffle, "Ad");
-    shuffleUse = TextIn(shuffle, "Use");
+    for (const BoosterRow& row : Rows()) {
+        row.button = FindRecursive<platform::Button>(BoosterName(row.booster));
+        row.count = TextIn(row.button, "Count");
+        row.cost = TextIn(row.button, "Cost");
+        row.ad = TextIn(row.button, "Ad");
+        row.use = TextIn(row.button, "Use");
+    }
 
     if (close != nullptr) close->AddListener([this]() { game->LevelFailed(true); });
     if (viewGameBoard != nullptr) {
@@ -76,17 +76,12 @@ void LevelFailedView::Visible(bool visible, bool /*animate*/) { Object().SetActi
 
 void LevelFailedView::ViewChanged(View view, bool /*animate*/) {
     if (view != View::LevelFailed) return;
-    const struct {
-        Booster booster;
-        platform::Button* button;
-        platform::UiText *count, *cost, *ad, *use;
-    } buttons[] = {{Booster::Hammer, hammer, hammerCount, hammerCost, hammerAd, hammerUse},
-                   {Booster::Zap, zap, zapCount, zapCost, zapAd, zapUse},
-                   {Booster::Shuffle, shuffle, shuffleCount, shuffleCost, shuffleAd, shuffleUse}};
-    for (const auto& b : buttons) {
-        if (b.button == nullptr || b.count == nullptr || b.cost == nullptr || b.ad == nullptr || b.use == nullptr) continue;
-        b.button->RemoveAllListeners();
-        BoosterButton(b.booster, *b.button, *b.count, *b.cost, *b.ad, *b.use);
+    for (const BoosterRow& row : Rows()) {
+        if (row.button == nullptr || row.count == nullptr || row.cost == nullptr || row.ad == nullptr || row.use == nullptr) {
+            continue;
+        }
+        row.button->RemoveAllListeners();
+        BoosterButton(row.booster, *row.button, *row.count, *row.cost, *row.ad, *row.use);
     }
 }
 
@@ -94,9 +89,9 @@ void LevelFailedView::Open(float delay) {
     StopAllRoutines();
     if (delay > 1.0f) game->Play("show_level_failed");
     if (level != nullptr) level->text = "LEVEL " + std::to_string(game->data.level);
-    if (hammerCost != nullptr) hammerCost->text = CostText(GameData::BOOSTER_HAMMER_SINGLE_COST);
-    if (zapCost != nullptr) zapCost->text = CostText(GameData::BOOSTER_ZAP_SINGLE_COST);
-    if (shuffleCost != nullptr) shuffleCost->text = CostText(GameData::BOOSTER_SHUFFLE_SINGLE_COST);
+    for (const BoosterRow& row : Rows()) {
+        if (row.cost != nullptr) row.cost->text = CostText(GameData::BoosterCost(row.booster));
+    }
 
     if (bg != nullptr) {
         bg->color = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -106,8 +101,8 @@ void LevelFailedView::Open(float delay) {
     AnimationExtensions::Delay(*this, delay, [this]() { game->Play("show_level_failed_popup"); });
     if (popup != nullptr) Pop(popup->Object(), 0.3f, delay, Easing::Circular::Out, *this);
     float buttonDelay = delay;
-    for (platform::Button* button : {hammer, zap, shuffle}) {
-        if (button != nullptr) Pop(button->Object(), 0.5f, buttonDelay, Easing::Bounce::Out, *this);
+    for (const BoosterRow& row : Rows()) {
+        if (row.button != nullptr) Pop(row.button->Object(), 0.5f, buttonDelay, Easing::Bounce::Out, *this);
         buttonDelay += 0.05f;
     }
 }

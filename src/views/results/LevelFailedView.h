@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "board/Booster.h"
@@ -62,6 +63,17 @@ public:
     static std::string BoosterName(Booster booster);
 
 private:
+    // A booster's button and its four texts, as fields to fill and read.
+    struct BoosterRow {
+        Booster booster;
+        platform::Button*& button;
+        platform::UiText*& count;
+        platform::UiText*& cost;
+        platform::UiText*& ad;
+        platform::UiText*& use;
+    };
+    std::array<BoosterRow, BOOSTER_COUNT> Rows();
+
     void UseBooster(Booster booster, bool consume);
     void BuyBooster(Booster booster);
     void WatchAdvert(Booster booster, platform::Button& button);
