@@ -6,6 +6,9 @@
 #include "views/board/LevelView.h"
 #include "views/boosters/BoostersUseView.h"
 #include "views/boosters/BoostersView.h"
+#include "views/goals/GoalsView.h"
+#include "views/results/LevelCompletedView.h"
+#include "views/results/LevelFailedView.h"
 
 namespace quillmere {
 namespace {
@@ -24,6 +27,9 @@ ViewClasses GameViews() {
     classes[View::BoosterUse] = Make<BoostersUseView>();
     classes[View::DebugMenu] = Make<DebugMenuView>();
     classes[View::LoadingSpinner] = Make<EmptyView>();
+    classes[View::Goals] = Make<GoalsView>();
+    classes[View::LevelCompleted] = Make<LevelCompletedView>();
+    classes[View::LevelFailed] = Make<LevelFailedView>();
     return classes;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -612,6 +613,17 @@ glm::mat4 RectModel(glm::vec2 center, glm::vec2 size) {
     return glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(center, 0, 1));
 }
 
+// An element's own turn about the screen's axis spins its picture about its
+// pivot (a turning glow); its rect and its children's places stay as laid out.
+glm::mat4 OwnTurn(const SceneObject& object, const RectTransform& rect, const Rect& area) {
+    const glm::vec3 right = object.localRotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    const float angle = std::atan2(right.y, right.x);
+    if (angle == 0.0f) return glm::mat4(1.0f);
+    const glm::vec3 pivot(area.min + area.size * rect.pivot, 0.0f);
+    return glm::translate(glm::mat4(1.0f), pivot) * glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0.0f, 0.0f, 1.0f)) *
+           glm::translate(glm::mat4(1.0f), -pivot);
+}
+
 }  // namespace
 
 void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize) {
@@ -643,12 +655,13 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             const Rect area = rect->ScreenRect();
             // Screen points per canvas unit here, with every scale above.
             const Rect local = rect->LocalRect();
-            const float scale = area.size.y > 0.0f && local.size.y > 0.0f ? area.size.y / local.size.y
-                                                                           : canvas->ScaleFactor();
+            // An element scaled to nothing (popping in from 0) draws nothing, its text included.
+            const float scale = local.size.y > 0.0f ? area.size.y / local.size.y : canvas->ScaleFactor();
             if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
                 const unsigned texture = Texture(image->sprite);
+                const glm::mat4 turn = OwnTurn(*object, *rect, area);
                 for (const NineSlice::Quad& piece : image->Pieces(area, scale)) {
-                    Quad(RectModel(piece.rect.Center(), piece.rect.size), image->color, texture, piece.uvMin, piece.uvMax);
+                    Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, texture, piece.uvMin, piece.uvMax);
                 }
             }
             const UiText* text = object->GetComponent<UiText>();

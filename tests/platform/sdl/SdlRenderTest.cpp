@@ -36,6 +36,17 @@ protected:
         loop = std::make_unique<FrameLoop>(*backend);
     }
 
+    // A black screen and a canvas of one pixel per unit over it.
+    SceneObject& CanvasOverBlack() {
+        Scene& scene = loop->GetScene();
+        SceneObject& cameraObject = scene.CreateObject("Main Camera");
+        cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+        cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        SceneObject& canvasObject = scene.CreateObject("Canvas");
+        canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};
+        return canvasObject;
+    }
+
     glm::u8vec4 Pixel(int x, int yFromTop) const {
         const Image& image = backend->LastCapture();
         const std::size_t at = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
@@ -309,11 +320,7 @@ std::shared_ptr<Image> Disc(int side) {
 
 TEST_F(SdlRenderTest, AStretchedNineSliceImageKeepsRoundCorners) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
-    SceneObject& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};  // one pixel per unit
+    SceneObject& canvasObject = CanvasOverBlack();
     SceneObject& box = scene.CreateObject("Box", &canvasObject);
     box.AddComponent<RectTransform>().sizeDelta = {80.0f, 40.0f};  // x 5..85, y 60..100 from the top
     UiImage& image = box.AddComponent<UiImage>();
@@ -338,6 +345,56 @@ TEST_F(SdlRenderTest, AStretchedNineSliceImageKeepsRoundCorners) {
     EXPECT_TRUE(white(45, 80));   // and the centre is filled
     EXPECT_TRUE(black(45, 57));   // nothing outside the rect
     EXPECT_TRUE(black(2, 80));
+}
+
+TEST_F(SdlRenderTest, AnImageTurnedAboutZSpinsAboutItsPivot) {
+    Scene& scene = loop->GetScene();
+    SceneObject& canvasObject = CanvasOverBlack();
+    SceneObject& bar = scene.CreateObject("Bar", &canvasObject);
+    bar.AddComponent<RectTransform>().sizeDelta = {80.0f, 10.0f};  // x 5..85, y 75..85 from the top
+    bar.AddComponent<UiImage>();
+    auto white = [&](int x, int y) { return Pixel(x, y).r > 200; };
+
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_TRUE(white(10, 80));
+    EXPECT_FALSE(white(45, 50));
+
+    // A quarter turn about the centre: the bar stands upright, y 40..120.
+    bar.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_FALSE(white(10, 80));
+    EXPECT_TRUE(white(45, 50));
+    EXPECT_TRUE(white(45, 110));
+    EXPECT_TRUE(white(45, 80));
+}
+
+TEST_F(SdlRenderTest, ATextScaledToNothingIsNotDrawn) {
+    Scene& scene = loop->GetScene();
+    SceneObject& canvasObject = CanvasOverBlack();
+    SceneObject& label = scene.CreateObject("Label", &canvasObject);
+    label.AddComponent<RectTransform>().sizeDelta = {90.0f, 60.0f};
+    UiText& text = label.AddComponent<UiText>();
+    text.text = "MMMM";
+    text.fontSize = 40.0f;
+    text.weight = FontWeight::Bold;
+    auto lit = [&]() {
+        int count = 0;
+        for (int y = 50; y < 110; ++y) {
+            for (int x = 0; x < 90; ++x) count += Pixel(x, y).r > 128 ? 1 : 0;
+        }
+        return count;
+    };
+
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_GT(lit(), 100);
+
+    label.localScale = glm::vec3(0.0f);
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_EQ(lit(), 0);
 }
 
 }  // namespace
