@@ -2,6 +2,11 @@
 
 #include "game/BaseView.h"
 #include "platform/scene/SceneObject.h"
+#include "views/hud/PraiseView.h"
+#include "views/hud/SwipeHintView.h"
+#include "views/hud/TopBarView.h"
+#include "views/hud/TutorialView.h"
+#include "views/menu/MenuView.h"
 
 namespace quillmere {
 namespace {
@@ -15,6 +20,11 @@ std::function<BaseView&(platform::SceneObject&)> Make() {
 
 ViewClasses GameViews() {
     ViewClasses classes;
+    classes[View::Menu] = Make<MenuView>();
+    classes[View::TopBar] = Make<TopBarView>();
+    classes[View::Tutorial] = Make<TutorialView>();
+    classes[View::SwipeHint] = Make<SwipeHintView>();
+    classes[View::Praise] = Make<PraiseView>();
     classes[View::LoadingSpinner] = Make<EmptyView>();
     return classes;
 }
