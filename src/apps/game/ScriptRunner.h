@@ -25,7 +25,7 @@ class FrameLoop;
 //   swipe up|down|left|right|best | play best MAX | key NAME
 //   click NAME | tap NAME | link URL
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
-//   expect-text NAME TEXT | expect-data PATH VALUE
+//   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
 //   screenshot FILE.png | trace-steps FILE.jsonl
 struct ScriptCommand {
     int line = 0;
