@@ -1,193 +1,115 @@
 #include "resources/GameResources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 
-#include <glm/gtc/matrix_transform.hpp>
-
-#include "board/Tile.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
+#include "resources/DragonModels.h"
+#include "resources/EffectResources.h"
+#include "resources/GemShapes.h"
+#include "resources/GoalResources.h"
+#include "resources/ItemPictures.h"
 #include "resources/MeshBuilder.h"
+#include "resources/ResourceKit.h"
+#include "resources/TextOutline.h"
 #include "resources/UiSprites.h"
 
 namespace quillmere {
 namespace {
 
+using namespace kit;
 using platform::Image;
 using platform::Mesh;
-using platform::MeshRenderer;
 using platform::Scene;
 using platform::SceneObject;
-using platform::SpriteRenderer;
 
-constexpr float PI = 3.14159265f;
-const glm::vec4 WHITE(1.0f);
-
-glm::mat4 At(glm::vec3 position, float angleZ = 0.0f, glm::vec3 scale = glm::vec3(1.0f)) {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
-    m = glm::rotate(m, angleZ, glm::vec3(0.0f, 0.0f, 1.0f));
-    return glm::scale(m, scale);
+// A count on a board item: bold white with a dark outline, in front of the
+// model (the camera looks along +z, so at a smaller z), about 0.35 units tall.
+void Countdown(Scene& scene, SceneObject& item, glm::vec3 at) {
+    SceneObject& object = scene.CreateObject("Countdown", &item);
+    object.localPosition = at;
+    platform::TextRenderer& text = object.AddComponent<platform::TextRenderer>();
+    text.fontSize = 0.35f;
+    text.weight = platform::FontWeight::Bold;
+    text.color = WHITE;
+    TextOutline::Add(scene, text, glm::vec4(0.12f, 0.1f, 0.2f, 0.9f), 0.025f);
 }
-
-glm::vec4 GemColor(int index) {
-    // The first ten follow the board's tile colours; the last five have their own.
-    if (index < 10) {
-        // The tile colour's alpha shows as a light translucency, never so much that the gem fades.
-        const Color c = Tiles::GetTileColor(Tiles::Gem(index));
-        return {c.r, c.g, c.b, 0.8f + 0.2f * c.a};
-    }
-    const glm::vec4 extra[] = {{0.92f, 0.12f, 0.25f, 1.0f},  // heart: ruby
-                               {0.9f, 0.2f, 0.75f, 1.0f},    // spiral: magenta
-                               {1.0f, 0.8f, 0.15f, 1.0f},    // star: gold
-                               {0.6f, 0.35f, 0.95f, 1.0f},   // octa: violet
-                               {1.0f, 1.0f, 1.0f, 1.0f}};    // eggem: white, its vertices carry a rainbow
-    return extra[index - 10];
-}
-
-std::vector<glm::vec2> Spiral() {
-    // A three-armed swirl: the radius climbs along each arm and drops back.
-    std::vector<glm::vec2> outline;
-    const int steps = 36;
-    for (int i = 0; i < steps; ++i) {
-        const float a = 2.0f * PI * static_cast<float>(i) / static_cast<float>(steps);
-        const float arm = std::fmod(a * 3.0f / (2.0f * PI), 1.0f);
-        const float r = 0.26f + 0.22f * arm;
-        outline.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    return outline;
-}
-
-std::vector<glm::vec2> GemOutline(int index) {
-    switch (index) {
-        case 0: {  // crystal: a tall hexagon, pointed top and bottom
-            std::vector<glm::vec2> p = MeshBuilder::Polygon(6, 0.5f, PI / 2.0f);
-            for (glm::vec2& v : p) v.x *= 0.62f;
-            return p;
-        }
-        case 1: return MeshBuilder::Polygon(3, 0.52f, PI / 2.0f);          // tri
-        case 2: return MeshBuilder::Polygon(4, 0.5f, PI / 4.0f);           // quad
-        case 3: return MeshBuilder::Polygon(5, 0.48f, PI / 2.0f);          // penta
-        case 4: return {{-0.45f, 0.15f}, {-0.25f, 0.38f}, {0.25f, 0.38f}, {0.45f, 0.15f}, {0.0f, -0.45f}};  // gem
-        case 5: return MeshBuilder::Polygon(6, 0.47f, 0.0f);               // hex
-        case 6: return MeshBuilder::Ellipse(0.33f, 0.46f, 20);             // sapphire: an upright oval
-        case 7: return MeshBuilder::Drop(0.95f, 28);                       // drop
-        case 8: return MeshBuilder::Polygon(20, 0.44f);                    // circle
-        case 9: {                                                          // diamond: a rhombus
-            return {{0.0f, -0.5f}, {0.36f, 0.0f}, {0.0f, 0.5f}, {-0.36f, 0.0f}};
-        }
-        case 10: return MeshBuilder::Heart(0.95f, 32);                     // heart
-        case 11: return Spiral();                                          // spiral
-        case 12: return MeshBuilder::Star(5, 0.52f, 0.23f, PI / 2.0f);     // star
-        case 13: return MeshBuilder::Polygon(8, 0.47f, PI / 8.0f);         // octa
-        default: return MeshBuilder::Egg(0.95f, 24);                       // eggem
-    }
-}
-
-// The thin darker outline of gems and specials: about 2 px at board size, a
-// shade of the model's own colour so the board stays bright.
-constexpr float RIM_WIDTH = 0.03f;  // model units (a gem is about 1 across)
-constexpr float RIM_SHADE = 0.62f;
 
 // Board items are seen from the front (turning a little in the gallery), so
 // faces that would always be culled are left out; that pays for the rim.
 MeshBuilder Rimmed(bool facingCamera = true) {
     MeshBuilder builder;
-    builder.Rim(RIM_WIDTH, RIM_SHADE);
+    builder.Rim(GemShapes::RIM_WIDTH, GemShapes::RIM_SHADE);
     if (facingCamera) builder.FacingCamera();
     return builder;
 }
 
-// Meshes and pictures are made once and shared by every copy.
-template <class T>
-std::function<std::shared_ptr<const T>()> Once(std::function<std::shared_ptr<const T>()> make) {
-    auto cache = std::make_shared<std::shared_ptr<const T>>();
-    return [cache, make = std::move(make)] {
-        if (!*cache) *cache = make();
-        return *cache;
+// The ice block (a 0.9 square with rounded corners) cut into eight shards
+// from a point a little off its centre, along uneven angles, so no two are alike.
+std::vector<std::vector<glm::vec2>> IceShards() {
+    const std::vector<glm::vec2> outline = MeshBuilder::RoundedRect(0.9f, 0.9f, 0.12f, 3);
+    const glm::vec2 core(0.06f, -0.04f);
+    const float cuts[] = {0.2f, 0.95f, 1.6f, 2.45f, 3.1f, 3.85f, 4.6f, 5.5f};  // radians, rising
+    auto angleOf = [core](glm::vec2 p) {
+        const float a = std::atan2(p.y - core.y, p.x - core.x);
+        return a < 0.0f ? a + 2.0f * PI : a;
     };
-}
-
-SceneObject& Model(Scene& scene, SceneObject* parent, const std::string& name, std::shared_ptr<const Mesh> mesh,
-                   glm::vec4 color = WHITE, float gloss = 0.6f) {
-    SceneObject& object = scene.CreateObject(name, parent);
-    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.material.SetColor("_Color", color);
-    renderer.material.glossiness = gloss;
-    return object;
-}
-
-std::shared_ptr<const Image> Picture(const char* name, int size, const std::function<glm::vec4(float, float)>& shade) {
-    auto image = std::make_shared<Image>();
-    image->name = name;
-    image->width = size;
-    image->height = size;
-    image->rgba.resize(static_cast<std::size_t>(size * size * 4));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-            const glm::vec4 c = glm::clamp(shade(u, v), 0.0f, 1.0f);
-            for (int k = 0; k < 4; ++k) {
-                image->rgba[static_cast<std::size_t>((y * size + x) * 4 + k)] =
-                    static_cast<std::uint8_t>(c[k] * 255.0f + 0.5f);
-            }
+    // Where a ray from the core at angle a leaves the outline.
+    auto exit = [&](float a) {
+        const glm::vec2 d(std::cos(a), std::sin(a));
+        float best = 10.0f;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const glm::vec2 p = outline[i];
+            const glm::vec2 q = outline[(i + 1) % outline.size()];
+            const glm::vec2 e = q - p;
+            const float den = d.x * e.y - d.y * e.x;
+            if (std::fabs(den) < 1e-6f) continue;
+            const glm::vec2 w = p - core;
+            const float t = (w.x * e.y - w.y * e.x) / den;
+            const float u = (w.x * d.y - w.y * d.x) / den;
+            if (t > 0.0f && u >= 0.0f && u <= 1.0f) best = std::min(best, t);
         }
+        return core + d * best;
+    };
+    std::vector<std::vector<glm::vec2>> shards;
+    const std::size_t n = std::size(cuts);
+    for (std::size_t k = 0; k < n; ++k) {
+        const float from = cuts[k];
+        const float to = k + 1 < n ? cuts[k + 1] : cuts[0] + 2.0f * PI;
+        std::vector<glm::vec2> shard{core, exit(from)};
+        // The outline's corners between the two cuts, in order round the core.
+        std::vector<std::pair<float, glm::vec2>> between;
+        for (const glm::vec2& p : outline) {
+            float a = angleOf(p);
+            if (a < from) a += 2.0f * PI;
+            if (a > from && a < to) between.push_back({a, p});
+        }
+        std::sort(between.begin(), between.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (const auto& corner : between) shard.push_back(corner.second);
+        shard.push_back(exit(to));
+        shards.push_back(std::move(shard));
     }
-    return image;
+    return shards;
 }
 
-// Signed distance to a rounded square of half size 1 − r, corner radius r.
-float RoundedSquare(float u, float v, float r) {
-    const float qx = std::fabs(u) - (1.0f - r);
-    const float qy = std::fabs(v) - (1.0f - r);
-    const float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
-    return outside + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-float Edge(float distance, float softness) { return std::clamp(0.5f - distance / softness, 0.0f, 1.0f); }
-
-SceneObject& Sprite(Scene& scene, SceneObject* parent, const std::string& name, std::shared_ptr<const Image> image,
-                    glm::vec2 size, glm::vec4 color = WHITE, int sortingOrder = 0) {
-    SceneObject& object = scene.CreateObject(name, parent);
-    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
-    sprite.sortingOrder = sortingOrder;
-    sprite.sprite = std::move(image);
-    sprite.size = size;
-    sprite.color = color;
-    return object;
-}
-
-std::vector<glm::vec2> BoltOutline() {
-    return {{0.1f, 0.5f}, {-0.28f, -0.02f}, {-0.02f, -0.02f}, {-0.12f, -0.5f}, {0.3f, 0.08f}, {0.04f, 0.08f}};
-}
-
-struct Entry {
-    std::string name;
-    platform::Resources::Factory factory;
-};
-
-std::vector<Entry> Entries() {
+std::vector<Entry> MakeBoardEntries() {
     std::vector<Entry> entries;
     const char* const gemNames[] = {"1_crystal", "2_tri",     "3_quad",  "4_penta",   "5_gem",
                                     "6_hex",     "7_sapphire", "8_drop", "9_circle",  "10_diamond",
                                     "11_heart",  "12_spiral", "13_star", "14_octa",   "15_eggem"};
     for (int i = 0; i < 15; ++i) {
         auto mesh = Once<Mesh>([i] {
-            auto built = Rimmed().Gem(GemOutline(i), 0.28f, 0.2f, WHITE).Build("gem");
+            auto built = Rimmed().Gem(GemShapes::Outline(i), 0.28f, 0.2f, WHITE).Build("gem");
             if (i == 14) {
                 // The jewelled egg: every facet a hue of the rainbow, by its angle.
                 for (std::size_t v = 0; v < built->positions.size(); ++v) {
                     const glm::vec3 p = built->positions[v];
                     const float hue = std::atan2(p.y, p.x) / (2.0f * PI) + 0.5f + p.z;
-                    const glm::vec3 k = glm::vec3(0.0f, 2.0f / 3.0f, 1.0f / 3.0f) + hue;
-                    const glm::vec3 f = glm::abs(glm::fract(k) * 6.0f - 3.0f);
                     // Times the colour it had, so the rim stays its darker shade.
-                    const glm::vec3 rainbow = glm::mix(glm::vec3(1.0f), glm::clamp(f - 1.0f, 0.0f, 1.0f), 0.55f);
-                    built->colors[v] = glm::vec4(rainbow * glm::vec3(built->colors[v]), 1.0f);
+                    built->colors[v] = glm::vec4(GemShapes::Rainbow(hue) * glm::vec3(built->colors[v]), 1.0f);
                 }
             }
             return std::shared_ptr<const Mesh>(built);
@@ -195,7 +117,7 @@ std::vector<Entry> Entries() {
         const std::string label = gemNames[i];
         entries.push_back({"_Gems/" + label, [mesh, i, label](Scene& s, SceneObject* p) -> SceneObject& {
                                // Higher gems are a little larger and shinier.
-                               SceneObject& gem = Model(s, p, label, mesh(), GemColor(i), 0.7f + 0.02f * static_cast<float>(i));
+                               SceneObject& gem = Model(s, p, label, mesh(), GemShapes::Color(i), 0.7f + 0.02f * static_cast<float>(i));
                                gem.localScale = glm::vec3(0.92f + 0.012f * static_cast<float>(i));
                                return gem;
                            }});
@@ -255,7 +177,34 @@ std::vector<Entry> Entries() {
                            SceneObject& inner = Model(s, &hard, "Ice", ice(), glm::vec4(0.75f, 0.92f, 1.0f, 0.5f), 1.0f);
                            inner.localScale = glm::vec3(0.8f);
                            inner.localPosition = {0.0f, 0.0f, -0.05f};
+                           Countdown(s, hard, {0.0f, 0.0f, -0.3f});  // in front of the cracks
                            return hard;
+                       }});
+    // The same block in shards, each its own piece about its own centre, so
+    // a breaking animation can fling and spin them and put them back.
+    auto shards = std::make_shared<std::vector<std::pair<glm::vec2, std::function<std::shared_ptr<const Mesh>()>>>>();
+    for (const std::vector<glm::vec2>& shard : IceShards()) {
+        glm::vec2 centre(0.0f);
+        for (const glm::vec2& q : shard) centre += q;
+        centre /= static_cast<float>(shard.size());
+        shards->push_back({centre, Once<Mesh>([shard, centre] {
+                               std::vector<glm::vec2> local;
+                               for (const glm::vec2& q : shard) local.push_back(q - centre);
+                               // They tumble as they fly: every side is kept.
+                               MeshBuilder b;
+                               b.Rim(GemShapes::RIM_WIDTH * 0.7f, GemShapes::RIM_SHADE);
+                               return std::shared_ptr<const Mesh>(b.Gem(local, 0.3f, 0.05f, WHITE).Build("ice shard"));
+                           })});
+    }
+    entries.push_back({"_Ice/IcePieces", [shards](Scene& s, SceneObject* p) -> SceneObject& {
+                           SceneObject& pieces = s.CreateObject("IcePieces", p);
+                           int k = 0;
+                           for (const auto& [centre, mesh] : *shards) {
+                               SceneObject& shard = Model(s, &pieces, "Shard" + std::to_string(++k), mesh(),
+                                                          glm::vec4(0.7f, 0.9f, 1.0f, 0.55f), 1.0f);
+                               shard.localPosition = {centre.x, centre.y, 0.0f};
+                           }
+                           return pieces;
                        }});
     auto ring = Once<Mesh>([] {
         MeshBuilder b = Rimmed();
@@ -278,7 +227,9 @@ std::vector<Entry> Entries() {
         return std::shared_ptr<const Mesh>(b.Build("bomb", false));
     });
     entries.push_back({"_Bomb/Bomb", [bomb](Scene& s, SceneObject* p) -> SceneObject& {
-                           return Model(s, p, "Bomb", bomb(), WHITE, 0.7f);
+                           SceneObject& object = Model(s, p, "Bomb", bomb(), WHITE, 0.7f);
+                           Countdown(s, object, {0.0f, -0.05f, -0.42f});
+                           return object;
                        }});
     auto dynamite = Once<Mesh>([] {
         MeshBuilder b = Rimmed();
@@ -290,26 +241,41 @@ std::vector<Entry> Entries() {
         return std::shared_ptr<const Mesh>(b.Build("dynamite", false));
     });
     entries.push_back({"_Dynamite/DynamiteVertical", [dynamite](Scene& s, SceneObject* p) -> SceneObject& {
-                           return Model(s, p, "DynamiteVertical", dynamite(), WHITE, 0.5f);
+                           SceneObject& object = Model(s, p, "DynamiteVertical", dynamite(), WHITE, 0.5f);
+                           Countdown(s, object, {0.0f, 0.0f, -0.2f});
+                           return object;
                        }});
     entries.push_back({"_Dynamite/DynamiteHorizontal", [dynamite](Scene& s, SceneObject* p) -> SceneObject& {
                            SceneObject& holder = s.CreateObject("DynamiteHorizontal", p);
                            Model(s, &holder, "Sticks", dynamite(), WHITE, 0.5f).localRotation =
                                glm::angleAxis(PI / 2.0f, glm::vec3(0.0f, 0.0f, 1.0f));
+                           Countdown(s, holder, {0.0f, 0.0f, -0.2f});
                            return holder;
                        }});
+    // The shackle turns open about the foot of its right leg: that is where
+    // the handle's object stands, and its mesh is drawn from there.
+    const glm::vec3 hinge(0.2f, 0.03f, 0.0f);
     auto lock = Once<Mesh>([] {
         MeshBuilder b = Rimmed();
         const glm::vec4 gold(0.95f, 0.72f, 0.2f, 1.0f);
         b.Gem(MeshBuilder::RoundedRect(0.62f, 0.48f, 0.08f, 3), 0.26f, 0.05f, gold, At({0.0f, -0.12f, 0.0f}));
-        b.Torus(0.2f, 0.06f, 16, 8, glm::vec4(0.75f, 0.75f, 0.8f, 1.0f), At({0.0f, 0.12f, 0.0f}), 0.5f);
-        b.Cylinder(0.06f, 0.1f, 10, glm::vec4(0.75f, 0.75f, 0.8f, 1.0f), At({0.2f, 0.08f, 0.0f}));
-        b.Cylinder(0.06f, 0.1f, 10, glm::vec4(0.75f, 0.75f, 0.8f, 1.0f), At({-0.2f, 0.08f, 0.0f}));
         b.Gem(MeshBuilder::Polygon(10, 0.06f), 0.05f, 0.01f, glm::vec4(0.3f, 0.2f, 0.1f, 1.0f), At({0.0f, -0.1f, -0.2f}));
         return std::shared_ptr<const Mesh>(b.Build("lock"));
     });
-    entries.push_back({"_Lock/Lock", [lock](Scene& s, SceneObject* p) -> SceneObject& {
-                           return Model(s, p, "Lock", lock(), WHITE, 0.8f);
+    auto shackle = Once<Mesh>([hinge] {
+        MeshBuilder b = Rimmed();
+        const glm::vec4 steel(0.75f, 0.75f, 0.8f, 1.0f);
+        b.Torus(0.2f, 0.06f, 16, 8, steel, At(glm::vec3(0.0f, 0.12f, 0.0f) - hinge), 0.5f);
+        b.Cylinder(0.06f, 0.1f, 10, steel, At(glm::vec3(0.2f, 0.08f, 0.0f) - hinge));
+        b.Cylinder(0.06f, 0.1f, 10, steel, At(glm::vec3(-0.2f, 0.08f, 0.0f) - hinge));
+        return std::shared_ptr<const Mesh>(b.Build("shackle"));
+    });
+    entries.push_back({"_Lock/Lock", [lock, shackle, hinge](Scene& s, SceneObject* p) -> SceneObject& {
+                           SceneObject& root = s.CreateObject("Lock", p);
+                           SceneObject& body = Model(s, &root, "lock", lock(), WHITE, 0.8f);
+                           Model(s, &body, "handle", shackle(), WHITE, 0.8f).localPosition = hinge;
+                           Countdown(s, root, {0.0f, -0.13f, -0.3f});
+                           return root;
                        }});
     auto turtle = Once<Mesh>([] {
         MeshBuilder b = Rimmed();
@@ -322,7 +288,7 @@ std::vector<Entry> Entries() {
         for (int k = 0; k < 4; ++k) {
             const float a = PI / 4.0f + PI / 2.0f * static_cast<float>(k);
             // Out past the shell's rim by as much as they showed before it had one.
-            const float reach = 0.34f + RIM_WIDTH;
+            const float reach = 0.34f + GemShapes::RIM_WIDTH;
             b.Sphere(0.08f, 8, skin, At({reach * std::cos(a), reach * std::sin(a), 0.05f}));
         }
         return std::shared_ptr<const Mesh>(b.Build("turtle"));
@@ -342,7 +308,7 @@ std::vector<Entry> Entries() {
                            return object;
                        }});
     auto zap = Once<Mesh>([] {
-        return std::shared_ptr<const Mesh>(MeshBuilder().Gem(BoltOutline(), 0.16f, 0.08f, WHITE).Build("zap"));
+        return std::shared_ptr<const Mesh>(MeshBuilder().Gem(GemShapes::Bolt(), 0.16f, 0.08f, WHITE).Build("zap"));
     });
     entries.push_back({"_Boosters/zap", [zap](Scene& s, SceneObject* p) -> SceneObject& {
                            return Model(s, p, "zap", zap(), glm::vec4(1.0f, 0.85f, 0.15f, 1.0f), 0.8f);
@@ -448,9 +414,26 @@ std::vector<Entry> Entries() {
     return entries;
 }
 
-const std::vector<Entry>& AllEntries() {
-    static const std::vector<Entry> entries = Entries();
+const std::vector<Entry>& BoardEntries() {
+    static const std::vector<Entry> entries = MakeBoardEntries();
     return entries;
+}
+
+const std::vector<Entry>& AllEntries() {
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> all = BoardEntries();
+        for (auto more : {GoalResources::Entries, DragonModels::Entries, EffectResources::Entries}) {
+            for (Entry& entry : more()) all.push_back(std::move(entry));
+        }
+        return all;
+    }();
+    return entries;
+}
+
+std::vector<std::string> NamesOf(const std::vector<Entry>& entries) {
+    std::vector<std::string> names;
+    for (const Entry& entry : entries) names.push_back(entry.name);
+    return names;
 }
 
 }  // namespace
@@ -464,15 +447,31 @@ void GameResources::RegisterAll(platform::Resources& resources) {
     resources.RegisterSprite("RoundedTop", UiSprites::RoundedTop());
     resources.RegisterSprite("SoftShadow", UiSprites::SoftShadow());
     resources.RegisterSprite("Cross", UiSprites::Cross());
+    // The inline sprites of texts, by name as well as by their place in the sheet.
+    const std::vector<std::shared_ptr<const Image>> sheet = SpriteSheet();
+    const char* const named[] = {"Sprite/Coin", "Sprite/Hammer", "Sprite/Zap", "Sprite/Shuffle", "Sprite/Star"};
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        resources.RegisterSprite(i < std::size(named) ? named[i] : "Sprite/Gem" + std::to_string(i - std::size(named)),
+                                 sheet[i]);
+    }
+    resources.RegisterSpriteSheet("Default", sheet);
 }
 
 const std::vector<std::string>& GameResources::Names() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> list;
-        for (const Entry& entry : AllEntries()) list.push_back(entry.name);
-        return list;
-    }();
+    static const std::vector<std::string> names = NamesOf(BoardEntries());
     return names;
+}
+
+const std::vector<std::string>& GameResources::AllNames() {
+    static const std::vector<std::string> names = NamesOf(AllEntries());
+    return names;
+}
+
+std::vector<std::shared_ptr<const platform::Image>> GameResources::SpriteSheet() {
+    std::vector<std::shared_ptr<const Image>> sheet = {CoinIcon(), ItemPictures::Hammer(), ItemPictures::Zap(),
+                                                       ItemPictures::Shuffle(), ItemPictures::Star()};
+    for (int i = 0; i < GemShapes::GEM_COUNT; ++i) sheet.push_back(ItemPictures::Gem(i));
+    return sheet;
 }
 
 }  // namespace quillmere
@@ -480,11 +479,11 @@ const std::vector<std::string>& GameResources::Names() {
 namespace quillmere {
 
 std::shared_ptr<const platform::Image> GameResources::CoinIcon() {
-    static const std::shared_ptr<const platform::Image> icon = Picture("CoinIcon", 48, [](float u, float v) {
+    static const std::shared_ptr<const platform::Image> icon = kit::Picture("CoinIcon", 48, [](float u, float v) {
         const float r = std::sqrt(u * u + v * v);
         const float rim = r > 0.72f ? 0.8f : 1.0f;
         const float shine = 0.9f + 0.1f * v;
-        return glm::vec4(1.0f * rim * shine, 0.78f * rim * shine, 0.2f * rim, Edge(r - 0.95f, 0.08f));
+        return glm::vec4(1.0f * rim * shine, 0.78f * rim * shine, 0.2f * rim, kit::Edge(r - 0.95f, 0.08f));
     });
     return icon;
 }

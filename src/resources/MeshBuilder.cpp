@@ -1,7 +1,8 @@
 #include "resources/MeshBuilder.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -17,6 +18,11 @@ MeshBuilder& MeshBuilder::FacingCamera() {
     return *this;
 }
 
+MeshBuilder& MeshBuilder::Paint(std::function<glm::vec4(const glm::vec3&, const glm::vec4&)> paint) {
+    paint_ = std::move(paint);
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::Rim(float width, float shade) {
     rimWidth_ = std::max(width, 0.0f);
     rimShade_ = shade;
@@ -27,9 +33,8 @@ void MeshBuilder::Band(const std::vector<glm::vec2>& inner, const std::vector<gl
                        const glm::mat4& at, const glm::vec4& color) {
     const auto n = static_cast<std::uint32_t>(std::min(inner.size(), outer.size()));
     if (n < 2) return;
-    // Flat and facing the viewer: its corners are shared and keep this normal
-    // (the one facetting gives a face wound this way).
-    const glm::vec3 normal = glm::normalize(glm::mat3(at) * glm::vec3(0.0f, 0.0f, 1.0f));
+    // Flat and facing the viewer: its corners are shared and keep this normal.
+    const glm::vec3 normal = glm::normalize(glm::mat3(at) * glm::vec3(0.0f, 0.0f, -1.0f));
     const auto first = static_cast<std::uint32_t>(rim_.positions.size());
     for (std::uint32_t i = 0; i < n; ++i) {
         for (const glm::vec2& p : {inner[i], outer[i]}) {
@@ -38,7 +43,8 @@ void MeshBuilder::Band(const std::vector<glm::vec2>& inner, const std::vector<gl
             rim_.colors.push_back(color);
         }
     }
-    // Both loops counter-clockwise: the band faces the camera.
+    // Both loops counter-clockwise: the band is wound as the renderer draws
+    // it, facing the camera (it is added after Build turns the solids over).
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t j = (i + 1) % n;
         rim_.indices.insert(rim_.indices.end(), {first + 2 * i, first + 2 * i + 1, first + 2 * j + 1,
@@ -130,12 +136,12 @@ MeshBuilder& MeshBuilder::Gem(const std::vector<glm::vec2>& outline, float depth
     const std::uint32_t bottom = Vertex(at, {centre.x, centre.y, depth * 0.5f}, color);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t j = (i + 1) % n;
-        Triangle(bottom, back + j, back + i);
-        Triangle(back + i, back + j, girdle + j);
-        Triangle(back + i, girdle + j, girdle + i);
-        Triangle(girdle + i, girdle + j, table + j);
-        Triangle(girdle + i, table + j, table + i);
-        Triangle(table + i, table + j, top);
+        Triangle(bottom, back + i, back + j);
+        Triangle(back + i, girdle + j, back + j);
+        Triangle(back + i, girdle + i, girdle + j);
+        Triangle(girdle + i, table + j, girdle + j);
+        Triangle(girdle + i, table + i, table + j);
+        Triangle(table + i, top, table + j);
     }
     Flange(outline, -depth * 0.1f, at, color);
     return *this;
@@ -267,22 +273,32 @@ MeshBuilder& MeshBuilder::Box(const glm::vec3& size, const glm::vec4& color, con
     return *this;
 }
 
+MeshBuilder& MeshBuilder::Triangles(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
+                                    const glm::vec4& color, const glm::mat4& at) {
+    const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
+    for (const glm::vec3& p : positions) Vertex(at, p, color);
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        Triangle(first + indices[t], first + indices[t + 1], first + indices[t + 2]);
+    }
+    return *this;
+}
+
 std::shared_ptr<platform::Mesh> MeshBuilder::Build(const char* name, bool facetted) {
     auto mesh = std::make_shared<platform::Mesh>(std::move(mesh_));
     mesh_ = platform::Mesh{};
     mesh->name = name;
     if (facingCamera_) {
-        // Drawn only within about 30° of facing the camera: triangles wound
-        // clockwise on screen (the camera looks along +z, x right, y up) with
-        // normals more than 60° from the view are culled in every such pose.
-        constexpr float CULLED = -0.5f;  // cosine
+        // Drawn only within about 30° of facing the camera (it looks along
+        // +z): faces turned more than 60° away from it are culled in every
+        // such pose.
+        constexpr float CULLED = 0.5f;  // cosine
         std::vector<std::uint32_t> kept;
         kept.reserve(mesh->indices.size());
         for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
             const glm::vec3& a = mesh->positions[mesh->indices[t]];
             const glm::vec3 n = glm::cross(mesh->positions[mesh->indices[t + 1]] - a, mesh->positions[mesh->indices[t + 2]] - a);
             const float length = glm::length(n);
-            if (length > 0.0f && n.z / length < CULLED) continue;
+            if (length > 0.0f && n.z / length > CULLED) continue;
             kept.insert(kept.end(), mesh->indices.begin() + static_cast<std::ptrdiff_t>(t),
                         mesh->indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
         }
@@ -290,9 +306,23 @@ std::shared_ptr<platform::Mesh> MeshBuilder::Build(const char* name, bool facett
     }
     if (facetted) {
         mesh->Facet();
+        if (paint_) {
+            // Facetting gave every face three vertices of its own, in order.
+            for (std::size_t v = 0; v + 2 < mesh->positions.size(); v += 3) {
+                const glm::vec3 centre = (mesh->positions[v] + mesh->positions[v + 1] + mesh->positions[v + 2]) / 3.0f;
+                const glm::vec4 color = paint_(centre, mesh->colors[v]);
+                mesh->colors[v] = mesh->colors[v + 1] = mesh->colors[v + 2] = color;
+            }
+        }
     } else {
         mesh->ComputeNormals();
     }
+    // The solids are wound by the right-hand rule (a triangle's edge cross
+    // points out of the solid), which is how the normals were just made. The
+    // renderer draws the faces wound counter-clockwise on the screen, and for
+    // a camera looking along +z with x right and y up that is the other way
+    // round: turn every triangle over, keeping its normals.
+    for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) std::swap(mesh->indices[t + 1], mesh->indices[t + 2]);
     // The rims last, as they are: flat, so facetting would only copy their corners.
     const auto base = static_cast<std::uint32_t>(mesh->positions.size());
     mesh->positions.insert(mesh->positions.end(), rim_.positions.begin(), rim_.positions.end());

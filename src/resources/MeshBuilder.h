@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,10 @@ public:
     MeshBuilder& Torus(float radius, float tube, int segments, int sides, const glm::vec4& color,
                        const glm::mat4& at = glm::mat4(1.0f), float arc = 1.0f);
     MeshBuilder& Box(const glm::vec3& size, const glm::vec4& color, const glm::mat4& at = glm::mat4(1.0f));
+    // Any surface: triangles of `positions` by three indices each, wound by
+    // the right-hand rule (the cross of a triangle's edges points out).
+    MeshBuilder& Triangles(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
+                           const glm::vec4& color, const glm::mat4& at = glm::mat4(1.0f));
 
     // Facetted (flat normals) or smooth.
     std::shared_ptr<platform::Mesh> Build(const char* name, bool facetted = true);
@@ -46,6 +52,9 @@ public:
     // may turn freely in its plane): Build leaves out the faces the camera
     // would cull in every such pose.
     MeshBuilder& FacingCamera();
+    // A facetted Build colours each face of the solids (not the rims) with
+    // `paint(centre of the face, its colour)`: patterns of whole facets.
+    MeshBuilder& Paint(std::function<glm::vec4(const glm::vec3& centre, const glm::vec4& color)> paint);
 
     // Outlines.
     static std::vector<glm::vec2> Polygon(int corners, float radius, float rotation = 0.0f);
@@ -72,6 +81,7 @@ private:
     float rimWidth_ = 0.0f;
     float rimShade_ = 1.0f;
     bool facingCamera_ = false;
+    std::function<glm::vec4(const glm::vec3&, const glm::vec4&)> paint_;
 };
 
 }  // namespace quillmere

@@ -82,6 +82,41 @@ TEST(MeshBuilderTest, SpheresHaveNoEmptyTrianglesAtThePoles) {
     }
 }
 
+TEST(MeshBuilderTest, EverySolidIsDrawnFromOutsideAndLitOnItsOutside) {
+    // The centre each face looks away from (a ring's is on its tube).
+    const struct {
+        const char* solid;
+        std::shared_ptr<Mesh> mesh;
+        float tubeRing;  // 0: the origin
+    } solids[] = {
+        {"gem", MeshBuilder().Gem(MeshBuilder::Polygon(6, 0.5f), 0.3f, 0.2f, GREEN).Build("gem"), 0.0f},
+        {"sphere", MeshBuilder().Sphere(0.5f, 12, GREEN).Build("sphere"), 0.0f},
+        {"smooth sphere", MeshBuilder().Sphere(0.5f, 12, GREEN).Build("sphere", false), 0.0f},
+        {"cylinder", MeshBuilder().Cylinder(0.3f, 0.6f, 12, GREEN).Build("cylinder"), 0.0f},
+        {"box", MeshBuilder().Box({0.5f, 0.4f, 0.3f}, GREEN).Build("box"), 0.0f},
+        {"ring", MeshBuilder().Torus(0.33f, 0.09f, 16, 8, GREEN).Build("ring"), 0.33f},
+    };
+    for (const auto& solid : solids) {
+        SCOPED_TRACE(solid.solid);
+        const Mesh& mesh = *solid.mesh;
+        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+            const glm::vec3 a = mesh.positions[mesh.indices[t]];
+            const glm::vec3 centroid = (a + mesh.positions[mesh.indices[t + 1]] + mesh.positions[mesh.indices[t + 2]]) / 3.0f;
+            glm::vec3 centre(0.0f);
+            if (solid.tubeRing > 0.0f) centre = glm::vec3(glm::normalize(glm::vec2(centroid)) * solid.tubeRing, 0.0f);
+            const glm::vec3 out = centroid - centre;
+            // Seen from outside, a face is wound counter-clockwise on screen
+            // for a camera looking along +z: its edge cross points in.
+            const glm::vec3 cross = glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
+            EXPECT_LT(glm::dot(cross, out), 0.0f) << t;
+            for (std::size_t k = 0; k < 3; ++k) EXPECT_GT(glm::dot(mesh.normals[mesh.indices[t + k]], out), 0.0f) << t;
+        }
+    }
+    // The rim faces the camera, as lit as the face it rings.
+    const auto rimmed = MeshBuilder().Rim(0.03f, 0.6f).Gem(SQUARE, 0.3f, 0.2f, GREEN).Build("rimmed");
+    EXPECT_EQ(rimmed->normals.back(), glm::vec3(0.0f, 0.0f, -1.0f));
+}
+
 TEST(MeshBuilderTest, FacingCameraLeavesOutOnlyFacesCulledInEveryFrontPose) {
     for (const bool gem : {true, false}) {
         SCOPED_TRACE(gem ? "gem" : "sphere");

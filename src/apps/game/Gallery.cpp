@@ -1,20 +1,35 @@
 #include "apps/game/Gallery.h"
 
+#include <array>
+#include <cmath>
+#include <memory>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
 #include "audio/AudioPlayer.h"
+#include "platform/core/Random.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "resources/GameResources.h"
 
 namespace quillmere {
 namespace {
 
+using platform::ParticleSystem;
 using platform::SceneObject;
+using platform::TextRenderer;
+
+constexpr float PI = 3.14159265f;
+const glm::vec4 INK{0.15f, 0.22f, 0.38f, 1.0f};
 
 std::string SoundFor(const std::string& resource) {
     const std::string gems = "_Gems/";
@@ -22,12 +37,15 @@ std::string SoundFor(const std::string& resource) {
         const int number = std::stoi(resource.substr(gems.size()));
         return number == 0 ? "coin_collected" : "gem_match_" + std::to_string(number - 1);
     }
+    if (resource.rfind("_Eggs/", 0) == 0) return "egg_tapped";
+    if (resource.rfind("_Dragons/", 0) == 0) return "dragon_tapped";
     const struct {
         const char* resource;
         const char* sound;
     } table[] = {
         {"_Stone/Stone", "stone_removed"},        {"_Stone/BlackStone", "stone_removed"},
         {"_Ice/Ice", "ice_cracks"},               {"_Ice/HardIce", "ice_breaks"},
+        {"_Ice/IcePieces", "ice_breaks"},
         {"_Portal/PortalBlue", "portal"},         {"_Portal/PortalOrange", "portal"},
         {"_Bomb/Bomb", "bomb_explode"},           {"_Dynamite/DynamiteHorizontal", "dynamite_explode"},
         {"_Dynamite/DynamiteVertical", "dynamite_explode"}, {"_Lock/Lock", "lock_unlocked"},
@@ -47,22 +65,529 @@ std::string SoundFor(const std::string& resource) {
 constexpr int COLUMNS = 5;
 constexpr float CELL = 1.75f;  // world units
 
+// The board as the game frames it: a 5 × 5 board of 1-unit cells at z = 0,
+// the camera at (0, 3, −20) looking along +z, pitched 4° down.
+const glm::vec3 GAME_CAMERA(0.0f, 3.0f, -20.0f);
+constexpr float GAME_PITCH = 4.0f * PI / 180.0f;
+constexpr float GAME_VIEW = 6.0f;  // half the view's height
+constexpr float GEM_SCALE = 1.6f;  // the game's item scale on a 5 × 5 board
+
+glm::vec3 CellAt(int x, int y) { return {static_cast<float>(x) - 2.0f, 2.0f - static_cast<float>(y), 0.0f}; }
+
+glm::quat AboutY(float angle) { return glm::angleAxis(angle, glm::vec3(0.0f, 1.0f, 0.0f)); }
+
 }  // namespace
 
-Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resources, AudioPlayer* audio) {
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    platform::Camera& camera = cameraObject.AddComponent<platform::Camera>();
-    camera.orthographicSize = 8.0f;
-    camera.backgroundColor = {0.56f, 0.8f, 0.96f, 1.0f};
+// Builds one page under the gallery's content object.
+struct GalleryPage {
+    Gallery& gallery;
+    platform::Scene& scene;
+    const platform::Resources& resources;
+    SceneObject& root;
+    std::shared_ptr<Random> random = std::make_shared<Random>(20261224);  // the same show every run
 
-    if (SceneObject* sky = resources.Instantiate("_Sky/Sky", scene)) {
-        sky->localPosition = {0.0f, 0.0f, 50.0f};
-        sky->localScale = {10.0f, 16.5f, 1.0f};
+    SceneObject* Make(const std::string& resource, SceneObject* parent, glm::vec3 at, float scale = 1.0f) {
+        SceneObject* object = resources.Instantiate(resource, scene, parent != nullptr ? parent : &root);
+        if (object != nullptr) {
+            object->localPosition = at;
+            object->localScale = glm::vec3(scale);
+        }
+        return object;
     }
+
+    TextRenderer& Label(const std::string& text, glm::vec3 at, float size = 0.17f, glm::vec4 color = INK) {
+        SceneObject& label = scene.CreateObject("Label", &root);
+        label.localPosition = at;
+        TextRenderer& renderer = label.AddComponent<TextRenderer>();
+        renderer.text = text;
+        renderer.fontSize = size;
+        renderer.weight = platform::FontWeight::Bold;  // small captions: thin strokes would break up
+        renderer.maxWidth = CELL * 0.92f;
+        renderer.color = color;
+        return renderer;
+    }
+
+    // A soft plate, so sprites and pale items read on the sky.
+    void Plate(glm::vec3 at, glm::vec2 size) {
+        SceneObject& plate = scene.CreateObject("Plate", &root);
+        plate.localPosition = at + glm::vec3(0.0f, 0.0f, 1.0f);
+        platform::SpriteRenderer& sprite = plate.AddComponent<platform::SpriteRenderer>();
+        sprite.color = {1.0f, 1.0f, 1.0f, 0.25f};
+        sprite.size = size;
+        sprite.sortingOrder = -20;
+    }
+
+    void Every(float every, float first, std::function<void(float)> action) {
+        gallery.repeats_.push_back({every, first, std::move(action)});
+    }
+    void EveryFrame(std::function<void(float)> action) { gallery.repeats_.push_back({0.0f, 0.0f, std::move(action)}); }
+
+    void Camera(glm::vec3 position, float pitch, float halfHeight) {
+        platform::Camera* camera = platform::Camera::Main(scene);
+        if (camera == nullptr) return;
+        camera->Object().localPosition = position;
+        camera->Object().localRotation = glm::angleAxis(pitch, glm::vec3(1.0f, 0.0f, 0.0f));
+        camera->orthographicSize = halfHeight;
+        if (SceneObject* sky = camera->Object().Find("Sky")) sky->localScale = {halfHeight * 1.25f, halfHeight * 2.06f, 1.0f};
+    }
+
+    // A grid cell: a holder that turns, with a plate behind and a label below.
+    SceneObject& GridCell(int index, int rows, const std::string& label) {
+        const int column = index % COLUMNS;
+        const int row = index / COLUMNS;
+        SceneObject& holder = scene.CreateObject(label, &root);
+        holder.localPosition = {(static_cast<float>(column) - (COLUMNS - 1) / 2.0f) * CELL,
+                                (static_cast<float>(rows - 1) / 2.0f - static_cast<float>(row)) * CELL, 0.0f};
+        holder.AddComponent<platform::BoxCollider>().size = glm::vec3(CELL * 0.95f);
+        Plate(holder.localPosition, glm::vec2(CELL * 0.9f));
+        Label(label, holder.localPosition + glm::vec3(0.0f, -CELL * 0.38f, -0.6f));
+        return holder;
+    }
+
+    void Clickable(const std::string& resource, SceneObject& holder, SceneObject* item) {
+        gallery.cells_.push_back({resource, SoundFor(resource), &holder, item});
+    }
+
+    static void SetText(SceneObject* object, const std::string& child, const std::string& text) {
+        if (object == nullptr) return;
+        if (SceneObject* found = object->FindRecursive(child)) {
+            if (auto* renderer = found->GetComponent<TextRenderer>()) renderer->text = text;
+        }
+    }
+
+    // Every piece of a shattered egg in the egg's colour, as the game gives it the egg's material.
+    static void TintPieces(SceneObject& shattered, const SceneObject& egg) {
+        const auto* material = egg.GetComponent<platform::MeshRenderer>();
+        if (material == nullptr) return;
+        for (SceneObject* piece : shattered.Children()) {
+            if (auto* renderer = piece->GetComponent<platform::MeshRenderer>()) renderer->material = material->material;
+        }
+    }
+
+    // 1: every board resource, as before, with the counts the board shows.
+    void BoardResources() {
+        Camera({0.0f, 0.0f, -10.0f}, 0.0f, 8.0f);
+        std::vector<std::string> names;
+        for (const std::string& name : GameResources::Names()) {
+            if (name != "_Sky/Sky") names.push_back(name);  // the backdrop, not an item
+        }
+        const int rows = (static_cast<int>(names.size()) + COLUMNS - 1) / COLUMNS;
+        const struct {
+            const char* resource;
+            const char* count;
+        } counts[] = {{"_Bomb/Bomb", "3"}, {"_Dynamite/DynamiteHorizontal", "5"}, {"_Dynamite/DynamiteVertical", "1"},
+                      {"_Lock/Lock", "2"}, {"_Ice/HardIce", "4"}};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            SceneObject& holder = GridCell(static_cast<int>(i), rows, names[i].substr(names[i].rfind('/') + 1));
+            SceneObject* item = Make(names[i], &holder, {0.0f, 0.12f, 0.0f}, 1.1f);
+            for (const auto& count : counts) {
+                if (names[i] == count.resource) SetText(item, "Countdown", count.count);
+            }
+            Clickable(names[i], holder, item);
+        }
+    }
+
+    // 2: the ten eggs and ten dragons with their shadows; the shattered egg
+    // whole and burst; the progress bar part and fully filled.
+    void GoalModels() {
+        Camera({0.0f, 0.0f, -10.0f}, 0.0f, 8.0f);
+        constexpr int ROWS = 5;
+        auto standing = [&](int index, const std::string& resource, float scale) {
+            SceneObject& holder = GridCell(index, ROWS, resource.substr(resource.rfind('/') + 1));
+            const glm::vec3 foot(0.0f, -0.5f, 0.0f);
+            Make("_Effects/Shadow", &holder, foot, scale);
+            SceneObject* item = Make(resource, &holder, foot, scale);
+            Clickable(resource, holder, item);
+            return item;
+        };
+        for (int i = 0; i < 10; ++i) standing(i, "_Eggs/" + std::to_string(i + 1) + "_egg", 1.05f);
+        for (int i = 0; i < 10; ++i) standing(10 + i, "_Dragons/" + std::to_string(i + 1) + "_dragon", 1.05f);
+        for (int k = 0; k < 2; ++k) {
+            SceneObject& holder = GridCell(20 + k, ROWS, k == 0 ? "egg_shattered" : "burst");
+            const int egg = k == 0 ? 1 : 4;
+            SceneObject* model = Make("_Eggs/" + std::to_string(egg) + "_egg", &holder, {}, 1.0f);
+            SceneObject* shattered = Make("_Eggs/egg_shattered", &holder, {0.0f, -0.5f, 0.0f}, 1.05f);
+            if (model == nullptr || shattered == nullptr) continue;
+            TintPieces(*shattered, *model);
+            scene.Destroy(*model);
+            if (k == 1) {
+                // Each piece a little out from the middle, as the burst starts.
+                for (SceneObject* piece : shattered->Children()) {
+                    const glm::vec3 out = piece->localPosition - glm::vec3(0.0f, 0.47f, 0.0f);
+                    piece->localPosition += out * 0.45f;
+                }
+            }
+        }
+        SceneObject& shadow = GridCell(22, ROWS, "Shadow");
+        Make("_Effects/Shadow", &shadow, {}, 1.2f);
+        const struct {
+            float fill;
+            const char* text;
+            const char* gem;
+        } bars[] = {{0.3f, "3 / 10", "_Gems/2_tri"}, {1.0f, "25 / 25", "_Gems/7_sapphire"}};
+        for (int k = 0; k < 2; ++k) {
+            SceneObject& holder = GridCell(23 + k, ROWS, "ProgressBar");
+            SceneObject* bar = Make("_Goal/ProgressBar", &holder, {}, 1.45f);
+            if (bar == nullptr) continue;
+            if (SceneObject* fill = bar->Find("HighlightScaler")) fill->localScale.x = bars[k].fill;
+            SetText(bar, "ProgressText", bars[k].text);
+            Make(bars[k].gem, bar, {0.375f, 0.01f, -0.1f}, 0.5f);
+        }
+    }
+
+    // 3: a dragon in each state, large, and an egg that hatches.
+    void DragonStates() {
+        Camera({0.0f, 0.0f, -10.0f}, 0.0f, 8.0f);
+        gallery.spin_ = 0.2f;
+        const char* const states[] = {"Idle", "Sleep", "WakeUp", "Smile", "Fly"};
+        for (int k = 0; k < 6; ++k) {
+            const glm::vec3 at((k % 2 == 0 ? -1.0f : 1.0f) * 2.2f, 4.4f - 4.6f * static_cast<float>(k / 2), 0.0f);
+            SceneObject& holder = scene.CreateObject(k < 5 ? states[k] : "Hatch", &root);
+            holder.localPosition = at;
+            holder.AddComponent<platform::BoxCollider>().size = {4.2f, 4.3f, 4.0f};
+            Plate(at + glm::vec3(0.0f, 0.35f, 0.0f), {4.2f, 4.3f});
+            Label(k < 5 ? states[k] : "Hatch", at + glm::vec3(0.0f, -1.65f, -0.6f), 0.3f);
+            const glm::vec3 foot(0.0f, -1.2f, 0.0f);
+            Make("_Effects/Shadow", &holder, foot, 2.4f);
+            SceneObject* dragon = Make("_Dragons/" + std::to_string(k + 1) + "_dragon", &holder, foot, 2.4f);
+            auto* animator = dragon != nullptr ? dragon->GetComponent<platform::Animator>() : nullptr;
+            if (animator == nullptr) continue;
+            gallery.cells_.push_back({"_Dragons/", "dragon_tapped", &holder, dragon});
+            if (k == 1) {
+                animator->Play("Sleep");
+                animator->SetBool("Sleep", true);
+            } else if (k == 4) {
+                animator->SetBool("Fly", true);
+            } else if (k == 2 || k == 3) {
+                Every(2.4f, 0.0f, [animator, state = states[k]](float) { animator->CrossFade(state, 0.1f); });
+            } else if (k == 5) {
+                Hatch(holder, *dragon, *animator, foot);
+            }
+        }
+    }
+
+    // The goal's hatching as the game plays it: the egg bursts into its
+    // pieces (out from the middle, up a little and towards the camera, with
+    // gravity, spinning), and the dragon wakes up.
+    void Hatch(SceneObject& holder, SceneObject& dragon, platform::Animator& animator, glm::vec3 foot) {
+        SceneObject* egg = Make("_Eggs/6_egg", &holder, foot, 2.4f);
+        SceneObject* shattered = Make("_Eggs/egg_shattered", &holder, foot, 2.4f);
+        if (egg == nullptr || shattered == nullptr) return;
+        TintPieces(*shattered, *egg);
+        struct Flight {
+            SceneObject* piece;
+            glm::vec3 rest;
+            glm::vec3 velocity{0.0f};
+        };
+        auto flights = std::make_shared<std::vector<Flight>>();
+        for (SceneObject* piece : shattered->Children()) flights->push_back({piece, piece->localPosition});
+        auto burstAt = std::make_shared<float>(-1.0f);
+        auto draws = random;
+        Every(4.0f, 0.0f, [=, &dragon](float) {
+            egg->SetActive(true);
+            shattered->SetActive(false);
+            dragon.SetActive(false);
+            *burstAt = -1.0f;
+        });
+        Every(4.0f, 1.2f, [=, &dragon, &animator](float time) {
+            egg->SetActive(false);
+            shattered->SetActive(true);
+            dragon.SetActive(true);
+            animator.Play("WakeUp");
+            *burstAt = time;
+            const glm::vec3 centre = shattered->TransformPoint({0.0f, 0.47f, 0.0f});
+            for (Flight& flight : *flights) {
+                flight.piece->localPosition = flight.rest;
+                flight.piece->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+                glm::vec3 out = flight.piece->Position() - centre;
+                out = glm::length(out) > 1e-5f ? glm::normalize(out) : glm::vec3(0.0f);
+                flight.velocity = out * draws->Range(5.0f, 10.0f) + glm::vec3(0.0f, draws->Range(0.5f, 2.0f), -1.0f);
+            }
+        });
+        Gallery* host = &gallery;
+        EveryFrame([=](float time) {
+            if (*burstAt < 0.0f || time - *burstAt > 2.0f) return;
+            const float dt = host->GetTime().frameTime;
+            for (Flight& flight : *flights) {
+                flight.velocity += glm::vec3(0.0f, -25.0f, 0.0f) * dt;
+                flight.piece->SetPosition(flight.piece->Position() + flight.velocity * dt);
+                flight.piece->localRotation = AboutY(2.0f * PI * dt) * flight.piece->localRotation;
+            }
+        });
+    }
+
+    // The board of pages 4 to 6: plate, squares and items (at cell size, not the game's item scale).
+    using Items = std::array<const char*, 25>;
+    static constexpr Items GOALS_BOARD = {
+        "_Gems/2_tri",     nullptr,           "_Gems/1_crystal", "_Gems/5_gem",     nullptr,
+        "_Gems/1_crystal", "_Stone/Stone",    nullptr,           "_Gems/3_quad",    "_Gems/2_tri",
+        nullptr,           "_Gems/5_gem",     "_Bomb/Bomb",      "_Gems/1_crystal", nullptr,
+        "_Gems/4_penta",   nullptr,           "_Gems/2_tri",     "_Ice/Ice",        "_Gems/1_crystal",
+        "_Gems/1_crystal", "_Gems/0_coin",    nullptr,           "_Gems/2_tri",     "_Gems/3_quad"};
+    void Board(const Items& items = GOALS_BOARD) {
+        Camera(GAME_CAMERA, GAME_PITCH, GAME_VIEW);
+        gallery.spin_ = 0.0f;
+        if (SceneObject* plate = Make("_Tile/TileBackground", nullptr, {0.0f, 0.0f, 0.6f})) {
+            if (auto* sprite = plate->GetComponent<platform::SpriteRenderer>()) sprite->size = {5.5f, 5.5f};
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const glm::vec3 at = CellAt(static_cast<int>(i % 5), static_cast<int>(i / 5));
+            if (SceneObject* square = Make("_Tile/Tile", nullptr, at + glm::vec3(0.0f, -0.05f, 0.5f))) {
+                if (auto* sprite = square->GetComponent<platform::SpriteRenderer>()) sprite->size = glm::vec2(0.925f);
+            }
+            if (items[i] != nullptr) SetText(Make(items[i], nullptr, at, 0.95f), "Countdown", "3");
+        }
+    }
+
+    // The goals above the board: three, the last one hatched.
+    void Goals() {
+        const struct {
+            int gem;
+            int collected;
+            int goal;
+        } goals[] = {{1, 3, 10}, {4, 7, 10}, {0, 10, 10}};
+        const float scale = 1.25f;                                  // three goals or more
+        const float barScale = 1.14f * std::log2(scale + 1.0f);
+        for (int i = 0; i < 3; ++i) {
+            const glm::vec3 at(-2.1f + 4.2f * (static_cast<float>(i) + 0.5f) / 3.0f, 2.75f, 10.0f);
+            const bool hatched = goals[i].collected >= goals[i].goal;
+            Make("_Effects/Shadow", nullptr, at, scale);
+            const std::string number = std::to_string(goals[i].gem + 1);
+            if (hatched) {
+                Make("_Dragons/" + number + "_dragon", nullptr, at, scale);
+            } else if (SceneObject* egg = Make("_Eggs/" + number + "_egg", nullptr, at, scale)) {
+                // It breathes, faster as its goal fills.
+                const float filled = static_cast<float>(goals[i].collected) / static_cast<float>(goals[i].goal);
+                EveryFrame([egg, scale, filled](float time) {
+                    const float r = 8.0f * filled * filled + 3.0f;
+                    egg->localScale = {scale + 0.025f * std::sin(r * time + PI), scale + 0.05f * std::sin(r * time), scale};
+                });
+                if (i == 1) {
+                    if (SceneObject* sparkle = Make("_Effects/GoalSparkle", nullptr, at + glm::vec3(0.0f, 0.5f, -1.0f), scale)) {
+                        auto* effect = sparkle->GetComponent<ParticleSystem>();
+                        Every(2.0f, 0.2f, [effect](float) { effect->Play(); });
+                    }
+                }
+            }
+            SceneObject* bar = Make("_Goal/ProgressBar", nullptr, at + glm::vec3(0.0f, 0.05f, -5.5f), barScale);
+            if (bar == nullptr) continue;
+            if (SceneObject* fill = bar->Find("HighlightScaler")) {
+                fill->localScale.x = static_cast<float>(goals[i].collected) / static_cast<float>(goals[i].goal);
+            }
+            SetText(bar, "ProgressText", std::to_string(goals[i].collected) + " / " + std::to_string(goals[i].goal));
+            if (!hatched) {
+                const char* const gems[] = {"_Gems/1_crystal", "_Gems/2_tri", "_Gems/3_quad", "_Gems/4_penta", "_Gems/5_gem"};
+                Make(gems[goals[i].gem], bar, {0.375f, 0.01f, -0.1f}, 0.5f);
+            }
+        }
+    }
+
+    ParticleSystem* Effect(const std::string& resource, glm::vec3 at, const char* label) {
+        SceneObject* object = Make(resource, nullptr, at, GEM_SCALE);
+        if (label != nullptr) {
+            Label(label, glm::vec3(at.x, at.y - 0.42f, -1.5f), 0.13f, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f)).sortingOrder = 30;
+        }
+        return object != nullptr ? object->GetComponent<ParticleSystem>() : nullptr;
+    }
+
+    // A text that rises and fades as the board's score pop-ups do.
+    void RisingText(const std::string& text, glm::vec3 from, glm::vec3 to, float seconds, float every, float first,
+                    bool fadeInAndOut) {
+        SceneObject* object = Make("_Effects/ScoreAdded", nullptr, from);
+        auto* renderer = object != nullptr ? object->GetComponent<TextRenderer>() : nullptr;
+        if (renderer == nullptr) return;
+        renderer->text = text;
+        renderer->color.a = 0.0f;
+        auto start = std::make_shared<float>(-100.0f);
+        Every(every, first, [start](float time) { *start = time; });
+        EveryFrame([=](float time) {
+            const float t = std::clamp((time - *start) / seconds, 0.0f, 1.0f);
+            const float eased = std::sin(t * PI * 0.5f);
+            object->localPosition = from + (to - from) * eased;
+            renderer->color.a = fadeInAndOut ? 1.0f - std::fabs(0.5f - t) * 2.0f : (t < 0.1f ? t / 0.1f : (1.0f - t) / 0.9f);
+        });
+    }
+
+    // 5: the board's effects, each played again and again on its cell.
+    void BoardEffects() {
+        // Room round each effect: the portal, bomb, lock, ice and zapped gem are the effects' own.
+        Board({"_Gems/1_crystal", "_Gems/2_tri", nullptr,         nullptr,           nullptr,
+               nullptr,           nullptr,       nullptr,         "_Gems/3_quad",    nullptr,
+               "_Gems/5_gem",     nullptr,       "_Bomb/Bomb",    nullptr,           "_Gems/2_tri",
+               nullptr,           nullptr,       nullptr,         nullptr,           nullptr,
+               "_Gems/1_crystal", nullptr,       "_Gems/4_penta", nullptr,           "_Gems/2_tri"});
+        const struct {
+            const char* resource;
+            int x, y;
+            float every, first;
+            int emit;  // 0: Play
+            const char* label;
+        } effects[] = {
+            {"_Effects/CollectedGlow", 1, 0, 1.0f, 0.0f, 1, "glow"},
+            {"_Effects/CollectedSparkle", 0, 0, 0.8f, 0.1f, 3, "sparkle"},
+            {"_Effects/CollectedGlow", 0, 0, 0.8f, 0.1f, 1, nullptr},
+            // A bomb's blast, one cell a frame.
+            {"_Effects/Explosion", 2, 2, 1.5f, 0.2f, 0, "explosion"},
+            {"_Effects/Explosion", 2, 1, 1.5f, 0.2f + 1.0f / 60.0f, 0, nullptr},
+            {"_Effects/Explosion", 1, 2, 1.5f, 0.2f + 2.0f / 60.0f, 0, nullptr},
+            {"_Effects/Explosion", 3, 2, 1.5f, 0.2f + 3.0f / 60.0f, 0, nullptr},
+            {"_Effects/Explosion", 2, 3, 1.5f, 0.2f + 4.0f / 60.0f, 0, nullptr},
+            {"_Effects/Smoke", 1, 1, 1.4f, 0.3f, 0, "smoke"},
+            {"_Effects/ZapHit", 3, 1, 1.1f, 0.4f, 0, "zap hit"},
+        };
+        for (const auto& e : effects) {
+            ParticleSystem* effect = Effect(e.resource, CellAt(e.x, e.y) + glm::vec3(0.0f, 0.0f, -0.25f), e.label);
+            if (effect == nullptr) continue;
+            const int emit = e.emit;
+            Every(e.every, e.first, [effect, emit](float) { emit > 0 ? effect->Emit(emit) : effect->Play(); });
+        }
+        // A portal that bursts as gems pass.
+        SceneObject* portal = Make("_Portal/PortalBlue", nullptr, CellAt(4, 0), 0.95f);
+        if (ParticleSystem* burst = Effect("_Portal/PortalBurstParticles", CellAt(4, 0) + glm::vec3(0.0f, 0.0f, -0.1f), "portal")) {
+            Every(1.0f, 0.3f, [burst](float) { burst->Play(); });
+        }
+        if (portal != nullptr) EveryFrame([portal](float time) { portal->localRotation = glm::angleAxis(-0.26f * time, glm::vec3(0, 0, 1)); });
+        // The zap charging over the board before it strikes.
+        SceneObject* zap = Make("_Boosters/zap", nullptr, {-1.0f, 3.6f, -5.0f}, 1.6f);
+        Effect("_Effects/ZapCharge", {-1.0f, 3.6f, -5.0f}, nullptr);
+        Label("zap charge", {-1.0f, 2.7f, -5.5f}, 0.13f, glm::vec4(1.0f));
+        if (zap != nullptr) EveryFrame([zap](float time) { zap->localRotation = AboutY(4.0f * time); });
+        // Score pop-ups and the texts over the board.
+        RisingText("+120", CellAt(4, 3) + glm::vec3(0.0f, 0.0f, -1.0f), CellAt(4, 3) + glm::vec3(0.0f, 1.0f, -1.0f), 1.5f, 1.8f, 0.0f, false);
+        RisingText("7 MORE TO GO!", {0.0f, -1.25f, -1.0f}, {0.0f, 3.0f, -1.0f}, 1.7f, 3.4f, 0.6f, true);
+        RisingText("2x UNDO", {0.0f, -1.25f, -1.0f}, {0.0f, 3.0f, -1.0f}, 2.0f, 3.4f, 2.3f, true);
+        // Ice breaking: the pieces flung and put back, as the breaking animation does.
+        if (SceneObject* pieces = Make("_Ice/IcePieces", nullptr, CellAt(1, 4), 0.95f)) {
+            struct Shard {
+                SceneObject* object;
+                glm::vec3 rest, velocity, spin;
+            };
+            auto shards = std::make_shared<std::vector<Shard>>();
+            for (SceneObject* shard : pieces->Children()) shards->push_back({shard, shard->localPosition, {}, {}});
+            auto start = std::make_shared<float>(-100.0f);
+            auto draws = random;
+            Every(2.5f, 0.5f, [=](float time) {
+                *start = time;
+                for (Shard& s : *shards) {
+                    s.object->localPosition = s.rest;
+                    s.object->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+                    s.velocity = {draws->Range(-7.0f, 7.0f), draws->Range(5.0f, 12.0f), static_cast<float>(draws->Range(-10, -4))};
+                    s.spin = glm::vec3(draws->Range(-360, 360), draws->Range(-360, 360), draws->Range(-360, 360)) *
+                             static_cast<float>(draws->Range(1, 4)) * (PI / 180.0f);
+                }
+            });
+            Gallery* host = &gallery;
+            EveryFrame([=](float time) {
+                const float t = time - *start;
+                const float dt = host->GetTime().frameTime;
+                for (Shard& s : *shards) {
+                    if (t > 1.0f || t < 0.0f) {
+                        s.object->localPosition = s.rest;
+                        s.object->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+                        continue;
+                    }
+                    s.velocity += glm::vec3(0.0f, -30.0f, 0.0f) * dt;
+                    s.object->SetPosition(s.object->Position() + s.velocity * dt);
+                    s.object->localRotation = glm::quat(s.spin * dt) * s.object->localRotation;
+                }
+            });
+            Label("ice breaking", CellAt(1, 4) + glm::vec3(0.0f, -0.42f, -1.5f), 0.13f, glm::vec4(1.0f)).sortingOrder = 30;
+        }
+        // The lock opening: its shackle swings about its hinge.
+        if (SceneObject* lock = Make("_Lock/Lock", nullptr, CellAt(0, 3), 0.95f)) {
+            SetText(lock, "Countdown", "2");
+            SceneObject* handle = lock->FindRecursive("handle");
+            Every(1.0f, 0.0f, [handle](float time) {
+                if (handle == nullptr) return;
+                const bool open = static_cast<int>(std::lround(time)) % 2 == 0;
+                handle->localRotation = glm::angleAxis(open ? -PI / 6.0f : 0.0f, glm::vec3(0.0f, 0.0f, 1.0f));
+            });
+        }
+        // The swipe hint over a gem, sliding the way to swipe.
+        if (SceneObject* hint = Make("_Views/SwipeHint", nullptr, CellAt(4, 4) + glm::vec3(0.0f, 0.0f, -1.0f))) {
+            const glm::vec3 from = hint->localPosition;
+            auto* sprite = hint->GetComponent<platform::SpriteRenderer>();
+            EveryFrame([hint, sprite, from](float time) {
+                const float t = std::fmod(time, 1.2f) / 1.2f;
+                hint->localPosition = from + glm::vec3(0.0f, 0.8f * t, 0.0f);
+                if (sprite != nullptr) sprite->color.a = std::min(1.0f, (1.0f - t) * 3.0f);
+            });
+        }
+    }
+
+    // 6: the celebration: confetti and golden twinkles over the goals, and the play button's burst.
+    void Celebration() {
+        Board();
+        Goals();
+        for (const char* resource : {"_Effects/Confettis", "_Effects/Sparkle"}) {
+            SceneObject* object = Make(resource, nullptr, {0.0f, 3.0f, -17.5f});
+            auto* effect = object != nullptr ? object->GetComponent<ParticleSystem>() : nullptr;
+            if (effect != nullptr) Every(4.0f, 0.1f, [effect](float) { effect->Play(); });
+        }
+        // A play button of the menu's size, with its burst.
+        const glm::vec3 button(0.0f, -1.6f, -17.0f);
+        if (SceneObject* plate = Make("_Tile/TileBackground", nullptr, button)) {
+            if (auto* sprite = plate->GetComponent<platform::SpriteRenderer>()) {
+                sprite->size = {2.2f, 0.9f};
+                sprite->color = {0.3f, 0.8f, 0.35f, 1.0f};
+                sprite->sortingOrder = 19;
+            }
+        }
+        Label("PLAY", button + glm::vec3(0.0f, 0.0f, -0.1f), 0.4f, glm::vec4(1.0f)).sortingOrder = 21;
+        if (SceneObject* object = Make("_Effects/PlayBurst", nullptr, button + glm::vec3(0.0f, 0.0f, -0.2f))) {
+            auto* burst = object->GetComponent<ParticleSystem>();
+            Every(1.5f, 0.4f, [burst](float) { burst->Play(); });
+        }
+    }
+
+    // 7: the pictures of the inline sprite tags, and a text that uses them.
+    void SpriteSheet() {
+        Camera({0.0f, 0.0f, -10.0f}, 0.0f, 8.0f);
+        const std::vector<std::shared_ptr<const platform::Image>> sheet = GameResources::SpriteSheet();
+        const char* const names[] = {"Coin", "Hammer", "Zap", "Shuffle", "Star"};
+        const int rows = static_cast<int>(sheet.size() + COLUMNS - 1) / COLUMNS + 1;
+        for (std::size_t i = 0; i < sheet.size(); ++i) {
+            const std::string label = std::to_string(i) + " " + (i < 5 ? names[i] : "Gem" + std::to_string(i - 5));
+            SceneObject& holder = GridCell(static_cast<int>(i), rows, label);
+            SceneObject& picture = scene.CreateObject("Picture", &holder);
+            picture.localPosition = {0.0f, 0.12f, 0.0f};
+            platform::SpriteRenderer& sprite = picture.AddComponent<platform::SpriteRenderer>();
+            sprite.sprite = sheet[i];
+            sprite.size = glm::vec2(1.2f);
+        }
+        SceneObject& hint = GridCell(static_cast<int>(sheet.size()), rows, "SwipeHint");
+        Make("_Views/SwipeHint", &hint, {0.0f, 0.1f, 0.0f}, 0.95f);
+        // The tutorial's line, with gems inline.
+        SceneObject& canvasObject = scene.CreateObject("Canvas", &root);
+        canvasObject.AddComponent<platform::Canvas>();
+        SceneObject& line = scene.CreateObject("Tags", &canvasObject);
+        platform::RectTransform& rect = line.AddComponent<platform::RectTransform>();
+        rect.anchorMin = {0.0f, 0.0f};
+        rect.anchorMax = {1.0f, 0.0f};
+        rect.pivot = {0.5f, 0.0f};
+        rect.anchoredPosition = {0.0f, 40.0f};
+        rect.sizeDelta = {-60.0f, 260.0f};
+        platform::UiText& text = line.AddComponent<platform::UiText>();
+        text.text = "Light blue gems can be made by merging:\n<sprite=6> + <sprite=6> = <sprite=7>\n"
+                    "<sprite=5> + <sprite=5> + <sprite=5> = <sprite=7>   <sprite=0> 250";
+        text.fontSize = 44.0f;
+        text.weight = platform::FontWeight::Bold;
+        text.color = INK;
+        text.spriteSheet = sheet;
+    }
+};
+
+Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resources, AudioPlayer* audio, int page) {
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    platform::Camera& camera = cameraObject.AddComponent<platform::Camera>();
+    camera.backgroundColor = {0.56f, 0.8f, 0.96f, 1.0f};
+    // The sky hangs behind whatever the camera looks at.
+    if (SceneObject* sky = resources.Instantiate("_Sky/Sky", scene, &cameraObject)) sky->localPosition = {0.0f, 0.0f, 60.0f};
+
     SceneObject& root = scene.CreateObject("Gallery");
     Gallery& gallery = root.AddComponent<Gallery>();
     gallery.audio_ = audio;
+    gallery.resources_ = &resources;
     SceneObject& burst = scene.CreateObject("Burst", &root);
     gallery.burst_ = &burst.AddComponent<platform::ParticleSystem>();
     gallery.burst_->startColor = {1.0f, 0.95f, 0.6f, 1.0f};
@@ -70,70 +595,83 @@ Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resou
     gallery.burst_->startSize = 0.16f;
     gallery.burst_->gravity = {0.0f, -2.0f, 0.0f};
     gallery.burst_->sprite = resources.Sprite("CoinIcon");
-    std::vector<std::string> names;
-    for (const std::string& name : GameResources::Names()) {
-        if (name != "_Sky/Sky") names.push_back(name);  // the backdrop, not an item
-    }
-    const int rows = (static_cast<int>(names.size()) + COLUMNS - 1) / COLUMNS;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const int column = static_cast<int>(i) % COLUMNS;
-        const int row = static_cast<int>(i) / COLUMNS;
-        SceneObject& holder = scene.CreateObject(names[i], &root);
-        holder.localPosition = {(static_cast<float>(column) - (COLUMNS - 1) / 2.0f) * CELL,
-                                ((rows - 1) / 2.0f - static_cast<float>(row)) * CELL, 0.0f};
-        platform::BoxCollider& collider = holder.AddComponent<platform::BoxCollider>();
-        collider.size = glm::vec3(CELL * 0.95f);
-        // A soft plate behind each, so sprites and pale items read on the sky.
-        SceneObject& plate = scene.CreateObject("Plate", &root);
-        plate.localPosition = holder.localPosition + glm::vec3(0.0f, 0.0f, 1.0f);
-        platform::SpriteRenderer& sprite = plate.AddComponent<platform::SpriteRenderer>();
-        sprite.color = {1.0f, 1.0f, 1.0f, 0.25f};
-        sprite.size = glm::vec2(CELL * 0.9f);
-        sprite.sortingOrder = -20;
-        SceneObject* item = resources.Instantiate(names[i], scene, &holder);
-        if (item != nullptr) {
-            item->localScale = glm::vec3(1.1f);
-            item->localPosition = {0.0f, 0.12f, 0.0f};
-        }
-        // The label: the resource's own name, under the item.
-        SceneObject& label = scene.CreateObject("Label", &root);
-        label.localPosition = holder.localPosition + glm::vec3(0.0f, -CELL * 0.38f, -0.6f);
-        platform::TextRenderer& text = label.AddComponent<platform::TextRenderer>();
-        text.text = names[i].substr(names[i].rfind('/') + 1);
-        text.fontSize = 0.17f;
-        text.weight = platform::FontWeight::Bold;  // small captions: thin strokes would break up
-        text.maxWidth = CELL * 0.92f;
-        text.color = {0.15f, 0.22f, 0.38f, 1.0f};
-        gallery.cells_.push_back({names[i], SoundFor(names[i]), &holder, item});
-    }
+    gallery.ShowPage(page);
     return gallery;
 }
 
+void Gallery::ShowPage(int page) {
+    page_ = ((page - 1) % PAGE_COUNT + PAGE_COUNT) % PAGE_COUNT + 1;
+    platform::Scene& scene = GetScene();
+    if (content_ != nullptr) scene.Destroy(*content_);
+    StopRoutine(pop_);
+    cells_.clear();
+    repeats_.clear();
+    pageTime_ = 0.0f;
+    spin_ = 0.5f;
+    content_ = &scene.CreateObject("Page", &Object());
+    GalleryPage builder{*this, scene, *resources_, *content_};
+    switch (page_) {
+        case 1: builder.BoardResources(); break;
+        case 2: builder.GoalModels(); break;
+        case 3: builder.DragonStates(); break;
+        case 4: builder.Board(); builder.Goals(); break;
+        case 5: builder.BoardEffects(); break;
+        case 6: builder.Celebration(); break;
+        default: builder.SpriteSheet(); break;
+    }
+}
+
 void Gallery::Update() {
-    // Everything turns slowly (a sixth of a turn each way), so the facets catch the light.
-    const float t = static_cast<float>(GetTime().runningTime);
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        if (cells_[i].item == nullptr) continue;
-        const float phase = t * 0.8f + static_cast<float>(i) * 0.4f;
-        const glm::quat spin = glm::angleAxis(0.5f * std::sin(phase), glm::vec3(0.0f, 1.0f, 0.0f)) *
-                               glm::angleAxis(0.25f * std::sin(phase * 0.7f), glm::vec3(1.0f, 0.0f, 0.0f));
-        cells_[i].holder->localRotation = spin;
+    const platform::Input& input = GetInput();
+    using platform::Key;
+    if (input.KeyPressedThisFrame(Key::Right) || input.KeyPressedThisFrame(Key::D)) {
+        ShowPage(page_ + 1);
+        return;
+    }
+    if (input.KeyPressedThisFrame(Key::Left) || input.KeyPressedThisFrame(Key::A)) {
+        ShowPage(page_ - 1);
+        return;
+    }
+    pageTime_ += GetTime().frameTime;
+    for (Repeat& repeat : repeats_) {
+        if (repeat.every <= 0.0f) {
+            repeat.action(pageTime_);
+            continue;
+        }
+        while (pageTime_ >= repeat.next) {
+            repeat.action(repeat.next);
+            repeat.next += repeat.every;
+        }
     }
 
-    const platform::Input& input = GetInput();
-    if (!input.PointerPressedThisFrame()) return;
+    // Items turn slowly (a sixth of a turn each way), so the facets catch the light.
+    const float t = static_cast<float>(GetTime().runningTime);
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        if (cells_[i].item == nullptr || spin_ <= 0.0f) continue;
+        const float phase = t * 0.8f + static_cast<float>(i) * 0.4f;
+        const glm::quat spin = glm::angleAxis(spin_ * std::sin(phase), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                               glm::angleAxis(spin_ * 0.5f * std::sin(phase * 0.7f), glm::vec3(1.0f, 0.0f, 0.0f));
+        cells_[i].holder->localRotation = spin;
+    }
+    if (input.PointerPressedThisFrame()) Click();
+}
+
+void Gallery::Click() {
     const platform::Camera* camera = platform::Camera::Main(GetScene());
     if (camera == nullptr) return;
-    const platform::Camera::Ray ray = camera->ScreenPointToRay(input.PointerPosition());
+    const platform::Camera::Ray ray = camera->ScreenPointToRay(GetInput().PointerPosition());
     const auto hit = platform::BoxCollider::Raycast(GetScene(), ray.origin, ray.direction, 100.0f);
     if (!hit) return;
     for (Cell& cell : cells_) {
         if (cell.holder != &hit->collider->Object()) continue;
         lastSound_ = cell.sound;
         if (audio_ != nullptr) audio_->Play(cell.sound);
+        if (cell.item != nullptr) {
+            if (auto* animator = cell.item->GetComponent<platform::Animator>()) animator->CrossFade("Smile", 0.05f);
+        }
         SceneObject* holder = cell.holder;
         if (burst_ != nullptr) {
-            burst_->Object().localPosition = holder->localPosition + glm::vec3(0.0f, 0.0f, -1.0f);
+            burst_->Object().localPosition = holder->Position() + glm::vec3(0.0f, 0.0f, -1.0f);
             burst_->Emit(24);
         }
         StopRoutine(pop_);

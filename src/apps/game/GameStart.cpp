@@ -142,7 +142,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         }
         if (options.gallery) {
             AudioPlayer& player = AudioPlayer::Create(scene.CreateObject("Audio"), audioData, true);
-            Gallery::Build(scene, resources, &player);
+            Gallery::Build(scene, resources, &player, options.galleryPage);
             return;
         }
         GameServices services;

@@ -23,6 +23,7 @@ public:
         int height = 960;
         bool debugMenu = false;
         bool gallery = false;
+        int galleryPage = 1;
         bool uiGallery = false;
         std::string link;
     };

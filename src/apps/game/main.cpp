@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "apps/game/Gallery.h"
 #include "apps/game/GameStart.h"
 
 using namespace quillmere;
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(64, 4096));
     app.add_flag("--debug", options.debugMenu, "Show the debug menu (change level, previous, next, end level)");
     app.add_flag("--gallery", options.gallery, "Show every board resource, labelled and turning; click one to hear it");
+    app.add_option("--gallery-page", options.galleryPage, "The gallery's page to open (the arrow keys turn the pages)")
+        ->check(CLI::Range(1, Gallery::PAGE_COUNT));
     app.add_flag("--ui-gallery", options.uiGallery, "Show the interface: a pop-up, texts, buttons and badges");
     app.add_option("link", options.link, "A quillmere:// link to open (handed to the running game if there is one)");
     CLI11_PARSE(app, argc, argv);

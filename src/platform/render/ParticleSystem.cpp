@@ -34,14 +34,17 @@ void ParticleSystem::Emit(int count) {
         }
         const float speed = startSpeed * random_.Range(0.5f, 1.5f);
         const float offset = shapeRadius * std::sqrt(random_.Range(0.0f, 1.0f));
-        particles_.push_back({origin + direction * offset, direction * speed, 0.0f,
-                              startLifetime * random_.Range(0.8f, 1.2f), startSize * random_.Range(0.7f, 1.3f)});
+        Particle particle{origin + direction * offset, direction * speed, 0.0f,
+                          startLifetime * random_.Range(0.8f, 1.2f), startSize * random_.Range(0.7f, 1.3f)};
+        // A draw only with a palette, so effects without one keep their sequence.
+        if (!palette.empty()) particle.tint = palette[static_cast<std::size_t>(random_.Range(0, static_cast<int>(palette.size())))];
+        particles_.push_back(particle);
     }
 }
 
 glm::vec4 ParticleSystem::ColorOf(const Particle& particle) const {
     const float t = particle.lifetime > 0.0f ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;
-    return startColor + (endColor - startColor) * t;
+    return (startColor + (endColor - startColor) * t) * particle.tint;
 }
 
 float ParticleSystem::SizeOf(const Particle& particle) const {
@@ -50,7 +53,7 @@ float ParticleSystem::SizeOf(const Particle& particle) const {
 }
 
 void ParticleSystem::Update() {
-    const float dt = GetTime().frameTime;
+    const float dt = GetTime().frameTime * std::max(simulationSpeed, 0.0f);
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity += gravity * dt;

@@ -25,6 +25,7 @@ public:
         float age;
         float lifetime;
         float size;
+        glm::vec4 tint{1.0f};  // its colour from the palette
     };
 
     float duration = 1.0f;        // how long it emits after Play
@@ -38,8 +39,12 @@ public:
     float endSizeFactor = 0.2f;   // size at the end of its life, as a fraction
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    // Each particle takes one of these at random, times its start-to-end
+    // colour (confetti, two-coloured bursts); empty: all white.
+    std::vector<glm::vec4> palette;
     glm::vec3 gravity{0.0f, -4.0f, 0.0f};
     float damping = 1.5f;         // per second
+    float simulationSpeed = 1.0f; // particles and emission run at frame time × this
     float shapeRadius = 0.1f;     // particles start within this radius
     bool flat = true;             // directions in the XY plane only
     int maxParticles = 500;

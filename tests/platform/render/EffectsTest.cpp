@@ -6,7 +6,6 @@
 #include "platform/core/Random.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
-#include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace quillmere::platform {
@@ -67,31 +66,35 @@ TEST_F(EffectsTest, ParticlesFadeAndShrinkOverTheirLife) {
     EXPECT_FLOAT_EQ(effect.SizeOf(p), 2.0f * (1.0f + (effect.endSizeFactor - 1.0f) * 0.5f));
 }
 
-TEST_F(EffectsTest, AnimatorFollowsItsBooleanParameters) {
-    Animator& animator = scene.CreateObject("Dragon").AddComponent<Animator>();
-    std::vector<std::string> entered;
-    animator.onStateEntered = [&](const std::string& state) { entered.push_back(state); };
-    animator.AddState("Idle");
-    animator.AddState("Happy");
-    animator.AddState("Sleep");
-    animator.AddTransition("Idle", "Happy", "happy", true);
-    animator.AddTransition("Happy", "Idle", "happy", false);
-    animator.AddTransition(Animator::ANY_STATE, "Sleep", "asleep", true);
-    EXPECT_EQ(animator.CurrentState(), "Idle");
+TEST_F(EffectsTest, PaletteTintsEachParticleAndSimulationSpeedScalesItsTime) {
+    ParticleSystem& effect = scene.CreateObject("Confetti").AddComponent<ParticleSystem>();
+    const glm::vec4 red(1.0f, 0.0f, 0.0f, 1.0f);
+    const glm::vec4 blue(0.0f, 0.0f, 1.0f, 1.0f);
+    effect.palette = {red, blue};
+    effect.startColor = glm::vec4(1.0f);
+    effect.startLifetime = 10.0f;
+    effect.Emit(40);
+    int reds = 0;
+    int blues = 0;
+    for (const ParticleSystem::Particle& p : effect.Particles()) {
+        const glm::vec4 c = effect.ColorOf(p);
+        reds += c == red ? 1 : 0;
+        blues += c == blue ? 1 : 0;
+    }
+    EXPECT_EQ(reds + blues, 40);
+    EXPECT_GT(reds, 5);
+    EXPECT_GT(blues, 5);
 
-    loop.RunFrame();
-    EXPECT_TRUE(entered.empty());
-    animator.SetBool("happy", true);
-    loop.RunFrame();
-    EXPECT_EQ(animator.CurrentState(), "Happy");
-    animator.SetBool("asleep", true);
-    loop.RunFrame();
-    EXPECT_TRUE(animator.IsInState("Sleep"));
-    loop.Run(3);
-    EXPECT_FLOAT_EQ(animator.TimeInState(), 0.375f);
-    animator.Play("Nowhere");  // ignored
-    EXPECT_EQ(animator.CurrentState(), "Sleep");
-    EXPECT_EQ(entered, (std::vector<std::string>{"Happy", "Sleep"}));
+    // Half speed: a frame of 1/8 s ages the particles by 1/16 s and emits half as many.
+    effect.Clear();
+    effect.simulationSpeed = 0.5f;
+    effect.emissionRate = 16.0f;
+    effect.duration = 10.0f;
+    effect.Play();
+    loop.Run(2);
+    ASSERT_EQ(effect.Particles().size(), 2u);
+    EXPECT_FLOAT_EQ(effect.Particles()[0].age, 0.0625f);
+    EXPECT_FLOAT_EQ(effect.Particles()[1].age, 0.0f);
 }
 
 TEST_F(EffectsTest, SafeAreaIsTheWholeScreenUnlessSet) {

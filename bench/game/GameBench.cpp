@@ -1,0 +1,227 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "audio/AudioCatalogue.h"
+#include "board/Level.h"
+#include "game/Game.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/sdl/SdlBackend.h"
+#include "resources/GameResources.h"
+#include "views/GameScene.h"
+#include "views/GameViews.h"
+
+// The whole game's frames: a level scene drawn through swipes, the start-up to
+// the first frame, the slowest frame of a long play, and memory over it.
+// The software renderer's threads follow LP_NUM_THREADS (run with 2 for a
+// two-core machine).
+
+namespace quillmere {
+namespace {
+
+// The process's resident memory now (VmRSS) or at its peak (VmHWM), in MB.
+double Megabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024.0;
+    }
+    return 0.0;
+}
+
+// One game in a fresh data folder, drawn offscreen or not drawn at all.
+class GameRun {
+public:
+    explicit GameRun(bool drawn) {
+        folder_ = std::filesystem::temp_directory_path() / ("quillmere-bench-" + std::to_string(getpid()) + "-" +
+                                                            std::to_string(++runs_));
+        std::filesystem::remove_all(folder_);
+        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_));
+        Random::Shared().InitState(1);
+        if (drawn) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            platform::SdlBackend::Options options;
+            options.width = 540;
+            options.height = 960;
+            options.hidden = true;
+            options.fixedFrameTime = 1.0f / 60.0f;
+            backend_ = platform::SdlBackend::Create(options);
+        } else {
+            backend_ = std::make_unique<platform::HeadlessBackend>(1.0f / 60.0f, glm::vec2(540.0f, 960.0f));
+        }
+        if (!backend_) return;
+        GameResources::RegisterAll(resources_);
+        audio_ = AudioCatalogue::Create();
+        loop_ = std::make_unique<platform::FrameLoop>(*backend_);
+        loop_->SetSetup([this](platform::Scene& scene) {
+            GameServices services;
+            services.loop = loop_.get();
+            services.resources = &resources_;
+            services.application = &application_;
+            services.audioData = &audio_;
+            services.views = GameViews();
+            game_ = &GameScene::Build(scene, std::move(services));
+        });
+    }
+    ~GameRun() {
+        if (loop_) loop_->GetScene().Clear();
+        loop_.reset();
+        backend_.reset();
+        SettingsStore::SetShared(nullptr);
+        std::filesystem::remove_all(folder_);
+    }
+    bool Ready() const { return loop_ != nullptr; }
+    Game& game() { return *game_; }
+    platform::FrameLoop& loop() { return *loop_; }
+
+    // A frame, and its length in milliseconds.
+    double TimedFrame() {
+        const auto start = std::chrono::steady_clock::now();
+        loop_->RunFrame();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    // The move the hint would make (any move when it sees none), then the
+    // frames its animation takes; a level that ends is left for the next.
+    void Swipe(std::vector<double>* frames) {
+        Level& level = game_->currentLevel();
+        if (level.AllGoalsCompleted() || level.Failed() || !game_->views->IsCurrent(View::Level)) {
+            for (int i = 0; i < 240; ++i) Record(frames);  // the level's end plays out
+            if (level.Failed() && !level.isTournament()) game_->LevelFailed(false);
+            game_->PlayLevel(false);
+            for (int i = 0; i < 20; ++i) Record(frames);
+            return;
+        }
+        Direction direction = level.GetBestDirection();
+        if (direction == Direction::None) direction = static_cast<Direction>(1 + (++turn_ % 4));
+        game_->MoveToDirection(direction);
+        for (int i = 0; i < 15; ++i) Record(frames);
+    }
+
+private:
+    void Record(std::vector<double>* frames) {
+        const double ms = TimedFrame();
+        if (frames != nullptr) frames->push_back(ms);
+    }
+
+    static inline int runs_ = 0;
+    std::filesystem::path folder_;
+    std::unique_ptr<platform::Backend> backend_;
+    platform::Resources resources_;
+    platform::Application application_;
+    AudioData audio_;
+    std::unique_ptr<platform::FrameLoop> loop_;
+    Game* game_ = nullptr;
+    int turn_ = 0;
+};
+
+// A full 9 × 9 board of gems and specials with three egg goals, the top bar
+// and the booster row, as a level from level 6 on shows them.
+Level FullBoard() {
+    Level level(9, 9);
+    const Tile mix[] = {Tile::Crystal, Tile::Tri, Tile::Quad, Tile::Penta, Tile::Coin, Tile::Crystal,
+                        Tile::Stone,   Tile::Tri, Tile::Ice,  Tile::Bomb,  Tile::Gem,  Tile::Empty};
+    for (int i = 0; i < level.CellCount(); ++i) level.SetTile(i, mix[(i * 7) % 12]);
+    level.AddGoal(Tile::Crystal, 40).AddGoal(Tile::Tri, 30).AddGoal(Tile::Quad, 20);
+    level.Initialize(5);
+    return level;
+}
+
+void BM_LevelSceneThroughSwipes(benchmark::State& state) {
+    Log::SetLevel(Log::Level::Warning);
+    GameRun run(true);
+    if (!run.Ready()) {
+        state.SkipWithError("no offscreen GL ES 3.0 context");
+        return;
+    }
+    run.loop().RunFrame();
+    run.game().data.level = 8;  // the booster row shows from level 6
+    run.game().LoadLevel(FullBoard(), false);
+    for (int i = 0; i < 30; ++i) run.loop().RunFrame();
+    int frame = 0;
+    const Direction cycle[] = {Direction::Left, Direction::Up, Direction::Right, Direction::Down};
+    for (auto _ : state) {
+        // A swipe every quarter second: squashes, flights to the eggs and coins to the bar.
+        if (++frame % 15 == 0) {
+            Level& level = run.game().currentLevel();
+            if (level.Failed() || level.AllGoalsCompleted() || !run.game().views->IsCurrent(View::Level)) {
+                run.game().views->Change(View::Level, false);
+                run.game().LoadLevel(FullBoard(), false);
+            }
+            run.game().MoveToDirection(cycle[(frame / 15) % 4]);
+        }
+        run.loop().RunFrame();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["objects"] = static_cast<double>(run.loop().GetScene().ObjectCount());
+    state.counters["peak_MB"] = Megabytes("VmHWM:");
+}
+BENCHMARK(BM_LevelSceneThroughSwipes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    Log::SetLevel(Log::Level::Warning);
+    for (auto _ : state) {
+        GameRun run(true);  // a new player: level 1 opens at once
+        if (!run.Ready()) {
+            state.SkipWithError("no offscreen GL ES 3.0 context");
+            return;
+        }
+        run.loop().RunFrame();
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_SlowestFrameOf300Swipes(benchmark::State& state) {
+    Log::SetLevel(Log::Level::Warning);
+    for (auto _ : state) {
+        GameRun run(true);
+        if (!run.Ready()) {
+            state.SkipWithError("no offscreen GL ES 3.0 context");
+            return;
+        }
+        for (int i = 0; i < 30; ++i) run.loop().RunFrame();
+        std::vector<double> frames;
+        for (int swipe = 0; swipe < 300; ++swipe) run.Swipe(&frames);
+        std::sort(frames.begin(), frames.end());
+        state.counters["frames"] = static_cast<double>(frames.size());
+        state.counters["slowest_ms"] = frames.back();
+        state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+        state.counters["median_ms"] = frames[frames.size() / 2];
+        state.counters["level"] = run.game().data.level;
+    }
+}
+BENCHMARK(BM_SlowestFrameOf300Swipes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_MemoryOver1000Swipes(benchmark::State& state) {
+    Log::SetLevel(Log::Level::Warning);
+    for (auto _ : state) {
+        GameRun run(false);
+        for (int i = 0; i < 30; ++i) run.loop().RunFrame();
+        for (int swipe = 0; swipe < 100; ++swipe) run.Swipe(nullptr);  // the pools reach their size
+        const double before = Megabytes("VmRSS:");
+        for (int swipe = 0; swipe < 1000; ++swipe) run.Swipe(nullptr);
+        state.counters["rss_before_MB"] = before;
+        state.counters["rss_after_MB"] = Megabytes("VmRSS:");
+        state.counters["objects"] = static_cast<double>(run.loop().GetScene().ObjectCount());
+        state.counters["level"] = run.game().data.level;
+    }
+}
+BENCHMARK(BM_MemoryOver1000Swipes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+}  // namespace quillmere
+
+BENCHMARK_MAIN();
