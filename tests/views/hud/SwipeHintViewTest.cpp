@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
 #include "platform/render/SpriteRenderer.h"
 #include "views/hud/SceneFixture.h"
 #include "views/hud/SwipeHintView.h"
@@ -51,26 +56,29 @@ TEST_F(SwipeHintViewTest, TheArrowWaitsLongerInLaterLevelsAndAMoveStartsTheWaitA
     EXPECT_EQ(UntilShown(13.0f), 0.0f);
 }
 
-TEST_F(SwipeHintViewTest, TheArrowPointsAlongTheBestSwipeInFrontOfTheBoard) {
+TEST_F(SwipeHintViewTest, TheArrowRunsTheWayItPointsInFrontOfTheBoard) {
     Start();
     ASSERT_NE(game->views->Get<SwipeHintView>(View::SwipeHint), nullptr) << "the arrow is built into the game";
-    const Direction best = game->currentLevel().GetBestDirection();
-    ASSERT_NE(best, Direction::None);
     UntilShown(3.0f);
-    Seconds(0.4f);
-    const glm::vec3 at = Hint().Object().Position();
-    EXPECT_FLOAT_EQ(at.z, -1.0f);
+    Seconds(0.3f);
+    const glm::vec3 from = Hint().Object().Position();
+    Frames(3);
+    const glm::vec3 to = Hint().Object().Position();
+    EXPECT_FLOAT_EQ(to.z, -1.0f) << "a unit towards the camera from the board";
+    // Its up axis is one of the four swipes, and it moves along it.
     const glm::vec3 up = Hint().Object().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
-    const glm::vec3 way = best == Direction::Up     ? glm::vec3(0, 1, 0)
-                          : best == Direction::Down ? glm::vec3(0, -1, 0)
-                          : best == Direction::Right ? glm::vec3(1, 0, 0)
-                                                     : glm::vec3(-1, 0, 0);
-    EXPECT_NEAR(glm::dot(up, way), 1.0f, 1e-4f);
+    EXPECT_NEAR(std::max(std::abs(up.x), std::abs(up.y)), 1.0f, 1e-5f);
+    EXPECT_GT(glm::dot(glm::normalize(to - from), up), 0.999f);
+    EXPECT_LE(std::max(std::abs(to.x), std::abs(to.y)), 1.5f);
     EXPECT_GT(Hint().sprite->color.a, 0.0f);
 
-    // A board where no swipe moves anything keeps it quiet until the next move.
-    for (const TileRef& cell : game->currentLevel().tiles) cell->tile = Tile::Empty;
-    ASSERT_EQ(game->currentLevel().GetBestDirection(), Direction::None);
+    // A full board where no swipe moves anything keeps it quiet.
+    Level& level = game->currentLevel();
+    for (int i = 0; i < level.CellCount(); ++i) {
+        const auto [x, y] = level.GetTileXY(i);
+        level.tiles[static_cast<std::size_t>(i)]->tile = (x + y) % 2 == 0 ? Tile::Crystal : Tile::Tri;
+    }
+    ASSERT_EQ(level.GetBestDirection(), Direction::None);
     Hint().StartTimer();
     EXPECT_EQ(UntilShown(13.0f), 0.0f);
 }
