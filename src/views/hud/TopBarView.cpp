@@ -17,6 +17,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/Avatars.h"
+#include "views/hud/FoundParts.h"
 #include "views/hud/InterfaceIcons.h"
 #include "views/hud/InterfacePoint.h"
 #include "views/menu/MenuView.h"
@@ -25,23 +26,6 @@ namespace quillmere {
 
 using platform::SceneObject;
 
-namespace {
-
-template <class T>
-T* ComponentOf(SceneObject* object) {
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
-void SetActive(SceneObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
-}
-
-void SetInteractable(platform::Button* button, bool interactable) {
-    if (button != nullptr) button->interactable = interactable;
-}
-
-}  // namespace
-
 void TopBarView::Create() {
     SceneObject* canvas = GetScene().Find("Canvas");
     topBar = canvas != nullptr ? FindRecursive(*canvas, "TopBar") : nullptr;
@@ -49,22 +33,22 @@ void TopBarView::Create() {
     InterfaceIcons::Apply(*topBar);
     auto find = [this](std::string_view name) { return FindRecursive(*topBar, name); };
     levelScore = find("LevelScore");
-    levelScoreText = ComponentOf<platform::UiText>(find("LevelScoreText"));
+    levelScoreText = parts::Of<platform::UiText>(find("LevelScoreText"));
     levelStar = find("LevelStar");
-    levelNumber = ComponentOf<platform::UiText>(find("LevelNumber"));
+    levelNumber = parts::Of<platform::UiText>(find("LevelNumber"));
     player = find("Player");
-    playerButton = ComponentOf<platform::Button>(player);
-    playerName = ComponentOf<platform::UiText>(find("PlayerName"));
-    avatar = ComponentOf<platform::UiImage>(find("PlayerAvatar"));
+    playerButton = parts::Of<platform::Button>(player);
+    playerName = parts::Of<platform::UiText>(find("PlayerName"));
+    avatar = parts::Of<platform::UiImage>(find("PlayerAvatar"));
     coins = find("Coins");
-    coinsButton = ComponentOf<platform::Button>(coins);
-    coinsNumber = ComponentOf<platform::UiText>(find("CoinsNumber"));
+    coinsButton = parts::Of<platform::Button>(coins);
+    coinsNumber = parts::Of<platform::UiText>(find("CoinsNumber"));
     next = find("Next");
-    nextPosition = ComponentOf<platform::RectTransform>(find("NextPosition"));
-    settingsButton = ComponentOf<platform::Button>(find("SettingsButton"));
+    nextPosition = parts::Of<platform::RectTransform>(find("NextPosition"));
+    settingsButton = parts::Of<platform::Button>(find("SettingsButton"));
     // Coins land on the coin picture when the counter has one.
-    coinsTarget_ = ComponentOf<platform::RectTransform>(find("CoinsIcon"));
-    if (coinsTarget_ == nullptr) coinsTarget_ = ComponentOf<platform::RectTransform>(coins);
+    coinsTarget_ = parts::Of<platform::RectTransform>(find("CoinsIcon"));
+    if (coinsTarget_ == nullptr) coinsTarget_ = parts::Of<platform::RectTransform>(coins);
     // A player's name is theirs: shown as typed, never as markup.
     if (playerName != nullptr) playerName->richText = false;
 
@@ -89,17 +73,17 @@ void TopBarView::OpenFromBar(View view, bool change) {
 }
 
 void TopBarView::ViewChanged(View view, bool /*animate*/) {
-    SetActive(topBar, view != View::Profile);
+    parts::Show(topBar, view != View::Profile);
     const bool onBoard = game->views->IsVisible(View::Level);
-    SetActive(next, onBoard);
-    SetActive(levelScore, onBoard);
-    SetActive(levelStar, onBoard);
-    SetActive(player, !onBoard);
-    if (avatar != nullptr) avatar->Object().SetActive(!onBoard);
+    parts::Show(next, onBoard);
+    parts::Show(levelScore, onBoard);
+    parts::Show(levelStar, onBoard);
+    parts::Show(player, !onBoard);
+    parts::Show(avatar, !onBoard);
     const bool pressable = !(view == View::Menu && MenuView::ChestScreenPending(*game));
-    SetInteractable(coinsButton, pressable);
-    SetInteractable(settingsButton, pressable);
-    SetInteractable(playerButton, pressable);
+    parts::Pressable(coinsButton, pressable);
+    parts::Pressable(settingsButton, pressable);
+    parts::Pressable(playerButton, pressable);
 }
 
 void TopBarView::DataUpdated(const GameData& data) {

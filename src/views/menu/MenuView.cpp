@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "views/hud/FoundParts.h"
 #include "views/hud/InterfaceIcons.h"
 #include "views/hud/InterfacePoint.h"
 #include "views/menu/ChestModel.h"
@@ -26,24 +27,6 @@ using platform::RectTransform;
 using platform::SceneObject;
 
 namespace {
-
-template <class T>
-T* ComponentOf(SceneObject* object) {
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
-void SetActive(SceneObject* object, bool active) {
-    if (object != nullptr) object->SetActive(active);
-}
-
-template <class T>
-void SetActive(T* component, bool active) {
-    if (component != nullptr) component->Object().SetActive(active);
-}
-
-void SetInteractable(platform::Button* button, bool interactable) {
-    if (button != nullptr) button->interactable = interactable;
-}
 
 // A world particle effect by resource name, at the scene root; null when the game has none of that name.
 platform::ParticleSystem* Effect(Game& game, const char* resource) {
@@ -71,20 +54,20 @@ void MenuView::Create() {
     InterfaceIcons::Apply(*canvas);
     auto find = [canvas](std::string_view name) { return FindRecursive(*canvas, name); };
     bottomBar = find("BottomBar");
-    playButton = ComponentOf<platform::Button>(find("PlayButton"));
-    playLevelNumber = ComponentOf<platform::UiText>(find("PlayLevelNumber"));
+    playButton = parts::Of<platform::Button>(find("PlayButton"));
+    playLevelNumber = parts::Of<platform::UiText>(find("PlayLevelNumber"));
     playButtonShadow = find("PlayButtonShadow");
     gameProgress = find("GameProgress");
-    gameProgressBar = ComponentOf<RectTransform>(find("GameProgressBar"));
-    gameProgressChest = ComponentOf<RectTransform>(find("Chest"));
-    returnToFailedLevel = ComponentOf<platform::Button>(find("ReturnToFailedLevel"));
-    returnToFailedLevelRect = ComponentOf<RectTransform>(find("ReturnToFailedLevel"));
-    shopButton = ComponentOf<platform::Button>(find("ShopButton"));
+    gameProgressBar = parts::Of<RectTransform>(find("GameProgressBar"));
+    gameProgressChest = parts::Of<RectTransform>(find("Chest"));
+    returnToFailedLevel = parts::Of<platform::Button>(find("ReturnToFailedLevel"));
+    returnToFailedLevelRect = parts::Of<RectTransform>(find("ReturnToFailedLevel"));
+    shopButton = parts::Of<platform::Button>(find("ShopButton"));
     shopNotification = find("ShopNotification");
-    topPlayersButton = ComponentOf<platform::Button>(find("LeaderboardsButton"));
-    achievementsButton = ComponentOf<platform::Button>(find("AchievementsButton"));
+    topPlayersButton = parts::Of<platform::Button>(find("LeaderboardsButton"));
+    achievementsButton = parts::Of<platform::Button>(find("AchievementsButton"));
     achievementsNotification = find("AchievementsNotification");
-    sparkleMarker_ = ComponentOf<RectTransform>(find("GameProgressSparkle"));
+    sparkleMarker_ = parts::Of<RectTransform>(find("GameProgressSparkle"));
     supportEmail_ = find("SupportEmail");
     if (returnToFailedLevelRect != nullptr) returnRestX_ = returnToFailedLevelRect->anchoredPosition.x;
 
@@ -92,7 +75,7 @@ void MenuView::Create() {
     gameProgressSparkle = Effect(*game, "_Effects/Sparkle");
     if (gameProgressSparkle != nullptr) gameProgressSparkle->Stop();
     if (gameProgressChest != nullptr) chestModel_ = &ChestModel::Create(GetScene(), &gameProgressChest->Object());
-    SetActive(supportEmail_, false);
+    parts::Show(supportEmail_, false);
 
     if (playButton != nullptr) {
         playButton->AddListener([this]() { PlayPressed(); });
@@ -110,18 +93,18 @@ void MenuView::Create() {
 }
 
 void MenuView::Visible(bool visible, bool /*animate*/) {
-    SetActive(gameProgress, visible);
-    SetActive(playButton, visible);
-    SetActive(playButtonShadow, visible);
+    parts::Show(gameProgress, visible);
+    parts::Show(playButton, visible);
+    parts::Show(playButtonShadow, visible);
     if (!visible) {
-        SetActive(bottomBar, false);
-        SetActive(returnToFailedLevel, false);
+        parts::Show(bottomBar, false);
+        parts::Show(returnToFailedLevel, false);
         returnShown_ = false;
         return;
     }
-    SetActive(bottomBar, game->data.level > 5);
+    parts::Show(bottomBar, game->data.level > 5);
     const bool showReturn = game->data.ShowReturnToFailedLevelButton();
-    SetActive(returnToFailedLevel, showReturn);
+    parts::Show(returnToFailedLevel, showReturn);
     if (showReturn && !returnShown_ && returnToFailedLevelRect != nullptr) {
         StopRoutine(returnSlide_);
         RectTransform* rect = returnToFailedLevelRect;
@@ -143,14 +126,14 @@ void MenuView::ViewChanged(View view, bool animate) {
         return;
     }
     Visible(true, animate);
-    if (shopNotification != nullptr) shopNotification->SetActive(game->data.DisplayDailyChestNotification());
-    if (achievementsNotification != nullptr) achievementsNotification->SetActive(game->data.HasUnclaimedAchievements());
+    parts::Show(shopNotification, game->data.DisplayDailyChestNotification());
+    parts::Show(achievementsNotification, game->data.HasUnclaimedAchievements());
     AnimateButtonJumping(!game->data.isNightTime());
     const bool pressable = !ChestScreenPending(*game);
-    SetInteractable(playButton, pressable);
-    SetInteractable(topPlayersButton, pressable);
-    SetInteractable(shopButton, pressable);
-    SetInteractable(achievementsButton, pressable);
+    parts::Pressable(playButton, pressable);
+    parts::Pressable(topPlayersButton, pressable);
+    parts::Pressable(shopButton, pressable);
+    parts::Pressable(achievementsButton, pressable);
     if (game->camera != nullptr) {
         if (animate) {
             game->camera->AnimateTo(cameraPosition, cameraRotation(), 0.0f, 0.5f, 0.0f);
