@@ -25,6 +25,8 @@ void PraiseView::Create() {
     // The sparkle is a world effect: it follows the word on the screen from in front of the camera.
     if (SceneObject* effect = game->InstantiateResource("_Effects/Sparkle")) {
         sparkle = effect->GetComponentInChildren<platform::ParticleSystem>(true);
+        // Around the word rather than over the whole board.
+        if (sparkle != nullptr) sparkle->shapeRadius = 1.5f;
         sparkleObject_ = effect->GetHandle();
         effect->SetParent(&Object(), true);
         effect->SetActive(false);

@@ -54,11 +54,7 @@ void TopBarView::Create() {
 
     if (coinsButton != nullptr) coinsButton->AddListener([this]() { OpenFromBar(View::Shop, false); });
     if (settingsButton != nullptr) settingsButton->AddListener([this]() { OpenFromBar(View::Settings, false); });
-    if (playerButton != nullptr) {
-        playerButton->AddListener([this]() {
-            OpenFromBar(View::Profile, true);
-        });
-    }
+    if (playerButton != nullptr) playerButton->AddListener([this]() { OpenFromBar(View::Profile, true); });
 }
 
 void TopBarView::OpenFromBar(View view, bool change) {
@@ -156,15 +152,15 @@ void TopBarView::LoadNextObject(Tile tile) {
     if (pool == nullptr || nextPosition == nullptr) return;  // nothing comes next
     nextObject = &pool->Get();
     nextHandle_ = nextObject->GetHandle();
-    nextScale_ = NEXT_SCALE;
+    const bool pops = tile != Tile::Crystal;
+    nextScale_ = pops ? NEXT_SCALE * NEXT_POP : NEXT_SCALE;
     PlaceNextObject();
     nextObject->SetParent(&nextPosition->Object(), true);
     nextObject->localRotation = rotation;
-    if (tile == Tile::Crystal) return;
+    if (!pops) return;
     nextObjectAnimation = AnimationExtensions::Animate(
         *this, [this](float scale) { nextScale_ = scale; }, NEXT_SCALE * NEXT_POP, NEXT_SCALE, 0.3f, 0.0f,
         Easing::Bounce::Out);
-    PlaceNextObject();
     game->Play("next_up_yellow");
 }
 

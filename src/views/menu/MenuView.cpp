@@ -73,7 +73,12 @@ void MenuView::Create() {
 
     playBurst = Effect(*game, "_Effects/PlayBurst");
     gameProgressSparkle = Effect(*game, "_Effects/Sparkle");
-    if (gameProgressSparkle != nullptr) gameProgressSparkle->Stop();
+    if (gameProgressSparkle != nullptr) {
+        // Sparks at the tip of the filling bar, not over the whole screen.
+        gameProgressSparkle->Stop();
+        gameProgressSparkle->shapeRadius = 0.15f;
+        gameProgressSparkle->startSpeed = 1.2f;
+    }
     if (gameProgressChest != nullptr) chestModel_ = &ChestModel::Create(GetScene(), &gameProgressChest->Object());
     parts::Show(supportEmail_, false);
 
