@@ -129,14 +129,49 @@ TEST_F(MenuViewTest, PlayStartsTheLevelUnlessTheLastOneIsDone) {
     EXPECT_TRUE(game->currentLevel().started);
     EXPECT_EQ(Played("play_button_pressed"), 1);
 
+    // The last level is done: nothing to play, even at night.
     ToMenuAtLevel(GameData::CatalogueMaxLevel());
     game->data.level = GameData::CatalogueMaxLevel() + 1;
+    game->data.flowersAwake = 0;
     menu.playButton->Click();
     EXPECT_TRUE(game->views->IsCurrent(View::Menu));
     EXPECT_TRUE(game->dialog->IsShown());
     EXPECT_EQ(game->dialog->Text(), "More levels coming soon!");
     EXPECT_EQ(Played("play_button_max_level_reached"), 1);
     EXPECT_EQ(Played("play_button_pressed"), 1);
+}
+
+// A night screen of a later build.
+class NightScreenStandIn final : public BaseView {};
+
+TEST_F(MenuViewTest, AtNightPlayExplainsTheFirstNightOnceAndOtherwiseOffersTheSkip) {
+    for (const char* name : {"_Views/NightInfo", "_Views/NightSkip"}) {
+        resources.Register(name, [](platform::Scene& s, platform::SceneObject* parent) -> platform::SceneObject& {
+            return s.CreateObject("Night", parent);
+        });
+    }
+    for (const View view : {View::NightInfo, View::NightSkip}) {
+        extraViews[view] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<NightScreenStandIn>(); };
+    }
+    Start();
+    const struct {
+        int nightStarts;
+        View first, second;
+    } cases[] = {{1, View::NightInfo, View::NightSkip}, {2, View::NightSkip, View::NightSkip}};
+    for (const auto& c : cases) {
+        Menu().nightInfoShown = false;  // a new run
+        ToMenuAtLevel(20);
+        game->data.flowersAwake = 0;
+        game->data.stats.totalNightStarts = c.nightStarts;
+        Menu().playButton->Click();
+        EXPECT_TRUE(game->views->IsCurrent(c.first)) << c.nightStarts;
+        game->views->PopToPrevious(false);
+        Menu().playButton->Click();
+        EXPECT_TRUE(game->views->IsCurrent(c.second)) << c.nightStarts;
+        game->views->PopToPrevious(false);
+        EXPECT_TRUE(game->views->IsCurrent(View::Menu));
+        EXPECT_EQ(Played("play_button_pressed"), 0) << "no level starts at night";
+    }
 }
 
 TEST_F(MenuViewTest, APendingChestHoldsTheButtonsOnlyWhileAChestScreenCanOpenIt) {
