@@ -1,6 +1,6 @@
 // Prepares a data folder for the load test: players with documents (for the
 // leaderboard), the tournament "load", one player's id token, and the body of
-// a valid results post by that player.
+// a valid results post by that player, and that player's uid.
 //   server_load_fixture DATA_DIR PLAYERS [DATABASE]
 #include <charconv>
 #include <cstdio>
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     const std::string body = "uid=" + poster + "&name=Loader&avatar=1&level=20&tournamentAttemps=1&tournamentId=" +
                              bench::TOURNAMENT_ID + "&score=" + std::to_string(attempt.score) + "&playback=" + escaped;
     if (!WriteTextFileAtomically(dir / "token.txt", tokens.IssueIdToken(poster, "anonymous")) ||
-        !WriteTextFileAtomically(dir / "results-body.txt", body)) {
+        !WriteTextFileAtomically(dir / "results-body.txt", body) || !WriteTextFileAtomically(dir / "uid.txt", poster)) {
         return 1;
     }
     std::printf("%d players, attempt of %zu moves scoring %d\n", players, attempt.playback.size() - 1, attempt.score);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "LoadBoard.h"
+#include "server/JsonLimits.h"
 #include "server/TournamentResultsForm.h"
 
 namespace {
@@ -36,6 +37,28 @@ void BM_ParseResultsForm(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body.size()));
 }
 BENCHMARK(BM_ParseResultsForm)->Unit(benchmark::kMicrosecond);
+
+std::string ObjectOfKeys(std::int64_t keys) {
+    std::string text = "{";
+    for (std::int64_t i = 0; i < keys; ++i) text += (i > 0 ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    return text + "}";
+}
+
+// Reading an object costs the square of its keys (our JSON keeps them in
+// order and finds one by walking them): what the key cap bounds.
+void BM_ParseObjectOfKeys(benchmark::State& state) {
+    const std::string text = ObjectOfKeys(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(quillmere::json::Parse(text));
+}
+BENCHMARK(BM_ParseObjectOfKeys)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// The scan that refuses a body over the limits before it is parsed.
+void BM_JsonLimitsScan(benchmark::State& state) {
+    const std::string text = ObjectOfKeys(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(JsonLimits::Problem(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_JsonLimitsScan)->Arg(1000)->Arg(90000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

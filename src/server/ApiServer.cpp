@@ -1,16 +1,15 @@
 #include "server/ApiServer.h"
 
-#include <httplib.h>
-
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <set>
 
+#include "board/Playback.h"
 #include "platform/core/Log.h"
 #include "progress/AnalyticsEvent.h"
 #include "server/Crypto.h"
 #include "server/JsonLimits.h"
+#include "server/SafeText.h"
 #include "server/TournamentFromApi.h"
 #include "server/TournamentResultsForm.h"
 #include "server/UrlForm.h"
@@ -18,18 +17,16 @@
 namespace quillmere::server {
 namespace {
 
-using httplib::Request;
-using httplib::Response;
-
-// What the log line and the metrics of the request being served need; each
-// request is served start to end on one worker thread.
-struct RequestContext {
-    std::chrono::steady_clock::time_point start;
-    std::string route;
-};
-thread_local RequestContext current;
-
 constexpr const char* JSON_TYPE = "application/json";
+
+// What each body needs, with room: an account body holds a token or two
+// (a provider's id token is at most 16 KiB), a function call a few fields,
+// an analytics post at most 500 counters or 100 events.
+constexpr std::size_t ACCOUNT_BODY = 1 << 10;
+constexpr std::size_t PROVIDER_BODY = 20 << 10;
+constexpr std::size_t CALL_BODY = 1 << 10;
+constexpr std::size_t ANALYTICS_BODY = 64 << 10;
+constexpr std::size_t TOURNAMENT_FORM = 1 << 10;
 
 // The names the game's counter keys may carry: "level<N>/<name>".
 const std::set<std::string, std::less<>>& AnalyticsEventNames() {
@@ -58,36 +55,32 @@ bool IsSnakeName(std::string_view name) {
     return true;
 }
 
-void SendJson(Response& res, int status, const Json& body) {
+bool IsLoopback(const std::string& address) { return address.starts_with("127.") || address == "::1"; }
+
+void SendJson(HttpResponse& res, int status, const Json& body) {
     res.status = status;
-    res.set_content(json::Dump(body), JSON_TYPE);
+    res.SetContent(json::Dump(body), JSON_TYPE);
 }
 
-void SendError(Response& res, int status, const std::string& message) { SendJson(res, status, Json{{"error", message}}); }
+void SendError(HttpResponse& res, int status, const std::string& message) {
+    res.status = status;
+    res.SetContent(HttpErrorBody(message), JSON_TYPE);
+}
 
-const char* StatusText(int status) {
-    switch (status) {
-        case 400: return "bad request";
-        case 401: return "not signed in";
-        case 403: return "forbidden";
-        case 404: return "not found";
-        case 405: return "method not allowed";
-        case 408: return "request timeout";
-        case 411: return "length required";
-        case 413: return "request body too large";
-        case 414: return "request line too long";
-        case 415: return "unsupported content type";
-        case 429: return "too many requests";
-        case 503: return "service unavailable";
-        default: return status >= 500 ? "server error" : "request refused";
+std::optional<Json> JsonBody(const HttpRequest& req, HttpResponse& res) {
+    if (auto problem = JsonLimits::Problem(req.body)) {
+        SendError(res, 400, *problem);
+        return std::nullopt;
     }
-}
-
-std::optional<Json> JsonBody(const Request& req, Response& res) {
-    std::string error;
-    auto body = JsonLimits::Parse(req.body, &error);
-    if (!body || !body->is_object()) {
-        SendError(res, 400, body ? "the body must be a JSON object" : "the body is not JSON: " + error);
+    // The parser's own message says where it stopped and what it saw there:
+    // nothing a client needs, and not ours to promise.
+    auto body = json::Parse(req.body);
+    if (!body) {
+        SendError(res, 400, "the body is not JSON");
+        return std::nullopt;
+    }
+    if (!body->is_object()) {
+        SendError(res, 400, "the body must be a JSON object");
         return std::nullopt;
     }
     return body;
@@ -106,7 +99,20 @@ std::string KnownMethod(const std::string& method) {
     return "OTHER";
 }
 
-void StoreFailed(Response& res) { SendError(res, 500, "storage failure"); }
+void StoreFailed(HttpResponse& res) { SendError(res, 500, "storage failure"); }
+
+HttpSettings HttpSettingsOf(const ServerOptions& o) {
+    HttpSettings s;
+    s.host = o.host;
+    s.port = o.port;
+    s.threads = o.threads;
+    s.requestSeconds = o.readTimeoutSeconds;
+    s.writeSeconds = o.writeTimeoutSeconds;
+    s.maxConnectionsPerAddress = o.maxConnectionsPerAddress;
+    s.tlsCertificateFile = o.tlsCertificateFile;
+    s.tlsKeyFile = o.tlsKeyFile;
+    return s;
+}
 
 }  // namespace
 
@@ -117,143 +123,61 @@ ApiServer::ApiServer(ServerOptions options, Store& store, TokenService& tokens, 
       judge_(judge),
       userLimits_(options_.userRequestsPerSecond, options_.userBurst),
       signUpLimits_(options_.signUpsPerSecond, options_.signUpBurst),
-      http_(std::make_unique<httplib::Server>()) {
-    Routes();
-}
+      refreshLimits_(options_.refreshesPerSecond, options_.refreshBurst),
+      http_(HttpSettingsOf(options_), Routes(),
+            [this](const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
+                   double handling) { OnAnswered(req, res, route, seconds, handling); }) {}
 
 ApiServer::~ApiServer() { Stop(); }
 
-bool ApiServer::Bind(std::string* error) {
-    if (options_.port == 0) {
-        port_ = http_->bind_to_any_port(options_.host);
-        if (port_ > 0) return true;
-    } else if (http_->bind_to_port(options_.host, options_.port)) {
-        port_ = options_.port;
-        return true;
-    }
-    if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
-    return false;
-}
+bool ApiServer::Bind(std::string* error) { return http_.Bind(error); }
 
-void ApiServer::Run() { http_->listen_after_bind(); }
+void ApiServer::Run() { http_.Run(); }
 
 void ApiServer::Stop() {
-    if (http_) http_->stop();
+    http_.Stop();
     requestLog_.Flush();
 }
 
-void ApiServer::Routes() {
-    auto& http = *http_;
-    const int threads = options_.threads;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    http.set_tcp_nodelay(true);
-    http.set_payload_max_length(options_.maxBodyBytes);
-    http.set_read_timeout(options_.readTimeoutSeconds, 0);
-    http.set_write_timeout(options_.writeTimeoutSeconds, 0);
-    http.set_keep_alive_max_count(10000);
-    http.set_keep_alive_timeout(5);
+void ApiServer::OnAnswered(const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
+                           double handling) {
+    metrics_.Record(KnownMethod(req.method), std::string(route), res.status, seconds);
+    // Method, path (never the query or a header, so never a token), status,
+    // time, and the handler's part of it: the rest was the client's upload.
+    char times[64];
+    std::snprintf(times, sizeof times, " %.2f ms (handled in %.2f)", seconds * 1000.0, handling * 1000.0);
+    requestLog_.Add(req.method + " " + req.path + " " + std::to_string(res.status) + times);
+}
 
-    http.set_pre_routing_handler([](const Request& req, Response& res) {
-        current.start = std::chrono::steady_clock::now();
-        current.route = "unmatched";
-        // The library reads chunked bodies without its size cap, so only
-        // bodies with a Content-Length are taken.
-        if (req.has_header("Transfer-Encoding")) {
-            res.set_header("Connection", "close");
-            SendError(res, 411, "a Content-Length is required");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    http.set_error_handler([](const Request&, Response& res) {
-        if (res.body.empty()) SendError(res, res.status, StatusText(res.status));
-    });
-    http.set_exception_handler([](const Request& req, Response& res, std::exception_ptr ep) {
-        std::string what = "unknown exception";
-        try {
-            if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        Log::Error("Request " + req.method + " " + req.path + " failed: " + what);
-        SendError(res, 500, "server error");
-    });
-    http.set_logger([this](const Request& req, const Response& res) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - current.start).count();
-        metrics_.Record(KnownMethod(req.method), current.route, res.status, seconds);
-        // Method, path (never the query or a header, so never a token), status, time.
-        char ms[32];
-        std::snprintf(ms, sizeof ms, "%.2f", seconds * 1000.0);
-        requestLog_.Add(req.method + " " + req.path + " " + std::to_string(res.status) + " " + ms + " ms");
-    });
-
-    // Each route names itself for the metrics before its handler runs.
-    const auto route = [](const char* name, auto handler) {
-        return [name, handler](const Request& req, Response& res) {
-            current.route = name;
-            handler(req, res);
-        };
+std::vector<HttpRoute> ApiServer::Routes() {
+    const auto handle = [this](void (ApiServer::*handler)(const HttpRequest&, HttpResponse&)) {
+        return [this, handler](const HttpRequest& req, HttpResponse& res) { (this->*handler)(req, res); };
     };
-    // Form posts read their own body: the library's own form reader stops at 8 KiB.
-    const auto formRoute = [this](const char* name, auto handler) {
-        return [this, name, handler](const Request& req, Response& res, const httplib::ContentReader& reader) {
-            current.route = name;
-            const std::string type = req.get_header_value("Content-Type");
-            if (!type.empty() && !type.starts_with("application/x-www-form-urlencoded")) {
-                SendError(res, 415, "the body must be an application/x-www-form-urlencoded form");
-                return;
-            }
-            const auto declared = req.get_header_value<std::uint64_t>("Content-Length");
-            if (declared > options_.maxFormBytes) {
-                SendError(res, 413, "request body too large");
-                return;
-            }
-            std::string body;
-            bool tooLarge = false;
-            reader([&](const char* data, std::size_t length) {
-                if (body.size() + length > options_.maxFormBytes) {
-                    tooLarge = true;
-                    return false;
-                }
-                body.append(data, length);
-                return true;
-            });
-            if (tooLarge) {
-                SendError(res, 413, "request body too large");
-                return;
-            }
-            handler(req, body, res);
-        };
+    const std::string users = "/v1/users/{uid}";
+    return {
+        {"POST", "/v1/accounts/anonymous", "/v1/accounts/anonymous", ACCOUNT_BODY, false, handle(&ApiServer::HandleAnonymous)},
+        {"POST", "/v1/accounts/refresh", "/v1/accounts/refresh", ACCOUNT_BODY, false, handle(&ApiServer::HandleRefresh)},
+        {"POST", "/v1/accounts/provider", "/v1/accounts/provider", PROVIDER_BODY, false, handle(&ApiServer::HandleProvider)},
+        {"POST", "/v1/accounts/signOut", "/v1/accounts/signOut", ACCOUNT_BODY, false, handle(&ApiServer::HandleSignOut)},
+        {"GET", users, users, 0, false, handle(&ApiServer::HandleDocument)},
+        {"PATCH", users, users, options_.maxBodyBytes, false, handle(&ApiServer::HandleDocument)},
+        {"DELETE", users, users, 0, false, handle(&ApiServer::HandleDocument)},
+        {"POST", "/v1/functions/restore", "/v1/functions/restore", CALL_BODY, false, handle(&ApiServer::HandleRestore)},
+        {"POST", "/v1/functions/analyticsEvent", "/v1/functions/analyticsEvent", ANALYTICS_BODY, false,
+         handle(&ApiServer::HandleAnalyticsEvent)},
+        {"POST", "/v1/analytics/events", "/v1/analytics/events", ANALYTICS_BODY, false, handle(&ApiServer::HandleNamedEvents)},
+        {"GET", "/api/leaderboard", "/api/leaderboard", 0, false, [this](auto&, auto& res) { HandleLeaderboard(res); }},
+        {"POST", "/api/tournament", "/api/tournament", TOURNAMENT_FORM, true, handle(&ApiServer::HandleTournament)},
+        {"POST", "/api/tournamentResults", "/api/tournamentResults", options_.maxFormBytes, true,
+         handle(&ApiServer::HandleTournamentResults)},
+        {"GET", "/healthz", "/healthz", 0, false, [this](auto&, auto& res) { HandleHealth(res); }},
+        {"GET", "/metrics", "/metrics", 0, false, handle(&ApiServer::HandleMetrics)},
     };
-
-    http.Post("/v1/accounts/anonymous", route("/v1/accounts/anonymous", [this](auto& q, auto& r) { HandleAnonymous(q, r); }));
-    http.Post("/v1/accounts/refresh", route("/v1/accounts/refresh", [this](auto& q, auto& r) { HandleRefresh(q, r); }));
-    http.Post("/v1/accounts/provider", route("/v1/accounts/provider", [this](auto& q, auto& r) { HandleProvider(q, r); }));
-    http.Post("/v1/accounts/signOut", route("/v1/accounts/signOut", [this](auto& q, auto& r) { HandleSignOut(q, r); }));
-    const char* documentPath = "/v1/users/([A-Za-z0-9_-]{1,128})";
-    const auto document = [this](auto& q, auto& r) { HandleDocument(q, r); };
-    http.Get(documentPath, route("/v1/users/{uid}", document));
-    http.Patch(documentPath, route("/v1/users/{uid}", document));
-    http.Delete(documentPath, route("/v1/users/{uid}", document));
-    http.Post("/v1/functions/restore", route("/v1/functions/restore", [this](auto& q, auto& r) { HandleRestore(q, r); }));
-    http.Post("/v1/functions/analyticsEvent",
-              route("/v1/functions/analyticsEvent", [this](auto& q, auto& r) { HandleAnalyticsEvent(q, r); }));
-    http.Post("/v1/analytics/events", route("/v1/analytics/events", [this](auto& q, auto& r) { HandleNamedEvents(q, r); }));
-    http.Get("/api/leaderboard", route("/api/leaderboard", [this](auto& q, auto& r) { HandleLeaderboard(q, r); }));
-    http.Post("/api/tournament",
-              formRoute("/api/tournament", [this](auto&, const std::string& body, auto& r) { HandleTournament(body, r); }));
-    http.Post("/api/tournamentResults",
-              formRoute("/api/tournamentResults",
-                        [this](auto& q, const std::string& body, auto& r) { HandleTournamentResults(q, body, r); }));
-    http.Get("/healthz", route("/healthz", [this](auto&, auto& r) { HandleHealth(r); }));
-    http.Get("/metrics", route("/metrics", [this](auto&, auto& r) { r.set_content(metrics_.Text(), "text/plain; version=0.0.4"); }));
 }
 
 // ---- Accounts
 
-void ApiServer::IssueSession(const std::string& uid, const std::string& provider, Response& res) {
+void ApiServer::IssueSession(const std::string& uid, const std::string& provider, HttpResponse& res) {
     const std::int64_t now = tokens_.NowMs();
     const std::string refresh = TokenService::NewRefreshToken();
     const std::int64_t expires = now + tokens_.settings().refreshTokenDays * 24 * 3600 * 1000;
@@ -268,9 +192,9 @@ void ApiServer::IssueSession(const std::string& uid, const std::string& provider
                   {"expiresIn", tokens_.settings().idTokenSeconds}});
 }
 
-void ApiServer::HandleAnonymous(const Request& req, Response& res) {
-    if (!signUpLimits_.Allow("a:" + req.remote_addr, tokens_.NowMs())) {
-        res.set_header("Retry-After", "2");
+void ApiServer::HandleAnonymous(const HttpRequest& req, HttpResponse& res) {
+    if (!signUpLimits_.Allow("a:" + req.remoteAddress, tokens_.NowMs())) {
+        res.SetHeader("Retry-After", "2");
         SendError(res, 429, "too many sign-ups from this address");
         return;
     }
@@ -279,7 +203,13 @@ void ApiServer::HandleAnonymous(const Request& req, Response& res) {
     IssueSession(user.value.uid, user.value.provider, res);
 }
 
-void ApiServer::HandleRefresh(const Request& req, Response& res) {
+void ApiServer::HandleRefresh(const HttpRequest& req, HttpResponse& res) {
+    // Limited by address before the token is looked at, so a refusal never
+    // spends a player's token: they retry with the same one.
+    if (!refreshLimits_.Allow("r:" + req.remoteAddress, tokens_.NowMs())) {
+        res.SetHeader("Retry-After", "2");
+        return SendError(res, 429, "too many refreshes from this address");
+    }
     auto body = JsonBody(req, res);
     if (!body) return;
     const std::string token = TextField(*body, "refreshToken");
@@ -291,8 +221,6 @@ void ApiServer::HandleRefresh(const Request& req, Response& res) {
                                          expires);
     if (uid.status == StoreStatus::Failed) return StoreFailed(res);
     if (!uid.ok()) return SendError(res, 401, "refresh token not accepted");
-    // No rate limit here: the old token is spent, so refusing now would lock
-    // the player out; each refresh token works once anyway.
     auto user = store_.FindUser(uid.value);
     if (!user.ok()) return SendError(res, 401, "refresh token not accepted");
     SendJson(res, 200,
@@ -302,7 +230,7 @@ void ApiServer::HandleRefresh(const Request& req, Response& res) {
                   {"expiresIn", tokens_.settings().idTokenSeconds}});
 }
 
-void ApiServer::HandleProvider(const Request& req, Response& res) {
+void ApiServer::HandleProvider(const HttpRequest& req, HttpResponse& res) {
     auto body = JsonBody(req, res);
     if (!body) return;
     const std::string token = TextField(*body, "idToken");
@@ -317,7 +245,7 @@ void ApiServer::HandleProvider(const Request& req, Response& res) {
     IssueSession(user.value.uid, user.value.provider, res);
 }
 
-void ApiServer::HandleSignOut(const Request& req, Response& res) {
+void ApiServer::HandleSignOut(const HttpRequest& req, HttpResponse& res) {
     auto body = JsonBody(req, res);
     if (!body) return;
     const std::string token = TextField(*body, "refreshToken");
@@ -326,23 +254,23 @@ void ApiServer::HandleSignOut(const Request& req, Response& res) {
     SendJson(res, 200, Json{{"revoked", revoked}});
 }
 
-std::optional<IdClaims> ApiServer::Authenticate(const Request& req, Response& res) {
-    const std::string header = req.get_header_value("Authorization");
+std::optional<IdClaims> ApiServer::Authenticate(const HttpRequest& req, HttpResponse& res) {
+    const std::string header = req.Header("Authorization");
     constexpr std::string_view BEARER = "Bearer ";
     if (!header.starts_with(BEARER)) {
-        res.set_header("WWW-Authenticate", "Bearer");
+        res.SetHeader("WWW-Authenticate", "Bearer");
         SendError(res, 401, "an id token is required (Authorization: Bearer ...)");
         return std::nullopt;
     }
     std::string why;
     auto claims = tokens_.VerifyIdToken(std::string_view(header).substr(BEARER.size()), &why);
     if (!claims) {
-        res.set_header("WWW-Authenticate", "Bearer error=\"invalid_token\"");
+        res.SetHeader("WWW-Authenticate", "Bearer error=\"invalid_token\"");
         SendError(res, 401, "id token not accepted: " + why);
         return std::nullopt;
     }
     if (!userLimits_.Allow("u:" + claims->uid, tokens_.NowMs())) {
-        res.set_header("Retry-After", "1");
+        res.SetHeader("Retry-After", "1");
         SendError(res, 429, "too many requests");
         return std::nullopt;
     }
@@ -351,10 +279,10 @@ std::optional<IdClaims> ApiServer::Authenticate(const Request& req, Response& re
 
 // ---- Documents
 
-void ApiServer::HandleDocument(const Request& req, Response& res) {
+void ApiServer::HandleDocument(const HttpRequest& req, HttpResponse& res) {
     auto claims = Authenticate(req, res);
     if (!claims) return;
-    const std::string uid = req.matches[1];
+    const std::string uid = req.params[0];
     if (uid != claims->uid) return SendError(res, 403, "a document can only be used by its owner");
     if (req.method == "GET") {
         auto doc = store_.ReadDocument(uid);
@@ -370,6 +298,8 @@ void ApiServer::HandleDocument(const Request& req, Response& res) {
     auto body = JsonBody(req, res);
     if (!body) return;
     if (auto problem = Store::CheckClientFields(uid, *body)) return SendError(res, 400, *problem);
+    if (auto name = body->find("name"); name != body->end() && name->is_string())
+        *name = SafeText::CleanName(name->get<std::string>());
     auto merged = store_.MergeDocument(uid, *body, tokens_.NowMs());
     if (merged.status == StoreStatus::Invalid) return SendError(res, 413, merged.message);
     if (!merged.ok()) return StoreFailed(res);
@@ -378,7 +308,7 @@ void ApiServer::HandleDocument(const Request& req, Response& res) {
 
 // ---- Functions
 
-void ApiServer::HandleRestore(const Request& req, Response& res) {
+void ApiServer::HandleRestore(const HttpRequest& req, HttpResponse& res) {
     auto claims = Authenticate(req, res);
     if (!claims) return;
     auto body = JsonBody(req, res);
@@ -395,7 +325,7 @@ void ApiServer::HandleRestore(const Request& req, Response& res) {
     SendJson(res, 200, Json{{"result", value.value}});
 }
 
-void ApiServer::HandleAnalyticsEvent(const Request& req, Response& res) {
+void ApiServer::HandleAnalyticsEvent(const HttpRequest& req, HttpResponse& res) {
     auto claims = Authenticate(req, res);
     if (!claims) return;
     auto body = JsonBody(req, res);
@@ -420,7 +350,7 @@ void ApiServer::HandleAnalyticsEvent(const Request& req, Response& res) {
     SendJson(res, 200, Json{{"result", Json{{"counted", counted.value}}}});
 }
 
-void ApiServer::HandleNamedEvents(const Request& req, Response& res) {
+void ApiServer::HandleNamedEvents(const HttpRequest& req, HttpResponse& res) {
     auto claims = Authenticate(req, res);
     if (!claims) return;
     auto body = JsonBody(req, res);
@@ -454,7 +384,7 @@ std::shared_ptr<const std::string> ApiServer::CachedLeaderboard() {
     return nullptr;
 }
 
-void ApiServer::HandleLeaderboard(const Request&, Response& res) {
+void ApiServer::HandleLeaderboard(HttpResponse& res) {
     auto body = CachedLeaderboard();
     if (!body) {
         // One query per cache period however many players ask; the others
@@ -472,12 +402,12 @@ void ApiServer::HandleLeaderboard(const Request&, Response& res) {
         }
     }
     res.status = 200;
-    res.set_content(*body, JSON_TYPE);
+    res.SetContent(*body, JSON_TYPE);
 }
 
-void ApiServer::HandleTournament(const std::string& body, Response& res) {
+void ApiServer::HandleTournament(const HttpRequest& req, HttpResponse& res) {
     std::string why;
-    auto form = UrlForm::Parse(body, &why);
+    auto form = UrlForm::Parse(req.body, &why);
     if (!form) return SendError(res, 400, why);
     const std::string* id = form->Find("tournament");
     if (!id || id->empty()) return SendError(res, 400, "the field \"tournament\" is missing");
@@ -488,11 +418,11 @@ void ApiServer::HandleTournament(const std::string& body, Response& res) {
     SendJson(res, 200, json::ToJson(answer));
 }
 
-void ApiServer::HandleTournamentResults(const Request& req, const std::string& body, Response& res) {
+void ApiServer::HandleTournamentResults(const HttpRequest& req, HttpResponse& res) {
     auto claims = Authenticate(req, res);
     if (!claims) return;
     std::string why;
-    auto form = TournamentResultsForm::Parse(body, options_.maxPlayback, &why);
+    auto form = TournamentResultsForm::Parse(req.body, options_.maxPlayback, &why);
     if (!form) return SendError(res, 400, why);
     if (form->uid != claims->uid) return SendError(res, 403, "\"uid\" must be the signed-in user");
     auto t = store_.FindTournament(form->tournamentId);
@@ -514,14 +444,17 @@ void ApiServer::HandleTournamentResults(const Request& req, const std::string& b
     }
 
     const Verdict verdict = judge_.Judge(t.value.board, t.value.id, t.value.name, form->playback, form->score);
+    // The recording as the board took it, so that the same seed and moves
+    // are the same text however they were posted.
     AttemptRecord attempt{Crypto::RandomId(20), t.value.id, form->uid, form->name, form->avatar, form->level,
-                          form->tournamentAttemps, form->score, form->playbackText, verdict.accepted,
+                          form->tournamentAttemps, form->score, Playback::ToText(form->playback), verdict.accepted,
                           verdict.accepted ? std::string("accepted") : verdict.reason, tokens_.NowMs()};
-    if (!store_.RecordAttempt(attempt)) return StoreFailed(res);
+    const auto recorded = store_.RecordAttempt(attempt);
+    if (!recorded.ok()) return StoreFailed(res);
     if (!rankingJson(answer)) return StoreFailed(res);
-    answer["accepted"] = verdict.accepted;
-    if (!verdict.accepted) {
-        answer["error"] = "attempt rejected: " + verdict.reason;
+    answer["accepted"] = recorded.value;
+    if (!recorded.value) {
+        answer["error"] = "attempt rejected: " + (verdict.accepted ? std::string(Store::COPIED_VERDICT) : verdict.reason);
         return SendJson(res, 422, answer);
     }
     SendJson(res, 200, answer);
@@ -529,9 +462,19 @@ void ApiServer::HandleTournamentResults(const Request& req, const std::string& b
 
 // ---- Operations
 
-void ApiServer::HandleHealth(Response& res) {
+void ApiServer::HandleHealth(HttpResponse& res) {
     if (store_.Healthy()) return SendJson(res, 200, Json{{"status", "ok"}});
     SendJson(res, 503, Json{{"status", "database unavailable"}});
+}
+
+void ApiServer::HandleMetrics(const HttpRequest& req, HttpResponse& res) {
+    const std::string header = req.Header("Authorization");
+    const bool allowed = options_.metricsToken.empty()
+                             ? IsLoopback(req.remoteAddress)
+                             : header.starts_with("Bearer ") &&
+                                   Crypto::ConstantTimeEquals(std::string_view(header).substr(7), options_.metricsToken);
+    if (!allowed) return SendError(res, 403, "the metrics are for the operator");
+    res.SetContent(metrics_.Text(), "text/plain; version=0.0.4");
 }
 
 }  // namespace quillmere::server

@@ -7,33 +7,36 @@
 #include <string>
 
 #include "server/AttemptJudge.h"
+#include "server/HttpServer.h"
 #include "server/Metrics.h"
 #include "server/RateLimiter.h"
 #include "server/RequestLog.h"
 #include "server/Store.h"
 #include "server/TokenService.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
-
 namespace quillmere::server {
 
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;                          // 0 picks a free port
-    int threads = 64;                         // worker threads; one per open connection at a time
-    std::size_t maxBodyBytes = 1 << 20;       // JSON bodies; larger ones get 413
-    std::size_t maxFormBytes = 256 << 10;     // form bodies (the results post)
+    int threads = 64;                         // requests handled at once
+    std::size_t maxBodyBytes = 1 << 20;       // a document write; larger ones get 413
+    std::size_t maxFormBytes = 256 << 10;     // the results post
     std::size_t maxPlayback = 100000;         // recording entries
     double userRequestsPerSecond = 20;        // per user id; 0 switches limits off
     double userBurst = 60;
     double signUpsPerSecond = 0.5;            // anonymous sign-ups per address
     double signUpBurst = 20;
-    int readTimeoutSeconds = 5;
+    double refreshesPerSecond = 1;            // refresh posts per address
+    double refreshBurst = 30;
+    int readTimeoutSeconds = 5;               // to read a whole request, headers and body
     int writeTimeoutSeconds = 5;
+    int maxConnectionsPerAddress = 32;
+    std::string tlsCertificateFile;           // both set: HTTPS only
+    std::string tlsKeyFile;
+    // Who may read /metrics: with a token, whoever sends it as a bearer
+    // token; without one, clients on the loopback interface only.
+    std::string metricsToken;
     int leaderboardSize = 100;
     int leaderboardCacheMs = 1000;            // the leaderboard answer is reused this long; 0: never
     int rankingSize = 100;
@@ -52,7 +55,7 @@ public:
 
     // Binds the address; false and a reason when it is taken.
     bool Bind(std::string* error);
-    int port() const { return port_; }
+    int port() const { return http_.port(); }
     // Serves until Stop(); blocks.
     void Run();
     void Stop();
@@ -62,24 +65,27 @@ public:
     void FlushRequestLog() { requestLog_.Flush(); }
 
 private:
-    void Routes();
-    void HandleAnonymous(const httplib::Request& req, httplib::Response& res);
-    void HandleRefresh(const httplib::Request& req, httplib::Response& res);
-    void HandleProvider(const httplib::Request& req, httplib::Response& res);
-    void HandleSignOut(const httplib::Request& req, httplib::Response& res);
-    void HandleDocument(const httplib::Request& req, httplib::Response& res);
-    void HandleRestore(const httplib::Request& req, httplib::Response& res);
-    void HandleAnalyticsEvent(const httplib::Request& req, httplib::Response& res);
-    void HandleNamedEvents(const httplib::Request& req, httplib::Response& res);
-    void HandleLeaderboard(const httplib::Request& req, httplib::Response& res);
-    void HandleTournament(const std::string& body, httplib::Response& res);
-    void HandleTournamentResults(const httplib::Request& req, const std::string& body, httplib::Response& res);
-    void HandleHealth(httplib::Response& res);
+    std::vector<HttpRoute> Routes();
+    void OnAnswered(const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
+                    double handling);
+    void HandleAnonymous(const HttpRequest& req, HttpResponse& res);
+    void HandleRefresh(const HttpRequest& req, HttpResponse& res);
+    void HandleProvider(const HttpRequest& req, HttpResponse& res);
+    void HandleSignOut(const HttpRequest& req, HttpResponse& res);
+    void HandleDocument(const HttpRequest& req, HttpResponse& res);
+    void HandleRestore(const HttpRequest& req, HttpResponse& res);
+    void HandleAnalyticsEvent(const HttpRequest& req, HttpResponse& res);
+    void HandleNamedEvents(const HttpRequest& req, HttpResponse& res);
+    void HandleLeaderboard(HttpResponse& res);
+    void HandleTournament(const HttpRequest& req, HttpResponse& res);
+    void HandleTournamentResults(const HttpRequest& req, HttpResponse& res);
+    void HandleHealth(HttpResponse& res);
+    void HandleMetrics(const HttpRequest& req, HttpResponse& res);
 
     // The caller's user id from a valid bearer token, within its rate limit;
     // otherwise the refusal (401 or 429) is already in `res`.
-    std::optional<IdClaims> Authenticate(const httplib::Request& req, httplib::Response& res);
-    void IssueSession(const std::string& uid, const std::string& provider, httplib::Response& res);
+    std::optional<IdClaims> Authenticate(const HttpRequest& req, HttpResponse& res);
+    void IssueSession(const std::string& uid, const std::string& provider, HttpResponse& res);
 
     ServerOptions options_;
     Store& store_;
@@ -89,14 +95,14 @@ private:
     RequestLog requestLog_;
     RateLimiter userLimits_;
     RateLimiter signUpLimits_;
+    RateLimiter refreshLimits_;
     std::shared_ptr<const std::string> CachedLeaderboard();
 
     std::mutex leaderboardMutex_;        // guards the two fields below; held only to copy them
     std::mutex leaderboardRefillMutex_;  // one refill at a time
     std::shared_ptr<const std::string> leaderboardBody_;
     std::chrono::steady_clock::time_point leaderboardUntil_{};
-    std::unique_ptr<httplib::Server> http_;
-    int port_ = 0;
+    HttpServer http_;
 };
 
 }  // namespace quillmere::server

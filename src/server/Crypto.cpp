@@ -96,7 +96,6 @@ std::string Crypto::Base64UrlEncode(std::string_view data) {
 }
 
 std::optional<std::string> Crypto::Base64UrlDecode(std::string_view text) {
-    while (!text.empty() && text.back() == '=') text.remove_suffix(1);
     if (text.size() % 4 == 1) return std::nullopt;
     std::string out;
     out.reserve(text.size() * 3 / 4);
@@ -112,6 +111,9 @@ std::optional<std::string> Crypto::Base64UrlDecode(std::string_view text) {
             out += static_cast<char>((buffer >> bits) & 0xFF);
         }
     }
+    // The bits left over must be zero: otherwise several texts decode to the
+    // same bytes, and a signature could be changed without failing.
+    if ((buffer & ((1u << bits) - 1)) != 0) return std::nullopt;
     return out;
 }
 

@@ -26,7 +26,8 @@ public:
     static bool ConstantTimeEquals(std::string_view a, std::string_view b);
 
     static std::string Base64UrlEncode(std::string_view data);
-    // Unpadded or padded URL-safe base64; nullopt for any other character.
+    // Unpadded URL-safe base64 in its one canonical form (unused bits zero),
+    // as tokens carry it; nullopt for anything else, "=" padding included.
     static std::optional<std::string> Base64UrlDecode(std::string_view text);
 
     using PublicKey = std::shared_ptr<evp_pkey_st>;

@@ -47,6 +47,15 @@ const std::vector<Migrations::Step>& Migrations::Steps() {
              "parameter TEXT NOT NULL, value TEXT NOT NULL, created_at BIGINT NOT NULL)",
              "CREATE INDEX analytics_events_name ON analytics_events (name, parameter)",
          }},
+        {4,
+         {
+             // The SHA-256 of each attempt's recording: a rejected attempt
+             // keeps only the start of its recording, and a recording
+             // belongs to the first player who posted it.
+             "ALTER TABLE attempts ADD COLUMN recording_hash TEXT NOT NULL DEFAULT ''",
+             "CREATE TABLE tournament_recordings (tournament_id TEXT NOT NULL, recording_hash TEXT NOT NULL, "
+             "uid TEXT NOT NULL, PRIMARY KEY (tournament_id, recording_hash))",
+         }},
     };
     return steps;
 }

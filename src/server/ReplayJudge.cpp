@@ -10,25 +10,43 @@ namespace {
 
 Verdict Reject(std::string reason, int replayScore = 0) { return {false, std::move(reason), replayScore}; }
 
-// The shape of a recording: the seed, then swipes 1 to 4 and booster uses
-// [0, booster 0 to 2, a cell of the board] (0 for a shuffle).
-std::optional<std::string> ShapeProblem(const std::vector<int>& playback, int cells) {
+// The shape of a tournament recording: the seed, then swipes 1 to 4. The
+// tournament board shows no boosters, so a booster use was not played there.
+std::optional<std::string> ShapeProblem(const std::vector<int>& playback) {
     if (playback.empty()) return "the recording is empty";
     if (playback[0] < 0 || playback[0] > ReplayJudge::MAX_SEED) return "the recording's seed is out of range";
     for (std::size_t i = 1; i < playback.size(); ++i) {
-        const int entry = playback[i];
-        if (entry >= 1 && entry <= 4) continue;
-        if (entry != 0) return "entry " + std::to_string(i + 1) + " is neither a direction nor a booster";
-        if (i + 2 >= playback.size()) return "the recording ends inside a booster use";
-        const int booster = playback[i + 1];
-        const int cell = playback[i + 2];
-        if (booster < 0 || booster > 2) return "entry " + std::to_string(i + 2) + " is not a booster";
-        if (booster == 2 ? cell != 0 : (cell < 0 || cell >= cells))
-            return "entry " + std::to_string(i + 3) + " is not a cell of the board";
-        i += 2;
+        if (playback[i] < 1 || playback[i] > 4)
+            return "entry " + std::to_string(i + 1) + " is not a swipe (a tournament has no boosters)";
     }
     return std::nullopt;
 }
+
+// Stops a replay at the first swipe the board does not take (the board
+// records only the swipes that move something) or when the budget is spent.
+constexpr const char* NOT_TAKEN = "the recording holds moves this board does not take";
+
+class Referee final : public PlaybackObserver {
+public:
+    struct Stopped {
+        const char* reason;
+    };
+
+    explicit Referee(std::chrono::steady_clock::time_point deadline) : deadline_(deadline) {}
+
+    void OnStart(const Level&) override {}
+    void OnMove(std::span<const int>, const Steps&, const Level& level) override {
+        ++moves_;
+        if (level.playback.size() != moves_ + 1) throw Stopped{NOT_TAKEN};
+        if (std::chrono::steady_clock::now() > deadline_)
+            throw Stopped{"the recording took too long to judge"};
+    }
+    void OnFinish(const Steps&, const Level&) override {}
+
+private:
+    std::chrono::steady_clock::time_point deadline_;
+    std::size_t moves_ = 0;
+};
 
 }  // namespace
 
@@ -49,19 +67,24 @@ std::optional<Level> ReplayJudge::TournamentBoard(const std::string& board, cons
 
 Verdict ReplayJudge::Judge(const std::string& board, const std::string& tournamentId, const std::string& title,
                            const std::vector<int>& playback, int postedScore) const {
+    const auto deadline = std::chrono::steady_clock::now() + budget_;
     std::string why;
     auto level = TournamentBoard(board, tournamentId, title, &why);
     if (!level) return Reject("the tournament board cannot be played: " + why);
-    if (auto problem = ShapeProblem(playback, level->width * level->height)) return Reject(*problem);
-    auto replay = Playback::RunPlayback(*level, playback);
+    if (auto problem = ShapeProblem(playback)) return Reject(*problem);
+    Referee referee(deadline);
+    std::optional<Level> replay;
+    try {
+        replay = Playback::RunPlayback(*level, playback, &referee);
+    } catch (const Referee::Stopped& stopped) {
+        return Reject(stopped.reason);
+    }
     if (!replay) return Reject("the recording does not replay");
-    // A replay records what the board took; anything else in the recording
-    // (a swipe that moves nothing, moves after the end) was not played here.
-    if (replay->playback != playback) return Reject("the recording holds moves this board does not take", replay->score);
-    if (replay->score != postedScore)
-        return Reject("the posted score " + std::to_string(postedScore) + " is not the replay's " +
-                          std::to_string(replay->score),
-                      replay->score);
+    // Moves after the board failed were not played here either.
+    if (replay->playback != playback) return Reject(NOT_TAKEN, replay->score);
+    // The replay's score stays unsaid: told it, a client could post again
+    // with it, and the judge would have scored the attempt for them.
+    if (replay->score != postedScore) return Reject("the posted score does not match the recording", replay->score);
     return {true, "accepted", replay->score};
 }
 

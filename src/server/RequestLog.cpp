@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/core/Log.h"
+#include "server/SafeText.h"
 
 namespace quillmere::server {
 
@@ -18,9 +19,10 @@ RequestLog::~RequestLog() {
     Flush();
 }
 
-void RequestLog::Add(std::string line) {
+void RequestLog::Add(std::string_view line) {
+    std::string escaped = SafeText::Escape(line);
     std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(line));
+    pending_.push_back(std::move(escaped));
 }
 
 void RequestLog::Drain() {

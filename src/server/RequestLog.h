@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,7 +21,9 @@ public:
     RequestLog(const RequestLog&) = delete;
     RequestLog& operator=(const RequestLog&) = delete;
 
-    void Add(std::string line);
+    // Control and format characters are written escaped (SafeText::Escape),
+    // so a request's path cannot start a line of its own in the log.
+    void Add(std::string_view line);
     // Writes every line added so far before returning.
     void Flush();
 

@@ -6,8 +6,7 @@
 namespace quillmere::server {
 
 std::optional<std::string> GameDataSavedGameCheck::Problem(std::string_view text) const {
-    if (JsonLimits::Depth(text) > JsonLimits::MAX_DEPTH)
-        return "nested deeper than " + std::to_string(JsonLimits::MAX_DEPTH) + " levels";
+    if (auto problem = JsonLimits::Problem(text)) return problem;
     return GameData::CheckSavedGame(text);
 }
 

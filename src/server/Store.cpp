@@ -6,6 +6,8 @@
 
 #include "platform/core/Log.h"
 #include "server/Crypto.h"
+#include "server/JsonLimits.h"
+#include "server/SafeText.h"
 
 namespace quillmere::server {
 namespace {
@@ -28,9 +30,14 @@ Stored<T> Value(T value) {
     return s;
 }
 
+void LogFailure(const std::string& what, const std::string& error) {
+    // A database's message can quote the values of a statement.
+    Log::Error("Storage failure (" + what + "): " + SafeText::Escape(error));
+}
+
 template <class T>
 Stored<T> Failure(const std::string& what, const std::string& error) {
-    Log::Error("Storage failure (" + what + "): " + error);
+    LogFailure(what, error);
     return Answer<T>(StoreStatus::Failed, "storage failure");
 }
 
@@ -133,7 +140,7 @@ bool Store::SaveRefreshToken(const std::string& uid, const std::string& tokenHas
                              std::int64_t expiresAt) {
     auto r = Write(db_, "INSERT INTO refresh_tokens (token_hash, uid, created_at, expires_at) VALUES (?, ?, ?, ?)",
                    {tokenHash, uid, now, expiresAt});
-    if (!r) Log::Error("Storage failure (refresh token): " + r.error);
+    if (!r) LogFailure("refresh token", r.error);
     return static_cast<bool>(r);
 }
 
@@ -185,7 +192,7 @@ Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, cons
 bool Store::RevokeRefreshToken(const std::string& tokenHash, std::int64_t now) {
     auto r = Write(db_, "UPDATE refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL",
                    {now, tokenHash});
-    if (!r) Log::Error("Storage failure (revoke): " + r.error);
+    if (!r) LogFailure("revoke", r.error);
     return r && r.changes > 0;
 }
 
@@ -246,6 +253,10 @@ Stored<Json> Store::MergeDocument(const std::string& uid, const Json& fields, st
             }
             merged["id"] = uid;
             merged["updatedAt"] = serverTime;
+            if (merged.size() > JsonLimits::MAX_OBJECT_KEYS) {
+                tooLarge = true;
+                return false;
+            }
             std::int64_t level = 0;
             if (auto it = merged.find("level"); it != merged.end() && it->is_number_integer())
                 level = ClampToInt(it->get<std::int64_t>());
@@ -262,7 +273,10 @@ Stored<Json> Store::MergeDocument(const std::string& uid, const Json& fields, st
             return static_cast<bool>(written);
         },
         &failure);
-    if (tooLarge) return Answer<Json>(StoreStatus::Invalid, "the document would exceed 1 MiB");
+    if (tooLarge) {
+        return Answer<Json>(StoreStatus::Invalid, "the document would exceed 1 MiB or " +
+                                                      std::to_string(JsonLimits::MAX_OBJECT_KEYS) + " fields");
+    }
     if (!ok) return Failure<Json>("write document", failure);
     return Value(std::move(merged));
 }
@@ -372,7 +386,7 @@ Stored<bool> Store::CloseTournament(const std::string& id) {
     return Value(true);
 }
 
-bool Store::RecordAttempt(const AttemptRecord& attempt) {
+Stored<bool> Store::RecordAttempt(const AttemptRecord& attempt) {
     // Group commit: whoever finds no commit running writes everything queued
     // so far in one transaction; the others wait for the commit that holds
     // theirs. One durable commit then serves many posts.
@@ -397,21 +411,48 @@ bool Store::RecordAttempt(const AttemptRecord& attempt) {
         committing_ = false;
         groupDone_.notify_all();
     }
-    return mine.ok;
+    if (!mine.ok) return Answer<bool>(StoreStatus::Failed, "storage failure");
+    return Value(mine.ranked);
 }
 
 bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
     std::string failure;
     const bool ok = db_.Transaction(
         [&](SqlConnection& c) {
-            for (const PendingAttempt* pending : batch) {
-                const AttemptRecord& a = *pending->attempt;
+            for (PendingAttempt* pending : batch) {
+                AttemptRecord a = *pending->attempt;
+                const std::string hash = Crypto::Sha256Hex(a.playback);
+                if (a.accepted) {
+                    // The first player to post a recording owns it; the
+                    // primary key settles two posting at once.
+                    auto claimed = c.Exec(
+                        "INSERT INTO tournament_recordings (tournament_id, recording_hash, uid) VALUES (?, ?, ?) "
+                        "ON CONFLICT (tournament_id, recording_hash) DO NOTHING",
+                        {a.tournamentId, hash, a.uid});
+                    if (!claimed) {
+                        failure = claimed.error;
+                        return false;
+                    }
+                    auto owner = c.Exec("SELECT uid FROM tournament_recordings WHERE tournament_id = ? AND recording_hash = ?",
+                                        {a.tournamentId, hash});
+                    if (!owner || owner.rows.empty()) {
+                        failure = owner ? "recording owner vanished" : owner.error;
+                        return false;
+                    }
+                    if (owner.rows[0].Text(0) != a.uid) {
+                        a.accepted = false;
+                        a.verdict = COPIED_VERDICT;
+                    }
+                }
+                if (!a.accepted) a.playback.resize(std::min(a.playback.size(), REJECTED_PLAYBACK_BYTES));
+                pending->ranked = a.accepted;
                 auto r = c.Exec(
                     "INSERT INTO attempts (id, tournament_id, uid, name, avatar, player_level, attempt, score, "
-                    "playback, accepted, verdict, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    "playback, accepted, verdict, created_at, recording_hash) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     {a.id, a.tournamentId, a.uid, a.name, std::int64_t{a.avatar}, std::int64_t{a.playerLevel},
                      std::int64_t{a.attempt}, std::int64_t{a.score}, a.playback, std::int64_t{a.accepted ? 1 : 0},
-                     a.verdict, a.createdAt});
+                     a.verdict, a.createdAt, hash});
                 if (!r) {
                     failure = r.error;
                     return false;
@@ -433,20 +474,20 @@ bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
             return true;
         },
         &failure);
-    if (!ok) Log::Error("Storage failure (attempts): " + failure);
+    if (!ok) LogFailure("attempts", failure);
     return ok;
 }
 
 Stored<std::vector<TournamentResultFromApi>> Store::Ranking(const std::string& tournamentId, int limit) {
     auto r = Query(db_,
-                   "SELECT uid, player_level, score, name, playback FROM tournament_best WHERE tournament_id = ? "
+                   "SELECT uid, player_level, score, name FROM tournament_best WHERE tournament_id = ? "
                    "ORDER BY score DESC, updated_at, uid LIMIT ?",
                    {tournamentId, std::int64_t{limit}});
     if (!r) return Failure<std::vector<TournamentResultFromApi>>("ranking", r.error);
     std::vector<TournamentResultFromApi> results;
     results.reserve(r.rows.size());
     for (const auto& row : r.rows)
-        results.push_back({row.Text(0), ClampToInt(row.Int(1)), ClampToInt(row.Int(2)), row.Text(3), row.Text(4)});
+        results.push_back({row.Text(0), ClampToInt(row.Int(1)), ClampToInt(row.Int(2)), row.Text(3)});
     return Value(std::move(results));
 }
 
@@ -524,7 +565,7 @@ bool Store::AddNamedEvents(const std::string& uid, const std::vector<NamedEvent>
             return true;
         },
         &failure);
-    if (!ok) Log::Error("Storage failure (events): " + failure);
+    if (!ok) LogFailure("events", failure);
     return ok;
 }
 

@@ -62,7 +62,7 @@ struct AttemptRecord {
     int playerLevel = 0;
     int attempt = 0;
     int score = 0;
-    std::string playback;  // the posted text, "," between the integers
+    std::string playback;  // the recording, "," between the integers; a rejected one keeps its start only
     bool accepted = false;
     std::string verdict;  // "accepted" or why it was rejected
     std::int64_t createdAt = 0;
@@ -109,7 +109,8 @@ public:
     Stored<Json> ReadDocument(const std::string& uid);
     // Sets the given top-level fields, keeps the others. The caller has
     // checked the fields (CheckClientFields). Invalid, and nothing written,
-    // when the result would exceed MAX_DOCUMENT_BYTES.
+    // when the result would exceed MAX_DOCUMENT_BYTES or have more fields
+    // than JsonLimits lets an object have (it could not be read back).
     Stored<Json> MergeDocument(const std::string& uid, const Json& fields, std::int64_t now);
     Stored<bool> DeleteDocument(const std::string& uid);
     // Why a client may not write `fields`; nullopt when it may.
@@ -128,9 +129,15 @@ public:
     Stored<TournamentRecord> FindTournament(const std::string& id);
     Stored<std::vector<TournamentRecord>> Tournaments();
     Stored<bool> CloseTournament(const std::string& id);
-    // Keeps the attempt and, when accepted, the player's best; true once it
-    // is committed. Attempts posted at the same time share one commit.
-    bool RecordAttempt(const AttemptRecord& attempt);
+    // Keeps the attempt and, when accepted, the player's best; ok once it is
+    // committed, with whether it was ranked. An accepted attempt whose
+    // recording another player already posted to the tournament is kept as
+    // rejected (COPIED_VERDICT) and not ranked. A rejected attempt keeps the
+    // first REJECTED_PLAYBACK_BYTES of its recording and the recording's
+    // hash. Attempts posted at the same time share one commit.
+    Stored<bool> RecordAttempt(const AttemptRecord& attempt);
+    static constexpr const char* COPIED_VERDICT = "the recording was already posted by another player";
+    static constexpr std::size_t REJECTED_PLAYBACK_BYTES = 256;
     Stored<std::vector<TournamentResultFromApi>> Ranking(const std::string& tournamentId, int limit);
     Stored<std::vector<AttemptRecord>> Attempts(const std::string& tournamentId);
 
@@ -150,6 +157,7 @@ private:
         const AttemptRecord* attempt;
         bool done = false;
         bool ok = false;
+        bool ranked = false;
     };
     bool WriteAttempts(const std::vector<PendingAttempt*>& batch);
 

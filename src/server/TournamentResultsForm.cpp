@@ -1,8 +1,10 @@
 #include "server/TournamentResultsForm.h"
 
 #include <charconv>
+#include <limits>
 
 #include "board/Playback.h"
+#include "server/SafeText.h"
 #include "server/UrlForm.h"
 
 namespace quillmere::server {
@@ -39,7 +41,7 @@ std::optional<TournamentResultsForm> TournamentResultsForm::Parse(std::string_vi
         into = *value;
         return true;
     };
-    const auto number = [&](const char* field, int& into) -> bool {
+    const auto number = [&](const char* field, int& into, int min, int max) -> bool {
         const std::string* value = form->Find(field);
         if (!value) {
             why = std::string("the field \"") + field + "\" is missing";
@@ -50,15 +52,23 @@ std::optional<TournamentResultsForm> TournamentResultsForm::Parse(std::string_vi
             why = std::string("the field \"") + field + "\" is not an integer";
             return false;
         }
+        if (*n < min || *n > max) {
+            why = std::string("the field \"") + field + "\" must be from " + std::to_string(min) + " to " +
+                  std::to_string(max);
+            return false;
+        }
         into = *n;
         return true;
     };
-    if (!text("uid", out.uid, MAX_ID, true) || !text("name", out.name, MAX_NAME, false) ||
-        !number("avatar", out.avatar) || !number("level", out.level) ||
-        !number("tournamentAttemps", out.tournamentAttemps) || !text("tournamentId", out.tournamentId, MAX_ID, true) ||
-        !number("score", out.score)) {
+    constexpr int MIN_INT = std::numeric_limits<int>::min();
+    constexpr int MAX_INT = std::numeric_limits<int>::max();
+    if (!text("uid", out.uid, MAX_ID, true) || !text("name", out.name, MAX_NAME_BYTES, false) ||
+        !number("avatar", out.avatar, 0, MAX_AVATAR) || !number("level", out.level, 1, MAX_LEVEL) ||
+        !number("tournamentAttemps", out.tournamentAttemps, MIN_INT, MAX_INT) ||
+        !text("tournamentId", out.tournamentId, MAX_ID, true) || !number("score", out.score, MIN_INT, MAX_INT)) {
         return fail(why);
     }
+    out.name = SafeText::CleanName(out.name);
     const std::string* playback = form->Find("playback");
     if (!playback) return fail("the field \"playback\" is missing");
     auto entries = Playback::FromText(*playback, &why, maxPlayback);

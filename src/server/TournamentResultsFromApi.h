@@ -7,13 +7,13 @@
 
 namespace quillmere {
 
-// One ranked player of a tournament, with the recording of their best attempt.
+// One ranked player of a tournament. The recording of their best attempt is
+// the operator's only: a published one could be posted again by anyone.
 struct TournamentResultFromApi {
     std::string id;
     int level = 0;
     int score = 0;
     std::string name;
-    std::string playback;
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {
@@ -21,7 +21,6 @@ struct TournamentResultFromApi {
         v("level", self.level);
         v("score", self.score);
         v("name", self.name);
-        v("playback", self.playback);
     }
 };
 

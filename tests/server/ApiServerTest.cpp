@@ -2,17 +2,21 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/core/Log.h"
 #include "server/ApiServer.h"
 #include "server/ReplayJudge.h"
+#include "server/RawConnection.h"
 #include "ServerFixtures.h"
 
 namespace quillmere::server {
 namespace {
 
 const std::string SECRET = "api-test-secret-0123456789abcdef0123456789";
+constexpr const char* JSON = "application/json";
+constexpr const char* FORM = "application/x-www-form-urlencoded";
 
 struct Account {
     std::string uid;
@@ -56,6 +60,13 @@ protected:
         thread = std::thread([this] { api->Run(); });
         client = std::make_unique<httplib::Client>("127.0.0.1", api->port());
         for (int i = 0; i < 200 && !client->Get("/healthz"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Serves again, on a new port, with some options changed.
+    void Restart(const std::function<void(ServerOptions&)>& change) {
+        StopServer();
+        ServerOptions options;
+        change(options);
+        Start(options);
     }
     void StopServer() {
         if (api) api->Stop();
@@ -329,12 +340,6 @@ TEST_P(ApiServerTest, OversizedBodiesAndBadFormsAreRefusedWithJson) {
         EXPECT_EQ(res->status, 400) << form;
         EXPECT_TRUE(Body(res).contains("error")) << form;
     }
-    // A chunked body would escape the size cap: refused before it is read.
-    httplib::Headers chunked = Bearer(a.idToken);
-    chunked.emplace("Transfer-Encoding", "chunked");
-    auto streamed = client->Patch(("/v1/users/" + a.uid).c_str(), chunked, "5\r\n{\"a\":\r\n0\r\n\r\n", "application/json");
-    ASSERT_TRUE(streamed);
-    EXPECT_EQ(streamed->status, 411);
     // Deep nesting is refused before it is parsed, and the server stays up.
     const std::string deep = "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
     auto nested = client->Patch(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken), deep, "application/json");
@@ -346,11 +351,7 @@ TEST_P(ApiServerTest, OversizedBodiesAndBadFormsAreRefusedWithJson) {
 }
 
 TEST_P(ApiServerTest, UsersAreRateLimited) {
-    StopServer();
-    ServerOptions options;
-    options.userRequestsPerSecond = 1;
-    options.userBurst = 3;
-    Start(options);
+    Restart([&](ServerOptions& o) { o.userRequestsPerSecond = 1; o.userBurst = 3; });
     const Account a = SignUp();
     const Account b = SignUp();
     const std::string path = "/v1/users/" + a.uid;
@@ -389,6 +390,219 @@ TEST_P(ApiServerTest, OperationsEndpointsAndOneLogLinePerRequestWithoutTokens) {
         EXPECT_EQ(line.find(a.idToken), std::string::npos) << line;
         EXPECT_EQ(line.find(a.refreshToken), std::string::npos) << line;
     }
+}
+
+// What a client sends after the headers of a refused request must never be
+// read as a request of its own: here each body ends in a complete PATCH of
+// A's document with A's token, which nobody asked the server to run.
+TEST_P(ApiServerTest, EarlyAnswersAndAmbiguousFramingNeverRunAHiddenRequest) {
+    const Account a = SignUp();
+    const std::string patch = "PATCH /v1/users/" + a.uid + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + a.idToken +
+                              "\r\nContent-Type: application/json\r\nContent-Length: 12\r\n\r\n{\"level\":99}";
+    const auto head = [](const std::string& line, const std::string& headers) {
+        return line + " HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n";
+    };
+    const auto length = [](std::size_t n) { return "Content-Length: " + std::to_string(n) + "\r\n"; };
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string hidden = std::string(20000, 'p') + patch;
+    // The hidden request right where a server that reads 4 KiB at a time
+    // would look for the next one: the headers and the padding fill 4096 bytes.
+    const std::string wrongType = head("POST /api/tournament", "Content-Type: text/plain\r\n" + length(1000));
+    const std::string filled = std::string(4096 - wrongType.size(), 'p') + patch;
+    ASSERT_EQ(std::to_string(filled.size()).size(), 4u);
+    const struct {
+        const char* what;
+        std::string bytes;
+        int status;
+    } cases[] = {
+        {"wrong content type", head("POST /api/tournament", "Content-Type: text/plain\r\n" + length(filled.size())) + filled, 415},
+        {"wrong content type, longer body",
+         head("POST /api/tournament", "Content-Type: text/plain\r\n" + length(hidden.size())) + hidden, 415},
+        {"declared length over the form's cap", head("POST /api/tournament", form + length(1 << 20)) + patch, 413},
+        {"declared length over the account body's cap", head("POST /v1/accounts/refresh", length(1 << 16)) + patch, 413},
+        {"unknown path", head("POST /v1/nowhere", length(hidden.size())) + hidden, 404},
+        {"two lengths", head("POST /api/tournament", form + "Content-Length: 0\r\nContent-Length: 5\r\n") + patch, 400},
+        {"a list of lengths", head("POST /api/tournament", form + "Content-Length: 20, 5\r\n") + patch, 400},
+        {"a length repeated", head("POST /api/tournament", form + length(5) + length(5)) + "a=b&c" + patch, 400},
+        {"chunked", head("POST /api/tournament", form + "Transfer-Encoding: chunked\r\n") + "0\r\n\r\n" + patch, 411},
+        {"chunked and a length",
+         head("POST /api/tournament", form + "Transfer-Encoding: chunked\r\n" + length(5)) + "0\r\n\r\n" + patch, 400},
+    };
+    for (const auto& c : cases) {
+        test::RawConnection connection(api->port());
+        ASSERT_TRUE(connection.connected());
+        connection.Send(c.bytes);
+        const std::string answer = connection.Receive(3000);
+        EXPECT_EQ(test::StatusCodes(answer), std::vector<int>{c.status}) << c.what << "\n" << answer.substr(0, 300);
+        EXPECT_TRUE(connection.closed()) << c.what;
+        EXPECT_NE(answer.find("{\"error\":"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(client->Get(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken))->status, 404) << "a hidden PATCH ran";
+
+    // Requests that were read whole keep the connection for the next one.
+    const std::string get = head("GET /v1/users/" + a.uid, "Authorization: Bearer " + a.idToken + "\r\n");
+    test::RawConnection kept(api->port());
+    kept.Send(get + patch + get);
+    std::string answers;
+    for (int i = 0; i < 50 && test::StatusCodes(answers).size() < 3; ++i) answers += kept.Receive(100);
+    EXPECT_EQ(test::StatusCodes(answers), (std::vector<int>{404, 200, 200}));
+}
+
+// A client that sends its request a byte at a time holds no thread and is
+// cut off at the request deadline; one address cannot hold every connection.
+TEST_P(ApiServerTest, SlowClientsAreCutOffAndCappedPerAddress) {
+    Restart([&](ServerOptions& o) { o.readTimeoutSeconds = 1; o.maxConnectionsPerAddress = 3; });
+    std::vector<std::unique_ptr<test::RawConnection>> slow;
+    for (int i = 0; i < 3; ++i) {
+        slow.push_back(std::make_unique<test::RawConnection>(api->port(), "127.0.0.2"));
+        slow.back()->Send("GET /healthz HTTP/1.1\r\nHost: x\r\nX-Slow: ");
+    }
+    test::RawConnection turnedAway(api->port(), "127.0.0.2");
+    turnedAway.Receive(1000);
+    EXPECT_TRUE(turnedAway.closed()) << "a fourth connection from one address was kept";
+    EXPECT_EQ(client->Get("/healthz")->status, 200);  // from 127.0.0.1, beside them
+    // A byte every 200 ms would keep a per-read timeout from ever firing.
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+        bool open = false;
+        for (auto& c : slow) {
+            c->Receive(1);
+            if (!c->closed() && c->Send("a")) open = true;
+        }
+        if (!open) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    for (auto& c : slow) EXPECT_TRUE(c->closed()) << "a trickling client outlived the request deadline";
+}
+
+TEST_P(ApiServerTest, BodiesWithManyKeysAreRefusedBeforeTheyAreParsed) {
+    const Account a = SignUp();
+    const std::string path = "/v1/users/" + a.uid;
+    const auto fields = [](int count, int from) {
+        Json j = Json::object();
+        for (int i = from; i < from + count; ++i) j["k" + std::to_string(i)] = 0;
+        return j;
+    };
+    auto wide = client->Patch(path.c_str(), Bearer(a.idToken), json::Dump(fields(1001, 0)), JSON);
+    EXPECT_EQ(wide->status, 400);
+    EXPECT_EQ(Body(wide)["error"], "an object has more than 1000 keys");
+    // Nor can a document reach that many fields one write at a time.
+    EXPECT_EQ(client->Patch(path.c_str(), Bearer(a.idToken), json::Dump(fields(600, 0)), JSON)->status, 200);
+    auto grown = client->Patch(path.c_str(), Bearer(a.idToken), json::Dump(fields(600, 600)), JSON);
+    EXPECT_EQ(grown->status, 413);
+    EXPECT_EQ(Body(client->Get(path.c_str(), Bearer(a.idToken))).size(), 602u);  // with "id" and "updatedAt"
+    // An account body needs a few hundred bytes.
+    auto refresh = client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", std::string(2000, 'r')}}), JSON);
+    EXPECT_EQ(refresh->status, 413);
+    // Our own words for a body that is not JSON, not the parser's.
+    auto broken = client->Post("/v1/accounts/refresh", R"({"refreshToken": [1, 2)", JSON);
+    EXPECT_EQ(Body(broken), (Json{{"error", "the body is not JSON"}}));
+}
+
+TEST_P(ApiServerTest, RecordingsStayPrivateHoldSwipesOnlyAndBelongToTheirFirstPoster) {
+    const std::string board = test::TestBoard(0);
+    AddTournament("winter", board);
+    const Account a = SignUp();
+    const Account b = SignUp();
+    const test::Attempt played = test::PlayAttempt(board, "winter", "Winter Cup", 4242, 3000);
+    ASSERT_GT(played.score, 0);
+
+    auto wrong = PostResults(a, "winter", 0, played.PlaybackText());
+    ASSERT_EQ(wrong->status, 422);
+    EXPECT_EQ(Body(wrong)["error"], "attempt rejected: the posted score does not match the recording");
+    EXPECT_EQ(wrong->body.find(std::to_string(played.score)), std::string::npos) << wrong->body;
+
+    auto accepted = PostResults(a, "winter", played.score, played.PlaybackText());
+    ASSERT_EQ(accepted->status, 200) << accepted->body;
+    ASSERT_EQ(Body(accepted)["results"].size(), 1u);
+    EXPECT_FALSE(Body(accepted)["results"][0].contains("playback"));
+    // The same seed and moves, posted by another player, or again with a
+    // leading zero: not theirs. Posted again by A, still A's.
+    for (const std::string& copy : {played.PlaybackText(), "0" + played.PlaybackText()}) {
+        auto copied = PostResults(b, "winter", played.score, copy);
+        EXPECT_EQ(copied->status, 422);
+        EXPECT_EQ(Body(copied)["error"], "attempt rejected: the recording was already posted by another player");
+    }
+    EXPECT_EQ(PostResults(a, "winter", played.score, played.PlaybackText())->status, 200);
+
+    // Boosters: the tournament board shows none.
+    std::string hammers = "4242";
+    for (int i = 0; i < 30; ++i) hammers += ",0,1,12";
+    auto boosted = PostResults(b, "winter", 5000, hammers);
+    EXPECT_EQ(boosted->status, 422);
+    EXPECT_EQ(Body(boosted)["error"], "attempt rejected: entry 2 is not a swipe (a tournament has no boosters)");
+    auto ranking = Body(PostResults(b, "winter", 999999, "4242,1"));
+    ASSERT_EQ(ranking["results"].size(), 1u);
+    EXPECT_EQ(ranking["results"][0]["id"], a.uid);
+
+    // A rejected attempt keeps its verdict, the start of its recording and
+    // its hash, not every byte.
+    std::string idle = "4242";
+    for (int i = 0; i < 40000; ++i) idle += ",1";
+    EXPECT_EQ(PostResults(b, "winter", 0, idle)->status, 422);
+    for (const auto& attempt : store.Attempts("winter").value) {
+        if (!attempt.accepted) {
+            EXPECT_LE(attempt.playback.size(), Store::REJECTED_PLAYBACK_BYTES) << attempt.verdict;
+        }
+    }
+}
+
+TEST_P(ApiServerTest, NamesAreServedWithoutControlOrFormatCharacters) {
+    const Account a = SignUp();
+    const std::string raw = "\x1b[2J\u202E" + std::string("<color=red>ADMIN</color>") + std::string(5000, 'x');
+    const std::string clean = "[2J<color=red>ADMIN</color>xxxxx";  // 32 characters
+    ASSERT_EQ(client->Patch(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken), json::Dump(Json{{"name", raw}, {"level", 3}}),
+                            JSON)
+                  ->status,
+              200);
+    EXPECT_EQ(Body(client->Get("/api/leaderboard"))["leaderboard"][0]["name"], clean);
+    EXPECT_EQ(Body(client->Get(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken)))["name"], clean);
+
+    const std::string board = test::TestBoard(0);
+    AddTournament("winter", board);
+    const test::Attempt played = test::PlayAttempt(board, "winter", "Winter Cup", 4242, 3000);
+    const std::string body = FormEncode({{"uid", a.uid}, {"name", "\x07" "Bo\u200B\x7f"}, {"avatar", "2"}, {"level", "14"},
+                                         {"tournamentAttemps", "1"}, {"tournamentId", "winter"},
+                                         {"score", std::to_string(played.score)}, {"playback", played.PlaybackText()}});
+    auto posted = client->Post("/api/tournamentResults", Bearer(a.idToken), body, FORM);
+    ASSERT_EQ(posted->status, 200) << posted->body;
+    EXPECT_EQ(Body(posted)["results"][0]["name"], "Bo");
+}
+
+TEST_P(ApiServerTest, RefreshesAreLimitedPerAddressWithoutSpendingTheToken) {
+    Restart([&](ServerOptions& o) { o.refreshesPerSecond = 1; o.refreshBurst = 3; });
+    const Account a = SignUp();
+    const auto refresh = [&](const std::string& token) {
+        return client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", token}}), JSON)->status;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(refresh("guess-" + std::to_string(i)), 401);
+    EXPECT_EQ(refresh(a.refreshToken), 429);
+    clock.Advance(2000);
+    EXPECT_EQ(refresh(a.refreshToken), 200) << "the refused refresh spent the token";
+}
+
+TEST_P(ApiServerTest, MetricsNeedTheOperatorsTokenWhenOneIsSet) {
+    Restart([&](ServerOptions& o) { o.metricsToken = "operator-metrics-token"; });
+    EXPECT_EQ(client->Get("/metrics")->status, 403);
+    EXPECT_EQ(client->Get("/metrics", Bearer("operator-metrics-tokeX"))->status, 403);
+    auto allowed = client->Get("/metrics", Bearer("operator-metrics-token"));
+    EXPECT_EQ(allowed->status, 200);
+    EXPECT_NE(allowed->body.find("quillmere_http_requests_total"), std::string::npos);
+}
+
+TEST_P(ApiServerTest, HttpsWithACertificateOfItsOwn) {
+    const test::SelfSignedCertificate certificate;
+    Restart([&](ServerOptions& o) {
+        o.tlsCertificateFile = certificate.certificateFile;
+        o.tlsKeyFile = certificate.keyFile;
+    });
+    httplib::SSLClient https("127.0.0.1", api->port());
+    https.set_ca_cert_path(certificate.certificateFile.c_str());
+    auto healthy = https.Get("/healthz");
+    ASSERT_TRUE(healthy) << httplib::to_string(healthy.error());
+    EXPECT_EQ(healthy->status, 200);
+    // Plain HTTP on the HTTPS port gets nowhere.
+    EXPECT_FALSE(client->Get("/healthz"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApiServerTest, ::testing::ValuesIn(test::Backends()), test::BackendName);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/Files.h"
+#include "server/Store.h"
 #include "ServerFixtures.h"
 
 namespace quillmere::server {
@@ -65,6 +66,42 @@ TEST_F(CommandLineTest, OperatorPublishesATournamentAndGrants) {
     EXPECT_EQ(Cli("grant nobody game " + Write("bad.json", "[1,2]") + Data()).code, 1);
     EXPECT_EQ(Cli("grant nobody game " + (dir / "missing.json").string() + Data()).code, 2);
     EXPECT_EQ(Cli("user show nobody" + Data()).code, 1);
+}
+
+// Names written before they were cleaned on the way in (or by another
+// tool) still reach the operator's terminal only escaped.
+TEST_F(CommandLineTest, PlayersTextReachesTheTerminalEscaped) {
+    const auto data = dir / "data";
+    std::filesystem::create_directories(data);
+    {
+        std::string error;
+        auto db = SqlDatabase::Open((data / "server.db").string(), 1, &error);
+        ASSERT_TRUE(db && Migrations::Migrate(*db, &error)) << error;
+        Store store(*db);
+        ASSERT_TRUE(store.AddTournament({"t1", "Cup", test::TestBoard(0), true, 1}).ok());
+        ASSERT_TRUE(store.RecordAttempt({"a1", "t1", "u1", "\x1b[2J\x1b]0;owned\x07" "Eve", 1, 3, 1, 10, "1,1", true, "accepted", 2})
+                        .ok());
+    }
+    const CliRun run = Cli("results t1" + Data());
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("1. \\x1b[2J\\x1b]0;owned\\x07Eve (u1)"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find_first_of("\x1b\x07"), std::string::npos);
+}
+
+// The database holds every account: a data folder others can read is
+// named at start; files the server makes are its owner's only.
+TEST_F(CommandLineTest, OpenDataFoldersAreWarnedAboutAndNewFilesAreOwnersOnly) {
+    const auto data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                           std::filesystem::perms::others_exec);
+    const CliRun run = Cli("tournament list" + Data());
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find(data.string() + " can be read by other users"), std::string::npos) << run.output;
+    const auto perms = std::filesystem::status(data / "server.db").permissions() & std::filesystem::perms::all;
+    EXPECT_EQ(perms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Cli("tournament list" + Data()).output.find("server.db can be read"), std::string::npos);
 }
 
 }  // namespace

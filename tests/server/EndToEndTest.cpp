@@ -99,6 +99,12 @@ TEST_P(EndToEndTest, AFreshServerRunsTheWholeFlow) {
     const auto secret = dir / "data" / "token-secret";
     ASSERT_TRUE(std::filesystem::exists(secret));
     EXPECT_EQ(std::filesystem::status(secret).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(dir / "data").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    if (GetParam() == "sqlite") {
+        EXPECT_EQ(std::filesystem::status(dir / "data" / "server.db").permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EndToEndTest, ::testing::ValuesIn(test::Backends()), test::BackendName);

@@ -33,5 +33,17 @@ TEST(RequestLogTest, EveryLineArrivesOnceWhileFlushesRaceTheWriter) {
     EXPECT_TRUE(capture.Contains("line 3-499"));
 }
 
+// A path with an encoded line break would otherwise write a second,
+// forged line after its own.
+TEST(RequestLogTest, ControlCharactersAreWrittenEscaped) {
+    Log::Capture capture;
+    RequestLog log;
+    log.Add("GET /a\r\n[info] GET /admin 200\x1b[2J 404 0.1 ms");
+    log.Flush();
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_TRUE(capture.Contains("GET /a\\x0d\\x0a[info] GET /admin 200\\x1b[2J 404 0.1 ms"));
+    EXPECT_EQ(capture.Lines()[0].find_first_of("\r\n\x1b"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quillmere::server

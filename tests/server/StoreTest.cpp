@@ -161,8 +161,9 @@ TEST_P(StoreTest, RankingKeepsEachPlayersBestAndNeverARejectedAttempt) {
     ASSERT_TRUE(store.AddTournament({"t1", "Cup", "{}", true, 1}).ok());
     EXPECT_EQ(store.AddTournament({"t1", "Again", "{}", true, 2}).status, StoreStatus::Conflict);
     const auto attempt = [&](const std::string& id, const std::string& uid, int score, bool accepted) {
-        return store.RecordAttempt({id, "t1", uid, uid + "-name", 1, 10, 1, score, "1,2", accepted,
-                                    accepted ? "accepted" : "forged", 100});
+        return store.RecordAttempt({id, "t1", uid, uid + "-name", 1, 10, 1, score, "1," + std::to_string(score), accepted,
+                                    accepted ? "accepted" : "forged", 100})
+            .ok();
     };
     ASSERT_TRUE(attempt("a1", "u1", 50, true));
     ASSERT_TRUE(attempt("a2", "u1", 30, true));   // lower: the best stays

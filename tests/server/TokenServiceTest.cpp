@@ -74,6 +74,11 @@ TEST_F(TokenServiceTest, ForgedOwnTokensAreRefused) {
         return input + "." + B64(Crypto::HmacSha256(key, input));
     };
     const Json hs = {{"alg", "HS256"}, {"typ", "JWT"}};
+    // The signature's last character also carries two unused bits: flipped,
+    // a lenient decoder reads the same signature.
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string twin = good;
+    twin.back() = alphabet[alphabet.find(good.back()) ^ 1];
     const struct {
         const char* what;
         std::string token;
@@ -85,6 +90,8 @@ TEST_F(TokenServiceTest, ForgedOwnTokensAreRefused) {
         {"alg RS256", B64(R"({"alg":"RS256"})") + "." + B64(json::Dump(victim)) + "." + signature,
          "token algorithm not accepted"},
         {"tampered payload", header + "." + B64(json::Dump(victim)) + "." + signature, "bad token signature"},
+        {"padded signature", good + "=", "bad base64 in the token"},
+        {"signature with other unused bits", twin, "bad base64 in the token"},
         {"other secret", hs256(hs, victim, "another-secret-of-enough-length-000"), "bad token signature"},
         {"wrong issuer", hs256(hs, Json{{"iss", "x"}, {"aud", "quillmere"}, {"sub", "u"}, {"exp", now + 100}}, SECRET),
          "wrong token issuer"},
@@ -197,6 +204,11 @@ TEST(CryptoTest, Base64UrlRoundTripsEveryLength) {
     }
     EXPECT_FALSE(Crypto::Base64UrlDecode("ab+c"));
     EXPECT_FALSE(Crypto::Base64UrlDecode("abcde"));
+    // One text per byte string: no padding, unused bits zero.
+    EXPECT_EQ(Crypto::Base64UrlDecode("QQ"), "A");
+    EXPECT_FALSE(Crypto::Base64UrlDecode("QQ=="));
+    EXPECT_FALSE(Crypto::Base64UrlDecode("QR"));
+    EXPECT_FALSE(Crypto::Base64UrlDecode("QUE="));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "server/ApiServer.h"
 #include "server/Migrations.h"
 #include "server/ReplayJudge.h"
+#include "server/SafeText.h"
 #include "server/SavedGameCheck.h"
 #include "server/SqlDatabase.h"
 #include "server/Store.h"
@@ -50,6 +52,19 @@ int Fail(const std::string& line, int code = 1) {
     return code;
 }
 
+// Warns about the data folder and the files in it that other users may open.
+void WarnAboutOpenPermissions(const std::string& dataDir) {
+    const fs::path dir(dataDir);
+    constexpr auto others = fs::perms::group_all | fs::perms::others_all;
+    for (const fs::path& path : {dir, dir / "server.db", dir / "server.db-wal", dir / "server.db-shm", dir / "token-secret"}) {
+        std::error_code ec;
+        const auto status = fs::status(path, ec);
+        if (ec || !fs::exists(status)) continue;
+        if ((status.permissions() & others) != fs::perms::none)
+            Log::Warning(path.string() + " can be read by other users than its owner; it holds the accounts (chmod go= it)");
+    }
+}
+
 // Opens and migrates the database; null after printing why.
 std::unique_ptr<SqlDatabase> OpenDatabase(const Common& common, int connections) {
     std::error_code ec;
@@ -61,6 +76,7 @@ std::unique_ptr<SqlDatabase> OpenDatabase(const Common& common, int connections)
     // A folder we make holds the database and the token secret: owner only.
     // One that exists already keeps the permissions its owner gave it.
     if (created) fs::permissions(common.dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    WarnAboutOpenPermissions(common.dataDir);
     // QUILLMERE_DATABASE keeps a URL with a password out of the process list.
     std::string location = common.database;
     if (location.empty()) {
@@ -154,16 +170,24 @@ int Serve(const Common& common, ServerOptions options, int connections, const st
     return 0;
 }
 
+// Players' text reaches the operator's terminal only escaped: a name could
+// otherwise hold escape sequences that the terminal carries out.
+std::string Shown(std::string_view text) { return SafeText::Escape(text); }
+
 void PrintAttemptTable(const std::vector<AttemptRecord>& attempts) {
     for (const auto& a : attempts) {
-        std::cout << "  " << Store::IsoTimeUtc(a.createdAt) << "  " << a.uid << "  " << a.name << "  score " << a.score
-                  << "  attempt " << a.attempt << "  " << (a.accepted ? "accepted" : "REJECTED: " + a.verdict) << "\n";
+        std::cout << "  " << Store::IsoTimeUtc(a.createdAt) << "  " << Shown(a.uid) << "  " << Shown(a.name) << "  score "
+                  << a.score << "  attempt " << a.attempt << "  " << (a.accepted ? "accepted" : "REJECTED: " + a.verdict)
+                  << "\n";
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every file the server makes (the database and its journal, the token
+    // secret) is its owner's only.
+    umask(0077);
     CLI::App app{"quillmere-server: the game's back end and its operator commands"};
     app.require_subcommand(1);
     Common common;
@@ -194,6 +218,8 @@ int main(int argc, char** argv) {
     serve->footer(
         "The id tokens' signing key is the setting QUILLMERE_TOKEN_SECRET (at least 32 characters; the same in every "
         "process sharing a database), else the file token-secret in the data folder, made at the first start.\n"
+        "/metrics answers clients on loopback only, or, with the setting QUILLMERE_METRICS_TOKEN, whoever sends that "
+        "token as \"Authorization: Bearer ...\".\n"
         "--providers: [{\"issuer\": \"https://accounts.google.com\", \"provider\": \"google.com\", "
         "\"audiences\": [\"<client id>\"], \"keys\": {\"<kid>\": \"<PEM public key>\"}}, ...]");
     serve->add_option("--user-rate", options.userRequestsPerSecond, "requests per second per user (0: no limit)")
@@ -203,8 +229,18 @@ int main(int argc, char** argv) {
     serve->add_option("--signup-rate", options.signUpsPerSecond, "anonymous sign-ups per second per address (0: no limit)")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
+    serve->add_option("--refresh-rate", options.refreshesPerSecond, "token refreshes per second per address (0: no limit)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    serve->add_option("--connections-per-address", options.maxConnectionsPerAddress,
+                      "open connections one client address may hold")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
     serve->add_option("--max-playback", options.maxPlayback, "recording entries accepted in a results post")
         ->capture_default_str();
+    serve->add_option("--tls-cert", options.tlsCertificateFile, "PEM certificate chain: serve HTTPS only (with --tls-key)")
+        ->check(CLI::ExistingFile);
+    serve->add_option("--tls-key", options.tlsKeyFile, "PEM private key of --tls-cert")->check(CLI::ExistingFile);
     serve->add_option("--providers", providersFile, "JSON file of the accepted sign-in issuers and their public keys")
         ->check(CLI::ExistingFile);
     serve->add_option("--token-issuer", issuer, "\"iss\" of our id tokens")->capture_default_str();
@@ -258,7 +294,12 @@ int main(int argc, char** argv) {
         return EXIT_USAGE;
     }
 
-    if (serve->parsed()) return Serve(common, options, connections, providersFile, issuer, audience);
+    if (serve->parsed()) {
+        if (options.tlsCertificateFile.empty() != options.tlsKeyFile.empty())
+            return Fail("--tls-cert and --tls-key go together", EXIT_USAGE);
+        if (const char* token = std::getenv("QUILLMERE_METRICS_TOKEN"); token && *token) options.metricsToken = token;
+        return Serve(common, options, connections, providersFile, issuer, audience);
+    }
 
     Log::SetConsole(true);
     auto db = OpenDatabase(common, 2);
@@ -321,7 +362,7 @@ int main(int argc, char** argv) {
                   << (found.value.subject.empty() ? "" : " (" + found.value.subject + ")") << "\n  created "
                   << Store::IsoTimeUtc(found.value.createdAt) << "\n";
         auto doc = store.ReadDocument(uid);
-        std::cout << "  document " << (doc.ok() ? json::Dump(doc.value) : std::string("none")) << "\n";
+        std::cout << "  document " << (doc.ok() ? Shown(json::Dump(doc.value)) : std::string("none")) << "\n";
         auto grants = store.Grants(uid);
         for (const auto& g : grants.value) {
             std::cout << "  grant " << g.id << " " << g.key << " " << (g.key == "game" ? "(saved game)" : g.value) << " "
@@ -338,7 +379,10 @@ int main(int argc, char** argv) {
         std::cout << "tournament " << t.value.id << " \"" << t.value.name << "\" (" << (t.value.isRunning ? "running" : "closed")
                   << ")\nranking:\n";
         int rank = 0;
-        for (const auto& r : ranking.value) std::cout << "  " << ++rank << ". " << r.name << " (" << r.id << ") level " << r.level << "  score " << r.score << "\n";
+        for (const auto& r : ranking.value) {
+            std::cout << "  " << ++rank << ". " << Shown(r.name) << " (" << Shown(r.id) << ") level " << r.level
+                      << "  score " << r.score << "\n";
+        }
         std::cout << "attempts:\n";
         PrintAttemptTable(attempts.value);
         return 0;
