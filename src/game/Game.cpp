@@ -60,6 +60,7 @@ void Game::StartUpPhaseOne() {
     rewardedAds =
         services.makeRewardedAds ? services.makeRewardedAds(*this) : std::make_unique<OfflineRewardedAdService>();
     if (services.makeTournamentLoader) tournaments = services.makeTournamentLoader(*this);
+    webApi = services.makeWebApi ? services.makeWebApi(*this) : std::make_unique<OfflineWebApi>();
     std::shared_ptr<OnlineServicesCore> core(services.makeOnlineCore ? services.makeOnlineCore(*this).release()
                                                                      : new OfflineServicesCore());
     // The answer may come on a later frame, after a scene reload: it is for this controller only.
@@ -481,6 +482,24 @@ void Game::ShowLoadingSpinner() { views->Open(View::LoadingSpinner, true); }
 
 void Game::ClearLoadingSpinner() {
     if (views->IsCurrent(View::LoadingSpinner)) views->PopToPrevious(true);
+}
+
+void Game::Toast(const std::string& text, float seconds) {
+    if (dialog != nullptr) dialog->Show(text, seconds);
+}
+
+void Game::AnimatePurchase(int /*coins*/, int /*boosters*/, std::function<void()> onComplete) {
+    // The purchase effect is not part of the game yet: what follows it comes at once.
+    if (onComplete) onComplete();
+}
+
+void Game::CloseSignInView() {
+    if (views && views->IsCurrent(View::SignIn)) views->PopToPrevious(true);
+}
+
+void Game::OfferCloudGame(const GameData& storedGame, std::function<void()> loadFromCloud) {
+    if (!views) return;
+    if (auto* screen = views->Open<ILoadFromCloudView>(View::LoadCloudSave, true)) screen->Open(storedGame, std::move(loadFromCloud));
 }
 
 void Game::ReloadScene() {

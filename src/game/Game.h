@@ -12,6 +12,7 @@
 #include "board/Step.h"
 #include "game/ViewInterfaces.h"
 #include "game/Views.h"
+#include "online/OnlineHost.h"
 #include "online/OnlineServices.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -37,20 +38,6 @@ class Resources;
 
 class Game;
 
-// A tournament as the web API gives it: its id, its title and its board.
-struct TournamentRecord {
-    std::string id;
-    std::string name;
-    Level level;
-};
-
-// Loads tournaments from the web API; with no server it answers "none".
-class TournamentLoader {
-public:
-    virtual ~TournamentLoader() = default;
-    virtual void Load(const std::string& tournamentId, std::function<void(std::optional<TournamentRecord>)> done) = 0;
-};
-
 // What the start-up hands the controller when it is made. A view reaches
 // these only through its `game`; nothing below reaches for process-wide
 // objects of its own.
@@ -71,6 +58,7 @@ struct GameServices {
     std::function<std::unique_ptr<RewardedAdService>(Game&)> makeRewardedAds;
     std::function<std::unique_ptr<OnlineServicesCore>(Game&)> makeOnlineCore;
     std::function<std::unique_ptr<TournamentLoader>(Game&)> makeTournamentLoader;
+    std::function<std::unique_ptr<WebApi>(Game&)> makeWebApi;
 };
 
 // The one controller of the running game, a component on the scene object
@@ -78,7 +66,7 @@ struct GameServices {
 // views and the toast, and it runs a level: a swipe becomes board steps, the
 // steps go to the saved game and the views, and after each move it decides
 // whether the level is completed or failed.
-class Game final : public platform::Component {
+class Game final : public platform::Component, public OnlineHost {
 public:
     // The advert service's id for this game.
     static constexpr const char* ADS_GAME_ID = "quillmere-desktop";
@@ -99,6 +87,7 @@ public:
     std::unique_ptr<Notifications> notifications;
     std::unique_ptr<RewardedAdService> rewardedAds;
     std::unique_ptr<TournamentLoader> tournaments;
+    std::unique_ptr<WebApi> webApi;  // the leaderboard and the tournament results, for the screens
     AudioPlayer* audio = nullptr;
     AudioData* audioData = nullptr;
     std::unique_ptr<Views> views;
@@ -133,10 +122,10 @@ public:
                    glm::vec3 chestScale, bool doubleUpButtonEnabled, Action onComplete);
     void SyncDataToCloud(bool forceSync);
     void AnimateCoinsCollected(int amount, glm::vec3 position);
-    void UpdateViews();
+    void UpdateViews() override;
     void ShowLoadingSpinner();
     void ClearLoadingSpinner();
-    void ReloadScene();
+    void ReloadScene() override;
     void DeepLinkOpened(const std::string& rawURL);
     // Taps on 3D objects, once per frame.
     void DetectITappableTaps();
@@ -144,6 +133,13 @@ public:
     static bool IsTournamentId(std::string_view id);
     // Plays an audio event (silent before the player exists).
     void Play(std::string_view audioEvent);
+
+    // ---- For the online clients
+    GameData& Data() override { return data; }
+    void Toast(const std::string& text, float seconds) override;
+    void AnimatePurchase(int coins, int boosters, std::function<void()> onComplete) override;
+    void CloseSignInView() override;
+    void OfferCloudGame(const GameData& storedGame, std::function<void()> loadFromCloud) override;
 
     // ---- For the views
     // A copy of a model or layout by resource name, at the scene root; null

@@ -12,6 +12,19 @@ void OfflineAccountHandler::RestoreDataFromServer(const std::string& key) {
     Log::Warning("Can't restore \"" + key + "\": no server is configured.");
 }
 
+void OfflineAccountHandler::LoginWithGoogle() { Log::Warning("Can't sign in: no server is configured."); }
+
+WebRequest OfflineWebApi::GetLeaderboard(std::function<void(std::optional<LeaderboardFromApi>)> onAnswer) {
+    onAnswer(std::nullopt);
+    return {};
+}
+
+WebRequest OfflineWebApi::PostTournamentResults(const GameData& /*data*/,
+                                                std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) {
+    onAnswer(std::nullopt);
+    return {};
+}
+
 void OfflineInAppPurchases::Initialize() { Log::Info("The store is not initialised: no store is configured."); }
 
 void OfflineRewardedAdService::Initialize(const std::string& /*gameId*/, bool /*testMode*/,

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "board/Level.h"
+#include "online/WebApiRecords.h"
+#include "online/WebRequest.h"
 
 namespace quillmere {
 
@@ -16,11 +21,51 @@ class GameData;
 class AccountHandler {
 public:
     virtual ~AccountHandler() = default;
+    // Signed in with Google or Apple (an anonymous account is not).
     virtual bool IsSignedIn() const = 0;
+    // The player id (the account's user id); empty while there is none.
+    virtual std::string currentId() const = 0;
     // Writes the player's cloud document from `data` (not awaited).
     virtual void SyncGameDataToCloud(GameData& data) = 0;
     // Asks the back end for what a restore or reward link grants ("game", "coins", "freeNightSkips").
     virtual void RestoreDataFromServer(const std::string& key) = 0;
+    // Provider sign-in in the system browser; the sign-in screen stays open
+    // while it runs and is closed when it succeeds.
+    virtual void LoginWithGoogle() = 0;
+    virtual void LoginWithApple() = 0;
+    // Back to a new anonymous account; the provider account's cloud save is removed.
+    virtual void SignOut() = 0;
+    // Offers the cloud game when it has reached a higher level than the local one.
+    virtual void AskToLoadGameFromCloudIfHigherLevel() = 0;
+};
+
+// A tournament as the web API gives it: its id, its title (cleaned for
+// showing) and its board.
+struct TournamentRecord {
+    std::string id;
+    std::string name;
+    Level level;
+};
+
+// Loads tournaments from the web API; with no server it answers "none".
+class TournamentLoader {
+public:
+    virtual ~TournamentLoader() = default;
+    virtual void Load(const std::string& tournamentId, std::function<void(std::optional<TournamentRecord>)> done) = 0;
+};
+
+// The web API calls of the screens. Each answer comes once, on the game's
+// thread, unless the returned call is stopped first; names in the answers
+// are cleaned for showing.
+class WebApi {
+public:
+    virtual ~WebApi() = default;
+    // The top players by level.
+    virtual WebRequest GetLeaderboard(std::function<void(std::optional<LeaderboardFromApi>)> onAnswer) = 0;
+    // Posts the attempt `data.currentLevel` (a tournament board) and answers
+    // with the tournament's ranking.
+    virtual WebRequest PostTournamentResults(const GameData& data,
+                                             std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) = 0;
 };
 
 // The in-app store.
@@ -67,8 +112,21 @@ public:
 class OfflineAccountHandler final : public AccountHandler {
 public:
     bool IsSignedIn() const override { return false; }
+    std::string currentId() const override { return {}; }
     void SyncGameDataToCloud(GameData& data) override;
     void RestoreDataFromServer(const std::string& key) override;
+    void LoginWithGoogle() override;
+    void LoginWithApple() override { LoginWithGoogle(); }
+    void SignOut() override {}
+    void AskToLoadGameFromCloudIfHigherLevel() override {}
+};
+
+// Answers none at once: there is nothing to ask.
+class OfflineWebApi final : public WebApi {
+public:
+    WebRequest GetLeaderboard(std::function<void(std::optional<LeaderboardFromApi>)> onAnswer) override;
+    WebRequest PostTournamentResults(const GameData& data,
+                                     std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) override;
 };
 
 class OfflineInAppPurchases final : public InAppPurchases {

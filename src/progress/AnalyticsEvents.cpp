@@ -1,5 +1,6 @@
 #include "progress/AnalyticsEvents.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -81,6 +82,15 @@ std::string_view AnalyticsEventName(AnalyticsEvent event) {
     return unknown;
 }
 
+namespace {
+
+// "level12/started"
+std::string CounterKey(const AnalyticsLevelEvent& e) {
+    return "level" + std::to_string(e.level) + "/" + std::string(AnalyticsEventName(e.analyticsEvent));
+}
+
+}  // namespace
+
 AnalyticsEvents AnalyticsEvents::Load() {
     const auto text = SettingsStore::Shared().GetString(ANALYTICS_STORED_KEY);
     if (!text || text->empty()) return {};
@@ -110,8 +120,7 @@ std::string AnalyticsEvents::ToJson() const { return json::Dump(json::ToJson(*th
 
 std::map<std::string, int> AnalyticsEvents::ToDictionary() const {
     std::map<std::string, int> out;
-    for (const auto& e : events)
-        out["level" + std::to_string(e.level) + "/" + std::string(AnalyticsEventName(e.analyticsEvent))] += e.count;
+    for (const auto& e : events) out[CounterKey(e)] += e.count;
     return out;
 }
 
@@ -121,27 +130,41 @@ void AnalyticsEvents::AddEvent(int level, AnalyticsEvent analyticsEvent, int cou
 }
 
 void AnalyticsEvents::Send() {
-    if (events.empty()) return;
+    Align();
+    const std::uint64_t batch = lastBatch_ + 1;
+    std::map<std::string, int> sums;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (sentIn_[i] != 0) continue;
+        sentIn_[i] = batch;
+        sums[CounterKey(events[i])] += events[i].count;
+    }
+    if (sums.empty()) return;
+    lastBatch_ = batch;
     Json data = Json::object();
-    for (const auto& [key, count] : ToDictionary()) data[key] = count;
-    // Only the increments of this batch go when it is delivered; the list may
-    // have grown (or been sent again) by the time the answer comes.
-    auto batch = std::make_shared<std::vector<AnalyticsLevelEvent>>(events);
+    for (const auto& [key, count] : sums) data[key] = count;
     if (!owner_) owner_ = std::make_shared<AnalyticsEvents*>(this);
     AnalyticsService::Shared().CallFunction("analyticsEvent", data, [owner = owner_, batch](bool delivered) {
-        AnalyticsEvents* self = *owner;
-        if (!delivered || self == nullptr) return;
-        auto& pendingEvents = self->events;
-        const std::size_t n = batch->size();
-        if (pendingEvents.size() < n) return;
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto& a = pendingEvents[i];
-            const auto& b = (*batch)[i];
-            if (a.level != b.level || a.analyticsEvent != b.analyticsEvent || a.count != b.count) return;
-        }
-        pendingEvents.erase(pendingEvents.begin(), pendingEvents.begin() + static_cast<std::ptrdiff_t>(n));
-        self->Save();
+        if (AnalyticsEvents* self = *owner) self->Answered(batch, delivered);
     });
+}
+
+void AnalyticsEvents::Answered(std::uint64_t batch, bool delivered) {
+    Align();
+    if (!delivered) {
+        std::replace(sentIn_.begin(), sentIn_.end(), batch, std::uint64_t{0});
+        return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (sentIn_[i] == batch) continue;
+        events[kept] = events[i];
+        sentIn_[kept] = sentIn_[i];
+        ++kept;
+    }
+    if (kept == events.size()) return;
+    events.resize(kept);
+    sentIn_.resize(kept);
+    Save();
 }
 
 }  // namespace quillmere

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,9 +44,11 @@ public:
     // "level12/started" -> summed count.
     std::map<std::string, int> ToDictionary() const;
     void AddEvent(int level, AnalyticsEvent analyticsEvent, int count);
-    // Hands the batch to the analytics service. The increments stay stored
-    // until the service reports them delivered, so nothing is lost offline;
-    // increments added meanwhile are kept for the next batch.
+    // Hands the increments that no unanswered batch carries to the analytics
+    // service as one batch. Each increment stays stored until its batch is
+    // reported delivered, so nothing is lost offline; one whose batch failed
+    // goes with the next Send, and one added meanwhile with a later one.
+    // Change `events` only through AddEvent and Clear while a batch is out.
     void Send();
 
     template <class Self, class V>
@@ -54,6 +57,13 @@ public:
     }
 
 private:
+    void Answered(std::uint64_t batch, bool delivered);
+    void Align() { sentIn_.resize(events.size(), 0); }
+
+    // For each entry of `events`, the unanswered batch carrying it (0: none).
+    // Not copied: a copy gets no answers, so it holds nothing in flight.
+    std::vector<std::uint64_t> sentIn_;
+    std::uint64_t lastBatch_ = 0;
     std::shared_ptr<AnalyticsEvents*> owner_;  // this list while it lives, for answers that come later
 };
 

@@ -26,6 +26,11 @@ public:
     bool IsSignedIn() const override { return asked_.signedIn; }
     void SyncGameDataToCloud(GameData&) override { ++asked_.syncs; }
     void RestoreDataFromServer(const std::string& key) override { asked_.restores.push_back(key); }
+    std::string currentId() const override { return {}; }
+    void LoginWithGoogle() override {}
+    void LoginWithApple() override {}
+    void SignOut() override {}
+    void AskToLoadGameFromCloudIfHigherLevel() override {}
 
 private:
     Asked& asked_;

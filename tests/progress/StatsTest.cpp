@@ -145,6 +145,60 @@ TEST_F(StatsTest, SendDeliversTheSumsAndClearsOnlyWhatWasDelivered) {
     EXPECT_EQ(Stats::analyticsEvents().ToDictionary().at("level3/ended"), 1);
 }
 
+// A level completion and a purchase sync within one round trip: the second
+// batch carries only what the first does not, and each increment is cleared
+// by its own batch's answer, whatever the order of the answers.
+TEST_F(StatsTest, OverlappingBatchesCarryEachIncrementOnce) {
+    const struct {
+        const char* name;
+        bool firstDelivered;
+        bool answerSecondFirst;
+        const char* resent;  // what the next Send carries, or nothing
+    } cases[] = {
+        {"both delivered", true, false, nullptr},
+        {"answers in reverse order", true, true, nullptr},
+        {"first lost", false, false, R"({"level7/completed":1})"},
+        {"first lost after the second arrived", false, true, R"({"level7/completed":1})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stats::analyticsEvents().Clear();
+        Stats::ReloadAnalyticsEvents();
+        batches_.clear();
+        pending_.clear();
+        deliver_ = false;
+        auto& events = Stats::analyticsEvents();
+        events.AddEvent(7, AnalyticsEvent::completed, 1);
+        events.Send();
+        events.AddEvent(7, AnalyticsEvent::coinsAdded, 25);
+        events.Send();
+        ASSERT_EQ(batches_.size(), 2u);
+        EXPECT_EQ(batches_[0], Json::parse(R"({"level7/completed":1})"));
+        EXPECT_EQ(batches_[1], Json::parse(R"({"level7/coinsAdded":25})"));
+        events.Send();  // everything is out already
+        EXPECT_EQ(batches_.size(), 2u);
+
+        if (c.answerSecondFirst) {
+            pending_[1](true);
+            pending_[0](c.firstDelivered);
+        } else {
+            pending_[0](c.firstDelivered);
+            pending_[1](true);
+        }
+        Stats::ReloadAnalyticsEvents();  // what is stored is what a restart sends
+        auto& reloaded = Stats::analyticsEvents();
+        EXPECT_EQ(reloaded.ToDictionary().count("level7/coinsAdded"), 0u);
+        reloaded.Send();
+        if (c.resent == nullptr) {
+            EXPECT_EQ(batches_.size(), 2u);
+            EXPECT_EQ(store().GetString(AnalyticsEvents::ANALYTICS_STORED_KEY), R"({"events":[]})");
+        } else {
+            ASSERT_EQ(batches_.size(), 3u);
+            EXPECT_EQ(batches_[2], Json::parse(c.resent));
+        }
+    }
+}
+
 TEST_F(StatsTest, AnAnswerAfterTheListIsGoneIsIgnored) {
     deliver_ = false;
     Stats::analyticsEvents().AddEvent(5, AnalyticsEvent::failed, 1);

@@ -11,6 +11,15 @@
 #include "apps/game/UiGallery.h"
 #include "audio/AudioCatalogue.h"
 #include "audio/AudioPlayer.h"
+#include "online/Authentication.h"
+#include "online/Backend.h"
+#include "online/BackendAnalytics.h"
+#include "online/CloudAccountHandler.h"
+#include "online/DesktopNotifications.h"
+#include "online/OnlineSettings.h"
+#include "online/WebApiClients.h"
+#include "online/WebRequests.h"
+#include "online/WebRequestsPump.h"
 #include "platform/app/Application.h"
 #include "platform/app/DeepLinkChannel.h"
 #include "platform/core/AnalyticsService.h"
@@ -44,6 +53,32 @@ std::optional<std::pair<TimePoint, std::chrono::minutes>> ParseClock(const std::
     }
     return std::make_pair(*at, offset);
 }
+
+// The clients of the back end, for the whole run: sessions and answers
+// outlive the scene reloads.
+struct OnlineClients {
+    OnlineSettings settings;
+    WebRequests requests;
+    Authentication auth;
+    Backend backend;
+
+    OnlineClients(OnlineSettings given, const std::filesystem::path& folder)
+        : settings(std::move(given)), auth(requests, settings.server, folder), backend(requests, auth) {
+        AnalyticsService::SetShared(std::make_unique<BackendAnalyticsService>(backend));
+        Log::Info("Playing online with " + settings.server);
+    }
+    ~OnlineClients() { AnalyticsService::SetShared(nullptr); }
+
+    void Wire(platform::Scene& scene, GameServices& services) {
+        scene.CreateObject("Online").AddComponent<WebRequestsPump>(requests);
+        CloudAccountHandler::Providers providers{settings.google, settings.apple, &platform::Application::OpenURL};
+        services.makeAccount = [this, providers](Game& game) {
+            return std::make_unique<CloudAccountHandler>(game, backend, providers);
+        };
+        services.makeTournamentLoader = [this](Game&) { return std::make_unique<WebTournamentLoader>(backend); };
+        services.makeWebApi = [this](Game&) { return std::make_unique<WebApiClient>(backend); };
+    }
+};
 
 }  // namespace
 
@@ -81,6 +116,21 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     }
     if (!options.dataDir.empty()) SettingsStore::SetShared(std::make_unique<SettingsStore>(options.dataDir));
     if (options.seed) Random::Shared().InitState(*options.seed);
+
+    const std::filesystem::path dataFolder = SettingsStore::Shared().folder();
+    OnlineSettings onlineSettings = OnlineSettings::Load(dataFolder);
+    if (options.server) {
+        std::string why;
+        if (!options.server->empty() && !OnlineSettings::IsServerURL(*options.server, &why)) {
+            err << "quillmere: --server " << options.server->substr(0, 80) << ": " << why << '\n';
+            return 2;
+        }
+        onlineSettings.server = *options.server;
+        onlineSettings.Save(dataFolder);
+    }
+    // Declared before the frame loop, so the scene goes before the clients it uses.
+    std::unique_ptr<OnlineClients> online;
+    if (!onlineSettings.server.empty()) online = std::make_unique<OnlineClients>(std::move(onlineSettings), dataFolder);
 
     // A second windowed start hands its link to the running game and ends.
     std::unique_ptr<platform::DeepLinkChannel> channel;
@@ -154,6 +204,15 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         services.analytics = &AnalyticsService::Shared();
         services.views = GameViews();
         services.debugMenu = options.debugMenu;
+        if (online) online->Wire(scene, services);
+        // A desktop notification from a headless run would reach no one.
+        if (!options.headless) {
+            services.makeNotifications = [](Game& game) {
+                auto notifications = std::make_unique<DesktopNotifications>(game, std::make_unique<LibnotifySink>());
+                game.StartRoutine(notifications->Deliveries());
+                return notifications;
+            };
+        }
         GameScene::Build(scene, std::move(services));
     });
     auto advanceClock = [&clock](float seconds) {

@@ -26,6 +26,9 @@ public:
         int galleryPage = 1;
         bool uiGallery = false;
         std::string link;
+        // The back end's address, kept in the data folder's online settings
+        // for later starts; empty: back to playing offline. Unset: as kept.
+        std::optional<std::string> server;
     };
 
     // The program's exit code: 0 done, 1 an expectation failed or the game

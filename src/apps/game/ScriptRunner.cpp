@@ -231,7 +231,10 @@ ScriptRunner::ScriptRunner(const Script& script, platform::FrameLoop& loop, Scri
                            platform::Application& application, Hooks hooks)
     : script_(script), loop_(loop), backend_(backend), application_(application), hooks_(std::move(hooks)) {}
 
-Game* ScriptRunner::CurrentGame() { return loop_.GetScene().FindComponent<Game>(); }
+Game* ScriptRunner::CurrentGame() {
+    Game* game = loop_.GetScene().FindComponent<Game>();
+    return game != nullptr && game->views ? game : nullptr;  // a game that has started up
+}
 
 bool ScriptRunner::Frame() {
     const bool running = loop_.RunFrame();
@@ -443,6 +446,11 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
 }
 
 int ScriptRunner::Run(std::ostream& err) {
+    // The game starts up in its first frame; the script begins once it has.
+    if (auto failed = Frames(1)) {
+        err << "the game ended before the script began\n";
+        return 1;
+    }
     for (const ScriptCommand& command : script_.commands) {
         if (const std::optional<Failure> failed = Execute(command)) {
             err << "script line " << command.line << ": " << command.verb;

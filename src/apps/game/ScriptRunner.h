@@ -19,7 +19,7 @@ class FrameLoop;
 }  // namespace platform
 
 // A scripted run of the real game: one command per line, "#" starts a
-// comment.
+// comment. The commands begin after the game's first frame (its start-up).
 //   frames N | wait SECONDS
 //   pointer down X Y | pointer move X Y | pointer up       (pixels, origin bottom-left)
 //   swipe up|down|left|right|best | play best MAX | key NAME

@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
     app.add_option("--gallery-page", options.galleryPage, "The gallery's page to open (the arrow keys turn the pages)")
         ->check(CLI::Range(1, Gallery::PAGE_COUNT));
     app.add_flag("--ui-gallery", options.uiGallery, "Show the interface: a pop-up, texts, buttons and badges");
+    app.add_option("--server", options.server,
+                   "Play online with the back end at this address (https, or http on this machine); kept in the data "
+                   "folder for later starts, \"\" to play offline again");
     app.add_option("link", options.link, "A quillmere:// link to open (handed to the running game if there is one)");
     CLI11_PARSE(app, argc, argv);
     return GameStart::Run(options, std::cout, std::cerr);

@@ -1,0 +1,63 @@
+#include "online/WebApiClients.h"
+
+#include <algorithm>
+
+#include "platform/core/OutsideText.h"
+#include "progress/GameData.h"
+
+namespace quillmere {
+
+void WebTournamentLoader::Load(const std::string& tournamentId, std::function<void(std::optional<TournamentRecord>)> done) {
+    std::erase_if(loads_, [](const WebRequest& load) { return !load.Running(); });
+    loads_.push_back(api_.Post<TournamentFromApi>(
+        api_.tournamentURL, {{"tournament", tournamentId}}, [done = std::move(done)](std::optional<TournamentFromApi> answer) {
+            if (!answer) return done(std::nullopt);
+            std::string why;
+            std::optional<Level> board = answer->Level(&why);
+            if (!board) {
+                Log::Error("Could not load the tournament \"" + OutsideText::Clean(answer->id, 64) + "\": " + why);
+                return done(std::nullopt);
+            }
+            done(TournamentRecord{answer->id, OutsideText::Clean(answer->name, MAX_SHOWN_TITLE), std::move(*board)});
+        }));
+}
+
+WebRequest WebApiClient::GetLeaderboard(std::function<void(std::optional<LeaderboardFromApi>)> onAnswer) {
+    return api_.Get<LeaderboardFromApi>(api_.leaderboardsURL, [onAnswer = std::move(onAnswer)](std::optional<LeaderboardFromApi> answer) {
+        if (answer) {
+            for (auto& item : answer->leaderboard) item.name = OutsideText::Clean(item.name, MAX_SHOWN_NAME);
+        }
+        onAnswer(std::move(answer));
+    });
+}
+
+API::Form WebApiClient::TournamentResultsForm(const GameData& data) const {
+    const Level& attempt = data.currentLevel;
+    std::string playback;
+    for (const int entry : attempt.playback) {
+        if (!playback.empty()) playback += ',';
+        playback += std::to_string(entry);
+    }
+    return {{"uid", backend_.auth().currentId()},
+            {"name", data.name},
+            {"avatar", std::to_string(data.avatar)},
+            {"level", std::to_string(data.level)},
+            {"tournamentAttemps", std::to_string(data.tournamentAttemps)},
+            {"tournamentId", attempt.tournamentId},
+            {"score", std::to_string(attempt.score)},
+            {"playback", playback}};
+}
+
+WebRequest WebApiClient::PostTournamentResults(const GameData& data,
+                                               std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) {
+    return api_.Post<TournamentResultsFromApi>(
+        api_.tournamentResultsURL, TournamentResultsForm(data),
+        [onAnswer = std::move(onAnswer)](std::optional<TournamentResultsFromApi> answer) {
+            if (answer) {
+                for (auto& result : answer->results) result.name = OutsideText::Clean(result.name, MAX_SHOWN_NAME);
+            }
+            onAnswer(std::move(answer));
+        });
+}
+
+}  // namespace quillmere

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/Level.h"
+
+namespace quillmere {
+
+// The web API's answers, read tolerantly: a missing field keeps its default,
+// unknown fields are ignored. Names and titles are cleaned for showing
+// (OutsideText) by the clients that hand these out.
+
+struct LeaderboardFromApiItem {
+    std::string id;  // the player's user id
+    std::int32_t level = 0;
+    std::string name;
+
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v("id", self.id);
+        v("level", self.level);
+        v("name", self.name);
+    }
+};
+
+struct LeaderboardFromApi {
+    std::vector<LeaderboardFromApiItem> leaderboard;  // in ranking order
+
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v("leaderboard", self.leaderboard);
+    }
+};
+
+struct TournamentFromApi {
+    std::string id;
+    std::string name;
+    bool isRunning = false;  // sent by the server, not read by the game
+    std::string level;       // the board: one level record as JSON text
+
+    // The board; none (and why) when the text is not a level the game can play.
+    std::optional<quillmere::Level> Level(std::string* why = nullptr) const;
+
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v("id", self.id);
+        v("name", self.name);
+        v("isRunning", self.isRunning);
+        v("level", self.level);
+    }
+};
+
+struct TournamentResultFromApi {
+    std::string id;  // the player's user id
+    std::int32_t level = 0;
+    std::int32_t score = 0;
+    std::string name;
+    std::string playback;  // sent by the server, not read by the game
+
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v("id", self.id);
+        v("level", self.level);
+        v("score", self.score);
+        v("name", self.name);
+        v("playback", self.playback);
+    }
+};
+
+struct TournamentResultsFromApi {
+    std::vector<TournamentResultFromApi> results;  // in ranking order
+
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v("results", self.results);
+    }
+};
+
+}  // namespace quillmere
