@@ -23,6 +23,10 @@ class FrameLoop;
 //   frames N | wait SECONDS
 //   pointer down X Y | pointer move X Y | pointer up       (pixels, origin bottom-left)
 //   swipe up|down|left|right|best | play best MAX | key NAME
+//   await-press X Y SECONDS | await-release X Y SECONDS | await-key NAME SECONDS
+//       (input from outside, a person or a test driving the real window:
+//       each says "awaiting ..." on its own line of standard error, then
+//       runs frames until it comes, or fails after SECONDS of real time)
 //   click NAME | tap NAME | link URL
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
 //   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
@@ -73,6 +77,7 @@ private:
     std::optional<Failure> Swipe(std::string_view direction);
     std::optional<Failure> PlayBest(int maxSwipes);
     std::optional<Failure> PressAndRelease(float x, float y);
+    std::optional<Failure> Await(const ScriptCommand& command);
     void WaitForTheBoard();
 
     const Script& script_;
@@ -85,6 +90,7 @@ private:
     std::function<void()> traceAttach_;
     Game* tracedGame_ = nullptr;
     std::shared_ptr<std::ofstream> trace_;
+    std::ostream* err_ = nullptr;  // Run's
 };
 
 }  // namespace quillmere
