@@ -18,8 +18,9 @@ class RectTransform;
 class UiText;
 }  // namespace platform
 
-// A line of guidance above the board in the first five levels, fading in
-// and then bobbing gently, with a hand that shows the swipe in levels 1 and 2.
+// A line of guidance in the first five levels, fading in and then bobbing
+// gently under the board (the eggs fill the space above it), with a hand
+// that shows the swipe over the board in levels 1 and 2.
 class TutorialView final : public BaseView {
 public:
     static constexpr float REST_Y = 100.0f;  // canvas units the text rises to
