@@ -77,7 +77,6 @@ void Game::OnlineServicesInitialized(bool ok, const std::string& error) {
         return;
     }
     inAppPurchases->Initialize();
-    auto self = GetHandle<Game>();
     RewardedAdService::InitializationListener listener;
     listener.completed = []() { Log::Info("Advertisement service initialised."); };
     listener.failed = [](const std::string& kind, const std::string& message) {

@@ -253,6 +253,11 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
             hooks.captureWritten = [window]() { return window->CaptureWritten(); };
         }
         hooks.afterFrame = afterFrame;
+        if (clock) {
+            hooks.advanceClock = [&clock](double seconds) {
+                clock->Advance(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
+            };
+        }
         ScriptRunner runner(*script, loop, scripted, application, hooks);
         result = runner.Run(err);
     } else {

@@ -90,6 +90,8 @@ std::string Check(const ScriptCommand& c) {
     auto number = [&](std::size_t i) { return i < count && Number(c.args[i]).has_value(); };
     if (c.verb == "frames" || c.verb == "wait" || c.verb == "play best") {
         if (count != 1 || !number(0) || *Number(c.args[0]) < 0) return c.verb + " needs one number of 0 or more";
+    } else if (c.verb == "advance-clock") {
+        if (count != 1 || !number(0)) return "advance-clock needs a number of seconds";
     } else if (c.verb == "pointer down" || c.verb == "pointer move") {
         if (count != 2 || !number(0) || !number(1)) return c.verb + " needs X and Y";
     } else if (c.verb == "pointer up") {
@@ -112,7 +114,7 @@ std::string Check(const ScriptCommand& c) {
     } else if (c.verb == "expect-text") {
         if (count < 1) return "expect-text needs a control's name and a text";
     } else if (c.verb == "expect-data") {
-        if (count < 2) return "expect-data needs a path and a value";
+        if (count < 1) return "expect-data needs a path (and a value; none for an empty text)";
     } else {
         return "unknown command \"" + c.verb + "\"";
     }
@@ -366,6 +368,11 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
     if (c.verb == "wait") {
         const float frame = scene.GetTime().frameTime > 0.0f ? scene.GetTime().frameTime : 1.0f / 60.0f;
         return Frames(static_cast<int>(std::lround(*Number(arg) / frame)));
+    }
+    if (c.verb == "advance-clock") {
+        if (!hooks_.advanceClock) return Failure{"this run has no fake clock (start it with --clock)"};
+        hooks_.advanceClock(*Number(arg));
+        return Frames(1);
     }
     if (c.verb == "pointer down" || c.verb == "pointer move") {
         pointerX_ = static_cast<float>(*Number(c.args[0]));

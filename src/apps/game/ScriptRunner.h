@@ -31,6 +31,8 @@ class FrameLoop;
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
 //   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
 //   screenshot FILE.png | trace-steps FILE.jsonl
+//   advance-clock SECONDS      (the fake clock of --clock jumps ahead, or back
+//                               when negative, without frames; one frame then runs)
 struct ScriptCommand {
     int line = 0;
     std::string verb;               // "pointer down", "swipe", "expect-text" ...
@@ -57,6 +59,8 @@ public:
         std::function<void(const std::string& path)> requestCapture;
         std::function<bool()> captureWritten;
         std::function<void(float frameTime)> afterFrame;
+        // Moves the fake clock; unset when the run has none.
+        std::function<void(double seconds)> advanceClock;
     };
 
     ScriptRunner(const Script& script, platform::FrameLoop& loop, ScriptedBackend& backend,

@@ -110,7 +110,7 @@ TEST_F(ControllerKeysTest, TabMovesTheFocusAndEnterPressesWhatHasIt) {
     Press({Key::Enter});
     EXPECT_EQ(pressed, (std::vector<std::string>{"GiveUp"}));
     // Another view on top: the focus was the old view's.
-    game->views->Open(View::RateUs, false);
+    controller->views->Open(View::RateUs, false);
     loop.RunFrame();
     EXPECT_EQ(Focused(), nullptr);
 }
@@ -175,19 +175,19 @@ protected:
         // The controller's camera animator takes the scene's main camera.
         camera = &loop.GetScene().CreateObject("Main Camera").AddComponent<platform::Camera>();
         Start({View::Menu, View::Level, View::Goals, View::LevelCompleted, View::LevelFailed});
-        game->PlayLevel(true);
+        controller->PlayLevel(true);
         std::vector<std::string> seen;
         for (int frame = 0; frame < 2400; ++frame) {
-            const Level& level = game->currentLevel();
+            const Level& level = controller->currentLevel();
             if (frame % 20 == 0 && !level.AllGoalsCompleted() && !level.Failed()) {
-                game->MoveToDirection(level.GetBestDirection());
+                controller->MoveToDirection(level.GetBestDirection());
             }
             const std::size_t before = log.size();
             loop.RunFrame();
             for (std::size_t i = before; i < log.size(); ++i) seen.push_back(std::to_string(frame) + " " + log[i]);
         }
-        const Level& level = game->currentLevel();
-        seen.push_back("level " + std::to_string(game->data.level) + ", coins " + std::to_string(game->data.coins) +
+        const Level& level = controller->currentLevel();
+        seen.push_back("level " + std::to_string(controller->data.level) + ", coins " + std::to_string(controller->data.coins) +
                        ", score " + std::to_string(level.score) + ", moves " + std::to_string(level.playback.size()));
         return seen;
     }
