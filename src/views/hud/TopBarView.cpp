@@ -92,7 +92,7 @@ void TopBarView::DataUpdated(const GameData& data) {
     if (playerName != nullptr) playerName->text = OutsideText::Clean(data.name, NAME_LENGTH);
     if (data.avatar != loadedAvatar && avatar != nullptr) {
         loadedAvatar = data.avatar;
-        // The pictures may not be built into this game: then the frame stays empty.
+        // An index outside the catalogue, or a picture the game lacks, leaves the frame empty.
         std::shared_ptr<const platform::Image> picture;
         if (data.avatar >= 0 && data.avatar < Avatars::count && game->services.resources != nullptr) {
             picture = game->services.resources->Sprite(Avatars::avatars()[static_cast<std::size_t>(data.avatar)]);

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "progress/Avatars.h"
 #include "views/hud/SceneFixture.h"
 #include "views/hud/TopBarView.h"
 
@@ -120,11 +121,19 @@ TEST_F(TopBarViewTest, ItShowsTheLevelOnTheBoardThePlayerInTheMenuAndNothingOver
     EXPECT_EQ(name.find('\n'), std::string::npos);
     EXPECT_LE(name.size(), TopBarView::NAME_LENGTH);
     EXPECT_FALSE(bar.playerName->richText) << "its tags show as typed";
-    // No avatar pictures are built in yet: the frame stays empty, whatever the index.
-    EXPECT_FLOAT_EQ(bar.avatar->color.a, 0.0f);
+    // The avatar's picture by its name in the catalogue; an index outside it leaves the frame empty.
+    for (const int avatar : {0, 3}) {
+        game->data.avatar = avatar;
+        game->UpdateViews();
+        EXPECT_EQ(bar.loadedAvatar, avatar);
+        EXPECT_EQ(bar.avatar->sprite, resources.Sprite(Avatars::avatars()[static_cast<std::size_t>(avatar)]));
+        EXPECT_NE(bar.avatar->sprite, nullptr);
+        EXPECT_FLOAT_EQ(bar.avatar->color.a, 1.0f);
+    }
     game->data.avatar = 42;
     game->UpdateViews();
     EXPECT_EQ(bar.loadedAvatar, 42);
+    EXPECT_FLOAT_EQ(bar.avatar->color.a, 0.0f);
 
     const int shown = Played("profile_show");
     bar.playerButton->Click();
