@@ -102,7 +102,7 @@ std::shared_ptr<const platform::Image> InterfaceIcons::Cog() {
 
 std::shared_ptr<const platform::Image> InterfaceIcons::Bag() {
     static const auto icon = Draw("Bag", [](vec2 p) {
-        // A shopping bag: a rounded body, a handle arching over it and a gold-coin dot cut in front.
+        // A shopping bag: a rounded body, a handle arching over it and a round clasp cut in front.
         const float body = Box(p - vec2(0.0f, -12.0f), vec2(40.0f, 36.0f), 10.0f);
         const float handle = std::max(Ring(p - vec2(0.0f, 24.0f), 20.0f, 9.0f), -(p.y - 24.0f));
         return Cut(Union(body, handle), Circle(p - vec2(0.0f, -10.0f), 11.0f));
