@@ -9,6 +9,11 @@
 #include "views/goals/GoalsView.h"
 #include "views/results/LevelCompletedView.h"
 #include "views/results/LevelFailedView.h"
+#include "views/hud/PraiseView.h"
+#include "views/hud/SwipeHintView.h"
+#include "views/hud/TopBarView.h"
+#include "views/hud/TutorialView.h"
+#include "views/menu/MenuView.h"
 
 namespace quillmere {
 namespace {
@@ -26,6 +31,11 @@ ViewClasses GameViews() {
     classes[View::Boosters] = Make<BoostersView>();
     classes[View::BoosterUse] = Make<BoostersUseView>();
     classes[View::DebugMenu] = Make<DebugMenuView>();
+    classes[View::Menu] = Make<MenuView>();
+    classes[View::TopBar] = Make<TopBarView>();
+    classes[View::Tutorial] = Make<TutorialView>();
+    classes[View::SwipeHint] = Make<SwipeHintView>();
+    classes[View::Praise] = Make<PraiseView>();
     classes[View::LoadingSpinner] = Make<EmptyView>();
     classes[View::Goals] = Make<GoalsView>();
     classes[View::LevelCompleted] = Make<LevelCompletedView>();

@@ -468,7 +468,12 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         if (found == nullptr) return Failure{"no active text named " + arg};
         const auto* ui = found->GetComponent<platform::UiText>();
         const std::string shown = WithoutTags(ui != nullptr ? ui->text : found->GetComponent<platform::TextRenderer>()->text);
-        if (shown != c.rest) return Failure{arg + " shows \"" + shown + "\""};
+        // A script line holds one line of text: "\n" in it stands for a line break.
+        std::string expected = c.rest;
+        for (std::size_t at = expected.find("\\n"); at != std::string::npos; at = expected.find("\\n", at + 1)) {
+            expected.replace(at, 2, "\n");
+        }
+        if (shown != expected) return Failure{arg + " shows \"" + shown + "\""};
         return std::nullopt;
     }
     if (c.verb == "expect-data") {

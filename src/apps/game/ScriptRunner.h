@@ -29,7 +29,7 @@ class FrameLoop;
 //       runs frames until it comes, or fails after SECONDS of real time)
 //   click NAME | tap NAME | link URL
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
-//   expect-text NAME TEXT | expect-data PATH VALUE
+//   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
 //   screenshot FILE.png | trace-steps FILE.jsonl
 //   advance-clock SECONDS      (the fake clock of --clock jumps ahead, or back
 //                               when negative, without frames; one frame then runs)

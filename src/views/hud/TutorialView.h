@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "game/BaseView.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/RoutineHandle.h"
+#include "views/hud/LevelTutorialText.h"
+#include "views/hud/TutorialGesture.h"
+
+namespace quillmere {
+
+namespace platform {
+class RectTransform;
+class UiText;
+}  // namespace platform
+
+// A line of guidance in the first five levels, fading in and then bobbing
+// gently under the board (the eggs fill the space above it), with a hand
+// that shows the swipe over the board in levels 1 and 2.
+class TutorialView final : public BaseView {
+public:
+    static constexpr float REST_Y = 100.0f;  // canvas units the text rises to
+    static constexpr float BOB = 5.0f;       // canvas units of its bounce
+
+    platform::UiText* tutorialText = nullptr;
+    platform::RectTransform* tutorialTextTransform = nullptr;
+    platform::SceneObject* level1TutorialBubble = nullptr;
+    platform::SceneObject* level2TutorialBubble = nullptr;
+    float jump = 0.0f;
+    platform::RoutineHandle animation;
+    const LevelTutorialText* current = nullptr;
+    std::map<int, std::unique_ptr<LevelTutorialText>> levelTexts;
+
+    void Create() override;
+    void Visible(bool visible, bool animate) override;
+    void ViewChanged(View view, bool animate) override;
+    void Step(const Steps& steps) override;
+
+    void NextText();
+    void AnimateTextIn(float delay);
+    // Makes the bubble of `resource` under the view unless `bubble` exists already.
+    void LoadTutorialBubble(platform::SceneObject*& bubble, std::string_view resource);
+
+protected:
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    struct Bubble {
+        platform::SceneObject** field;  // level1TutorialBubble or level2TutorialBubble
+        platform::Handle<platform::SceneObject> object;
+        glm::vec2 offset{0.0f};  // from the board's centre on the screen, canvas units
+        TutorialGesture gesture;
+    };
+
+    void DestroyBubbles();
+    void SetText(float y, float alpha);
+
+    platform::UiText* shadow_ = nullptr;  // "TutorialTextShadow": keeps white text readable on a pale sky
+    platform::RectTransform* shadowTransform_ = nullptr;
+    glm::vec2 shadowOffset_{0.0f};
+    std::vector<Bubble> bubbles_;
+    float gestureTime_ = 0.0f;
+};
+
+}  // namespace quillmere
