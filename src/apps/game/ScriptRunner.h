@@ -26,12 +26,16 @@ class FrameLoop;
 //   click NAME | tap NAME | link URL
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
 //   expect-text NAME TEXT | expect-data PATH VALUE
+//   await EXPECTATION       (any expect-… above: frames run at the wall
+//                            clock's pace until it holds, at most 10 s; for
+//                            answers of a server)
 //   screenshot FILE.png | trace-steps FILE.jsonl
 struct ScriptCommand {
     int line = 0;
     std::string verb;               // "pointer down", "swipe", "expect-text" ...
     std::vector<std::string> args;  // the words after the verb
     std::string rest;               // everything after the verb's first argument (for texts)
+    bool await = false;             // an expectation awaited (see "await")
 };
 
 class Script final {
@@ -67,6 +71,7 @@ private:
         std::string what;
     };
     std::optional<Failure> Execute(const ScriptCommand& command);
+    std::optional<Failure> Await(const ScriptCommand& expectation);
     Game* CurrentGame();
     bool Frame();
     std::optional<Failure> Frames(int count);
