@@ -31,7 +31,7 @@ Color Tiles::GetTileColor(Tile tile) {
         case Tile::Crystal: return {0.45f, 0.9f, 0.45f, 0.4f};
         case Tile::Tri: return {0.95f, 0.95f, 0.2f, 0.4f};
         case Tile::Quad: return {0.4f, 0.6f, 1.0f, 0.85f};
-        case Tile::Penta: return {0.3f, 0.55f, 1.0f, 1.0f};
+        case Tile::Penta: return {0.25f, 0.35f, 0.95f, 1.0f};
         case Tile::Gem: return {0.4f, 0.75f, 0.6f, 0.8f};
         case Tile::Hex: return {1.0f, 0.4f, 0.12f, 1.0f};
         case Tile::Sapphire: return {0.92f, 0.6f, 0.3f, 0.7f};

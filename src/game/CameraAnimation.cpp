@@ -45,6 +45,9 @@ void CameraAnimation::AnimateTo(glm::vec3 position, glm::quat rotation, float or
     if (glm::dot(offset, offset) < 1e-10f && std::abs(glm::dot(object.localRotation, rotation)) > 0.999999f) return;
     StopRoutine(animation);
     if (ortographicsSize <= 0.0f) ortographicsSize = OrtographicSize();
+    // Less motion: the camera is there in one frame, when the move would have
+    // begun (a zero length would place it there before its delay).
+    if (GetInput().ReducedMotion()) time = std::min(time, 0.001f);
     platform::Camera* camera = Target();
     const glm::vec3 fromPosition = object.localPosition;
     const glm::quat fromRotation = object.localRotation;
@@ -62,6 +65,7 @@ void CameraAnimation::AnimateTo(glm::vec3 position, glm::quat rotation, float or
 }
 
 void CameraAnimation::ZoomOut(float zoomOutAmount, float time, float delay) {
+    if (GetInput().ReducedMotion()) return;  // a flourish only: the board stays as it is
     const float from = OrtographicSize();
     AnimationExtensions::Animate(
         *this,
@@ -72,6 +76,7 @@ void CameraAnimation::ZoomOut(float zoomOutAmount, float time, float delay) {
 }
 
 void CameraAnimation::Shake() {
+    if (GetInput().ReducedMotion()) return;
     const glm::vec3 p = Object().localPosition;
     AnimationExtensions::Animate(
         *this, [this, p](float a) { Object().localPosition = p - glm::vec3(0.5f * std::sin(a), 0.0f, 0.0f); },

@@ -14,7 +14,8 @@ class Camera;
 // Moves the main camera: straight to a place, in a tween, the zoom-out of a
 // completed level and the shake of a booster's hit. One camera tween runs
 // at a time; starting one stops the last (the zoom-out and the shake run
-// beside it).
+// beside it). When the player asked for less motion, moves jump to their end
+// (after their delay) and the zoom-out and the shake are left out.
 class CameraAnimation final : public platform::Component {
 public:
     platform::RoutineHandle animation;  // the running move

@@ -19,6 +19,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Layout.h"
 #include "progress/GameSettings.h"
 #include "progress/Stats.h"
@@ -76,7 +77,6 @@ void Game::OnlineServicesInitialized(bool ok, const std::string& error) {
         return;
     }
     inAppPurchases->Initialize();
-    auto self = GetHandle<Game>();
     RewardedAdService::InitializationListener listener;
     listener.completed = []() { Log::Info("Advertisement service initialised."); };
     listener.failed = [](const std::string& kind, const std::string& message) {
@@ -147,6 +147,13 @@ void Game::Update() {
             notifications->SetLocalNotifications();
         }
     }
+    // The focus belongs to one view: it goes when another comes on top.
+    if (views->topMostView() != focusView_) {
+        if (auto* ring = GetScene().FindComponent<platform::FocusRing>()) ring->Clear();
+        focusView_ = View::None;
+    }
+    if (input.KeyPressedThisFrame(platform::Key::Tab)) MoveFocus(input.KeyHeld(platform::Key::Shift));
+    if (input.KeyPressedThisFrame(platform::Key::Enter)) HandleEnterKey();
     if (input.KeyPressedThisFrame(platform::Key::Back)) HandleBackKey();
     DetectITappableTaps();
     CheckIfThereIsFlowersToWakeUp();
@@ -161,6 +168,31 @@ void Game::HandleBackKey() {
     platform::SceneObject* close = view->FindRecursive("ClosePopUp");
     if (close == nullptr || !close->ActiveInHierarchy()) return;
     if (platform::Button* button = close->GetComponent<platform::Button>()) button->Click();
+}
+
+void Game::MoveFocus(bool backwards) {
+    const View top = views->topMostView();
+    BaseView* view = top != View::None ? views->Get(top) : nullptr;
+    if (view == nullptr) return;
+    platform::FocusRing::Of(GetScene()).Move(view->Object(), backwards);
+    focusView_ = top;
+}
+
+void Game::HandleEnterKey() {
+    const View top = views->topMostView();
+    if (top == View::None) return;
+    if (auto* ring = GetScene().FindComponent<platform::FocusRing>()) {
+        if (platform::Button* focused = ring->Focused()) {
+            focused->Click();
+            return;
+        }
+    }
+    if (top == View::Menu || top == View::Level) return;  // not pop-ups: no primary button
+    BaseView* view = views->Get(top);
+    platform::SceneObject* row = view != nullptr ? view->FindRecursive("Buttons") : nullptr;
+    if (row == nullptr) return;
+    const std::vector<platform::Button*> buttons = platform::FocusRing::Order(*row);
+    if (!buttons.empty()) buttons.front()->Click();
 }
 
 void Game::DetectITappableTaps() {

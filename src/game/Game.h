@@ -163,10 +163,19 @@ private:
     void CheckIfThereIsFlowersToWakeUp();
     void FirstFlowerAsleepCheck();
     void ChestFinished(const Chest& chest, const Action& onComplete);
+    // The desktop's keys and the gamepad's buttons for the view on top:
+    // Escape (B) presses the pop-up's "ClosePopUp"; Tab (Shift+Tab) moves the
+    // focus ring among the view's buttons; Enter (A) presses the focused
+    // button, or else the pop-up's primary button: the first active,
+    // interactable button of its "Buttons" row in reading order (the
+    // leftmost of a row), as Tab would reach them.
     void HandleBackKey();
+    void HandleEnterKey();
+    void MoveFocus(bool backwards);
     platform::Routine PlayTimeCounter();
 
     bool phaseTwoDone_ = false;
+    View focusView_ = View::None;  // the view the focus ring is in
 };
 
 }  // namespace quillmere

@@ -16,6 +16,7 @@
 #include "resources/ResourceKit.h"
 #include "resources/TextOutline.h"
 #include "resources/UiSprites.h"
+#include "resources/meta/MetaResources.h"
 
 namespace quillmere {
 namespace {
@@ -455,6 +456,7 @@ void GameResources::RegisterAll(platform::Resources& resources) {
                                  sheet[i]);
     }
     resources.RegisterSpriteSheet("Default", sheet);
+    MetaResources::RegisterAll(resources);
 }
 
 const std::vector<std::string>& GameResources::Names() {

@@ -110,10 +110,10 @@ protected:
         }
         loop.SetSetup([this](platform::Scene& scene) {
             scene.CreateObject("Canvas").AddComponent<platform::Canvas>();
-            game = &Game::Create(scene.CreateObject("Game"), services);
+            controller = &Game::Create(scene.CreateObject("Game"), services);
         });
         loop.RunFrame();
-        return *game;
+        return *controller;
     }
 
     std::filesystem::path folder;
@@ -122,7 +122,7 @@ protected:
     platform::Resources resources;
     std::vector<std::string> log;
     GameServices services;  // set makers before Start
-    Game* game = nullptr;
+    Game* controller = nullptr;  // the running game, once Start has run
 };
 
 }  // namespace quillmere::gametest

@@ -13,9 +13,9 @@ protected:
     Views& Start() {
         GameFixture::Start({View::Menu, View::Level, View::TopBar, View::Goals, View::Boosters, View::BoosterUse,
                             View::LevelFailed, View::Tutorial, View::LoadingSpinner});
-        game->views->Change(View::Menu, false);  // a first start opens level 1
+        controller->views->Change(View::Menu, false);  // a first start opens level 1
         log.clear();
-        return *game->views;
+        return *controller->views;
     }
 };
 
@@ -28,7 +28,7 @@ TEST_F(ViewsTest, EagerViewsAreMadeInTheGamesOrderAndHearBroadcastsInIt) {
                                   "Boosters.Create", "Boosters.Visible(false)", "LevelFailed.Create",
                                   "LevelFailed.Visible(false)", "Goals.LoadAssets"));
     log.clear();
-    game->views->UpdateData(game->data);
+    controller->views->UpdateData(controller->data);
     EXPECT_THAT(log, ElementsAre("Menu.DataUpdated", "Level.DataUpdated", "TopBar.DataUpdated", "Goals.DataUpdated",
                                  "Boosters.DataUpdated", "LevelFailed.DataUpdated"));
 }
@@ -91,13 +91,13 @@ TEST_F(ViewsTest, ALazyViewIsMadeHiddenByItsFirstGetAndAfreshAfterDestroy) {
     loop.RunFrame();
     EXPECT_TRUE(views.IsCurrent(View::Menu));
     log.clear();
-    views.UpdateData(game->data);
+    views.UpdateData(controller->data);
     EXPECT_EQ(std::count(log.begin(), log.end(), "LoadingSpinner.DataUpdated"), 0);
     ASSERT_NE(views.Get(View::LoadingSpinner), nullptr);
     EXPECT_EQ(std::count(log.begin(), log.end(), "LoadingSpinner.Create"), 1);  // made afresh
     // Broadcasts reach lazy views after the eager ones.
     log.clear();
-    views.UpdateData(game->data);
+    views.UpdateData(controller->data);
     EXPECT_EQ(log.back(), "LoadingSpinner.DataUpdated");
 }
 

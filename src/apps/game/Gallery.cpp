@@ -1,5 +1,6 @@
 #include "apps/game/Gallery.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "progress/Avatars.h"
+#include "progress/Flowers.h"
 #include "resources/GameResources.h"
 
 namespace quillmere {
@@ -577,6 +580,191 @@ struct GalleryPage {
     }
 };
 
+// The meta screens' pages: chests and bubbles, the flowers awake and asleep,
+// their picker pictures, the night garden, the logo and the avatars.
+namespace {
+
+std::string Leaf(const std::string& name) { return name.substr(name.rfind('/') + 1); }
+
+float Smooth(float from, float to, float t) {
+    const float u = std::clamp((t - from) / (to - from), 0.0f, 1.0f);
+    return u * u * (3.0f - 2.0f * u);
+}
+
+// Awake 3 s, closing 2 s, asleep 3 s, opening 2 s.
+float SleepCycle(float seconds) {
+    const float phase = std::fmod(seconds, 10.0f);
+    return Smooth(3.0f, 5.0f, phase) - Smooth(8.0f, 10.0f, phase);
+}
+
+void SetText(SceneObject* object, const std::string& text) {
+    if (SceneObject* label = object != nullptr ? object->Find("Text") : nullptr) label->GetComponent<TextRenderer>()->text = text;
+}
+
+void Chests(GalleryPage& page) {
+    std::vector<SceneObject*> chests;
+    const char* const names[] = {"_Chests/LevelChest", "_Chests/DailyChest", "_Chests/AdChest", "_Chests/GoldenChest"};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 at(i % 2 == 0 ? -2.2f : 2.2f, i < 2 ? 3.9f : 0.6f, 0.0f);
+        chests.push_back(page.Make(names[i], nullptr, at, 1.25f));
+        page.Label(Leaf(names[i]), at + glm::vec3(0.0f, -0.45f, -3.0f), 0.2f);
+    }
+    SceneObject* star = page.Make("_Star/Star", nullptr, {-2.8f, -2.3f, 0.0f}, 1.5f);
+    page.Label("Star", {-2.8f, -3.4f, -3.0f}, 0.2f);
+    SetText(page.Make("_Bubbles/TimeBubble", nullptr, {0.2f, -2.2f, 0.0f}), "12min 34s");
+    page.Label("TimeBubble", {0.2f, -3.4f, -3.0f}, 0.2f);
+    page.Make("_Bubbles/NewBubble", nullptr, {2.9f, -2.1f, 0.0f});
+    page.Label("NewBubble", {2.9f, -3.4f, -3.0f}, 0.2f);
+    // The effects play over a dark panel, as on the chest and flower screens.
+    SceneObject& panel = page.scene.CreateObject("Panel", &page.root);
+    panel.localPosition = {0.0f, -6.5f, 2.0f};
+    platform::SpriteRenderer& dark = panel.AddComponent<platform::SpriteRenderer>();
+    dark.color = {0.12f, 0.14f, 0.3f, 0.9f};
+    dark.size = {8.6f, 2.9f};
+    dark.sortingOrder = -20;
+    std::vector<ParticleSystem*> effects;
+    const char* const effectNames[] = {"_Effects/Burst", "_Effects/Spawn", "_Effects/FlowerToBeUnlocked"};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -2.8f + 2.8f * static_cast<float>(i);
+        SceneObject* effect = page.Make(effectNames[i], nullptr, {x, -6.2f, -1.0f});
+        effects.push_back(effect != nullptr ? effect->GetComponent<ParticleSystem>() : nullptr);
+        if (effects.back() != nullptr && i > 0) {
+            effects.back()->loop = true;
+            effects.back()->Play();
+        }
+        page.Label(Leaf(effectNames[i]), {x, -7.6f, -3.0f}, 0.17f, glm::vec4(1.0f));
+    }
+    page.EveryFrame([chests, star, effects](float t) {
+        for (std::size_t i = 0; i < chests.size(); ++i) {
+            if (chests[i] == nullptr) continue;
+            const float k = static_cast<float>(i);
+            // Tipped towards the viewer to show the lid, turning a little.
+            chests[i]->localRotation = AboutY(-0.3f + 0.25f * std::sin(0.7f * t + k)) *
+                                       glm::angleAxis(-0.3f, glm::vec3(1.0f, 0.0f, 0.0f));
+            // The lid swings as the chest screen swings it: from −90° (shut) to +30°.
+            const float u = std::fmod(0.35f * t + 0.25f * k, 1.0f);
+            const float open = Smooth(0.15f, 0.4f, u) - Smooth(0.65f, 0.9f, u);
+            if (SceneObject* top = chests[i]->Find("Top")) {
+                top->localRotation = glm::angleAxis(glm::radians(-90.0f + 120.0f * open), glm::vec3(1.0f, 0.0f, 0.0f));
+            }
+        }
+        if (star != nullptr) star->localRotation = AboutY(t * 1.2f);
+        if (effects[0] != nullptr && !effects[0]->IsAlive()) effects[0]->Play();
+    });
+}
+
+void FlowerFamilies(GalleryPage& page, int firstFamily) {
+    std::vector<SceneObject*> flowers;
+    const std::vector<Flower>& catalogue = Flowers::flowers();
+    for (int row = 0; row < 5; ++row) {
+        for (int level = 0; level < 5; ++level) {
+            const Flower& flower = catalogue[static_cast<std::size_t>((firstFamily + row) * 5 + level)];
+            const glm::vec3 at((static_cast<float>(level) - 2.0f) * 1.8f, 4.6f - 2.95f * static_cast<float>(row), 0.0f);
+            flowers.push_back(page.Make(flower.resource, nullptr, at));
+            page.Label(Leaf(flower.resource), at + glm::vec3(0.0f, -0.3f, -3.0f), 0.18f);
+        }
+    }
+    page.EveryFrame([flowers](float t) {
+        const float sleep = SleepCycle(t);
+        for (std::size_t i = 0; i < flowers.size(); ++i) {
+            if (flowers[i] == nullptr) continue;
+            flowers[i]->localRotation = AboutY(0.35f * std::sin(0.5f * t + 0.7f * static_cast<float>(i)));
+            flowers[i]->GetComponent<platform::MeshRenderer>()->SetBlendShapeWeight(0, sleep);
+        }
+    });
+}
+
+void FlowerCards(GalleryPage& page) {
+    const std::vector<Flower>& catalogue = Flowers::flowers();
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const glm::vec3 at((static_cast<float>(i % 5) - 2.0f) * 1.75f, 6.3f - 1.5f * static_cast<float>(i / 5), 0.0f);
+        SceneObject& card = page.scene.CreateObject(Leaf(catalogue[i].render), &page.root);
+        card.localPosition = at;
+        platform::SpriteRenderer& plate = card.AddComponent<platform::SpriteRenderer>();
+        plate.color = {1.0f, 1.0f, 1.0f, 0.7f};
+        plate.size = {1.45f, 1.45f};
+        SceneObject& picture = page.scene.CreateObject("Middle", &card);
+        picture.localPosition = {0.0f, 0.0f, -0.1f};
+        platform::SpriteRenderer& sprite = picture.AddComponent<platform::SpriteRenderer>();
+        sprite.sprite = page.resources.Sprite(catalogue[i].render);
+        sprite.size = {1.4f, 1.4f};
+        sprite.sortingOrder = 1;
+    }
+}
+
+void NightGarden(GalleryPage& page) {
+    page.Make("_NightSky/NightSky", nullptr, {0.0f, 0.0f, 40.0f});
+    const char* const garden[] = {"_Flowers/Rose3", "_Flowers/Daisy5", "_Flowers/SunFlower4", "_Flowers/Tulip2", "_Flowers/Lily5"};
+    for (int i = 0; i < 5; ++i) {
+        if (SceneObject* flower = page.Make(garden[i], nullptr, {-3.6f + 1.8f * static_cast<float>(i), -6.8f, 0.0f}, 1.4f)) {
+            flower->GetComponent<platform::MeshRenderer>()->SetBlendShapeWeight(0, 1.0f);
+        }
+    }
+    SetText(page.Make("_Bubbles/TimeBubble", nullptr, {-3.0f, -3.3f, -1.0f}), "29min 59s");
+    std::vector<SceneObject*> zs;
+    for (int i = 0; i < 3; ++i) zs.push_back(page.Make("_Effects/SleepZ", nullptr, {0.0f, 0.0f, -1.0f}, 0.3f));
+    page.EveryFrame([zs](float t) {
+        // Sleep symbols rising from the flowers, one after another.
+        for (std::size_t i = 0; i < zs.size(); ++i) {
+            if (zs[i] == nullptr) continue;
+            const float u = std::fmod(0.3f * t + 0.33f * static_cast<float>(i), 1.0f);
+            const float x = -1.8f + 1.8f * static_cast<float>(i);
+            zs[i]->localPosition = {x + 0.25f * std::sin(6.0f * u), -4.6f + 2.0f * u, -1.0f};
+            zs[i]->localScale = glm::vec3(0.2f + 0.2f * u);
+        }
+    });
+}
+
+void LogoAndAvatars(GalleryPage& page) {
+    SceneObject* logo = page.Make("_Logo/Logo", nullptr, {0.0f, 4.9f, 0.0f}, 1.35f);
+    const auto& avatars = Avatars::avatars();
+    for (std::size_t i = 0; i < avatars.size(); ++i) {
+        const glm::vec3 at((static_cast<float>(i % 5) - 2.0f) * 1.75f, i < 5 ? 1.0f : -1.6f, 0.0f);
+        SceneObject& avatar = page.scene.CreateObject(Leaf(avatars[i]), &page.root);
+        avatar.localPosition = at;
+        platform::SpriteRenderer& sprite = avatar.AddComponent<platform::SpriteRenderer>();
+        sprite.sprite = page.resources.Sprite(avatars[i]);
+        sprite.size = {1.55f, 1.55f};
+        page.Label(std::to_string(i + 1), at + glm::vec3(0.0f, -0.95f, -3.0f), 0.2f);
+    }
+    if (logo == nullptr) return;
+    struct Rest {
+        SceneObject* letter;
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    std::vector<Rest> letters;
+    for (SceneObject* letter : logo->Children()) letters.push_back({letter, letter->localPosition, letter->localRotation});
+    page.EveryFrame([letters](float t) {
+        // As the logo's tap does it: the letters one after the other, in turn a hop, a spin and a swell.
+        const int kind = static_cast<int>(t / 2.5f) % 3;
+        const float since = std::fmod(t, 2.5f);
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const float u = std::clamp((since - 0.08f * static_cast<float>(i)) / 0.4f, 0.0f, 1.0f);
+            const float jump = std::sin(PI * u);
+            const Rest& rest = letters[i];
+            rest.letter->localPosition = rest.position + glm::vec3(0.0f, kind == 0 ? 0.4f * jump : 0.0f, 0.0f);
+            rest.letter->localRotation = rest.rotation * AboutY(kind == 1 ? 2.0f * PI * u : 0.0f);
+            rest.letter->localScale = glm::vec3(kind == 2 ? 1.0f + 0.5f * jump : 1.0f);
+        }
+    });
+}
+
+// Pages 8 to 13.
+void MetaPage(GalleryPage& page, int number) {
+    page.Camera({0.0f, 0.0f, -10.0f}, 0.0f, 8.0f);
+    switch (number) {
+        case 8: Chests(page); break;
+        case 9: FlowerFamilies(page, 0); break;
+        case 10: FlowerFamilies(page, 5); break;
+        case 11: FlowerCards(page); break;
+        case 12: NightGarden(page); break;
+        default: LogoAndAvatars(page); break;
+    }
+}
+
+}  // namespace
+
 Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resources, AudioPlayer* audio, int page) {
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
     platform::Camera& camera = cameraObject.AddComponent<platform::Camera>();
@@ -617,7 +805,8 @@ void Gallery::ShowPage(int page) {
         case 4: builder.Board(); builder.Goals(); break;
         case 5: builder.BoardEffects(); break;
         case 6: builder.Celebration(); break;
-        default: builder.SpriteSheet(); break;
+        case 7: builder.SpriteSheet(); break;
+        default: MetaPage(builder, page_); break;
     }
 }
 

@@ -24,10 +24,16 @@ class AudioPlayer;
 //   5 the board's effects: glows, sparkles, explosion, smoke, portal burst,
 //     the zap, score texts, ice breaking, the lock opening, the swipe hint;
 //   6 the celebration over the goals: confetti, sparkle, the play burst;
-//   7 the pictures of inline sprite tags.
+//   7 the pictures of inline sprite tags;
+//   8 the chests (their lids swinging as the chest screen swings them), the
+//     reward star, the time and new-flower bubbles and the meta effects;
+//   9, 10 the fifty flowers, falling asleep and waking in turn;
+//  11 the flowers' picker pictures;
+//  12 the night sky over a sleeping garden;
+//  13 the logo, its letters hopping, spinning and swelling, and the avatars.
 class Gallery final : public platform::Component {
 public:
-    static constexpr int PAGE_COUNT = 7;
+    static constexpr int PAGE_COUNT = 13;
 
     // Builds the camera, the page (1 … PAGE_COUNT) and the player into `scene`.
     static Gallery& Build(platform::Scene& scene, const platform::Resources& resources, AudioPlayer* audio, int page = 1);

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "apps/game/Gallery.h"
+#include "apps/game/Icons.h"
 #include "apps/game/ScriptRunner.h"
 #include "apps/game/ScriptedBackend.h"
 #include "apps/game/UiGallery.h"
@@ -22,6 +23,7 @@
 #include "online/WebRequestsPump.h"
 #include "platform/app/Application.h"
 #include "platform/app/DeepLinkChannel.h"
+#include "platform/app/DisplaySettings.h"
 #include "platform/core/AnalyticsService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
@@ -83,6 +85,7 @@ struct OnlineClients {
 }  // namespace
 
 int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err) {
+    if (!options.icons.empty()) return Icons::Write(options.icons, err);
     platform::Application application;
     if (!options.link.empty()) {
         if (!platform::Application::IsDeepLink(options.link)) {
@@ -116,6 +119,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     }
     if (!options.dataDir.empty()) SettingsStore::SetShared(std::make_unique<SettingsStore>(options.dataDir));
     if (options.seed) Random::Shared().InitState(*options.seed);
+    platform::DisplaySettings display = platform::DisplaySettings::Load(SettingsStore::Shared());
 
     const std::filesystem::path dataFolder = SettingsStore::Shared().folder();
     OnlineSettings onlineSettings = OnlineSettings::Load(dataFolder);
@@ -132,12 +136,14 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     std::unique_ptr<OnlineClients> online;
     if (!onlineSettings.server.empty()) online = std::make_unique<OnlineClients>(std::move(onlineSettings), dataFolder);
 
-    // A second windowed start hands its link to the running game and ends.
+    // One game per saved game: a second windowed start hands its link (or
+    // only a wish to be seen) to the running game and ends.
     std::unique_ptr<platform::DeepLinkChannel> channel;
     if (!options.headless) {
-        channel = std::make_unique<platform::DeepLinkChannel>();
-        if (!options.link.empty() && channel->SendToRunning(options.link)) {
-            Log::Info("Handed the link to the running game.");
+        channel = std::make_unique<platform::DeepLinkChannel>(platform::DeepLinkChannel::PathFor(
+            SettingsStore::Shared().folder().string(), SettingsStore::DefaultFolder().string()));
+        if (channel->SendToRunning(options.link.empty() ? std::string(platform::Application::SCHEME) : options.link)) {
+            Log::Info("Handed over to the game that is running already.");
             return 0;
         }
     }
@@ -149,15 +155,24 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
 
     std::unique_ptr<platform::Backend> inner;
     platform::SdlBackend* window = nullptr;
-    const glm::vec2 size(static_cast<float>(options.width), static_cast<float>(options.height));
+    // Headless runs are the same every time; a window opens as it was left.
+    const platform::DisplaySettings defaults;
+    const int width = options.width.value_or(options.headless ? defaults.windowWidth : display.windowWidth);
+    const int height = options.height.value_or(options.headless ? defaults.windowHeight : display.windowHeight);
+    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
     if (options.headless && !pictures) {
         inner = std::make_unique<platform::HeadlessBackend>(1.0f / 60.0f, size);
     } else {
         // Headless pictures are drawn offscreen by Mesa's software renderer.
         if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         platform::SdlBackend::Options windowOptions;
-        windowOptions.width = options.width;
-        windowOptions.height = options.height;
+        windowOptions.width = width;
+        windowOptions.height = height;
+        if (!options.headless && !options.width && !options.height) {
+            windowOptions.x = display.windowX;
+            windowOptions.y = display.windowY;
+            windowOptions.fullscreen = display.fullscreen;
+        }
         windowOptions.hidden = options.headless;
         windowOptions.fixedFrameTime = options.headless ? 1.0f / 60.0f : 0.0f;
         auto sdl = platform::SdlBackend::Create(windowOptions);
@@ -184,6 +199,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
 
     platform::FrameLoop loop(backend);
     loop.GetScene().SetAudioDevice(audioDevice.get());
+    loop.GetScene().GetInput().SetReducedMotion(options.reducedMotion || display.reducedMotion);
     loop.SetSetup([&](platform::Scene& scene) {
         if (options.uiGallery) {
             AudioPlayer::Create(scene.CreateObject("Audio"), audioData, true);
@@ -215,8 +231,18 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         }
         GameScene::Build(scene, std::move(services));
     });
-    auto advanceClock = [&clock](float seconds) {
+    // After every frame, played or scripted: the fake clock, focus changes,
+    // and links handed over by later starts.
+    auto afterFrame = [&](float seconds) {
         if (clock) clock->Advance(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
+        if (loop.GetScene().GetInput().FocusChangedThisFrame()) {
+            application.FocusChanged(loop.GetScene().GetInput().HasFocus());
+        }
+        if (!channel) return;
+        for (const std::string& arrived : channel->Poll()) {
+            if (window != nullptr) window->Raise();
+            if (arrived != platform::Application::SCHEME) application.DeepLinkActivated(arrived);
+        }
     };
 
     int result = 0;
@@ -226,7 +252,12 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
             hooks.requestCapture = [window](const std::string& path) { window->RequestCapture(path); };
             hooks.captureWritten = [window]() { return window->CaptureWritten(); };
         }
-        hooks.afterFrame = advanceClock;
+        hooks.afterFrame = afterFrame;
+        if (clock) {
+            hooks.advanceClock = [&clock](double seconds) {
+                clock->Advance(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
+            };
+        }
         ScriptRunner runner(*script, loop, scripted, application, hooks);
         result = runner.Run(err);
     } else {
@@ -235,18 +266,23 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
                 window->RequestCapture(options.screenshot);
             }
             if (!loop.RunFrame()) break;
-            advanceClock(loop.GetScene().GetTime().frameTime);
-            if (loop.GetScene().GetInput().FocusChangedThisFrame()) {
-                application.FocusChanged(loop.GetScene().GetInput().HasFocus());
-            }
-            if (channel) {
-                for (const std::string& arrived : channel->Poll()) application.DeepLinkActivated(arrived);
-            }
+            afterFrame(loop.GetScene().GetTime().frameTime);
         }
         if (window != nullptr && !options.screenshot.empty() && !window->CaptureWritten()) result = 1;
     }
     // Closing the game keeps what it holds (every change is saved as it happens; this is the last word).
     if (Game* game = loop.GetScene().FindComponent<Game>()) game->data.Save();
+    if (window != nullptr && !options.headless) {
+        // Read again: only the window's part is this run's to change.
+        display = platform::DisplaySettings::Load(SettingsStore::Shared());
+        const platform::SdlBackend::Placement placement = window->CurrentPlacement();
+        display.windowWidth = placement.width;
+        display.windowHeight = placement.height;
+        display.windowX = placement.x;
+        display.windowY = placement.y;
+        display.fullscreen = placement.fullscreen;
+        display.Save(SettingsStore::Shared());
+    }
     loop.GetScene().Clear();
     loop.GetScene().SetAudioDevice(nullptr);
     (void)out;

@@ -19,8 +19,9 @@ public:
         std::string script;      // a file of commands
         std::string screenshot;  // the last frame as a PNG
         long frames = 0;         // stop after these many (0: until the end)
-        int width = 540;
-        int height = 960;
+        std::optional<int> width;   // none: as the window was left (540 × 960 headless or the first time)
+        std::optional<int> height;
+        bool reducedMotion = false;  // or when the stored display settings ask for it
         bool debugMenu = false;
         bool gallery = false;
         int galleryPage = 1;
@@ -29,6 +30,7 @@ public:
         // The back end's address, kept in the data folder's online settings
         // for later starts; empty: back to playing offline. Unset: as kept.
         std::optional<std::string> server;
+        std::string icons;  // a folder: write the icons there and exit
     };
 
     // The program's exit code: 0 done, 1 an expectation failed or the game

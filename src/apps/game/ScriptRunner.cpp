@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 #include "apps/game/ScriptedBackend.h"
@@ -19,6 +20,7 @@
 #include "platform/render/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -67,7 +69,7 @@ std::optional<platform::Key> KeyNamed(std::string_view name) {
         {"up", platform::Key::Up},     {"down", platform::Key::Down}, {"left", platform::Key::Left},
         {"right", platform::Key::Right}, {"w", platform::Key::W},     {"a", platform::Key::A},
         {"s", platform::Key::S},       {"d", platform::Key::D},       {"escape", platform::Key::Back},
-        {"return", platform::Key::Enter},
+        {"return", platform::Key::Enter}, {"tab", platform::Key::Tab},
     };
     for (const auto& [key, value] : KEYS) {
         if (key == name) return value;
@@ -89,6 +91,8 @@ std::string Check(const ScriptCommand& c) {
     auto number = [&](std::size_t i) { return i < count && Number(c.args[i]).has_value(); };
     if (c.verb == "frames" || c.verb == "wait" || c.verb == "play best") {
         if (count != 1 || !number(0) || *Number(c.args[0]) < 0) return c.verb + " needs one number of 0 or more";
+    } else if (c.verb == "advance-clock") {
+        if (count != 1 || !number(0)) return "advance-clock needs a number of seconds";
     } else if (c.verb == "pointer down" || c.verb == "pointer move") {
         if (count != 2 || !number(0) || !number(1)) return c.verb + " needs X and Y";
     } else if (c.verb == "pointer up") {
@@ -98,7 +102,11 @@ std::string Check(const ScriptCommand& c) {
             return "swipe needs up, down, left, right or best";
         }
     } else if (c.verb == "key") {
-        if (count != 1 || !KeyNamed(c.args[0])) return "key needs up, down, left, right, w, a, s, d, escape or return";
+        if (count != 1 || !KeyNamed(c.args[0])) return "key needs up, down, left, right, w, a, s, d, escape, return or tab";
+    } else if (c.verb == "await-press" || c.verb == "await-release") {
+        if (count != 3 || !number(0) || !number(1) || !number(2)) return c.verb + " needs X, Y and the seconds to wait";
+    } else if (c.verb == "await-key") {
+        if (count != 2 || !KeyNamed(c.args[0]) || !number(1)) return "await-key needs a key's name and the seconds to wait";
     } else if (c.verb == "click" || c.verb == "tap" || c.verb == "link" || c.verb == "screenshot" ||
                c.verb == "trace-steps") {
         if (count != 1) return c.verb + " needs one argument";
@@ -262,6 +270,32 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Frames(int count) {
     return std::nullopt;
 }
 
+std::optional<ScriptRunner::Failure> ScriptRunner::Await(const ScriptCommand& c) {
+    const platform::Input& input = loop_.GetScene().GetInput();
+    const bool key = c.verb == "await-key";
+    const glm::vec2 at = key ? glm::vec2(0.0f) : glm::vec2(*Number(c.args[0]), *Number(c.args[1]));
+    const double seconds = *Number(c.args[key ? 1 : 2]);
+    // Told on its own line, so whoever drives the window knows when to act.
+    *err_ << "awaiting " << c.verb.substr(6) << " " << (key ? c.args[0] : c.args[0] + " " + c.args[1]) << std::endl;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!Frame()) return Failure{"the game ended"};
+        if (key) {
+            if (input.KeyPressedThisFrame(*KeyNamed(c.args[0]))) return std::nullopt;
+            continue;
+        }
+        const bool happened = c.verb == "await-press" ? input.PointerPressedThisFrame() : input.PointerReleasedThisFrame();
+        if (!happened) continue;
+        const glm::vec2 seen = input.PointerPosition();
+        // A pixel either way: the window system rounds.
+        if (std::abs(seen.x - at.x) > 1.5f || std::abs(seen.y - at.y) > 1.5f) {
+            return Failure{"the pointer was at " + std::to_string(seen.x) + " " + std::to_string(seen.y)};
+        }
+        return std::nullopt;
+    }
+    return Failure{"nothing came in " + c.args.back() + " s"};
+}
+
 std::optional<ScriptRunner::Failure> ScriptRunner::PressAndRelease(float x, float y) {
     pointerX_ = x;
     pointerY_ = y;
@@ -364,6 +398,11 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         const float frame = scene.GetTime().frameTime > 0.0f ? scene.GetTime().frameTime : 1.0f / 60.0f;
         return Frames(static_cast<int>(std::lround(*Number(arg) / frame)));
     }
+    if (c.verb == "advance-clock") {
+        if (!hooks_.advanceClock) return Failure{"this run has no fake clock (start it with --clock)"};
+        hooks_.advanceClock(*Number(arg));
+        return Frames(1);
+    }
     if (c.verb == "pointer down" || c.verb == "pointer move") {
         pointerX_ = static_cast<float>(*Number(c.args[0]));
         pointerY_ = static_cast<float>(*Number(c.args[1]));
@@ -378,6 +417,7 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         backend_.Events().ReleasePointer({pointerX_, pointerY_});
         return Frames(1);
     }
+    if (c.verb == "await-press" || c.verb == "await-release" || c.verb == "await-key") return Await(c);
     if (c.verb == "swipe") return Swipe(arg);
     if (c.verb == "play best") return PlayBest(static_cast<int>(*Number(arg)));
     if (c.verb == "key") {
@@ -471,6 +511,7 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
 }
 
 int ScriptRunner::Run(std::ostream& err) {
+    err_ = &err;
     // The game starts up in its first frame; the script begins once it has.
     if (auto failed = Frames(1)) {
         err << "the game ended before the script began\n";

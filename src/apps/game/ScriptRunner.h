@@ -23,6 +23,10 @@ class FrameLoop;
 //   frames N | wait SECONDS
 //   pointer down X Y | pointer move X Y | pointer up       (pixels, origin bottom-left)
 //   swipe up|down|left|right|best | play best MAX | key NAME
+//   await-press X Y SECONDS | await-release X Y SECONDS | await-key NAME SECONDS
+//       (input from outside, a person or a test driving the real window:
+//       each says "awaiting ..." on its own line of standard error, then
+//       runs frames until it comes, or fails after SECONDS of real time)
 //   click NAME | tap NAME | link URL
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
 //   expect-text NAME TEXT | expect-data PATH VALUE
@@ -30,6 +34,8 @@ class FrameLoop;
 //                            clock's pace until it holds, at most 10 s; for
 //                            answers of a server)
 //   screenshot FILE.png | trace-steps FILE.jsonl
+//   advance-clock SECONDS      (the fake clock of --clock jumps ahead, or back
+//                               when negative, without frames; one frame then runs)
 struct ScriptCommand {
     int line = 0;
     std::string verb;               // "pointer down", "swipe", "expect-text" ...
@@ -57,6 +63,8 @@ public:
         std::function<void(const std::string& path)> requestCapture;
         std::function<bool()> captureWritten;
         std::function<void(float frameTime)> afterFrame;
+        // Moves the fake clock; unset when the run has none.
+        std::function<void(double seconds)> advanceClock;
     };
 
     ScriptRunner(const Script& script, platform::FrameLoop& loop, ScriptedBackend& backend,
@@ -78,6 +86,7 @@ private:
     std::optional<Failure> Swipe(std::string_view direction);
     std::optional<Failure> PlayBest(int maxSwipes);
     std::optional<Failure> PressAndRelease(float x, float y);
+    std::optional<Failure> Await(const ScriptCommand& command);
     void WaitForTheBoard();
 
     const Script& script_;
@@ -90,6 +99,7 @@ private:
     std::function<void()> traceAttach_;
     Game* tracedGame_ = nullptr;
     std::shared_ptr<std::ofstream> trace_;
+    std::ostream* err_ = nullptr;  // Run's
 };
 
 }  // namespace quillmere

@@ -1,21 +1,29 @@
 // quillmere: the game. In a window by default; --headless runs the same game
 // without one, with a fixed frame time, for scripted runs and pictures.
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <memory>
-#include <sstream>
-#include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "apps/game/Gallery.h"
 #include "apps/game/GameStart.h"
+#include "platform/app/CommandLine.h"
 
 using namespace quillmere;
 
 int main(int argc, char** argv) {
-    CLI::App app{"Quillmere, the swipe puzzle game"};
+    CLI::App app{"Quillmere, the swipe puzzle game: swipe the board, squash a line of equal gems into a bigger one,\n"
+                 "meet the level's gem goals. Plays in a window (mouse, touch, keyboard or gamepad); --headless runs\n"
+                 "the same game without one, for scripted runs and pictures. A quillmere:// link opens in the game,\n"
+                 "handed to the running one if there is one. The saved game and the window's place are kept in\n"
+                 "$XDG_DATA_HOME/quillmere (default ~/.local/share/quillmere).\n"
+                 "Keys: arrows or W A S D swipe, Enter presses a pop-up's main button, Escape closes it, Tab moves\n"
+                 "the focus between buttons, F11 toggles fullscreen."};
+    platform::CommandLine::Prepare(app, "quillmere",
+                                   "  quillmere\n"
+                                   "  quillmere quillmere://tournament/winter-cup\n"
+                                   "  quillmere --reduced-motion\n"
+                                   "  quillmere --headless --data-dir /tmp/try --seed 7 --script play.qms\n"
+                                   "  quillmere --headless --screenshot menu.png --frames 60\n");
     GameStart::Options options;
     app.add_flag("--headless", options.headless, "Run without a window, with a fixed frame time of 1/60 s");
     app.add_option("--data-dir", options.dataDir, "The folder of the saved game (default: the player's data folder)");
@@ -24,9 +32,14 @@ int main(int argc, char** argv) {
                    "Start a fake clock at this time (ISO 8601, e.g. 2026-12-24T10:00:00+01:00); it advances with the frames");
     app.add_option("--script", options.script, "Run the commands of this file against the game and exit");
     app.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file");
-    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(1L, 100000000L));
-    app.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 4096));
-    app.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(64, 4096));
+    app.add_option("--frames", options.frames, "Stop after this many frames")
+        ->check(CLI::Range(1L, 100000000L));
+    app.add_option("--width", options.width, "Window width in pixels (default: as last time, or 540)")
+        ->check(CLI::Range(64, 4096));
+    app.add_option("--height", options.height, "Window height in pixels (default: as last time, or 960)")
+        ->check(CLI::Range(64, 4096));
+    app.add_flag("--reduced-motion", options.reducedMotion,
+                 "Cut camera moves, screen shakes and particle bursts short (also a stored setting)");
     app.add_flag("--debug", options.debugMenu, "Show the debug menu (change level, previous, next, end level)");
     app.add_flag("--gallery", options.gallery, "Show every board resource, labelled and turning; click one to hear it");
     app.add_option("--gallery-page", options.galleryPage, "The gallery's page to open (the arrow keys turn the pages)")
@@ -35,7 +48,10 @@ int main(int argc, char** argv) {
     app.add_option("--server", options.server,
                    "Play online with the back end at this address (https, or http on this machine); kept in the data "
                    "folder for later starts, \"\" to play offline again");
+    app.add_option("--icons", options.icons,
+                   "Render the game's icon in the desktop's sizes (16 to 512 px) into this folder, laid out as\n"
+                   "hicolor/SIZExSIZE/apps/quillmere.png, and exit");
     app.add_option("link", options.link, "A quillmere:// link to open (handed to the running game if there is one)");
-    CLI11_PARSE(app, argc, argv);
+    if (const auto code = platform::CommandLine::Parse(app, argc, argv, std::cout, std::cerr)) return *code;
     return GameStart::Run(options, std::cout, std::cerr);
 }

@@ -11,11 +11,19 @@
 #include "apps/levels/Report.h"
 #include "apps/levels/Simulate.h"
 #include "apps/levels/Validate.h"
+#include "platform/app/CommandLine.h"
 
 using namespace quillmere::levels;
 
 int main(int argc, char** argv) {
-    CLI::App app{"quillmere-levels: validate, replay, simulate, play, report and generate Quillmere levels"};
+    CLI::App app{"The level designer's tool of Quillmere: validates level files, replays move recordings, simulates\n"
+                 "plays with the hint bot, plays a level in the terminal, draws the difficulty curve and generates\n"
+                 "levels from recipes. Each command has its own --help."};
+    quillmere::platform::CommandLine::Prepare(app, "quillmere-levels",
+                                              "  quillmere-levels validate Levels.json\n"
+                                              "  quillmere-levels replay --level Levels.json --number 3 --playback 1234,1,2,3\n"
+                                              "  quillmere-levels simulate Levels.json --number 12 --plays 500\n"
+                                              "  quillmere-levels play Levels.json --number 1\n");
     app.require_subcommand(1);
 
     std::string validatePath;
@@ -60,16 +68,7 @@ int main(int argc, char** argv) {
     generateCommand->add_option("--out", generate.outPath, "level file to write (default: stdout)");
     generateCommand->add_option("--threads", generate.threads, "worker threads (default: every core)");
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << e.what() << " (see --help)\n";
-        return 2;
-    }
+    if (const auto code = quillmere::platform::CommandLine::Parse(app, argc, argv, std::cout, std::cerr)) return *code;
 
     if (*validate) return Validate(validatePath, std::cout, std::cerr);
     if (*replayCommand) return Replay(replay, std::cout, std::cerr);

@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/app/CommandLine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
@@ -182,7 +183,13 @@ int Check() {
 
 int main(int argc, char** argv) {
     using namespace quillmere;
-    CLI::App app{"The player's saved game: show it, export or import it, check what is stored."};
+    CLI::App app{"Shows, exports, imports and checks the player's saved game of Quillmere (for players and\n"
+                 "support). Exit codes: 0 done, 1 nothing to work on (no saved game, a damaged newest record,\n"
+                 "no store or level catalogue), 2 bad input (nothing changed)."};
+    platform::CommandLine::Prepare(app, "quillmere-save",
+                                   "  quillmere-save show\n"
+                                   "  quillmere-save export backup.json\n"
+                                   "  quillmere-save --data-dir ~/other-player import backup.json\n");
     app.require_subcommand(1);
     std::string dataDir, assets;
     app.add_option("--data-dir", dataDir, "the player's data folder (default $XDG_DATA_HOME/quillmere)");
@@ -194,12 +201,7 @@ int main(int argc, char** argv) {
     auto* imp = app.add_subcommand("import", "replace the saved game by the JSON text in FILE, checked and migrated");
     imp->add_option("FILE", file, "the saved game to import")->required();
     auto* check = app.add_subcommand("check", "parse every stored generation and report which are sound");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : EXIT_BAD_INPUT;
-    }
+    if (const auto code = platform::CommandLine::Parse(app, argc, argv, std::cout, std::cerr)) return *code;
     if (!dataDir.empty()) SettingsStore::SetDefaultFolder(dataDir);
     if (!assets.empty()) TextAssets::SetRoot(assets);
     if (show->parsed()) return Show();

@@ -27,7 +27,7 @@ void Application::FocusChanged(bool hasFocus) {
 }
 
 bool Application::IsDeepLink(const std::string& url) {
-    const std::string scheme = "quillmere://";
+    const std::string scheme = SCHEME;
     if (url.size() > 2048 || url.compare(0, scheme.size(), scheme) != 0) return false;
     for (const char c : url) {
         if (std::isprint(static_cast<unsigned char>(c)) == 0) return false;

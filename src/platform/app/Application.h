@@ -12,6 +12,7 @@ namespace quillmere::platform {
 // what the game reports about the device.
 class Application final {
 public:
+    static constexpr const char* SCHEME = "quillmere://";
     using LinkHandler = std::function<void(const std::string& url)>;
     using FocusHandler = std::function<void(bool hasFocus)>;
 

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,6 +36,20 @@ std::string DeepLinkChannel::DefaultPath() {
         return std::string(runtime) + "/quillmere.socket";
     }
     return "/tmp/quillmere-" + std::to_string(getuid()) + ".socket";
+}
+
+std::string DeepLinkChannel::PathFor(const std::string& dataFolder, const std::string& defaultFolder) {
+    if (dataFolder == defaultFolder) return DefaultPath();
+    // FNV-1a: a stable name, not a secret.
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const char c : dataFolder) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(hash));
+    const std::string path = DefaultPath();
+    return path.substr(0, path.size() - std::string(".socket").size()) + "-" + hex + ".socket";
 }
 
 DeepLinkChannel::~DeepLinkChannel() {

@@ -6,13 +6,19 @@
 
 namespace quillmere::platform {
 
-// One running game per user: the first start listens on a local socket in the
-// user's runtime folder; a second start with a link hands the link over and
-// ends. Links are read once per frame on the main thread.
+// One running game per saved game: the first start listens on a local
+// socket in the user's runtime folder; a second start hands its link (or a
+// bare "quillmere://" to bring the game forward) over and ends. Links are
+// read once per frame on the main thread.
 class DeepLinkChannel final {
 public:
     // The socket path: $XDG_RUNTIME_DIR/quillmere.socket, else a per-user name in /tmp.
     static std::string DefaultPath();
+    // The socket of the game playing the saved game in `dataFolder`: the
+    // default path for the player's own folder, one named after a hash of
+    // the folder for any other (--data-dir), so games on different saved
+    // games run side by side.
+    static std::string PathFor(const std::string& dataFolder, const std::string& defaultFolder);
 
     explicit DeepLinkChannel(std::string path = DefaultPath()) : path_(std::move(path)) {}
     ~DeepLinkChannel();

@@ -45,6 +45,8 @@ void Input::KeyDown(Key key) {
         case Key::Back:
         case Key::Backspace:
         case Key::Enter:
+        case Key::Tab:
+        case Key::Shift:
         case Key::Count: break;
     }
 }

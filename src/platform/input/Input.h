@@ -9,8 +9,10 @@
 
 namespace quillmere::platform {
 
-// Keys the game reads. The arrow keys and W, A, S, D report swipes.
-enum class Key { Back, Up, Right, Down, Left, W, A, S, D, Backspace, Enter, Count };
+// Keys the game reads. The arrow keys and W, A, S, D report swipes. A
+// gamepad's d-pad and left stick come as the arrows, its A button as Enter
+// and its B button as Back.
+enum class Key { Back, Up, Right, Down, Left, W, A, S, D, Backspace, Enter, Tab, Shift, Count };
 
 // A swipe direction read from the keyboard, numbered like the board's
 // directions (0 none, then up, right, down, left).
@@ -50,6 +52,11 @@ public:
     // (x, y, width, height) in pixels; the whole screen unless a back end says otherwise.
     glm::vec4 SafeArea() const { return safeArea_.z > 0.0f ? safeArea_ : glm::vec4(0.0f, 0.0f, screenSize_); }
     void SetSafeArea(glm::vec4 area) { safeArea_ = area; }
+    // The player asked for less motion (a stored setting or --reduced-motion):
+    // camera moves, shakes and particle bursts are cut short or skipped,
+    // nothing that decides the game's timing or results.
+    bool ReducedMotion() const { return reducedMotion_; }
+    void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
     // Whether the game's window has the keyboard focus, and whether that changed this frame.
     bool HasFocus() const { return focus_; }
     bool FocusChangedThisFrame() const { return focusChanged_; }
@@ -87,6 +94,7 @@ private:
     bool focus_ = true;
     glm::vec4 safeArea_{0.0f};
     bool focusChanged_ = false;
+    bool reducedMotion_ = false;
 };
 
 }  // namespace quillmere::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 
 namespace quillmere::platform {
@@ -11,11 +12,16 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
 }
 
+bool ParticleSystem::Calm() const { return GetInput().ReducedMotion(); }
+
 void ParticleSystem::Play() {
+    // With less motion asked for, a one-off effect is skipped; a looping
+    // one (ambient, not a burst) plays on without its opening burst.
+    if (Calm() && !loop) return;
     emitting_ = true;
     elapsed_ = 0.0f;
     owed_ = 0.0f;
-    if (burst > 0) Emit(burst);
+    if (burst > 0 && !Calm()) Spawn(burst);
 }
 
 void ParticleSystem::Stop() { emitting_ = false; }
@@ -23,6 +29,10 @@ void ParticleSystem::Stop() { emitting_ = false; }
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
+    if (!Calm()) Spawn(count);
+}
+
+void ParticleSystem::Spawn(int count) {
     const glm::vec3 origin = Object().Position();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         const float angle = random_.Range(0.0f, 6.2831853f);
@@ -68,7 +78,7 @@ void ParticleSystem::Update() {
     owed_ += emissionRate * dt;
     const int count = static_cast<int>(owed_);
     owed_ -= static_cast<float>(count);
-    Emit(count);
+    Spawn(count);
     if (!loop && elapsed_ >= duration) emitting_ = false;
 }
 

@@ -17,6 +17,8 @@ namespace quillmere::platform {
 // directions, slow down, fall with gravity, fade from the start to the end
 // colour and shrink. Times in seconds, distances in world units. It draws
 // from a generator of its own, so effects never disturb the game's draws.
+// When the player asked for less motion (Input::ReducedMotion), bursts
+// (Emit, a Play's burst) and one-off effects are skipped; looping ones play.
 class ParticleSystem final : public Component {
 public:
     struct Particle {
@@ -70,6 +72,9 @@ protected:
     void Update() override;
 
 private:
+    bool Calm() const;
+    void Spawn(int count);
+
     std::vector<Particle> particles_;
     Random random_{1234567};
     bool emitting_ = false;

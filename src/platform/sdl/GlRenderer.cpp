@@ -159,6 +159,15 @@ void PackedFloatAttributes(std::initializer_list<GLint> sizes) {
 }
 
 constexpr int TEXT_PIXELS = TtfFonts::PIXELS;  // glyph height the texts are rasterised at
+
+// A few raster sizes, so a text changing size (a pop-up scaling in) reuses
+// its pictures: the smallest at least `drawn` pixels per em, up to 192.
+int RasterPixels(float drawn) {
+    for (const int pixels : {TEXT_PIXELS, 96, 192}) {
+        if (drawn <= static_cast<float>(pixels)) return pixels;
+    }
+    return 192;
+}
 constexpr int INSTANCE_FLOATS = 25;
 
 void CollectCanvases(const SceneObject& object, std::vector<const Canvas*>& out) {
@@ -315,13 +324,13 @@ const TtfFonts& GlRenderer::Fonts() {
     return *fonts_;
 }
 
-const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& text, FontWeight weight) {
+const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& text, FontWeight weight, int pixels) {
     static const std::shared_ptr<const Image> none;
     const TtfFonts& fonts = Fonts();
     if (!fonts.Loaded(weight)) return none;
-    CachedText& slot = texts_[{weight, text}];
+    CachedText& slot = texts_[{weight, pixels, text}];
     slot.lastDrawn = frame_;
-    if (!slot.image) slot.image = fonts.Render(text, weight);
+    if (!slot.image) slot.image = fonts.Render(text, weight, pixels);
     return slot.image ? slot.image : none;
 }
 
@@ -340,14 +349,26 @@ void GlRenderer::DropUnusedTexts() {
     }
 }
 
-void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
+void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) { Draw(scene, drawableSize, {glm::ivec2(0), drawableSize}); }
+
+void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area) {
     if (++frame_ % TEXT_KEEP_FRAMES == 0) DropUnusedTexts();
+    // The bars beside the game's area, then the area itself.
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    if (area.origin != glm::ivec2(0) || area.size != drawableSize) glClear(GL_COLOR_BUFFER_BIT);
+    origin_ = area.origin;
+    glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.origin.x, area.origin.y, area.size.x, area.size.y);
+    drawableSize = area.size;
     const Camera* camera = Camera::Main(scene);
     const glm::vec4 background = camera != nullptr ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     if (camera == nullptr) return;
 
     std::vector<Drawn> drawn;
@@ -392,7 +413,9 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Colour blends by the source's alpha; alpha itself composes "over", so a
+    // picture read back with its alpha (an icon) has the coverage it shows.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(Uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -505,7 +528,7 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
             color = item->sprite->color;
             texture = Texture(item->sprite->sprite);
         } else {
-            const std::shared_ptr<const Image>& image = TextImage(item->text->text, item->text->weight);
+            const std::shared_ptr<const Image>& image = TextImage(item->text->text, item->text->weight, TEXT_PIXELS);
             if (!image || image->height <= 0) continue;
             // The raster's line height is a little over the letter height.
             const float height = item->text->fontSize * static_cast<float>(image->height) / (TEXT_PIXELS * 0.75f);
@@ -609,7 +632,8 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             clipNow_ = item.clip;
             if (item.clipped) {
                 glEnable(GL_SCISSOR_TEST);
-                glScissor(static_cast<GLint>(item.clip.min.x * toPixels.x), static_cast<GLint>(item.clip.min.y * toPixels.y),
+                glScissor(origin_.x + static_cast<GLint>(item.clip.min.x * toPixels.x),
+                          origin_.y + static_cast<GLint>(item.clip.min.y * toPixels.y),
                           static_cast<GLsizei>(item.clip.size.x * toPixels.x), static_cast<GLsizei>(item.clip.size.y * toPixels.y));
             } else {
                 glDisable(GL_SCISSOR_TEST);
@@ -632,6 +656,9 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             // Laid out in canvas units (again only when something changed), drawn in screen points.
             const TextLayout& layout = text->Layout(Fonts(), local.size);
             const float letter = layout.fontSize * scale;
+            // Rastered at about the size it is drawn in frame-buffer pixels
+            // (a big window, a dense display), never scaled up from less.
+            const int raster = RasterPixels(letter * toPixels.y);
             for (const TextLayout::Line& line : layout.lines) {
                 const float y = area.min.y + line.centerY * scale;
                 for (const TextLayout::Piece& piece : line.pieces) {
@@ -643,11 +670,11 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                              sprite ? glm::vec4(1.0f) : text->color, Texture(sprite));
                         continue;
                     }
-                    const std::shared_ptr<const Image>& image = TextImage(piece.text, text->weight);
+                    const std::shared_ptr<const Image>& image = TextImage(piece.text, text->weight, raster);
                     if (!image || image->height <= 0) continue;
-                    // The raster is TEXT_PIXELS per em: scaled to the letter size, left edge where laid out.
+                    // The raster is `raster` pixels per em: scaled to the letter size, left edge where laid out.
                     const glm::vec2 size = glm::vec2(static_cast<float>(image->width), static_cast<float>(image->height)) *
-                                           (letter / TEXT_PIXELS);
+                                           (letter / static_cast<float>(raster));
                     Quad(RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, Texture(image));
                 }
             }
@@ -659,13 +686,14 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
     glEnable(GL_DEPTH_TEST);
 }
 
-Image GlRenderer::ReadPixels(glm::ivec2 size) const {
+Image GlRenderer::ReadPixels(Viewport area, bool keepAlpha) const {
+    const glm::ivec2 size = area.size;
     Image image;
     image.width = size.x;
     image.height = size.y;
     image.rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(area.origin.x, area.origin.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     // GL's rows start at the bottom.
     const std::size_t stride = static_cast<std::size_t>(size.x) * 4;
     std::vector<std::uint8_t> row(stride);
@@ -676,6 +704,7 @@ Image GlRenderer::ReadPixels(glm::ivec2 size) const {
         std::copy(bottom, bottom + stride, top);
         std::copy(row.data(), row.data() + stride, bottom);
     }
+    if (keepAlpha) return image;
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;  // screenshots are opaque
     return image;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -34,9 +35,18 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    // A part of the frame buffer, in pixels from its bottom-left corner.
+    struct Viewport {
+        glm::ivec2 origin{0};
+        glm::ivec2 size{0};
+    };
     void Draw(const Scene& scene, glm::ivec2 drawableSize);
-    // The current frame buffer, top row first.
-    Image ReadPixels(glm::ivec2 size) const;
+    // Draws into `area` only; the rest of the frame buffer is cleared black
+    // (the bars beside a letterboxed game).
+    void Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area);
+    // `area` of the current frame buffer, top row first; opaque unless
+    // `keepAlpha` (the background's alpha shows through).
+    Image ReadPixels(Viewport area, bool keepAlpha = false) const;
     // Texts drawn into textures and kept; one not drawn for a while goes.
     std::size_t CachedTextCount() const { return texts_.size(); }
     // A text not drawn for this many frames is dropped (checked as often).
@@ -60,8 +70,9 @@ private:
     void Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture, glm::vec2 uvMin = glm::vec2(0.0f),
               glm::vec2 uvMax = glm::vec2(1.0f));
     void Flush();
-    // The text drawn once into a texture (kept while it is in use); null without a font.
-    const std::shared_ptr<const Image>& TextImage(const std::string& text, FontWeight weight);
+    // The text drawn once into a texture at `pixels` per em (kept while it is
+    // in use); null without a font.
+    const std::shared_ptr<const Image>& TextImage(const std::string& text, FontWeight weight, int pixels);
     const TtfFonts& Fonts();
     void DropUnusedTexts();
 
@@ -77,11 +88,12 @@ private:
         std::shared_ptr<const Image> image;
         long lastDrawn = 0;  // frame number
     };
-    std::map<std::pair<FontWeight, std::string>, CachedText> texts_;
+    std::map<std::tuple<FontWeight, int, std::string>, CachedText> texts_;
     long frame_ = 0;
     std::vector<float> batch_;  // x y z u v r g b a per vertex
     unsigned batchTexture_ = 0;
     glm::mat4 batchMvp_{1.0f};
+    glm::ivec2 origin_{0};  // of the area being drawn, in frame-buffer pixels
     bool clipping_ = false;
     Rect clipNow_{};
     std::unique_ptr<TtfFonts> fonts_;  // opened with the first text

@@ -11,8 +11,10 @@ namespace {
 
 TTF_Font* AsFont(void* font) { return static_cast<TTF_Font*>(font); }
 
-void* Open(const char* path) {
-    TTF_Font* font = TTF_OpenFont(path, TtfFonts::PIXELS);
+const char* FileOf(FontWeight weight) { return weight == FontWeight::Bold ? QUILLMERE_FONT_BOLD_FILE : QUILLMERE_FONT_REGULAR_FILE; }
+
+void* Open(const char* path, int pixels = TtfFonts::PIXELS) {
+    TTF_Font* font = TTF_OpenFont(path, pixels);
     if (font == nullptr) Log::Error(std::string("Could not open the game's font: ") + TTF_GetError());
     return font;
 }
@@ -25,11 +27,21 @@ TtfFonts::TtfFonts() {
         return;
     }
     started_ = true;
-    regular_ = Open(QUILLMERE_FONT_REGULAR_FILE);
-    bold_ = Open(QUILLMERE_FONT_BOLD_FILE);
+    regular_ = Open(FileOf(FontWeight::Regular));
+    bold_ = Open(FileOf(FontWeight::Bold));
+}
+
+void* TtfFonts::FontAt(FontWeight weight, int pixels) const {
+    if (pixels == PIXELS || Font(weight) == nullptr) return Font(weight);
+    void*& font = sized_[{weight, pixels}];
+    if (font == nullptr) font = Open(FileOf(weight), pixels);
+    return font;
 }
 
 TtfFonts::~TtfFonts() {
+    for (const auto& [key, font] : sized_) {
+        if (font != nullptr) TTF_CloseFont(AsFont(font));
+    }
     if (regular_ != nullptr) TTF_CloseFont(AsFont(regular_));
     if (bold_ != nullptr) TTF_CloseFont(AsFont(bold_));
     if (started_) TTF_Quit();
@@ -50,8 +62,8 @@ float TtfFonts::LineHeight(FontWeight weight) const {
     return static_cast<float>(TTF_FontHeight(AsFont(font))) / PIXELS;
 }
 
-std::shared_ptr<Image> TtfFonts::Render(const std::string& text, FontWeight weight) const {
-    void* font = Font(weight);
+std::shared_ptr<Image> TtfFonts::Render(const std::string& text, FontWeight weight, int pixels) const {
+    void* font = FontAt(weight, pixels);
     if (font == nullptr || text.empty()) return nullptr;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(AsFont(font), text.c_str(), SDL_Color{255, 255, 255, 255});
     if (rendered == nullptr) return nullptr;

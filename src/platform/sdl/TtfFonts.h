@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/render/FontWeight.h"
 #include "platform/render/Image.h"
@@ -26,13 +28,18 @@ public:
     bool Loaded(FontWeight weight) const { return Font(weight) != nullptr; }
     float Width(std::string_view text, FontWeight weight) const override;
     float LineHeight(FontWeight weight) const override;
-    // One line of text, white on transparent, `LineHeight × PIXELS` tall; null without the font.
-    std::shared_ptr<Image> Render(const std::string& text, FontWeight weight) const;
+    // One line of text, white on transparent, `LineHeight × pixels` tall
+    // (`pixels` per em); null without the font. Sizes other than PIXELS are
+    // opened at their first use and kept.
+    std::shared_ptr<Image> Render(const std::string& text, FontWeight weight, int pixels = PIXELS) const;
 
 private:
     void* Font(FontWeight weight) const { return weight == FontWeight::Bold ? bold_ : regular_; }
 
+    void* FontAt(FontWeight weight, int pixels) const;
+
     bool started_ = false;
+    mutable std::map<std::pair<FontWeight, int>, void*> sized_;  // TTF_Font, other sizes than PIXELS
     void* regular_ = nullptr;  // TTF_Font
     void* bold_ = nullptr;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quillmere {
+class SettingsStore;
+}
+
+namespace quillmere::platform {
+
+// How the game is shown on this desktop, kept in the player's data folder
+// beside the saved game: the window as it was left, and the player's wish
+// for less motion. A stored record, read tolerantly; values out of range
+// read as their defaults, so a damaged record never opens a window nobody
+// can see.
+struct DisplaySettings {
+    static constexpr const char* KEY = "Quillmere_Display";
+
+    int windowWidth = 540;  // screen points; when fullscreen, the size the window goes back to
+    int windowHeight = 960;
+    std::optional<int> windowX;  // none: centred
+    std::optional<int> windowY;
+    bool fullscreen = false;
+    bool reducedMotion = false;
+
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v("windowWidth", self.windowWidth);
+        v("windowHeight", self.windowHeight);
+        v("windowX", self.windowX);
+        v("windowY", self.windowY);
+        v("fullscreen", self.fullscreen);
+        v("reducedMotion", self.reducedMotion);
+    }
+
+    // The stored record, or the defaults when there is none.
+    static DisplaySettings Load(SettingsStore& store);
+    // False (logged by the store) when it could not be written.
+    bool Save(SettingsStore& store) const;
+
+    std::string ToJson() const;
+    static DisplaySettings FromJson(const std::string& text);
+};
+
+}  // namespace quillmere::platform
