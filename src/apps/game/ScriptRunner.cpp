@@ -370,7 +370,7 @@ std::optional<ScriptRunner::Failure> ScriptRunner::PlayBest(int maxSwipes) {
     return std::nullopt;
 }
 
-std::optional<ScriptRunner::Failure> ScriptRunner::Await(const ScriptCommand& expectation) {
+std::optional<ScriptRunner::Failure> ScriptRunner::AwaitExpectation(const ScriptCommand& expectation) {
     ScriptCommand once = expectation;
     once.await = false;
     // A server's answer comes in its own time: the frames keep the wall clock's
@@ -389,7 +389,7 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Await(const ScriptCommand& ex
 }
 
 std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& c) {
-    if (c.await) return Await(c);
+    if (c.await) return AwaitExpectation(c);
     platform::Scene& scene = loop_.GetScene();
     Game* game = CurrentGame();
     const std::string& arg = c.args.empty() ? std::string() : c.args[0];

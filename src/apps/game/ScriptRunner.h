@@ -79,7 +79,7 @@ private:
         std::string what;
     };
     std::optional<Failure> Execute(const ScriptCommand& command);
-    std::optional<Failure> Await(const ScriptCommand& expectation);
+    std::optional<Failure> AwaitExpectation(const ScriptCommand& expectation);
     Game* CurrentGame();
     bool Frame();
     std::optional<Failure> Frames(int count);
