@@ -27,6 +27,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "progress/Avatars.h"
+#include "progress/Dragons.h"
 #include "progress/GameData.h"
 #include "resources/GameResources.h"
 #include "views/GameScene.h"
@@ -174,6 +176,14 @@ protected:
         if (button == nullptr) return false;
         Click(*button);
         return true;
+    }
+    // A press on the screen point where a world point shows.
+    void Tap(glm::vec3 world) {
+        const glm::vec2 at = platform::Camera::Main(loop.GetScene())->WorldToScreenPoint(world);
+        backend.PressPointer(at);
+        loop.RunFrame();
+        backend.ReleasePointer(at);
+        loop.RunFrame();
     }
     // The toast's text while it shows; empty when it is hidden.
     std::string Toast() {
