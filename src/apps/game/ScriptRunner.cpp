@@ -115,7 +115,7 @@ std::string Check(const ScriptCommand& c) {
     } else if (c.verb == "expect-text") {
         if (count < 1) return "expect-text needs a control's name and a text";
     } else if (c.verb == "expect-data") {
-        if (count < 2) return "expect-data needs a path and a value";
+        if (count < 1) return "expect-data needs a path (and a value; none for an empty text)";
     } else {
         return "unknown command \"" + c.verb + "\"";
     }
