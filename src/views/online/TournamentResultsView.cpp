@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "animation/AnimationExtensions.h"
 #include "game/Game.h"
 #include "game/ViewInterfaces.h"
 #include "platform/scene/SceneObject.h"
