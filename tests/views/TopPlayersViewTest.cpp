@@ -21,7 +21,7 @@ protected:
     static std::vector<std::string> Rows(const TopPlayersView& view) {
         std::vector<std::string> rows;
         for (platform::SceneObject* row : view.leaderboardEntries.Rows()) {
-            const bool mine = row->GetComponent<platform::UiImage>()->color == TopPlayersView::OWN_ROW_COLOR;
+            const bool mine = row->GetComponent<platform::UiImage>()->color == RowList::OWN_ROW_COLOR;
             rows.push_back(TextOf(*row, "Rank") + " " + TextOf(*row, "Name") + " " + TextOf(*row, "Level") +
                            (mine ? " (mine)" : ""));
         }

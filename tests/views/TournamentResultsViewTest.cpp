@@ -33,7 +33,7 @@ protected:
     static std::vector<bool> Marked(const TournamentResultsView& view) {
         std::vector<bool> marked;
         for (platform::SceneObject* row : view.leaderboardEntries.Rows()) {
-            marked.push_back(row->GetComponent<platform::UiImage>()->color == TournamentResultsView::OWN_ROW_COLOR);
+            marked.push_back(row->GetComponent<platform::UiImage>()->color == RowList::OWN_ROW_COLOR);
         }
         return marked;
     }

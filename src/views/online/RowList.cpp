@@ -7,6 +7,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
@@ -88,6 +89,18 @@ void RowList::Clear() {
 
 void RowList::ScrollToTop() {
     if (content_ != nullptr) content_->anchoredPosition = {0.0f, 0.0f};
+}
+
+void RowList::SetText(platform::SceneObject& row, std::string_view name, std::string text, bool fromOutside) {
+    platform::SceneObject* found = BaseView::FindRecursive(row, name);
+    auto* shown = found != nullptr ? found->GetComponent<platform::UiText>() : nullptr;
+    if (shown == nullptr) return;
+    shown->richText = !fromOutside;
+    shown->text = std::move(text);
+}
+
+void RowList::MarkOwn(platform::SceneObject& row) {
+    if (auto* image = row.GetComponent<platform::UiImage>()) image->color = OWN_ROW_COLOR;
 }
 
 std::vector<platform::SceneObject*> RowList::Rows() const {

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "platform/core/Json.h"
 #include "platform/scene/Handle.h"
@@ -15,6 +18,7 @@ namespace platform {
 class RectTransform;
 class SceneObject;
 class ScrollList;
+class UiText;
 }  // namespace platform
 
 // The rows of a scrolling list, made from the list's hidden template row:
@@ -42,6 +46,13 @@ public:
     platform::SceneObject* Template() const { return template_; }
 
     static constexpr float SPACING = 16.0f;  // canvas units between rows
+    // The player's own row is tinted with this.
+    static constexpr glm::vec4 OWN_ROW_COLOR{1.0f, 0.85f, 0.35f, 1.0f};
+
+    // The row's text `name` becomes `text`; a text from outside the game
+    // (a name) is shown with its tags as the characters they are.
+    static void SetText(platform::SceneObject& row, std::string_view name, std::string text, bool fromOutside = false);
+    static void MarkOwn(platform::SceneObject& row);
 
 private:
     platform::SceneObject* template_ = nullptr;

@@ -14,15 +14,6 @@
 #include "progress/GameData.h"
 
 namespace quillmere {
-namespace {
-
-platform::UiText* TextIn(platform::SceneObject& row, std::string_view name) {
-    platform::SceneObject* found = BaseView::FindRecursive(row, name);
-    return found != nullptr ? found->GetComponent<platform::UiText>() : nullptr;
-}
-
-}  // namespace
-
 void TopPlayersView::Create() {
     safeArea = FindRecursive<platform::RectTransform>("SafeArea");
     loadingSpinner = FindRecursive("LoadingSpinner");
@@ -92,15 +83,10 @@ void TopPlayersView::ShowEntries(const LeaderboardFromApi& lb) {
         if (row == nullptr) return;
         ++rank;
         const bool mine = !own.empty() && item.id == own;
-        if (mine) {
-            if (auto* image = row->GetComponent<platform::UiImage>()) image->color = OWN_ROW_COLOR;
-        }
-        if (auto* text = TextIn(*row, "Rank")) text->text = std::to_string(rank) + ".";
-        if (auto* text = TextIn(*row, "Name")) {
-            text->richText = false;  // a name from outside, shown as it is
-            text->text = item.name;
-        }
-        if (auto* text = TextIn(*row, "Level")) text->text = std::to_string(item.level);
+        if (mine) RowList::MarkOwn(*row);
+        RowList::SetText(*row, "Rank", std::to_string(rank) + ".");
+        RowList::SetText(*row, "Name", item.name, true);
+        RowList::SetText(*row, "Level", std::to_string(item.level));
         // The leaderboard names no avatars: only the player's own row knows its picture.
         const int avatar = game->data.avatar;
         if (mine && pictures != nullptr && avatar >= 0 && avatar < Avatars::count) {

@@ -20,8 +20,6 @@ class RectTransform;
 // the screen and back down.
 class TopPlayersView final : public BaseView {
 public:
-    static constexpr glm::vec4 OWN_ROW_COLOR{1.0f, 0.85f, 0.35f, 1.0f};
-
     platform::RectTransform* safeArea = nullptr;     // "SafeArea", the part that slides
     RowList leaderboardEntries;                      // copies of "LeaderboardEntry"
     platform::SceneObject* loadingSpinner = nullptr; // "LoadingSpinner"

@@ -12,18 +12,6 @@
 #include "progress/GameData.h"
 
 namespace quillmere {
-namespace {
-
-void SetText(platform::SceneObject& row, std::string_view name, std::string text, bool fromOutside = false) {
-    platform::SceneObject* found = BaseView::FindRecursive(row, name);
-    auto* shown = found != nullptr ? found->GetComponent<platform::UiText>() : nullptr;
-    if (shown == nullptr) return;
-    shown->richText = !fromOutside;
-    shown->text = std::move(text);
-}
-
-}  // namespace
-
 void TournamentResultsView::Create() {
     FindPopup("TournamentTitle");
     tournamentTitle = body;
@@ -93,13 +81,11 @@ void TournamentResultsView::ShowResults(const std::vector<TournamentResultFromAp
         platform::SceneObject* row = leaderboardEntries.Add();
         if (row == nullptr) return;
         ++rank;
-        if (!own.empty() && result.id == own) {
-            if (auto* image = row->GetComponent<platform::UiImage>()) image->color = OWN_ROW_COLOR;
-        }
-        SetText(*row, "Rank", std::to_string(rank) + ".");
-        SetText(*row, "Name", result.name, true);
-        SetText(*row, "Level", "LEVEL " + std::to_string(result.level));
-        SetText(*row, "Score", std::to_string(result.score));
+        if (!own.empty() && result.id == own) RowList::MarkOwn(*row);
+        RowList::SetText(*row, "Rank", std::to_string(rank) + ".");
+        RowList::SetText(*row, "Name", result.name, true);
+        RowList::SetText(*row, "Level", "LEVEL " + std::to_string(result.level));
+        RowList::SetText(*row, "Score", std::to_string(result.score));
     }
 }
 

@@ -17,7 +17,6 @@ namespace quillmere {
 // board, or leaves the tournament for the menu.
 class TournamentResultsView final : public PopupView, public IOpenWithDelay {
 public:
-    static constexpr glm::vec4 OWN_ROW_COLOR{1.0f, 0.85f, 0.35f, 1.0f};
     static constexpr const char* POST_FAILED = "Could not post the tournament scores. Please try again later!";
 
     platform::UiText* tournamentTitle = nullptr;     // "TournamentTitle"
