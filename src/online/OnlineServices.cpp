@@ -1,8 +1,30 @@
 #include "online/OnlineServices.h"
 
+#include "online/OnlineHost.h"
 #include "platform/core/Log.h"
+#include "progress/GameData.h"
 
 namespace quillmere {
+
+void Notifications::EnableNotifications(OnlineHost& host, bool /*skipIOSPermissions*/) {
+    GameData& data = host.Data();
+    data.notificationsEnabled = true;
+    data.askedToEnabledNotifications = true;
+    data.changesToBeSynced = true;
+    data.Save();
+    host.UpdateViews();
+    host.Toast("Notifications enabled!", 2.0f);
+}
+
+void Notifications::DisabledNotifications(OnlineHost& host) {
+    ClearLocalNotifications();
+    GameData& data = host.Data();
+    data.notificationsEnabled = false;
+    data.changesToBeSynced = true;
+    data.Save();
+    host.UpdateViews();
+    host.Toast("Notifications disabled!", 2.0f);
+}
 
 void OfflineAccountHandler::SyncGameDataToCloud(GameData& /*data*/) {
     // Nobody is signed in without a back end: there is no document to write.

@@ -11,6 +11,7 @@
 namespace quillmere {
 
 class GameData;
+class OnlineHost;
 
 // The online services the game controller holds. Each is an interface so that
 // the game plays the same with a back end or without one; the offline
@@ -84,6 +85,13 @@ public:
     virtual void SetLocalNotifications() = 0;
     // Cancels every scheduled reminder of the game (focus gained).
     virtual void ClearLocalNotifications() = 0;
+
+    // The player's switch, kept in the saved game (and so in its cloud copy);
+    // each saves, refreshes the views and says so in the toast. A desktop asks
+    // for no permission, so `skipIOSPermissions` changes nothing here.
+    void EnableNotifications(OnlineHost& host, bool skipIOSPermissions);
+    // The reminders already scheduled are cancelled first, while still switched on.
+    void DisabledNotifications(OnlineHost& host);
 };
 
 // The rewarded-advert service.

@@ -55,6 +55,7 @@ WebRequest WebApiClient::PostTournamentResults(const GameData& data,
         [onAnswer = std::move(onAnswer)](std::optional<TournamentResultsFromApi> answer) {
             if (answer) {
                 for (auto& result : answer->results) result.name = OutsideText::Clean(result.name, MAX_SHOWN_NAME);
+                if (!answer->accepted) Log::Warning("The tournament result was refused: " + OutsideText::Clean(answer->error, 200));
             }
             onAnswer(std::move(answer));
         });

@@ -72,10 +72,18 @@ struct TournamentResultFromApi {
 
 struct TournamentResultsFromApi {
     std::vector<TournamentResultFromApi> results;  // in ranking order
+    // False when the back end refused the attempt posted (a score its replay
+    // of the moves does not give, a closed tournament); the ranking comes
+    // all the same, without the attempt. Why it was refused is in `error`,
+    // for the log.
+    bool accepted = true;
+    std::string error;
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {
         v("results", self.results);
+        v("accepted", self.accepted);
+        v("error", self.error);
     }
 };
 

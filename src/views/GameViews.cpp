@@ -14,6 +14,17 @@
 #include "views/hud/TopBarView.h"
 #include "views/hud/TutorialView.h"
 #include "views/menu/MenuView.h"
+#include "views/online/AskToEnableNotificationsView.h"
+#include "views/online/LoadFromCloudView.h"
+#include "views/online/SignInView.h"
+#include "views/online/SignOutView.h"
+#include "views/online/TopPlayersView.h"
+#include "views/online/TournamentAvatarView.h"
+#include "views/online/TournamentOverwriteView.h"
+#include "views/online/TournamentResultsView.h"
+#include "views/online/TournamentThreeStarsView.h"
+#include "views/online/TournamentsPopUpView.h"
+#include "views/online/TwoPlayerView.h"
 
 namespace quillmere {
 namespace {
@@ -40,6 +51,17 @@ ViewClasses GameViews() {
     classes[View::Goals] = Make<GoalsView>();
     classes[View::LevelCompleted] = Make<LevelCompletedView>();
     classes[View::LevelFailed] = Make<LevelFailedView>();
+    classes[View::SignIn] = Make<SignInView>();
+    classes[View::SignOut] = Make<SignOutView>();
+    classes[View::LoadCloudSave] = Make<LoadFromCloudView>();
+    classes[View::AskToEnableNotifications] = Make<AskToEnableNotificationsView>();
+    classes[View::TopPlayers] = Make<TopPlayersView>();
+    classes[View::TwoPlayer] = Make<TwoPlayerView>();
+    classes[View::TournamentsPopUp] = Make<TournamentsPopUpView>();
+    classes[View::TournamentResults] = Make<TournamentResultsView>();
+    classes[View::TournamentAvatar] = Make<TournamentAvatarView>();
+    classes[View::TournamentOverwrite] = Make<TournamentOverwriteView>();
+    classes[View::TournamentThreeStars] = Make<TournamentThreeStarsView>();
     return classes;
 }
 

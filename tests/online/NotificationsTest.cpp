@@ -77,5 +77,36 @@ TEST(NotificationsTest, FocusLossSchedulesTheSetAndTheRunningGameShowsWhatFallsD
     }
 }
 
+// The player's switch: kept and synced, the scheduled set cancelled before it goes off.
+TEST(NotificationsTest, SwitchingOffCancelsTheScheduledSetAndBothWaysAreKeptAndSaid) {
+    Clock::Override clock(At(12));
+    PlayerFolder folder;
+    RecordingHost host;
+    host.data = GameData::LoadSavedData();
+    Shown shown;
+    DesktopNotifications notifications(host, std::make_unique<ListSink>(shown));
+
+    notifications.EnableNotifications(host, false);
+    EXPECT_TRUE(host.data.notificationsEnabled);
+    EXPECT_TRUE(host.data.askedToEnabledNotifications);
+    EXPECT_TRUE(GameData::LoadSavedData().notificationsEnabled) << "saved";
+    EXPECT_EQ(host.toasts, std::vector<std::string>{"Notifications enabled!"});
+    EXPECT_EQ(host.updates, 1);
+
+    notifications.SetLocalNotifications();
+    ASSERT_FALSE(notifications.scheduled().empty());
+    host.data.changesToBeSynced = false;
+    notifications.DisabledNotifications(host);
+    EXPECT_TRUE(notifications.scheduled().empty()) << "cancelled while the switch was still on";
+    EXPECT_FALSE(host.data.notificationsEnabled);
+    EXPECT_TRUE(host.data.changesToBeSynced);
+    EXPECT_FALSE(GameData::LoadSavedData().notificationsEnabled);
+    EXPECT_EQ(host.toasts.back(), "Notifications disabled!");
+    EXPECT_EQ(host.updates, 2);
+    clock.Set(At(12) + days{30});
+    notifications.DeliverDue();
+    EXPECT_TRUE(shown.titles.empty());
+}
+
 }  // namespace
 }  // namespace quillmere::online::test

@@ -98,6 +98,8 @@ public:
         return process_.Start(server::test::FreePort(), extra, (folder_.path() / "server.log").string());
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(process_.port()); }
+    // Ends the server as its operator would (SIGTERM).
+    void Stop() { process_.Signal(SIGTERM); }
     // An operator's command on the same database; its output, or nothing when it failed.
     std::optional<std::string> Command(const std::string& arguments) const {
         const std::string line =

@@ -63,6 +63,19 @@ TEST(WebApiTest, ATournamentIsLoadedPlayedPostedAndRanked) {
     EXPECT_EQ((*ranking)->results[0].id, auth.currentId());
     EXPECT_EQ((*ranking)->results[0].score, attempt.score);
     EXPECT_EQ((*ranking)->results[0].name, "Robin");
+    EXPECT_TRUE((*ranking)->accepted);
+
+    // A score the moves do not give is refused; the ranking still comes, without it.
+    host.data.currentLevel.score += 1000;
+    std::optional<std::optional<TournamentResultsFromApi>> refused;
+    WebRequest forged = api.PostTournamentResults(host.data, [&](auto answer) { refused = std::move(answer); });
+    ASSERT_TRUE(PumpUntil(requests, [&] { return refused.has_value(); }));
+    ASSERT_TRUE(*refused) << "the refusal is an answer";
+    EXPECT_FALSE((*refused)->accepted);
+    EXPECT_FALSE((*refused)->error.empty());
+    ASSERT_EQ((*refused)->results.size(), 1u);
+    EXPECT_EQ((*refused)->results[0].score, attempt.score);
+    host.data.currentLevel.score -= 1000;
 
     account.SyncGameDataToCloud(host.data);
     ASSERT_TRUE(PumpUntilIdle(requests));

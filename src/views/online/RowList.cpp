@@ -1,0 +1,114 @@
+#include "views/online/RowList.h"
+
+#include <algorithm>
+
+#include "game/BaseView.h"
+#include "game/Game.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
+
+namespace quillmere {
+namespace {
+
+const Json* FindNode(const Json& node, std::string_view name) {
+    if (!node.is_object()) return nullptr;
+    if (const auto it = node.find("name"); it != node.end() && it->is_string() && it->get<std::string>() == name) {
+        return &node;
+    }
+    for (const char* key : {"children", "content"}) {
+        const auto list = node.find(key);
+        if (list == node.end() || !list->is_array()) continue;
+        for (const Json& child : *list) {
+            if (const Json* found = FindNode(child, name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool RowList::Find(BaseView& view, std::string_view resource, std::string_view name) {
+    view_ = &view;
+    template_ = view.FindRecursive(name);
+    const std::optional<std::string> path = platform::Layout::PathOf(resource);
+    const std::optional<std::string> text = path ? ReadTextFile(*path) : std::nullopt;
+    const std::optional<Json> layout = text ? json::Parse(*text) : std::nullopt;
+    const Json* node = layout ? FindNode(*layout, name) : nullptr;
+    if (template_ == nullptr || node == nullptr || template_->Parent() == nullptr) {
+        Log::Error("The list row " + std::string(name) + " is missing from " + std::string(resource));
+        template_ = nullptr;
+        return false;
+    }
+    node_ = *node;
+    (*node_)["active"] = true;
+    content_ = template_->Parent()->GetComponent<platform::RectTransform>();
+    if (content_ != nullptr) {
+        contentHeight_ = content_->sizeDelta.y;
+        if (platform::SceneObject* viewport = content_->Object().Parent()) {
+            auto* scroll = viewport->GetComponent<platform::ScrollList>();
+            if (scroll == nullptr) scroll = &viewport->AddComponent<platform::ScrollList>();
+            scroll->content = content_;
+        }
+    }
+    template_->SetActive(false);
+    return true;
+}
+
+platform::SceneObject* RowList::Add() {
+    if (template_ == nullptr || view_ == nullptr) return nullptr;
+    platform::SceneObject* row = platform::Layout::Build(*node_, template_->GetScene(), template_->Parent(),
+                                                         view_->game->services.resources);
+    if (row == nullptr) return nullptr;
+    auto* rect = row->GetComponent<platform::RectTransform>();
+    const auto* model = template_->GetComponent<platform::RectTransform>();
+    if (rect != nullptr && model != nullptr) {
+        const float pitch = model->sizeDelta.y + SPACING;
+        rect->anchoredPosition.y = model->anchoredPosition.y - pitch * static_cast<float>(rows_.size());
+        if (content_ != nullptr) {
+            // The rows hang from the content's top edge: it reaches just below the last one.
+            const float below = -rect->anchoredPosition.y + model->sizeDelta.y * model->pivot.y + SPACING;
+            content_->sizeDelta.y = std::max(contentHeight_, below);
+        }
+    }
+    rows_.push_back(row->GetHandle());
+    return row;
+}
+
+void RowList::Clear() {
+    for (const auto& handle : rows_) {
+        if (platform::SceneObject* row = handle.Get()) row->GetScene().Destroy(*row);
+    }
+    rows_.clear();
+    if (content_ != nullptr) content_->sizeDelta.y = contentHeight_;
+}
+
+void RowList::ScrollToTop() {
+    if (content_ != nullptr) content_->anchoredPosition = {0.0f, 0.0f};
+}
+
+void RowList::SetText(platform::SceneObject& row, std::string_view name, std::string text, bool fromOutside) {
+    platform::SceneObject* found = BaseView::FindRecursive(row, name);
+    auto* shown = found != nullptr ? found->GetComponent<platform::UiText>() : nullptr;
+    if (shown == nullptr) return;
+    shown->richText = !fromOutside;
+    shown->text = std::move(text);
+}
+
+void RowList::MarkOwn(platform::SceneObject& row) {
+    if (auto* image = row.GetComponent<platform::UiImage>()) image->color = OWN_ROW_COLOR;
+}
+
+std::vector<platform::SceneObject*> RowList::Rows() const {
+    std::vector<platform::SceneObject*> rows;
+    for (const auto& handle : rows_) {
+        if (platform::SceneObject* row = handle.Get()) rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace quillmere

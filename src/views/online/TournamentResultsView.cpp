@@ -1,0 +1,99 @@
+#include "views/online/TournamentResultsView.h"
+
+#include <string>
+#include <utility>
+
+#include "game/Game.h"
+#include "game/ViewInterfaces.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/GameData.h"
+
+namespace quillmere {
+void TournamentResultsView::Create() {
+    FindPopup("TournamentTitle");
+    tournamentTitle = body;
+    if (tournamentTitle != nullptr) tournamentTitle->richText = false;  // the back end's title, shown as it is
+    content = FindRecursive<platform::RectTransform>("Content");
+    loadingSpinner = FindRecursive("LoadingSpinner");
+    leaderboardEntries.Find(*this, "_Views/TournamentResults", "TournamentEntry");
+
+    if (close != nullptr) {
+        close->AddListener([this]() {
+            Unload();
+            game->Play("settings_hide");
+            game->data.ClearTournament();
+            if (auto* goals = game->ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
+            game->views->Change(View::Menu, true);
+        });
+    }
+    if (platform::Button* board = FindButton("ViewGameBoard")) {
+        // The final board stays in view; the next press on it brings this screen back.
+        board->AddListener([this]() { game->views->PopToPrevious(false); });
+    }
+    if (platform::Button* retry = FindButton("RetryButton")) {
+        retry->AddListener([this]() {
+            Unload();
+            game->views->PopToPrevious(false);
+            game->LoadTournament(game->data.currentTournament);
+            game->Play("tournament_play_again");
+        });
+    }
+}
+
+void TournamentResultsView::Visible(bool visible, bool /*animate*/) { Object().SetActive(visible); }
+
+void TournamentResultsView::Open(float delay) {
+    AnimatePopupIn(delay + 0.1f, delay, [this]() { leaderboardEntries.ScrollToTop(); });
+    game->Play(delay > 1.0f ? "tournament_results" : "settings_show");
+    Load();
+}
+
+void TournamentResultsView::Load() {
+    if (resultsFromApi) return;
+    postResultsCoroutine.Stop();
+    if (loadingSpinner != nullptr) loadingSpinner->SetActive(true);
+    if (tournamentTitle != nullptr) tournamentTitle->text = game->currentLevel().tournamentTitle;
+    // The answer comes here only while the request is held: it goes with this view.
+    postResultsCoroutine = game->webApi->PostTournamentResults(
+        game->data, [this](std::optional<TournamentResultsFromApi> answer) { Answered(std::move(answer)); });
+}
+
+void TournamentResultsView::Answered(std::optional<TournamentResultsFromApi> answer) {
+    if (!answer) {
+        game->Toast(POST_FAILED, 2.0f);
+        return;
+    }
+    if (loadingSpinner != nullptr) loadingSpinner->SetActive(false);
+    // A refused attempt is not ranked; the ranking without it still shows.
+    if (!answer->accepted) game->Toast(POST_FAILED, 2.0f);
+    resultsFromApi = std::move(answer);
+    ShowResults(resultsFromApi->results);
+}
+
+void TournamentResultsView::ShowResults(const std::vector<TournamentResultFromApi>& results) {
+    leaderboardEntries.Clear();
+    const std::string own = game->account->currentId();
+    int rank = 0;
+    for (const TournamentResultFromApi& result : results) {
+        platform::SceneObject* row = leaderboardEntries.Add();
+        if (row == nullptr) return;
+        ++rank;
+        if (!own.empty() && result.id == own) RowList::MarkOwn(*row);
+        RowList::SetText(*row, "Rank", std::to_string(rank) + ".");
+        RowList::SetText(*row, "Name", result.name, true);
+        RowList::SetText(*row, "Level", "LEVEL " + std::to_string(result.level));
+        RowList::SetText(*row, "Score", std::to_string(result.score));
+    }
+}
+
+void TournamentResultsView::Unload() {
+    postResultsCoroutine.Stop();
+    resultsFromApi.reset();
+    leaderboardEntries.Clear();
+    if (loadingSpinner != nullptr) loadingSpinner->SetActive(true);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,172 @@
+// Journeys of the online screens: the real game, headless and scripted
+// (online-*.qms), against a real quillmere-server on loopback with a data
+// folder of its own, started and stopped here around the scripts.
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "online/Authentication.h"
+#include "online/Backend.h"
+#include "online/OnlineFixture.h"
+#include "online/WebApiClients.h"
+#include "progress/GameData.h"
+
+namespace quillmere::online::test {
+namespace {
+
+const std::string SCRIPTS = QUILLMERE_JOURNEYS;
+
+class OnlineJourneysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.Start());
+        ASSERT_TRUE(server_.Command("tournament add --id cup-1 --name \"Winter Cup\" --levels " + SCRIPTS +
+                                    "/online-cup.json --number 1"));
+    }
+
+    // The game on the player's folder, running `script`; its exit code (its
+    // output is shown when it is not 0).
+    int Play(const std::string& script, const std::string& server = {}) {
+        const std::filesystem::path log = player_.path() / (script + ".log");
+        // The game draws its pictures offscreen with Mesa, which keeps a few allocations for good.
+        const std::string line = "cd \"" + std::string(QUILLMERE_PICTURES) + "\" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \"" + QUILLMERE_GAME_PROGRAM +
+                                 "\" --headless --seed 1 --server " + (server.empty() ? server_.url() : server) +
+                                 " --data-dir \"" + player_.path().string() + "\" --script \"" + SCRIPTS + "/" + script +
+                                 "\" > \"" + log.string() + "\" 2>&1";
+        const int status = std::system(line.c_str());
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code != 0) {
+            std::ifstream in(log);
+            std::stringstream out;
+            out << in.rdbuf();
+            ADD_FAILURE() << script << " exited with " << code << ":\n" << out.str();
+        }
+        return code;
+    }
+    // The player's saved game as the game left it, changed by `change` and stored again.
+    GameData Saved(const std::function<void(GameData&)>& change = {}) {
+        SettingsStore::SetShared(std::make_unique<SettingsStore>(player_.path()));
+        GameData data = GameData::LoadSavedData();
+        if (change) {
+            change(data);
+            data.Save();
+        }
+        SettingsStore::SetShared(nullptr);
+        return data;
+    }
+    // The back end's verdict on the game's attempt: its line among the attempts of "results".
+    std::string GamesVerdict() {
+        std::istringstream results(server_.Command("results cup-1").value_or(""));
+        std::string line, verdict;
+        bool attempts = false;
+        while (std::getline(results, line)) {
+            attempts = attempts || line == "attempts:";
+            if (attempts && line.find("  Quillmerer  ") != std::string::npos) verdict = line;
+        }
+        return verdict;
+    }
+    // Another player's honest attempt at "cup-1": `moves` of the hint's swipes at most.
+    bool AddAttempt(const std::string& name, int moves) {
+        TempFolder folder;
+        WebRequests requests;
+        Authentication auth(requests, server_.url(), folder.path());
+        Backend backend(requests, auth);
+        std::optional<bool> signedUp;
+        auth.SignUpAnonymously([&](bool ok) { signedUp = ok; }).Detach();
+        if (!PumpUntil(requests, [&] { return signedUp.has_value(); }) || !*signedUp) return false;
+        WebTournamentLoader loader(backend);
+        std::optional<std::optional<TournamentRecord>> loaded;
+        loader.Load("cup-1", [&](std::optional<TournamentRecord> record) { loaded = std::move(record); });
+        if (!PumpUntil(requests, [&] { return loaded.has_value(); }) || !*loaded) return false;
+        GameData data;
+        data.name = name;
+        data.level = 3 + moves;
+        data.tournamentAttemps = 1;
+        Level& attempt = data.currentLevel = (*loaded)->level;
+        attempt.tournamentId = "cup-1";
+        attempt.ClearGoals();
+        attempt.Initialize(-1);
+        for (int move = 0; move < moves && attempt.GetBestDirection() != Direction::None; ++move) {
+            attempt.Step(attempt.GetBestDirection(), true);
+        }
+        WebApiClient api(backend);
+        std::optional<std::optional<TournamentResultsFromApi>> ranking;
+        WebRequest post = api.PostTournamentResults(data, [&](auto answer) { ranking = std::move(answer); });
+        return PumpUntil(requests, [&] { return ranking.has_value(); }) && *ranking && (**ranking).accepted;
+    }
+    void AddAttempts() {
+        for (const auto& [name, moves] : {std::pair{"Ann", 40}, std::pair{"Bo", 25}, std::pair{"Cleo", 12},
+                                          std::pair{"Dev", 6}, std::pair{"Eli", 2}}) {
+            ASSERT_TRUE(AddAttempt(name, moves)) << name;
+        }
+    }
+    // A player of the back end with a cloud document of that name and level;
+    // its account is kept in `folder` (the game's, for the game's own player).
+    bool AddPlayer(const std::filesystem::path& folder, const std::string& name, int level) {
+        WebRequests requests;
+        Authentication auth(requests, server_.url(), folder);
+        Backend backend(requests, auth);
+        std::optional<bool> signedUp;
+        auth.SignUpAnonymously([&](bool ok) { signedUp = ok; }).Detach();
+        if (!PumpUntil(requests, [&] { return signedUp.has_value(); }) || !*signedUp) return false;
+        std::optional<bool> written;
+        backend.Call("PATCH", "/v1/users/" + auth.currentId(), Json{{"name", name}, {"level", level}},
+                     [&](const HttpResponse& response) { written = response.Ok(); })
+            .Detach();
+        return PumpUntil(requests, [&] { return written.has_value(); }) && *written;
+    }
+
+    TestServer server_;
+    TempFolder player_;
+};
+
+TEST_F(OnlineJourneysTest, ALinkOpensTheTournamentAndAFailedAttemptIsPostedAndRanked) {
+    AddAttempts();
+    ASSERT_EQ(Play("online-tournament-start.qms"), 0);
+    ASSERT_EQ(Play("online-tournament.qms"), 0);
+    EXPECT_TRUE(GamesVerdict().ends_with("accepted")) << GamesVerdict();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(QUILLMERE_PICTURES) / "online-results.png"));
+}
+
+TEST_F(OnlineJourneysTest, AForgedScoreIsRefusedByTheBackEndAndTheGameSaysSo) {
+    AddAttempts();
+    ASSERT_EQ(Play("online-tournament-start.qms"), 0);
+    const GameData forged = Saved([](GameData& data) { data.currentLevel.score += 500; });
+    ASSERT_EQ(forged.currentLevel.tournamentId, "cup-1");
+    ASSERT_EQ(Play("online-forged.qms"), 0);
+    EXPECT_NE(GamesVerdict().find("REJECTED: the posted score does not match"), std::string::npos) << GamesVerdict();
+}
+
+TEST_F(OnlineJourneysTest, WithTheBackEndDownTheGameSaysSoAndLosesNothing) {
+    ASSERT_EQ(Play("online-tournament-start.qms"), 0);
+    const std::string url = server_.url();
+    server_.Stop();
+    ASSERT_EQ(Play("online-down.qms", url), 0);
+    const GameData kept = Saved();
+    EXPECT_EQ(kept.level, 1);
+    EXPECT_EQ(kept.tournamentRewardsCompleted.front(), "cup-1_5");
+}
+
+TEST_F(OnlineJourneysTest, TheTopPlayersAreListedWithThePlayersOwnRowMarked) {
+    const std::pair<const char*, int> others[] = {{"Ann", 212}, {"Bo", 97}, {"Cleo <b>", 40}, {"Dev", 31},
+                                                  {"Eli", 8},   {"Fay", 5}, {"Gus", 3},        {"Hana", 2}};
+    for (const auto& [name, level] : others) {
+        TempFolder folder;
+        ASSERT_TRUE(AddPlayer(folder.path(), name, level)) << name;
+    }
+    ASSERT_TRUE(AddPlayer(player_.path(), "Robin", 12));
+    // The game opens on the menu: no level is in progress.
+    Saved([](GameData& data) {
+        data.name = "Robin";
+        data.level = 12;
+        data.currentLevel.started = false;
+    });
+    ASSERT_EQ(Play("online-top-players.qms"), 0);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(QUILLMERE_PICTURES) / "online-top-players.png"));
+}
+
+}  // namespace
+}  // namespace quillmere::online::test

@@ -1,0 +1,210 @@
+#pragma once
+
+// What the online screens' tests share: the whole game scene, headless on a
+// 1080 × 1920 screen, with the web API, the account and the tournament
+// loader replaced by ones the test answers for, so that each answer comes
+// when and as the test says.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "game/Game.h"
+#include "platform/core/Random.h"
+#include "platform/core/SettingsStore.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/loop/FrameLoop.h"
+#include "platform/render/Camera.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/Avatars.h"
+#include "progress/Dragons.h"
+#include "progress/GameData.h"
+#include "resources/GameResources.h"
+#include "views/GameScene.h"
+#include "views/GameViews.h"
+
+namespace quillmere::viewtest {
+
+// A call the test answers: its completion runs only if the caller still holds it.
+template <class T>
+struct Pending {
+    std::shared_ptr<WebRequest::State> state;
+    std::function<void(std::optional<T>)> onAnswer;
+
+    bool Answer(std::optional<T> answer) {
+        if (!state || !WebRequest::Finish(*state)) return false;
+        onAnswer(std::move(answer));
+        return true;
+    }
+};
+
+class AnsweredWebApi final : public WebApi {
+public:
+    std::vector<Pending<LeaderboardFromApi>> leaderboards;
+    std::vector<Pending<TournamentResultsFromApi>> posts;
+    std::vector<Level> posted;  // the attempt of each post
+
+    WebRequest GetLeaderboard(std::function<void(std::optional<LeaderboardFromApi>)> onAnswer) override {
+        WebRequest call = WebRequest::New();
+        leaderboards.push_back({call.state(), std::move(onAnswer)});
+        return call;
+    }
+    WebRequest PostTournamentResults(const GameData& data,
+                                     std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) override {
+        WebRequest call = WebRequest::New();
+        posts.push_back({call.state(), std::move(onAnswer)});
+        posted.push_back(data.currentLevel);
+        return call;
+    }
+};
+
+class TestAccount final : public AccountHandler {
+public:
+    std::string id = "player-1";
+    int googleSignIns = 0;
+    int appleSignIns = 0;
+    int signOuts = 0;
+
+    bool IsSignedIn() const override { return false; }
+    std::string currentId() const override { return id; }
+    void SyncGameDataToCloud(GameData&) override {}
+    void RestoreDataFromServer(const std::string&) override {}
+    void LoginWithGoogle() override { ++googleSignIns; }
+    void LoginWithApple() override { ++appleSignIns; }
+    void SignOut() override { ++signOuts; }
+    void AskToLoadGameFromCloudIfHigherLevel() override {}
+};
+
+class AnsweredTournaments final : public TournamentLoader {
+public:
+    std::vector<std::pair<std::string, std::function<void(std::optional<TournamentRecord>)>>> loads;
+    void Load(const std::string& id, std::function<void(std::optional<TournamentRecord>)> done) override {
+        loads.emplace_back(id, std::move(done));
+    }
+};
+
+class OnlineViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("quillmere-online-views-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
+        Random::Shared().InitState(1);
+        GameResources::RegisterAll(resources);
+    }
+    void TearDown() override {
+        loop.GetScene().Clear();
+        SettingsStore::SetShared(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    // Builds the scene and runs its first frame. The menu and the board are
+    // plain views, so that what is tested here does not hang on those screens;
+    // `configure` may change the services first.
+    Game& Start(const std::function<void(GameServices&)>& configure = {}) {
+        GameServices services;
+        services.loop = &loop;
+        services.resources = &resources;
+        services.views = GameViews();
+        for (View plain : {View::Menu, View::Level}) {
+            services.views[plain] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<BaseView>(); };
+        }
+        services.makeWebApi = [this](Game&) {
+            auto made = std::make_unique<AnsweredWebApi>();
+            webApi = made.get();
+            return made;
+        };
+        services.makeAccount = [this](Game&) {
+            auto made = std::make_unique<TestAccount>();
+            account = made.get();
+            return made;
+        };
+        services.makeTournamentLoader = [this](Game&) {
+            auto made = std::make_unique<AnsweredTournaments>();
+            tournaments = made.get();
+            return made;
+        };
+        if (configure) configure(services);
+        loop.SetSetup([this, services](platform::Scene& scene) { game = &GameScene::Build(scene, services); });
+        loop.RunFrame();
+        return *game;
+    }
+
+    // A tournament board of the catalogue's first level, played as the controller starts one.
+    static Level TournamentBoard(int one = 40, int two = 150, int three = 1000) {
+        Level board = *GameData::CatalogueLevel(1);
+        board.tournamentId = "cup-1";
+        board.tournamentTitle = "Winter Cup";
+        board.oneStarLimit = one;
+        board.twoStarLimit = two;
+        board.threeStarLimit = three;
+        board.ClearGoals();
+        board.Initialize(-1);
+        return board;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) loop.RunFrame();
+    }
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    // A press and release on the button's middle, a frame each.
+    void Click(const platform::Button& button) {
+        const glm::vec2 at = button.Object().GetComponent<platform::RectTransform>()->ScreenRect().Center();
+        backend.PressPointer(at);
+        loop.RunFrame();
+        backend.ReleasePointer(at);
+        loop.RunFrame();
+    }
+    // Clicks the active button of that name in the view; false when there is none.
+    bool Click(View view, std::string_view name) {
+        BaseView* shown = game->views->Get(view);
+        platform::Button* button = shown != nullptr ? shown->FindRecursive<platform::Button>(name) : nullptr;
+        if (button == nullptr) return false;
+        Click(*button);
+        return true;
+    }
+    // A press on the screen point where a world point shows.
+    void Tap(glm::vec3 world) {
+        const glm::vec2 at = platform::Camera::Main(loop.GetScene())->WorldToScreenPoint(world);
+        backend.PressPointer(at);
+        loop.RunFrame();
+        backend.ReleasePointer(at);
+        loop.RunFrame();
+    }
+    // The toast's text while it shows; empty when it is hidden.
+    std::string Toast() {
+        platform::SceneObject* message = loop.GetScene().FindRecursive("DisplayMessage");
+        if (message == nullptr || !message->ActiveInHierarchy()) return {};
+        return message->FindRecursive("DisplayMessageText")->GetComponent<platform::UiText>()->text;
+    }
+    static std::string TextOf(platform::SceneObject& under, std::string_view name) {
+        platform::SceneObject* found = under.FindRecursive(name);
+        auto* text = found != nullptr ? found->GetComponent<platform::UiText>() : nullptr;
+        return text != nullptr ? text->text : "<no text " + std::string(name) + ">";
+    }
+
+    std::filesystem::path folder;
+    platform::HeadlessBackend backend;
+    platform::FrameLoop loop{backend};
+    platform::Resources resources;
+    Game* game = nullptr;
+    AnsweredWebApi* webApi = nullptr;
+    TestAccount* account = nullptr;
+    AnsweredTournaments* tournaments = nullptr;
+};
+
+}  // namespace quillmere::viewtest

@@ -1,0 +1,55 @@
+#include "views/online/SignInView.h"
+
+#include "OnlineViewsFixture.h"
+#include "online/CloudAccountHandler.h"
+#include "platform/ui/RectTransform.h"
+
+namespace quillmere::viewtest {
+namespace {
+
+float YOf(BaseView& view, std::string_view name) {
+    return view.FindRecursive<platform::RectTransform>(name)->anchoredPosition.y;
+}
+
+TEST_F(OnlineViewsTest, TheSignInButtonsAskTheAccountHandlerWithGoogleFirst) {
+    Start();
+    BaseView* view = game->views->Open(View::SignIn, true);
+    ASSERT_NE(dynamic_cast<SignInView*>(view), nullptr);
+    // The layout has Apple's button above Google's; the screen puts Google's there.
+    EXPECT_GT(YOf(*view, "SignInWithGoogle"), YOf(*view, "SignInWithApple"));
+    Seconds(0.5f);
+    ASSERT_TRUE(Click(View::SignIn, "SignInWithGoogle"));
+    ASSERT_TRUE(Click(View::SignIn, "SignInWithApple"));
+    EXPECT_EQ(account->googleSignIns, 1);
+    EXPECT_EQ(account->appleSignIns, 1);
+    EXPECT_EQ(game->views->topMostView(), View::SignIn) << "it stays while a sign-in runs";
+    ASSERT_TRUE(Click(View::SignIn, "ClosePopUp"));
+    EXPECT_EQ(game->views->topMostView(), View::Level);
+}
+
+// Google and Apple each need an issuer and a client in the online settings;
+// without them the handler says so and the screen stays.
+TEST_F(OnlineViewsTest, AProviderThatIsNotSetUpIsSaidInTheToast) {
+    WebRequests requests;
+    // Nothing listens there: the anonymous sign-up fails quietly.
+    Authentication auth(requests, "http://127.0.0.1:9", folder);
+    Backend backend(requests, auth);
+    Start([&](GameServices& services) {
+        services.makeAccount = [&](Game& controller) {
+            return std::make_unique<CloudAccountHandler>(controller, backend, CloudAccountHandler::Providers{});
+        };
+    });
+    game->views->Open(View::SignIn, true);
+    Seconds(0.5f);
+    for (const auto& [button, said] : {std::pair{"SignInWithGoogle", "Google sign-in is not available."},
+                                       std::pair{"SignInWithApple", "Apple sign-in is not available."}}) {
+        ASSERT_TRUE(Click(View::SignIn, button));
+        Frames(15);
+        EXPECT_EQ(Toast(), said);
+        EXPECT_EQ(game->views->topMostView(), View::SignIn);
+    }
+    loop.GetScene().Clear();  // the handler goes before the clients it uses
+}
+
+}  // namespace
+}  // namespace quillmere::viewtest

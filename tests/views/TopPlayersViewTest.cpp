@@ -1,0 +1,82 @@
+#include "views/online/TopPlayersView.h"
+
+#include "OnlineViewsFixture.h"
+
+namespace quillmere::viewtest {
+namespace {
+
+LeaderboardFromApi Board() {
+    LeaderboardFromApi board;
+    board.leaderboard = {{"someone", 120, "Ann"}, {"player-1", 64, "Me"}, {"other", 9, "<i>Bo</i>"}};
+    return board;
+}
+
+class TopPlayersViewTest : public OnlineViewsTest {
+protected:
+    TopPlayersView& Open() {
+        auto* view = game->views->Open<TopPlayersView>(View::TopPlayers, true);
+        EXPECT_NE(view, nullptr);
+        return *view;
+    }
+    static std::vector<std::string> Rows(const TopPlayersView& view) {
+        std::vector<std::string> rows;
+        for (platform::SceneObject* row : view.leaderboardEntries.Rows()) {
+            const bool mine = row->GetComponent<platform::UiImage>()->color == RowList::OWN_ROW_COLOR;
+            rows.push_back(TextOf(*row, "Rank") + " " + TextOf(*row, "Name") + " " + TextOf(*row, "Level") +
+                           (mine ? " (mine)" : ""));
+        }
+        return rows;
+    }
+};
+
+TEST_F(TopPlayersViewTest, TheListIsAskedForOnceARunAndThePlayersRowMarked) {
+    Start();
+    TopPlayersView& view = Open();
+    ASSERT_EQ(webApi->leaderboards.size(), 1u);
+    EXPECT_TRUE(view.loadingSpinner->ActiveInHierarchy());
+    EXPECT_LT(view.safeArea->anchoredPosition.y, -1000.0f) << "it slides up from below the screen";
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(view.safeArea->anchoredPosition.y, 0.0f);
+
+    ASSERT_TRUE(webApi->leaderboards[0].Answer(Board()));
+    EXPECT_FALSE(view.loadingSpinner->ActiveInHierarchy());
+    EXPECT_EQ(Rows(view), (std::vector<std::string>{"1. Ann 120", "2. Me 64 (mine)", "3. <i>Bo</i> 9"}));
+    for (platform::SceneObject* row : view.leaderboardEntries.Rows()) {
+        EXPECT_FALSE(row->FindRecursive("Name")->GetComponent<platform::UiText>()->richText);
+    }
+
+    // Closed with its slide: the rows go once it is out of sight.
+    ASSERT_TRUE(Click(View::TopPlayers, "Close"));
+    EXPECT_EQ(game->views->topMostView(), View::Level);
+    EXPECT_EQ(view.leaderboardEntries.Count(), 3u);
+    Seconds(0.5f);
+    EXPECT_FALSE(view.Object().ActiveSelf());
+    EXPECT_EQ(view.leaderboardEntries.Count(), 0u);
+
+    // The second time the kept list shows at once, without a request or the spinner.
+    Open();
+    EXPECT_EQ(webApi->leaderboards.size(), 1u);
+    EXPECT_FALSE(view.loadingSpinner->ActiveInHierarchy());
+    EXPECT_EQ(Rows(view).size(), 3u);
+}
+
+TEST_F(TopPlayersViewTest, NoAnswerIsSaidAndTheNextOpeningAsksAgain) {
+    Start();
+    TopPlayersView& view = Open();
+    ASSERT_TRUE(webApi->leaderboards[0].Answer(std::nullopt));
+    Frames(20);
+    EXPECT_EQ(Toast(), "Could not load top players!");
+    EXPECT_FALSE(view.loadingSpinner->ActiveInHierarchy());
+    EXPECT_TRUE(Rows(view).empty());
+    game->views->PopToPrevious(false);
+
+    // Closing while the request runs stops it, quietly.
+    Open();
+    ASSERT_EQ(webApi->leaderboards.size(), 2u);
+    game->views->PopToPrevious(false);
+    EXPECT_FALSE(webApi->leaderboards[1].Answer(Board()));
+    EXPECT_TRUE(Rows(view).empty());
+}
+
+}  // namespace
+}  // namespace quillmere::viewtest

@@ -1,0 +1,127 @@
+#include "views/online/TournamentResultsView.h"
+
+#include "OnlineViewsFixture.h"
+
+namespace quillmere::viewtest {
+namespace {
+
+TournamentResultFromApi Result(std::string id, std::string name, int level, int score) {
+    return {std::move(id), level, score, std::move(name), ""};
+}
+
+class TournamentResultsViewTest : public OnlineViewsTest {
+protected:
+    // A tournament attempt that has just failed, with the results screen opened as after a swipe.
+    TournamentResultsView& FailedAttempt() {
+        Start();
+        game->data.currentTournament = "cup-1";
+        game->LoadLevel(TournamentBoard(), false);
+        game->currentLevel().score = 321;
+        game->currentLevel().ended = true;
+        game->ShowTournamentResults(1.5f);
+        auto* view = game->views->Get<TournamentResultsView>(View::TournamentResults);
+        EXPECT_NE(view, nullptr);
+        return *view;
+    }
+    static std::vector<std::vector<std::string>> Rows(const TournamentResultsView& view) {
+        std::vector<std::vector<std::string>> rows;
+        for (platform::SceneObject* row : view.leaderboardEntries.Rows()) {
+            rows.push_back({TextOf(*row, "Rank"), TextOf(*row, "Name"), TextOf(*row, "Level"), TextOf(*row, "Score")});
+        }
+        return rows;
+    }
+    static std::vector<bool> Marked(const TournamentResultsView& view) {
+        std::vector<bool> marked;
+        for (platform::SceneObject* row : view.leaderboardEntries.Rows()) {
+            marked.push_back(row->GetComponent<platform::UiImage>()->color == RowList::OWN_ROW_COLOR);
+        }
+        return marked;
+    }
+};
+
+TEST_F(TournamentResultsViewTest, TheAttemptIsPostedOnceAndItsRankingShownWithThePlayersRowMarked) {
+    TournamentResultsView& view = FailedAttempt();
+    ASSERT_EQ(webApi->posts.size(), 1u);
+    EXPECT_EQ(webApi->posted[0].tournamentId, "cup-1");
+    EXPECT_EQ(webApi->posted[0].score, 321);
+    EXPECT_TRUE(view.loadingSpinner->ActiveInHierarchy());
+    EXPECT_EQ(view.tournamentTitle->text, "Winter Cup");
+    EXPECT_FALSE(view.tournamentTitle->richText) << "a title from outside is shown as the text it is";
+
+    TournamentResultsFromApi answer;
+    answer.results = {Result("someone", "Ann", 40, 900), Result("player-1", "Me <b>", 3, 321), Result("other", "Bo", 12, 20)};
+    ASSERT_TRUE(webApi->posts[0].Answer(answer));
+    EXPECT_FALSE(view.loadingSpinner->ActiveInHierarchy());
+    EXPECT_EQ(Rows(view), (std::vector<std::vector<std::string>>{{"1.", "Ann", "LEVEL 40", "900"},
+                                                                  {"2.", "Me <b>", "LEVEL 3", "321"},
+                                                                  {"3.", "Bo", "LEVEL 12", "20"}}));
+    EXPECT_EQ(Marked(view), (std::vector<bool>{false, true, false}));
+    for (platform::SceneObject* row : view.leaderboardEntries.Rows()) {
+        EXPECT_FALSE(row->FindRecursive("Name")->GetComponent<platform::UiText>()->richText);
+    }
+    EXPECT_FALSE(view.leaderboardEntries.Template()->ActiveSelf()) << "the template row stays hidden";
+    EXPECT_EQ(Toast(), "");
+
+    // Looking at the board and coming back shows the same ranking without posting again.
+    Seconds(2.0f);
+    ASSERT_TRUE(Click(View::TournamentResults, "ViewGameBoard"));
+    EXPECT_EQ(game->views->topMostView(), View::Level);
+    game->ShowTournamentResults(0.0f);
+    EXPECT_EQ(webApi->posts.size(), 1u);
+    EXPECT_EQ(Rows(view).size(), 3u);
+
+    // Forgotten, it is posted again.
+    view.Unload();
+    EXPECT_TRUE(Rows(view).empty());
+    EXPECT_TRUE(view.loadingSpinner->ActiveInHierarchy());
+    view.Load();
+    EXPECT_EQ(webApi->posts.size(), 2u);
+}
+
+TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSaidOverItsRanking) {
+    TournamentResultsView& view = FailedAttempt();
+    ASSERT_TRUE(webApi->posts[0].Answer(std::nullopt));
+    Frames(20);
+    EXPECT_EQ(Toast(), TournamentResultsView::POST_FAILED);
+    EXPECT_TRUE(view.loadingSpinner->ActiveInHierarchy());
+    EXPECT_TRUE(Rows(view).empty());
+
+    // The back end refused the attempt: the others' ranking, without the player.
+    view.Unload();
+    view.Load();
+    ASSERT_EQ(webApi->posts.size(), 2u);
+    Seconds(3.0f);
+    EXPECT_EQ(Toast(), "");
+    TournamentResultsFromApi refused;
+    refused.results = {Result("someone", "Ann", 40, 900)};
+    refused.accepted = false;
+    ASSERT_TRUE(webApi->posts[1].Answer(refused));
+    Frames(20);
+    EXPECT_EQ(Toast(), TournamentResultsView::POST_FAILED);
+    EXPECT_EQ(Rows(view), (std::vector<std::vector<std::string>>{{"1.", "Ann", "LEVEL 40", "900"}}));
+    EXPECT_EQ(Marked(view), std::vector<bool>{false});
+}
+
+TEST_F(TournamentResultsViewTest, ClosingLeavesTheTournamentForTheMenuAndAnAnswerAfterItIsDropped) {
+    TournamentResultsView& view = FailedAttempt();
+    Seconds(2.0f);
+    ASSERT_TRUE(Click(View::TournamentResults, "ClosePopUp"));
+    EXPECT_EQ(game->views->topMostView(), View::Menu);
+    EXPECT_FALSE(game->currentLevel().isTournament()) << "the campaign's level is back";
+    EXPECT_EQ(game->data.currentTournament, "");
+    EXPECT_FALSE(webApi->posts[0].Answer(TournamentResultsFromApi{})) << "the post was stopped";
+    EXPECT_TRUE(Rows(view).empty());
+}
+
+TEST_F(TournamentResultsViewTest, PlayingAgainAsksForTheSameTournament) {
+    FailedAttempt();
+    Seconds(2.0f);
+    ASSERT_TRUE(Click(View::TournamentResults, "RetryButton"));
+    ASSERT_EQ(tournaments->loads.size(), 1u);
+    EXPECT_EQ(tournaments->loads[0].first, "cup-1");
+    EXPECT_EQ(game->views->topMostView(), View::LoadingSpinner);
+    EXPECT_FALSE(webApi->posts[0].Answer(TournamentResultsFromApi{})) << "the old post was stopped";
+}
+
+}  // namespace
+}  // namespace quillmere::viewtest
