@@ -612,6 +612,12 @@ glm::mat4 RectModel(glm::vec2 center, glm::vec2 size) {
     return glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(center, 0, 1));
 }
 
+// A turn in the screen's plane (RectTransform::ScreenTurn) as a model matrix.
+glm::mat4 TurnModel(const glm::mat3& turn) {
+    return glm::mat4(glm::vec4(turn[0].x, turn[0].y, 0, 0), glm::vec4(turn[1].x, turn[1].y, 0, 0), glm::vec4(0, 0, 1, 0),
+                     glm::vec4(turn[2].x, turn[2].y, 0, 1));
+}
+
 }  // namespace
 
 void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize) {
@@ -641,6 +647,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             const RectTransform* rect = object->GetComponent<RectTransform>();
             if (rect == nullptr) continue;
             const Rect area = rect->ScreenRect();
+            const glm::mat4 turn = TurnModel(rect->ScreenTurn());
             // Screen points per canvas unit here, with every scale above.
             const Rect local = rect->LocalRect();
             const float scale = area.size.y > 0.0f && local.size.y > 0.0f ? area.size.y / local.size.y
@@ -648,7 +655,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
                 const unsigned texture = Texture(image->sprite);
                 for (const NineSlice::Quad& piece : image->Pieces(area, scale)) {
-                    Quad(RectModel(piece.rect.Center(), piece.rect.size), image->color, texture, piece.uvMin, piece.uvMax);
+                    Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, texture, piece.uvMin, piece.uvMax);
                 }
             }
             const UiText* text = object->GetComponent<UiText>();
@@ -666,7 +673,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                         const auto index = static_cast<std::size_t>(piece.sprite);
                         const auto sprite = index < text->spriteSheet.size() ? text->spriteSheet[index] : nullptr;
                         const float side = piece.width * scale;
-                        Quad(RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
+                        Quad(turn * RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
                              sprite ? glm::vec4(1.0f) : text->color, Texture(sprite));
                         continue;
                     }
@@ -675,7 +682,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                     // The raster is `raster` pixels per em: scaled to the letter size, left edge where laid out.
                     const glm::vec2 size = glm::vec2(static_cast<float>(image->width), static_cast<float>(image->height)) *
                                            (letter / static_cast<float>(raster));
-                    Quad(RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, Texture(image));
+                    Quad(turn * RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, Texture(image));
                 }
             }
         }
