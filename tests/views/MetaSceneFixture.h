@@ -83,6 +83,8 @@ protected:
         services.resources = &resources;
         services.audioData = &audio;
         services.views = GameViews();
+        services.makeRewardedAds = makeRewardedAds;
+        for (const auto& [view, make] : extraViews) services.views.try_emplace(view, make);
         for (View stand : {View::Menu, View::Level}) {
             services.views.try_emplace(stand, [](platform::SceneObject& object) -> BaseView& {
                 return object.AddComponent<StandInView>();
@@ -137,6 +139,8 @@ protected:
     AudioData audio = AudioCatalogue::Create();
     test::FakeAudioDevice device;
     Game* game = nullptr;
+    std::function<std::unique_ptr<RewardedAdService>(Game&)> makeRewardedAds;  // offline when unset
+    ViewClasses extraViews;  // views a test adds before Start, where the game has none
 };
 
 }  // namespace quillmere::viewtest

@@ -51,9 +51,9 @@ void Show(SceneObject* object, bool shown) {
     if (object != nullptr) object->SetActive(shown);
 }
 
-// The extent of the chest's own mesh at scale 1 (its body; the lid sits on top).
-glm::vec3 ModelSize(const SceneObject& chest) {
-    const auto* renderer = chest.GetComponent<platform::MeshRenderer>();
+// The extent of a model's first mesh at scale 1 (a chest's body: its lid sits on top).
+glm::vec3 ModelSize(const SceneObject& model) {
+    const auto* renderer = model.GetComponentInChildren<platform::MeshRenderer>(true);
     if (renderer == nullptr || !renderer->mesh || renderer->mesh->positions.empty()) return glm::vec3(1.0f);
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(std::numeric_limits<float>::lowest());
@@ -296,6 +296,8 @@ void OpenChestView::OpenTheChest() {
         if (itemPool_ != nullptr) {
             SceneObject& item = itemPool_->Get();
             item_ = item.GetHandle();
+            const glm::vec3 size = ModelSize(item);
+            itemSize_ = std::max(size.x, size.y);
             const platform::Handle<SceneObject> handle = item_;
             itemSpin_ = AnimationExtensions::AnimateLoop(
                 *this,
@@ -329,7 +331,7 @@ void OpenChestView::LateUpdate() {
     const platform::Camera* camera = platform::Camera::Main(GetScene());
     const glm::vec3 up = camera != nullptr ? camera->Object().Rotation() * Rotations::UP : Rotations::UP;
     item->SetPosition(LabelPoint(ITEM_DISTANCE) + up * meta::WorldSize(*label, ITEM_RAISE));
-    item->localScale = glm::vec3(meta::WorldSize(*label, ITEM_SIZE));
+    item->localScale = glm::vec3(meta::WorldSize(*label, ITEM_SIZE) / itemSize_);
 }
 
 void OpenChestView::ReturnItem() {

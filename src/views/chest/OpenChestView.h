@@ -103,6 +103,7 @@ private:
     std::optional<ChestReward> reward_;
     platform::Handle<platform::SceneObject> item_;
     platform::ObjectPool* itemPool_ = nullptr;
+    float itemSize_ = 1.0f;  // the item model's height or width, whichever is more
     float labelRestY_ = 0.0f;
     Stage stage_ = Stage::Idle;
     double waitBegan_ = 0.0;
