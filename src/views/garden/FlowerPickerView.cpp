@@ -10,6 +10,7 @@
 #include "game/Dialog.h"
 #include "game/Game.h"
 #include "platform/core/Files.h"
+#include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -51,7 +52,8 @@ glm::quat AboutScreenAxis(float degrees) { return glm::angleAxis(glm::radians(de
 }  // namespace
 
 void FlowerPickerView::Create() {
-    if (auto* close = FindRecursive<platform::Button>("Close")) {
+    close = FindRecursive<platform::Button>("Close");
+    if (close != nullptr) {
         close->AddListener([this]() {
             game->Play("flower_picker_hide");
             game->views->PopToPrevious(true);
@@ -95,6 +97,8 @@ void FlowerPickerView::CreateCards() {
         platform::SceneObject* object =
             platform::Layout::Build(*cardNode_, GetScene(), flowerCardsContainer, game->services.resources);
         if (object == nullptr) break;
+        // Named by position, so scripts and tests can press a particular card.
+        object->SetName(flowerCardTemplate->Name() + std::to_string(position));
         // Five to a row, hanging from the content's top edge, each in the middle of its column.
         if (auto* rect = object->GetComponent<platform::RectTransform>()) {
             const int column = position % COLUMNS;
@@ -170,6 +174,11 @@ void FlowerPickerView::ResetCardRotations() {
 }
 
 void FlowerPickerView::Update() {
+    // The desktop's Escape closes the picker as it closes pop-ups.
+    if (close != nullptr && GetInput().KeyPressedThisFrame(platform::Key::Back) && game->views->IsCurrent(View::FlowerPicker)) {
+        close->Click();
+        return;
+    }
     if (!game->data.CanUnlockNewFlower()) return;
     // Locked cards call for a tap while a new kind waits to be unlocked.
     const float wobble = WOBBLE_DEGREES * static_cast<float>(std::sin(6.0 * GetTime().runningTime));

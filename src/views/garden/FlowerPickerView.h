@@ -11,6 +11,7 @@
 namespace quillmere {
 
 namespace platform {
+class Button;
 class RectTransform;
 class ScrollList;
 class UiText;
@@ -36,6 +37,7 @@ public:
     platform::UiText* flowerProgressText = nullptr;
     platform::UiText* flowerInfoText = nullptr;
     platform::ScrollList* scroll = nullptr;
+    platform::Button* close = nullptr;  // "Close"
     int currentlyFocusedFlower = 0;  // the garden spot being edited
 
     void Create() override;

@@ -67,6 +67,13 @@ TEST_F(FlowerPickerViewTest, FiftyCardsShowTheUnlockedKindsAndTheSpotsChoice) {
     const auto* sixth = picker.cards[5].object->GetComponent<platform::RectTransform>();
     EXPECT_NEAR(first->ScreenRect().Center().x, sixth->ScreenRect().Center().x, 1e-3f);
     EXPECT_LT(sixth->ScreenRect().Center().y, first->ScreenRect().Center().y);
+    EXPECT_EQ(picker.cards[7].object->Name(), "FlowerCard7");
+    // The desktop's Escape closes it.
+    backend.PressKey(platform::Key::Back);
+    Frames(1);
+    backend.ReleaseKey(platform::Key::Back);
+    Frames(1);
+    EXPECT_FALSE(game->views->IsVisible(View::FlowerPicker));
 }
 
 TEST_F(FlowerPickerViewTest, AnUnlockedCardGrowsInTheSpotBeingEdited) {
