@@ -89,12 +89,12 @@ void NightTimeView::SetNightTime(bool night, bool animate, float time) {
     if (animate && night == isNight) return;
     isNight = night;
     StopRoutine(animation);
-    // A fade that turns back midway starts from the darkness it reached.
     if (!animate) {
         SetDarkness(night ? 1.0f : 0.0f);
         Show(night);
         return;
     }
+    // Either fade starts from the darkness shown, so one that turns back midway does not jump.
     if (night) {
         if (game->audio != nullptr) game->audio->Play("night_falls", true);
         Show(true);
