@@ -25,6 +25,15 @@
 #include "views/online/TournamentThreeStarsView.h"
 #include "views/online/TournamentsPopUpView.h"
 #include "views/online/TwoPlayerView.h"
+#include "views/chest/OpenChestView.h"
+#include "views/garden/FlowerFallenAsleepView.h"
+#include "views/garden/FlowerPickedView.h"
+#include "views/garden/FlowerPickerView.h"
+#include "views/garden/FlowersView.h"
+#include "views/garden/FlowerWillBeLostView.h"
+#include "views/night/NightInfoView.h"
+#include "views/night/NightSkipView.h"
+#include "views/night/NightTimeView.h"
 
 namespace quillmere {
 namespace {
@@ -62,6 +71,15 @@ ViewClasses GameViews() {
     classes[View::TournamentAvatar] = Make<TournamentAvatarView>();
     classes[View::TournamentOverwrite] = Make<TournamentOverwriteView>();
     classes[View::TournamentThreeStars] = Make<TournamentThreeStarsView>();
+    classes[View::OpenChest] = Make<OpenChestView>();
+    classes[View::Flowers] = Make<FlowersView>();
+    classes[View::FlowerPicker] = Make<FlowerPickerView>();
+    classes[View::FlowerPicked] = Make<FlowerPickedView>();
+    classes[View::FlowerWillBeLost] = Make<FlowerWillBeLostView>();
+    classes[View::FlowerFallenAsleep] = Make<FlowerFallenAsleepView>();
+    classes[View::NightTime] = Make<NightTimeView>();
+    classes[View::NightSkip] = Make<NightSkipView>();
+    classes[View::NightInfo] = Make<NightInfoView>();
     return classes;
 }
 

@@ -613,15 +613,10 @@ glm::mat4 RectModel(glm::vec2 center, glm::vec2 size) {
     return glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(center, 0, 1));
 }
 
-// An element's own turn about the screen's axis spins its picture about its
-// pivot (a turning glow); its rect and its children's places stay as laid out.
-glm::mat4 OwnTurn(const SceneObject& object, const RectTransform& rect, const Rect& area) {
-    const glm::vec3 right = object.localRotation * glm::vec3(1.0f, 0.0f, 0.0f);
-    const float angle = std::atan2(right.y, right.x);
-    if (angle == 0.0f) return glm::mat4(1.0f);
-    const glm::vec3 pivot(area.min + area.size * rect.pivot, 0.0f);
-    return glm::translate(glm::mat4(1.0f), pivot) * glm::rotate(glm::mat4(1.0f), angle, glm::vec3(0.0f, 0.0f, 1.0f)) *
-           glm::translate(glm::mat4(1.0f), -pivot);
+// A turn in the screen's plane (RectTransform::ScreenTurn) as a model matrix.
+glm::mat4 TurnModel(const glm::mat3& turn) {
+    return glm::mat4(glm::vec4(turn[0].x, turn[0].y, 0, 0), glm::vec4(turn[1].x, turn[1].y, 0, 0), glm::vec4(0, 0, 1, 0),
+                     glm::vec4(turn[2].x, turn[2].y, 0, 1));
 }
 
 }  // namespace
@@ -653,13 +648,13 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             const RectTransform* rect = object->GetComponent<RectTransform>();
             if (rect == nullptr) continue;
             const Rect area = rect->ScreenRect();
+            const glm::mat4 turn = TurnModel(rect->ScreenTurn());
             // Screen points per canvas unit here, with every scale above.
             const Rect local = rect->LocalRect();
             // An element scaled to nothing (popping in from 0) draws nothing, its text included.
             const float scale = local.size.y > 0.0f ? area.size.y / local.size.y : canvas->ScaleFactor();
             if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
                 const unsigned texture = Texture(image->sprite);
-                const glm::mat4 turn = OwnTurn(*object, *rect, area);
                 for (const NineSlice::Quad& piece : image->Pieces(area, scale)) {
                     Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, texture, piece.uvMin, piece.uvMax);
                 }
@@ -679,7 +674,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                         const auto index = static_cast<std::size_t>(piece.sprite);
                         const auto sprite = index < text->spriteSheet.size() ? text->spriteSheet[index] : nullptr;
                         const float side = piece.width * scale;
-                        Quad(RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
+                        Quad(turn * RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
                              sprite ? glm::vec4(1.0f) : text->color, Texture(sprite));
                         continue;
                     }
@@ -688,7 +683,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                     // The raster is `raster` pixels per em: scaled to the letter size, left edge where laid out.
                     const glm::vec2 size = glm::vec2(static_cast<float>(image->width), static_cast<float>(image->height)) *
                                            (letter / static_cast<float>(raster));
-                    Quad(RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, Texture(image));
+                    Quad(turn * RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, Texture(image));
                 }
             }
         }

@@ -1,5 +1,9 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 
@@ -61,6 +65,27 @@ Rect RectTransform::ScreenRect() const {
     glm::vec2 b = rect.Max() * scale + offset;
     const glm::vec2 low = glm::min(a, b);
     return Rect{low, glm::max(a, b) - low};
+}
+
+glm::mat3 RectTransform::ScreenTurn() const {
+    glm::mat3 turn(1.0f);
+    for (const SceneObject* object = &Object(); object != nullptr; object = object->Parent()) {
+        const auto* rect = object->GetComponent<RectTransform>();
+        if (rect == nullptr) break;
+        const glm::vec3 x = object->localRotation * glm::vec3(1.0f, 0.0f, 0.0f);
+        const float angle = std::atan2(x.y, x.x);
+        if (std::abs(angle) < 1e-6f) continue;
+        const Rect area = rect->ScreenRect();
+        const glm::vec2 pivotAt = area.min + area.size * rect->pivot;
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        // p' = pivot + R (p − pivot), columns first.
+        const glm::mat3 own(glm::vec3(c, s, 0.0f), glm::vec3(-s, c, 0.0f),
+                            glm::vec3(pivotAt.x - (c * pivotAt.x - s * pivotAt.y),
+                                      pivotAt.y - (s * pivotAt.x + c * pivotAt.y), 1.0f));
+        turn = own * turn;
+    }
+    return turn;
 }
 
 }  // namespace quillmere::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/scene/Component.h"
@@ -33,6 +34,11 @@ public:
     Rect LocalRect() const;
     // Its rectangle on the screen in pixels, with every scale above it.
     Rect ScreenRect() const;
+    // How it and its parents turn in the screen's plane, each about its own
+    // pivot by its local rotation about z: screen pixel to screen pixel, the
+    // identity when none turns. Only drawing follows the turn; ScreenRect
+    // and the canvas's hit test keep the upright rectangle.
+    glm::mat3 ScreenTurn() const;
     // The canvas this element belongs to, or null.
     Canvas* GetCanvas() const;
 

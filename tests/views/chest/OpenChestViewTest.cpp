@@ -1,0 +1,194 @@
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "animation/AnimateCollectedEffect.h"
+#include "game/Dialog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "views/MetaSceneFixture.h"
+#include "views/chest/OpenChestView.h"
+
+namespace quillmere::viewtest {
+namespace {
+
+// Adverts that always reward the player.
+class RewardingAds final : public RewardedAdService {
+public:
+    void Initialize(const std::string&, bool, InitializationListener listener) override {
+        if (listener.completed) listener.completed();
+    }
+    void Show(bool, std::function<void(bool)> onComplete) override {
+        ++shown;
+        onComplete(true);
+    }
+    int shown = 0;
+};
+
+// The coin counter where this game has no top bar: it counts what lands.
+class CoinCounter final : public BaseView, public ITopBarView {
+public:
+    void LoadNextObject(Tile) override {}
+    glm::vec3 GetCoinsPosition() const override { return {2.5f, 10.0f, -18.0f}; }
+    void IncrementCoinsNumber(int increment) override { landed += increment; }
+    int landed = 0;
+};
+
+class OpenChestViewTest : public MetaSceneFixture {
+protected:
+    void SetUp() override {
+        MetaSceneFixture::SetUp();
+        extraViews[View::TopBar] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<CoinCounter>(); };
+    }
+    int Landed() { return game->views->Get<CoinCounter>(View::TopBar)->landed; }
+    // A level chest of `coins` coins waiting at level 11, opened as the menu opens it.
+    void StartWithLevelChest(int coins) {
+        PrepareMenu(11, 5);
+        Prepare([coins](GameData& data) {
+            data.unopenedChest = Chest(ChestReward::CoinsReward(coins));
+            data.unopenedChest->levelChest = true;
+        });
+        Start();
+        startCoins = game->data.coins;
+        OpenChest(*game->data.unopenedChest, true);
+    }
+    void OpenChest(const Chest& chest, bool doubleUp) {
+        model = game->InstantiateResource("_Chests/LevelChest");
+        game->OpenChest(chest, model, {2.0f, 1.0f, -15.0f}, glm::vec3(0.5f), doubleUp, [this]() { ++finished; });
+    }
+    OpenChestView& Screen() { return *game->views->Get<OpenChestView>(View::OpenChest); }
+    void TapScreen() { Tap({540.0f, 960.0f}); }
+    // Coins and boosters on their way to where they are counted.
+    int Flying() {
+        int count = 0;
+        for (platform::SceneObject* root : loop.GetScene().Roots()) count += root->GetComponent<AnimateCollectedEffect>() != nullptr;
+        return count;
+    }
+    float LidAngle() {
+        const glm::quat q = Screen().chestModel()->Find("Top")->localRotation;
+        return glm::degrees(2.0f * std::atan2(q.x, q.w));
+    }
+
+    platform::SceneObject* model = nullptr;
+    int startCoins = 0;
+    int finished = 0;
+};
+
+TEST_F(OpenChestViewTest, TheChestFliesInAndOnlyATapAfterItsFlightOpensIt) {
+    StartWithLevelChest(25);
+    ASSERT_TRUE(game->views->IsCurrent(View::OpenChest));
+    EXPECT_EQ(Played("chest_show"), 1);
+    Seconds(0.5f);
+    TapScreen();
+    EXPECT_EQ(Screen().stage(), OpenChestView::Stage::FlyingIn);
+    EXPECT_EQ(game->data.coins, startCoins);
+    Seconds(1.1f);
+    ASSERT_EQ(Screen().stage(), OpenChestView::Stage::WaitingForTap);
+    // It rests in the middle, as wide as its place on the screen, and breathes.
+    const glm::vec2 at = platform::Camera::Main(loop.GetScene())->WorldToScreenPoint(model->Position());
+    EXPECT_NEAR(at.x, 540.0f, 1.0f);
+    EXPECT_LT(at.y, 960.0f);
+    const float breath = model->localScale.y;
+    Seconds(0.2f);
+    EXPECT_NE(model->localScale.y, breath);
+    EXPECT_FLOAT_EQ(LidAngle(), -90.0f);
+
+    TapScreen();
+    EXPECT_EQ(Screen().stage(), OpenChestView::Stage::Opened);
+    EXPECT_EQ(Played("chest_open"), 1);
+    EXPECT_EQ(game->data.coins, startCoins + 25);
+    EXPECT_FALSE(game->data.HasUnopenedChest());
+    const GameData stored = GameData::LoadSavedData();
+    EXPECT_EQ(stored.coins, startCoins + 25);  // saved at the tap: closing now keeps the reward
+    EXPECT_FALSE(stored.HasUnopenedChest());
+    Seconds(0.6f);
+    EXPECT_NEAR(LidAngle(), 30.0f, 0.01f);
+    EXPECT_EQ(Screen().chestItemCount->text, "+25");
+    ASSERT_NE(Screen().rewardItem(), nullptr);
+    EXPECT_TRUE(Screen().rewardItem()->ActiveInHierarchy());
+    // The buttons come after a second: a level chest offers the double-up.
+    EXPECT_FALSE(Screen().buttonsWithDoubleUp->ActiveSelf());
+    Seconds(0.5f);
+    EXPECT_TRUE(Screen().buttonsWithDoubleUp->ActiveSelf());
+    EXPECT_FALSE(Screen().buttonsWithoutDoubleUp->ActiveSelf());
+}
+
+TEST_F(OpenChestViewTest, ClaimingFliesEveryCoinAndEndsTheScreenOnce) {
+    StartWithLevelChest(12);
+    Seconds(1.6f);
+    TapScreen();
+    Seconds(1.1f);
+    Click(*Screen().claimButtonWithDoubleUp);
+    EXPECT_EQ(Screen().stage(), OpenChestView::Stage::Claimed);
+    EXPECT_FALSE(game->views->IsVisible(View::OpenChest));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(Flying(), 12);
+    EXPECT_EQ(Played("chest_claim"), 1);
+    EXPECT_EQ(Played("chest_reward_coins"), 12);
+    EXPECT_EQ(game->data.coins, startCoins + 12);
+    Frames(1);
+    EXPECT_EQ(Screen().chestModel(), nullptr);
+    EXPECT_EQ(loop.GetScene().FindRecursive("LevelChest"), nullptr);  // the chest has gone
+    Seconds(1.6f);
+    EXPECT_EQ(Flying(), 0);
+    EXPECT_EQ(Landed(), 12);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(OpenChestViewTest, AFailedAdvertLeavesTheRewardOnceAndBothChoicesUsable) {
+    StartWithLevelChest(12);
+    Seconds(1.6f);
+    TapScreen();
+    Seconds(1.1f);
+    Click(*Screen().doubleUpButton);
+    EXPECT_EQ(game->dialog->Text(), "Advertisement is not ready. Please try again later.");
+    EXPECT_TRUE(game->views->IsCurrent(View::OpenChest));  // the spinner came and went
+    EXPECT_TRUE(Screen().doubleUpButton->interactable);
+    EXPECT_TRUE(Screen().claimButtonWithDoubleUp->interactable);
+    EXPECT_EQ(game->data.coins, startCoins + 12);
+    EXPECT_EQ(game->data.stats.totalDoubleUps, 1);
+    EXPECT_EQ(Flying(), 0);
+}
+
+TEST_F(OpenChestViewTest, ARewardedAdvertDoublesTheReward) {
+    makeRewardedAds = [](Game&) { return std::make_unique<RewardingAds>(); };
+    StartWithLevelChest(12);
+    Seconds(1.6f);
+    TapScreen();
+    Seconds(1.1f);
+    Click(*Screen().doubleUpButton);
+    EXPECT_EQ(game->data.coins, startCoins + 24);
+    EXPECT_EQ(GameData::LoadSavedData().coins, startCoins + 24);
+    EXPECT_EQ(game->data.stats.totalAdsWatched, 1);
+    EXPECT_EQ(Flying(), 24);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(game->views->IsVisible(View::OpenChest));
+    Seconds(1.6f);
+    EXPECT_EQ(Landed(), 24);
+}
+
+TEST_F(OpenChestViewTest, AGoldenChestIsPaidAtTheTapAndOffersOnlyTheClaim) {
+    PrepareMenu(20, 5);
+    Start();
+    game->views->Change(View::Menu, false);
+    game->data.coins = 60;
+    Chest golden(ChestReward::BoosterReward(Booster::Zap, 3));
+    golden.cost = Chest::GOLDEN_CHEST_COST;
+    const int zaps = game->data.BoosterCount(Booster::Zap);
+    OpenChest(golden, false);
+    Seconds(1.6f);
+    TapScreen();
+    EXPECT_EQ(game->data.coins, 10);
+    EXPECT_EQ(game->data.BoosterCount(Booster::Zap), zaps + 3);
+    Seconds(1.1f);
+    EXPECT_TRUE(Screen().buttonsWithoutDoubleUp->ActiveSelf());
+    EXPECT_FALSE(Screen().buttonsWithDoubleUp->ActiveSelf());
+    Click(*Screen().claimButton);
+    EXPECT_EQ(Flying(), 3);
+    EXPECT_EQ(Played("chest_reward_zap"), 3);
+    Seconds(1.6f);
+    EXPECT_EQ(Played("chest_reward_zap_collected"), 3);
+}
+
+}  // namespace
+}  // namespace quillmere::viewtest
