@@ -3,6 +3,7 @@
 #include "game/BaseView.h"
 #include "platform/scene/SceneObject.h"
 #include "views/profile/LogoAnimationView.h"
+#include "views/profile/ProfileView.h"
 
 namespace quillmere {
 namespace {
@@ -18,6 +19,7 @@ ViewClasses GameViews() {
     ViewClasses classes;
     classes[View::LoadingSpinner] = Make<EmptyView>();
     classes[View::Logo] = Make<LogoAnimationView>();
+    classes[View::Profile] = Make<ProfileView>();
     return classes;
 }
 
