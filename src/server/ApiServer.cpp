@@ -1,5 +1,6 @@
 #include "server/ApiServer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <set>
@@ -10,6 +11,7 @@
 #include "server/Crypto.h"
 #include "server/JsonLimits.h"
 #include "server/SafeText.h"
+#include "server/TestStoreCatalogue.h"
 #include "server/TournamentFromApi.h"
 #include "server/TournamentResultsForm.h"
 #include "server/UrlForm.h"
@@ -101,6 +103,17 @@ std::string KnownMethod(const std::string& method) {
 
 void StoreFailed(HttpResponse& res) { SendError(res, 500, "storage failure"); }
 
+Json OrderJson(const OrderRecord& order) {
+    return Json{{"id", order.id},
+                {"productId", order.productId},
+                {"coins", order.coins},
+                {"price", order.price},
+                {"priceText", TestStoreCatalogue::PriceText(order.price)},
+                {"state", order.state},
+                {"createdAt", Store::IsoTimeUtc(order.createdAt)},
+                {"updatedAt", Store::IsoTimeUtc(order.updatedAt)}};
+}
+
 HttpSettings HttpSettingsOf(const ServerOptions& o) {
     HttpSettings s;
     s.host = o.host;
@@ -113,6 +126,27 @@ HttpSettings HttpSettingsOf(const ServerOptions& o) {
     s.tlsKeyFile = o.tlsKeyFile;
     return s;
 }
+
+}  // namespace
+
+struct OrderStep {
+    std::string_view from;
+    std::string_view to;
+    const char* flag;                     // true in the answer when an earlier call took the step
+    std::vector<std::string_view> taken;  // the states in which the step has been taken
+    const char* refusal;                  // why it cannot be taken from any other state
+    bool grants = false;                  // the answer names the coins to add
+};
+
+namespace {
+
+const OrderStep PAY{"created", "paid", "alreadyPaid", {"paid", "granted", "acknowledged"}, "only a created order can be paid"};
+const OrderStep CANCEL{"created", "cancelled", "alreadyCancelled", {"cancelled", "expired"},
+                       "a paid order cannot be cancelled"};
+const OrderStep REDEEM{"paid", "granted", "alreadyGranted", {"granted", "acknowledged"}, "only a paid order can be redeemed",
+                       true};
+const OrderStep ACKNOWLEDGE{"granted", "acknowledged", "alreadyAcknowledged", {"acknowledged"},
+                            "only a granted order can be acknowledged"};
 
 }  // namespace
 
@@ -153,6 +187,9 @@ std::vector<HttpRoute> ApiServer::Routes() {
     const auto handle = [this](void (ApiServer::*handler)(const HttpRequest&, HttpResponse&)) {
         return [this, handler](const HttpRequest& req, HttpResponse& res) { (this->*handler)(req, res); };
     };
+    const auto step = [this](const OrderStep& orderStep) {
+        return [this, &orderStep](const HttpRequest& req, HttpResponse& res) { HandleOrderStep(req, res, orderStep); };
+    };
     const std::string users = "/v1/users/{uid}";
     return {
         {"POST", "/v1/accounts/anonymous", "/v1/accounts/anonymous", ACCOUNT_BODY, false, handle(&ApiServer::HandleAnonymous)},
@@ -166,7 +203,15 @@ std::vector<HttpRoute> ApiServer::Routes() {
         {"POST", "/v1/functions/analyticsEvent", "/v1/functions/analyticsEvent", ANALYTICS_BODY, false,
          handle(&ApiServer::HandleAnalyticsEvent)},
         {"POST", "/v1/analytics/events", "/v1/analytics/events", ANALYTICS_BODY, false, handle(&ApiServer::HandleNamedEvents)},
+        {"GET", "/v1/store/products", "/v1/store/products", 0, false, [this](auto&, auto& res) { HandleProducts(res); }},
+        {"POST", "/v1/store/orders", "/v1/store/orders", CALL_BODY, false, handle(&ApiServer::HandleNewOrder)},
+        {"POST", "/v1/store/orders/{orderId}/pay", "/v1/store/orders/{orderId}/pay", 0, false, step(PAY)},
+        {"POST", "/v1/store/orders/{orderId}/cancel", "/v1/store/orders/{orderId}/cancel", 0, false, step(CANCEL)},
+        {"POST", "/v1/store/orders/{orderId}/redeem", "/v1/store/orders/{orderId}/redeem", 0, false, step(REDEEM)},
+        {"POST", "/v1/store/orders/{orderId}/acknowledge", "/v1/store/orders/{orderId}/acknowledge", 0, false,
+         step(ACKNOWLEDGE)},
         {"GET", "/api/leaderboard", "/api/leaderboard", 0, false, [this](auto&, auto& res) { HandleLeaderboard(res); }},
+        {"GET", "/api/tournaments", "/api/tournaments", 0, false, [this](auto&, auto& res) { HandleTournaments(res); }},
         {"POST", "/api/tournament", "/api/tournament", TOURNAMENT_FORM, true, handle(&ApiServer::HandleTournament)},
         {"POST", "/api/tournamentResults", "/api/tournamentResults", options_.maxFormBytes, true,
          handle(&ApiServer::HandleTournamentResults)},
@@ -376,6 +421,54 @@ void ApiServer::HandleNamedEvents(const HttpRequest& req, HttpResponse& res) {
     SendJson(res, 200, Json{{"stored", events.size()}});
 }
 
+// ---- The test store
+
+void ApiServer::HandleProducts(HttpResponse& res) {
+    Json products = Json::array();
+    for (const auto& product : TestStoreCatalogue::Products()) {
+        Json item = json::ToJson(product.data);
+        item["price"] = product.price;
+        item["priceText"] = TestStoreCatalogue::PriceText(product.price);
+        products.push_back(std::move(item));
+    }
+    SendJson(res, 200,
+             Json{{"testStore", true}, {"currency", TestStoreCatalogue::CURRENCY}, {"products", std::move(products)}});
+}
+
+void ApiServer::HandleNewOrder(const HttpRequest& req, HttpResponse& res) {
+    auto claims = Authenticate(req, res);
+    if (!claims) return;
+    auto body = JsonBody(req, res);
+    if (!body) return;
+    const TestStoreProduct* product = TestStoreCatalogue::Find(TextField(*body, "productId"));
+    if (!product) return SendError(res, 400, "\"productId\" must be one of the products the store sells");
+    auto order = store_.CreateOrder(claims->uid, product->data.id, product->data.coins, product->price, tokens_.NowMs());
+    if (order.status == StoreStatus::Conflict) return SendError(res, 409, order.message);
+    if (order.status == StoreStatus::NotFound) return SendError(res, 401, "the account no longer exists");
+    if (!order.ok()) return StoreFailed(res);
+    SendJson(res, 200, Json{{"order", OrderJson(order.value)}});
+}
+
+void ApiServer::HandleOrderStep(const HttpRequest& req, HttpResponse& res, const OrderStep& step) {
+    auto claims = Authenticate(req, res);
+    if (!claims) return;
+    // Another player's order is as unknown as one that does not exist.
+    auto move = store_.MoveOrder(claims->uid, req.params[0], step.from, step.to, tokens_.NowMs());
+    if (move.status == StoreStatus::NotFound) return SendError(res, 404, "no such order");
+    if (!move.ok()) return StoreFailed(res);
+    const OrderRecord& order = move.value.order;
+    const bool taken = std::find(step.taken.begin(), step.taken.end(), order.state) != step.taken.end();
+    if (!move.value.moved && !taken) {
+        return SendJson(res, 409,
+                        Json{{"error", std::string(step.refusal) + "; this one is " + order.state},
+                             {"order", OrderJson(order)}});
+    }
+    Json answer{{"order", OrderJson(order)}};
+    if (step.grants) answer["coins"] = order.coins;
+    answer[step.flag] = !move.value.moved;
+    SendJson(res, 200, answer);
+}
+
 // ---- Web API
 
 std::shared_ptr<const std::string> ApiServer::CachedLeaderboard() {
@@ -403,6 +496,14 @@ void ApiServer::HandleLeaderboard(HttpResponse& res) {
     }
     res.status = 200;
     res.SetContent(*body, JSON_TYPE);
+}
+
+void ApiServer::HandleTournaments(HttpResponse& res) {
+    auto running = store_.RunningTournaments(options_.tournamentListSize);
+    if (!running.ok()) return StoreFailed(res);
+    Json list = Json::array();
+    for (const auto& t : running.value) list.push_back(Json{{"id", t.id}, {"name", t.name}});
+    SendJson(res, 200, Json{{"tournaments", std::move(list)}});
 }
 
 void ApiServer::HandleTournament(const HttpRequest& req, HttpResponse& res) {

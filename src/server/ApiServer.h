@@ -40,9 +40,14 @@ struct ServerOptions {
     int leaderboardSize = 100;
     int leaderboardCacheMs = 1000;            // the leaderboard answer is reused this long; 0: never
     int rankingSize = 100;
+    int tournamentListSize = 50;              // running tournaments listed, newest first
     std::size_t maxAnalyticsKeys = 500;       // counters in one batch
     std::size_t maxNamedEvents = 100;         // events in one post
 };
+
+// One step of a test store order's line of states (pay, cancel, redeem,
+// acknowledge), as its route takes it.
+struct OrderStep;
 
 // The HTTP back end over one Store: accounts, the "users" documents, the
 // functions, the web API and the operations endpoints.
@@ -77,8 +82,12 @@ private:
     void HandleAnalyticsEvent(const HttpRequest& req, HttpResponse& res);
     void HandleNamedEvents(const HttpRequest& req, HttpResponse& res);
     void HandleLeaderboard(HttpResponse& res);
+    void HandleTournaments(HttpResponse& res);
     void HandleTournament(const HttpRequest& req, HttpResponse& res);
     void HandleTournamentResults(const HttpRequest& req, HttpResponse& res);
+    void HandleProducts(HttpResponse& res);
+    void HandleNewOrder(const HttpRequest& req, HttpResponse& res);
+    void HandleOrderStep(const HttpRequest& req, HttpResponse& res, const OrderStep& step);
     void HandleHealth(HttpResponse& res);
     void HandleMetrics(const HttpRequest& req, HttpResponse& res);
 

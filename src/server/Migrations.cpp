@@ -56,6 +56,14 @@ const std::vector<Migrations::Step>& Migrations::Steps() {
              "CREATE TABLE tournament_recordings (tournament_id TEXT NOT NULL, recording_hash TEXT NOT NULL, "
              "uid TEXT NOT NULL, PRIMARY KEY (tournament_id, recording_hash))",
          }},
+        {5,
+         {
+             // The test store's orders; coins and price are kept as sold.
+             "CREATE TABLE orders (id TEXT PRIMARY KEY, uid TEXT NOT NULL, product_id TEXT NOT NULL, "
+             "coins BIGINT NOT NULL, price BIGINT NOT NULL, state TEXT NOT NULL, created_at BIGINT NOT NULL, "
+             "updated_at BIGINT NOT NULL)",
+             "CREATE INDEX orders_user ON orders (uid, state, created_at)",
+         }},
     };
     return steps;
 }

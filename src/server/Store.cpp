@@ -81,6 +81,17 @@ int ClampToInt(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+constexpr const char* ORDER_COLUMNS = "id, uid, product_id, coins, price, state, created_at, updated_at";
+
+// A created order past its lifetime reads as expired; it stays "created" in
+// the table, so that expiring needs no write.
+OrderRecord OrderFrom(const SqlRow& row, std::int64_t now) {
+    OrderRecord order{row.Text(0), row.Text(1), row.Text(2), ClampToInt(row.Int(3)), row.Int(4), row.Text(5),
+                      row.Int(6), row.Int(7)};
+    if (order.state == "created" && order.createdAt <= now - Store::ORDER_LIFETIME_MS) order.state = "expired";
+    return order;
+}
+
 bool IsServerTimestamp(const Json& value) {
     if (!value.is_object() || value.size() != 1) return false;
     auto it = value.find(Store::SERVER_TIMESTAMP_KEY);
@@ -352,6 +363,98 @@ Stored<std::vector<GrantRecord>> Store::Grants(const std::string& uid) {
     return Value(std::move(grants));
 }
 
+// ---- Orders
+
+Stored<OrderRecord> Store::CreateOrder(const std::string& uid, const std::string& productId, int coins,
+                                       std::int64_t price, std::int64_t now) {
+    OrderRecord order{NewId(), uid, productId, coins, price, "created", now, now};
+    if (order.id.empty()) return Failure<OrderRecord>("new order", "no random bytes");
+    std::string failure;
+    StoreStatus refusal = StoreStatus::Ok;
+    const bool postgres = db_.kind() == SqlDatabase::Kind::Postgres;
+    const bool ok = db_.Transaction(
+        [&](SqlConnection& c) {
+            // The user's row lock queues a user's orders from every process,
+            // so the count below cannot be passed by two creating at once.
+            auto user = c.Exec(
+                postgres ? "SELECT uid FROM users WHERE uid = ? FOR UPDATE" : "SELECT uid FROM users WHERE uid = ?", {uid});
+            if (!user) {
+                failure = user.error;
+                return false;
+            }
+            if (user.rows.empty()) {
+                refusal = StoreStatus::NotFound;
+                return false;
+            }
+            auto open = c.Exec("SELECT COUNT(*) FROM orders WHERE uid = ? AND state = 'created' AND created_at > ?",
+                               {uid, now - ORDER_LIFETIME_MS});
+            if (!open || open.rows.empty()) {
+                failure = open ? "no count" : open.error;
+                return false;
+            }
+            if (open.rows[0].Int(0) >= MAX_OPEN_ORDERS) {
+                refusal = StoreStatus::Conflict;
+                return false;
+            }
+            auto added = c.Exec(
+                "INSERT INTO orders (id, uid, product_id, coins, price, state, created_at, updated_at) "
+                "VALUES (?, ?, ?, ?, ?, 'created', ?, ?)",
+                {order.id, uid, productId, std::int64_t{coins}, price, now, now});
+            if (!added) failure = added.error;
+            return static_cast<bool>(added);
+        },
+        &failure);
+    if (refusal == StoreStatus::NotFound) return Answer<OrderRecord>(refusal, "no such user");
+    if (refusal == StoreStatus::Conflict)
+        return Answer<OrderRecord>(refusal, "at most " + std::to_string(MAX_OPEN_ORDERS) + " orders may wait for payment");
+    if (!ok) return Failure<OrderRecord>("new order", failure);
+    return Value(std::move(order));
+}
+
+Stored<OrderMove> Store::MoveOrder(const std::string& uid, const std::string& id, std::string_view from,
+                                   std::string_view to, std::int64_t now) {
+    // Only a created order can expire; for any other the bound is never met.
+    const std::int64_t createdAfter =
+        from == "created" ? now - ORDER_LIFETIME_MS : std::numeric_limits<std::int64_t>::min();
+    std::string failure;
+    Stored<OrderMove> answer = Answer<OrderMove>(StoreStatus::NotFound, "no such order");
+    const bool ok = db_.Transaction(
+        [&](SqlConnection& c) {
+            // In PostgreSQL a second caller waits for the first one's row
+            // lock and then finds the state changed: it moves nothing.
+            auto moved = c.Exec("UPDATE orders SET state = ?, updated_at = ? WHERE id = ? AND uid = ? AND state = ? "
+                                "AND created_at > ? RETURNING " + std::string(ORDER_COLUMNS),
+                                {std::string(to), now, id, uid, std::string(from), createdAfter});
+            if (!moved) {
+                failure = moved.error;
+                return false;
+            }
+            if (!moved.rows.empty()) {
+                answer = Value(OrderMove{OrderFrom(moved.rows[0], now), true});
+                return true;
+            }
+            auto found = c.Exec("SELECT " + std::string(ORDER_COLUMNS) + " FROM orders WHERE id = ? AND uid = ?", {id, uid});
+            if (!found) {
+                failure = found.error;
+                return false;
+            }
+            if (!found.rows.empty()) answer = Value(OrderMove{OrderFrom(found.rows[0], now), false});
+            return true;
+        },
+        &failure);
+    if (!ok) return Failure<OrderMove>("order", failure);
+    return answer;
+}
+
+Stored<std::vector<OrderRecord>> Store::Orders(const std::string& uid, std::int64_t now) {
+    auto r = Query(db_, "SELECT " + std::string(ORDER_COLUMNS) + " FROM orders WHERE uid = ? ORDER BY created_at, id", {uid});
+    if (!r) return Failure<std::vector<OrderRecord>>("orders", r.error);
+    std::vector<OrderRecord> orders;
+    orders.reserve(r.rows.size());
+    for (const auto& row : r.rows) orders.push_back(OrderFrom(row, now));
+    return Value(std::move(orders));
+}
+
 // ---- Tournaments
 
 Stored<TournamentRecord> Store::AddTournament(const TournamentRecord& t) {
@@ -374,6 +477,17 @@ Stored<TournamentRecord> Store::FindTournament(const std::string& id) {
 Stored<std::vector<TournamentRecord>> Store::Tournaments() {
     auto r = Query(db_, "SELECT id, name, board, is_running, created_at FROM tournaments ORDER BY created_at, id");
     if (!r) return Failure<std::vector<TournamentRecord>>("tournaments", r.error);
+    std::vector<TournamentRecord> list;
+    for (const auto& row : r.rows) list.push_back(TournamentFrom(row));
+    return Value(std::move(list));
+}
+
+Stored<std::vector<TournamentRecord>> Store::RunningTournaments(int limit) {
+    auto r = Query(db_,
+                   "SELECT id, name, board, is_running, created_at FROM tournaments WHERE is_running = 1 "
+                   "ORDER BY created_at DESC, id LIMIT ?",
+                   {std::int64_t{limit}});
+    if (!r) return Failure<std::vector<TournamentRecord>>("running tournaments", r.error);
     std::vector<TournamentRecord> list;
     for (const auto& row : r.rows) list.push_back(TournamentFrom(row));
     return Value(std::move(list));

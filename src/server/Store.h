@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,26 @@ struct GrantRecord {
     std::string value;  // the saved-game text, or a number as text
     std::int64_t createdAt = 0;
     std::optional<std::int64_t> redeemedAt;
+};
+
+// A test store order. Its line of states: "created" -> "paid" -> "granted"
+// -> "acknowledged"; a created order may instead be "cancelled", or read as
+// "expired" once it is ORDER_LIFETIME_MS old.
+struct OrderRecord {
+    std::string id;
+    std::string uid;
+    std::string productId;
+    int coins = 0;
+    std::int64_t price = 0;  // cents
+    std::string state;
+    std::int64_t createdAt = 0;
+    std::int64_t updatedAt = 0;  // the last change of state
+};
+
+// An order after an attempt to move it, and whether this attempt did.
+struct OrderMove {
+    OrderRecord order;
+    bool moved = false;
 };
 
 struct TournamentRecord {
@@ -124,10 +145,27 @@ public:
     Stored<Json> Redeem(const std::string& uid, const std::string& key, std::int64_t now);
     Stored<std::vector<GrantRecord>> Grants(const std::string& uid);
 
+    // ---- The test store's orders
+    static constexpr int MAX_OPEN_ORDERS = 5;                          // created and unexpired, per user
+    static constexpr std::int64_t ORDER_LIFETIME_MS = 30 * 60 * 1000;  // to pay a created order
+    // A new "created" order; Conflict when the user has MAX_OPEN_ORDERS open
+    // already, also when several processes create at once.
+    Stored<OrderRecord> CreateOrder(const std::string& uid, const std::string& productId, int coins, std::int64_t price,
+                                    std::int64_t now);
+    // Moves the user's order from state `from` to `to` in one conditional
+    // update, so that of any number of calls, in any process, one moves it
+    // and the others read the state it left. NotFound for another user's
+    // order. An expired order does not move.
+    Stored<OrderMove> MoveOrder(const std::string& uid, const std::string& id, std::string_view from, std::string_view to,
+                                std::int64_t now);
+    Stored<std::vector<OrderRecord>> Orders(const std::string& uid, std::int64_t now);
+
     // ---- Tournaments
     Stored<TournamentRecord> AddTournament(const TournamentRecord& tournament);
     Stored<TournamentRecord> FindTournament(const std::string& id);
     Stored<std::vector<TournamentRecord>> Tournaments();
+    // The running tournaments, newest first.
+    Stored<std::vector<TournamentRecord>> RunningTournaments(int limit);
     Stored<bool> CloseTournament(const std::string& id);
     // Keeps the attempt and, when accepted, the player's best; ok once it is
     // committed, with whether it was ranked. An accepted attempt whose

@@ -9,6 +9,7 @@
 #include "server/ApiServer.h"
 #include "server/ReplayJudge.h"
 #include "server/RawConnection.h"
+#include "server/TestStoreCatalogue.h"
 #include "ServerFixtures.h"
 
 namespace quillmere::server {
@@ -222,6 +223,131 @@ TEST_P(ApiServerTest, GrantsAreRedeemedOnceByTheirOwner) {
     EXPECT_EQ(Body(PostJson("/v1/functions/restore", a, call))["result"], 0);
     EXPECT_EQ(PostJson("/v1/functions/restore", a, Json{{"data", {{"uid", a.uid}, {"key", "gems"}}}})->status, 400);
     EXPECT_EQ(Body(PostJson("/v1/functions/restore", a, Json{{"data", {{"uid", a.uid}, {"key", "game"}}}}))["result"], "");
+}
+
+TEST_P(ApiServerTest, TheTestStoreListsTheCoinPacksWithTheirPrices) {
+    auto res = client->Get("/v1/store/products");
+    ASSERT_EQ(res->status, 200);
+    const Json answer = Body(res);
+    EXPECT_EQ(answer["testStore"], true);
+    EXPECT_EQ(answer["currency"], "EUR");
+    const struct {
+        const char* id;
+        int iap;
+        int coins;
+        const char* priceText;
+    } packs[] = {
+        {"coin_pack_xs", 0, 50, "\u20ac0.99"},   {"coin_pack_s", 1, 200, "\u20ac2.99"},
+        {"coin_pack_m", 2, 500, "\u20ac5.99"},   {"coin_pack_l", 3, 850, "\u20ac8.99"},
+        {"coin_pack_xl", 4, 1750, "\u20ac16.99"}, {"coin_pack_xxl", 5, 3000, "\u20ac26.99"},
+    };
+    ASSERT_EQ(answer["products"].size(), std::size(packs));
+    for (std::size_t i = 0; i < std::size(packs); ++i) {
+        const Json& product = answer["products"][i];
+        EXPECT_EQ(product["id"], packs[i].id);
+        EXPECT_EQ(product["iap"], packs[i].iap);
+        EXPECT_EQ(product["coins"], packs[i].coins);
+        EXPECT_EQ(product["boostersCount"], 0);
+        EXPECT_EQ(product["priceText"], packs[i].priceText);
+    }
+    EXPECT_EQ(TestStoreCatalogue::PriceText(5), "\u20ac0.05");
+    EXPECT_EQ(TestStoreCatalogue::PriceText(100), "\u20ac1.00");
+}
+
+// One order through every step, each step twice, and the steps that do not
+// apply: the second call of a step says it was already taken and changes
+// nothing, not even the order's time; the redeem names the same coins each
+// time.
+TEST_P(ApiServerTest, AnOrderIsPaidGrantedAndAcknowledgedOnceByItsOwner) {
+    const Account a = SignUp();
+    const Account b = SignUp();
+    auto created = PostJson("/v1/store/orders", a, Json{{"productId", "coin_pack_m"}});
+    ASSERT_EQ(created->status, 200) << created->body;
+    const Json order = Body(created)["order"];
+    EXPECT_EQ(order["state"], "created");
+    EXPECT_EQ(order["coins"], 500);
+    EXPECT_EQ(order["priceText"], "\u20ac5.99");
+    const std::string path = "/v1/store/orders/" + order["id"].get<std::string>() + "/";
+    const struct {
+        const Account& who;
+        const char* step;
+        int status;
+        const char* flag;  // its value when 200
+        bool already;
+        const char* state;
+    } steps[] = {
+        {a, "redeem", 409, "", false, "created"},
+        {a, "acknowledge", 409, "", false, "created"},
+        {b, "pay", 404, "", false, ""},
+        {a, "pay", 200, "alreadyPaid", false, "paid"},
+        {a, "pay", 200, "alreadyPaid", true, "paid"},
+        {a, "cancel", 409, "", false, "paid"},
+        {b, "redeem", 404, "", false, ""},
+        {a, "acknowledge", 409, "", false, "paid"},
+        {a, "redeem", 200, "alreadyGranted", false, "granted"},
+        {a, "redeem", 200, "alreadyGranted", true, "granted"},
+        {b, "acknowledge", 404, "", false, ""},
+        {a, "acknowledge", 200, "alreadyAcknowledged", false, "acknowledged"},
+        {a, "acknowledge", 200, "alreadyAcknowledged", true, "acknowledged"},
+        {a, "redeem", 200, "alreadyGranted", true, "acknowledged"},
+        {a, "pay", 200, "alreadyPaid", true, "acknowledged"},
+    };
+    for (const auto& s : steps) {
+        clock.Advance(1000);
+        auto res = client->Post((path + s.step).c_str(), Bearer(s.who.idToken), "", JSON);
+        const std::string what = std::string(s.step) + (&s.who == &b ? " by another player" : "") + " -> " + s.state;
+        ASSERT_TRUE(res) << what;
+        ASSERT_EQ(res->status, s.status) << what << ": " << res->body;
+        const Json answer = Body(res);
+        if (s.status == 404) {
+            EXPECT_FALSE(answer.contains("order")) << what;
+            continue;
+        }
+        EXPECT_EQ(answer["order"]["state"], s.state) << what;
+        if (s.status == 409) {
+            EXPECT_TRUE(answer.contains("error")) << what;
+            continue;
+        }
+        EXPECT_EQ(answer[s.flag], s.already) << what;
+        EXPECT_EQ(answer["order"]["updatedAt"] == Store::IsoTimeUtc(clock.ms->load()), !s.already) << what;
+        EXPECT_EQ(answer.contains("coins") ? answer["coins"] : Json(), std::string(s.step) == "redeem" ? Json(500) : Json())
+            << what;
+    }
+    // Declined orders are cancelled; and the cap counts the ones waiting.
+    auto declined = Body(PostJson("/v1/store/orders", a, Json{{"productId", "coin_pack_xs"}}))["order"];
+    auto cancelled = client->Post(("/v1/store/orders/" + declined["id"].get<std::string>() + "/cancel").c_str(),
+                                  Bearer(a.idToken), "", JSON);
+    EXPECT_EQ(Body(cancelled)["order"]["state"], "cancelled");
+    std::string waiting;
+    for (int i = 0; i < Store::MAX_OPEN_ORDERS; ++i) {
+        auto res = PostJson("/v1/store/orders", a, Json{{"productId", "coin_pack_xs"}});
+        ASSERT_EQ(res->status, 200);
+        waiting = "/v1/store/orders/" + Body(res)["order"]["id"].get<std::string>() + "/";
+    }
+    EXPECT_EQ(PostJson("/v1/store/orders", a, Json{{"productId", "coin_pack_xs"}})->status, 409);
+    // Left unpaid, they expire: no longer payable, as good as cancelled, and
+    // out of the count.
+    clock.Advance(Store::ORDER_LIFETIME_MS);
+    auto late = client->Post((waiting + "pay").c_str(), Bearer(a.idToken), "", JSON);
+    EXPECT_EQ(late->status, 409);
+    EXPECT_EQ(Body(late)["order"]["state"], "expired");
+    EXPECT_EQ(Body(client->Post((waiting + "cancel").c_str(), Bearer(a.idToken), "", JSON))["alreadyCancelled"], true);
+    EXPECT_EQ(PostJson("/v1/store/orders", a, Json{{"productId", "coin_pack_xs"}})->status, 200);
+
+    EXPECT_EQ(PostJson("/v1/store/orders", b, Json{{"productId", "coin_pack_xxxl"}})->status, 400);
+    EXPECT_EQ(client->Post("/v1/store/orders", json::Dump(Json{{"productId", "coin_pack_m"}}), JSON)->status, 401);
+    EXPECT_EQ(client->Post("/v1/store/orders/nothing/pay", Bearer(a.idToken), "", JSON)->status, 404);
+    EXPECT_EQ(client->Post((path + "pay").c_str(), Bearer(a.idToken), "{}", JSON)->status, 413) << "a step takes no body";
+}
+
+TEST_P(ApiServerTest, RunningTournamentsAreListedNewestFirst) {
+    ASSERT_TRUE(store.AddTournament({"spring", "Spring Cup", test::TestBoard(0), true, 100}).ok());
+    ASSERT_TRUE(store.AddTournament({"summer", "Summer Cup", test::TestBoard(0), true, 200}).ok());
+    ASSERT_TRUE(store.AddTournament({"winter", "Winter Cup", test::TestBoard(0), true, 300}).ok());
+    ASSERT_TRUE(store.CloseTournament("winter").ok());
+    auto res = client->Get("/api/tournaments");
+    ASSERT_EQ(res->status, 200);
+    EXPECT_EQ(Body(res), (Json{{"tournaments", {{{"id", "summer"}, {"name", "Summer Cup"}}, {{"id", "spring"}, {"name", "Spring Cup"}}}}}));
 }
 
 TEST_P(ApiServerTest, ValidAttemptsAreRankedAndForgedOnesRejected) {

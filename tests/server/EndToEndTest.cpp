@@ -1,7 +1,7 @@
 // The whole flow against the real program on a fresh data folder: sign up,
 // write and read a document, publish a tournament with the operator's
 // command while the server runs, fetch it, post a real and a forged attempt,
-// grant coins and a saved game and redeem them once.
+// grant coins and a saved game and redeem them once, buy a coin pack.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/wait.h>
@@ -91,8 +91,19 @@ TEST_P(EndToEndTest, AFreshServerRunsTheWholeFlow) {
     const std::string restoreGame = json::Dump(Json{{"data", {{"uid", uid}, {"key", "game"}}}});
     EXPECT_EQ(json::Parse(http.Post("/v1/functions/restore", auth, restoreGame, "application/json")->body).value()["result"],
               savedGame);
+    // A coin pack from the test store, and the operator sees the order.
+    auto ordered = http.Post("/v1/store/orders", auth, R"({"productId":"coin_pack_s"})", "application/json");
+    ASSERT_EQ(ordered->status, 200) << ordered->body;
+    const std::string order = json::Parse(ordered->body).value()["order"]["id"];
+    const std::string steps = "/v1/store/orders/" + order + "/";
+    ASSERT_EQ(http.Post((steps + "pay").c_str(), auth, "", "application/json")->status, 200);
+    EXPECT_EQ(json::Parse(http.Post((steps + "redeem").c_str(), auth, "", "application/json")->body).value()["coins"], 200);
+    ASSERT_EQ(http.Post((steps + "acknowledge").c_str(), auth, "", "application/json")->status, 200);
+    EXPECT_EQ(Cli("user show " + uid), 0);
+
     EXPECT_EQ(Cli("results spring"), 0);
     const std::string cli = ReadTextFile(dir / "cli.txt").value_or("");
+    EXPECT_NE(cli.find("order " + order + " coin_pack_s 200 coins acknowledged"), std::string::npos) << cli;
     EXPECT_NE(cli.find("REJECTED: the posted score"), std::string::npos) << cli;
     EXPECT_NE(cli.find("1. Ann (" + uid + ")"), std::string::npos) << cli;
 

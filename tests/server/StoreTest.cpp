@@ -157,6 +157,32 @@ TEST_P(StoreTest, GrantsAreRedeemedOnceEvenWhenCallsRace) {
     EXPECT_EQ(store.Redeem(uid, "game", 401).value, "");
 }
 
+TEST_P(StoreTest, OrdersWaitingForPaymentAreCappedAndExpire) {
+    const std::string a = store.CreateUser("anonymous", "", 1).value.uid;
+    const std::string b = store.CreateUser("anonymous", "", 1).value.uid;
+    const auto create = [&](const std::string& uid, std::int64_t now) { return store.CreateOrder(uid, "coin_pack_xs", 50, 99, now); };
+    std::vector<std::string> open;
+    for (int i = 0; i < Store::MAX_OPEN_ORDERS; ++i) open.push_back(create(a, 1000).value.id);
+    EXPECT_EQ(create(a, 1000).status, StoreStatus::Conflict);
+    EXPECT_TRUE(create(b, 1000).ok()) << "one user's orders count against another";
+    EXPECT_EQ(create("nobody", 1000).status, StoreStatus::NotFound);
+    // A cancelled and a paid order wait no longer.
+    ASSERT_TRUE(store.MoveOrder(a, open[0], "created", "cancelled", 1001).value.moved);
+    ASSERT_TRUE(store.MoveOrder(a, open[1], "created", "paid", 1001).value.moved);
+    EXPECT_TRUE(create(a, 1002).ok());
+    EXPECT_TRUE(create(a, 1002).ok());
+    EXPECT_EQ(create(a, 1002).status, StoreStatus::Conflict);
+    // Unpaid for their lifetime, the others expire: they cannot be paid and
+    // no longer count.
+    const std::int64_t later = 1000 + Store::ORDER_LIFETIME_MS;
+    auto expired = store.MoveOrder(a, open[2], "created", "paid", later);
+    ASSERT_TRUE(expired.ok());
+    EXPECT_FALSE(expired.value.moved);
+    EXPECT_EQ(expired.value.order.state, "expired");
+    EXPECT_EQ(store.MoveOrder(a, open[1], "paid", "granted", later).value.order.state, "granted") << "a paid order expired";
+    EXPECT_TRUE(create(a, later).ok());
+}
+
 TEST_P(StoreTest, RankingKeepsEachPlayersBestAndNeverARejectedAttempt) {
     ASSERT_TRUE(store.AddTournament({"t1", "Cup", "{}", true, 1}).ok());
     EXPECT_EQ(store.AddTournament({"t1", "Again", "{}", true, 2}).status, StoreStatus::Conflict);

@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
 
     auto* user = app.add_subcommand("user", "look at accounts");
     user->require_subcommand(1);
-    auto* uShow = user->add_subcommand("show", "an account, its document and its grants");
+    auto* uShow = user->add_subcommand("show", "an account, its document, its grants and its test store orders");
     addCommon(uShow);
     std::string uid;
     uShow->add_option("uid", uid, "the user id")->required();
@@ -367,6 +367,11 @@ int main(int argc, char** argv) {
         for (const auto& g : grants.value) {
             std::cout << "  grant " << g.id << " " << g.key << " " << (g.key == "game" ? "(saved game)" : g.value) << " "
                       << (g.redeemedAt ? "redeemed " + Store::IsoTimeUtc(*g.redeemedAt) : std::string("open")) << "\n";
+        }
+        auto orders = store.Orders(uid, Now());
+        for (const auto& o : orders.value) {
+            std::cout << "  order " << o.id << " " << o.productId << " " << o.coins << " coins " << o.state << " "
+                      << Store::IsoTimeUtc(o.updatedAt) << "\n";
         }
         return 0;
     }
