@@ -25,7 +25,8 @@ namespace {
 
 constexpr const char* RESOURCE = "_Views/Achievements";
 
-SceneObject* Part(SceneObject& row, std::string_view name) { return BaseView::FindRecursive(row, name); }
+// A part of a row, shown or hidden (a row hides parts as its tier moves on).
+SceneObject* Part(SceneObject& row, std::string_view name) { return row.FindRecursive(name); }
 
 template <class T>
 T* PartOf(SceneObject& row, std::string_view name) {
@@ -128,6 +129,8 @@ void AchievementsView::BuildRows() {
         Item item;
         item.achievement = achievement;
         item.row = row;
+        item.itemPosition = PartOf<RectTransform>(*row, "ItemPosition");
+        item.claim = PartOf<platform::Button>(*row, "ClaimButton");
         if (SceneObject* model = game->InstantiateResource(achievement->resource)) {
             item.model = model;
             item.modelRotation = model->localRotation;
@@ -152,7 +155,7 @@ void AchievementsView::Fill(Item& item) {
     const ToAchieve& tier = item.achievement->GetAchievement(data);
     if (auto* title = PartOf<platform::UiText>(row, "Title")) title->text = tier.text;
     if (auto* reward = PartOf<platform::UiText>(row, "Reward")) reward->text = std::to_string(tier.reward);
-    auto* claim = PartOf<platform::Button>(row, "ClaimButton");
+    platform::Button* claim = item.claim;
     if (claim != nullptr) claim->RemoveAllListeners();
     switch (StateOf(*item.achievement, data)) {
         case RowState::Completed:
@@ -175,7 +178,7 @@ void AchievementsView::Fill(Item& item) {
                 text->text = tier.progressbar ? tier.progressbar(data) : std::string();
             }
             if (SceneObject* background = Part(row, "ProgresssBarBackground")) {
-                if (SceneObject* bar = FindRecursive(*background, "ProgressBarHighlight")) {
+                if (SceneObject* bar = background->FindRecursive("ProgressBarHighlight")) {
                     const float done = tier.percentage ? tier.percentage(data) : 0.0f;
                     bar->localScale.x = std::clamp(done, 0.0f, 1.0f);
                 }
@@ -187,7 +190,7 @@ void AchievementsView::Fill(Item& item) {
 
 void AchievementsView::Claim(Item& item) {
     SceneObject& row = *item.row;
-    auto* claim = PartOf<platform::Button>(row, "ClaimButton");
+    platform::Button* claim = item.claim;
     if (claim == nullptr) return;
     claim->RemoveAllListeners();
     GameData& data = game->data;
@@ -213,7 +216,7 @@ void AchievementsView::Update() {
     const bool onTop = game->views != nullptr && game->views->IsCurrent(View::Achievements);
     const float turned = TURN_SPEED * GetTime().frameTime;
     for (Item& item : items) {
-        auto* place = PartOf<RectTransform>(*item.row, "ItemPosition");
+        const RectTransform* place = item.itemPosition;
         bool inside = false;
         if (place != nullptr) {
             // Most of the model's place in the window: a model does not hang out over its edges.
@@ -221,8 +224,6 @@ void AchievementsView::Update() {
             const glm::vec2 reach(0.0f, at.size.y * 0.3f);
             inside = shown.Contains(at.Center() + reach) && shown.Contains(at.Center() - reach);
         }
-        // A claim button scrolled out of the window is out of reach as well.
-        if (auto* claim = PartOf<platform::Button>(*item.row, "ClaimButton")) claim->interactable = inside;
         if (item.model == nullptr || place == nullptr) continue;
         item.model->SetActive(onTop && inside);
         if (!item.model->ActiveSelf()) continue;

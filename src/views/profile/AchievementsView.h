@@ -31,7 +31,9 @@ public:
     struct Item {
         const Achievement* achievement = nullptr;
         platform::SceneObject* row = nullptr;
-        platform::SceneObject* model = nullptr;  // in the world, in front of the row's "ItemPosition"
+        platform::RectTransform* itemPosition = nullptr;  // the row's "ItemPosition"
+        platform::Button* claim = nullptr;                // the row's "ClaimButton"
+        platform::SceneObject* model = nullptr;           // in the world, in front of `itemPosition`
         glm::quat modelRotation{1.0f, 0.0f, 0.0f, 0.0f};  // as the model was made
         float turn = 0.0f;  // degrees about the vertical axis
     };

@@ -29,9 +29,10 @@ std::size_t Characters(std::string_view utf8) {
     return count;
 }
 
+// A part of an avatar button, shown or hidden.
 template <class T>
 T* PartOf(platform::SceneObject& object, std::string_view name) {
-    platform::SceneObject* found = BaseView::FindRecursive(object, name);
+    platform::SceneObject* found = object.FindRecursive(name);
     return found != nullptr ? found->GetComponent<T>() : nullptr;
 }
 
@@ -145,7 +146,7 @@ void ProfileView::ShowAvatars() {
         if (auto* selected = PartOf<platform::UiImage>(button, "Selected")) {
             selected->color.a = static_cast<int>(avatar) == selectedAvatar ? 1.0f : 0.0f;
         }
-        if (platform::SceneObject* text = FindRecursive(button, "Text")) {
+        if (platform::SceneObject* text = button.FindRecursive("Text")) {
             text->SetActive(locked);
             if (auto* lock = text->GetComponent<platform::UiText>()) lock->text = "<sprite=4>\nLEVEL\n" + std::to_string(threshold);
         }
