@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
 #include "resources/DragonModels.h"
@@ -96,6 +99,45 @@ std::vector<std::vector<glm::vec2>> IceShards() {
     return shards;
 }
 
+// The models are drawn about one unit across and shrunk to ITEM_SIZE, at
+// which an item fills about nine tenths of its cell on every board.
+constexpr float ITEM_SIZE = GameResources::ITEM_SIZE;
+
+std::shared_ptr<const Mesh> ScaledMesh(const std::shared_ptr<const Mesh>& mesh, float k) {
+    // One copy per mesh and size: items are made over and over by the pools.
+    static std::map<std::pair<const Mesh*, float>, std::shared_ptr<const Mesh>> copies;
+    auto& copy = copies[{mesh.get(), k}];
+    if (!copy) {
+        auto scaled = std::make_shared<Mesh>(*mesh);
+        for (glm::vec3& p : scaled->positions) p *= k;
+        for (Mesh::BlendShape& shape : scaled->blendShapes) {
+            for (glm::vec3& d : shape.deltaPositions) d *= k;
+        }
+        copy = scaled;
+    }
+    return copy;
+}
+
+// Shrinks a made model by `k` in place, its children's placement included,
+// leaving every object's own scale as it was.
+void Shrink(SceneObject& object, float k, bool root) {
+    if (!root) object.localPosition *= k;
+    if (auto* renderer = object.GetComponent<platform::MeshRenderer>(); renderer != nullptr && renderer->mesh) {
+        renderer->mesh = ScaledMesh(renderer->mesh, k);
+    }
+    if (auto* text = object.GetComponent<platform::TextRenderer>()) {
+        text->fontSize *= k;
+        text->maxWidth *= k;
+    }
+    if (auto* sprite = object.GetComponent<platform::SpriteRenderer>()) sprite->size *= k;
+    for (SceneObject* child : object.Children()) Shrink(*child, k, false);
+}
+
+SceneObject& Baked(SceneObject& model, float k) {
+    Shrink(model, k, true);
+    return model;
+}
+
 std::vector<Entry> MakeBoardEntries() {
     std::vector<Entry> entries;
     const char* const gemNames[] = {"1_crystal", "2_tri",     "3_quad",  "4_penta",   "5_gem",
@@ -119,8 +161,8 @@ std::vector<Entry> MakeBoardEntries() {
         entries.push_back({"_Gems/" + label, [mesh, i, label](Scene& s, SceneObject* p) -> SceneObject& {
                                // Higher gems are a little larger and shinier.
                                SceneObject& gem = Model(s, p, label, mesh(), GemShapes::Color(i), 0.7f + 0.02f * static_cast<float>(i));
-                               gem.localScale = glm::vec3(0.92f + 0.012f * static_cast<float>(i));
-                               return gem;
+                               // Baked in, not the root's scale: pools reset that on every return.
+                               return Baked(gem, 0.92f + 0.012f * static_cast<float>(i));
                            }});
     }
     auto coin = Once<Mesh>([] {
@@ -416,7 +458,16 @@ std::vector<Entry> MakeBoardEntries() {
 }
 
 const std::vector<Entry>& BoardEntries() {
-    static const std::vector<Entry> entries = MakeBoardEntries();
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> made = MakeBoardEntries();
+        for (Entry& entry : made) {
+            if (!GameResources::IsBoardItem(entry.name)) continue;
+            entry.factory = [make = entry.factory](Scene& s, SceneObject* p) -> SceneObject& {
+                return Baked(make(s, p), ITEM_SIZE);
+            };
+        }
+        return made;
+    }();
     return entries;
 }
 
@@ -438,6 +489,14 @@ std::vector<std::string> NamesOf(const std::vector<Entry>& entries) {
 }
 
 }  // namespace
+
+bool GameResources::IsBoardItem(const std::string& name) {
+    // The ice's pieces stand in for an ice block, so they share its size.
+    for (const char* folder : {"_Gems/", "_Stone/", "_Ice/", "_Portal/", "_Bomb/", "_Dynamite/", "_Lock/", "_Turtle/"}) {
+        if (name.rfind(folder, 0) == 0) return true;
+    }
+    return false;
+}
 
 void GameResources::RegisterAll(platform::Resources& resources) {
     for (const Entry& entry : AllEntries()) resources.Register(entry.name, entry.factory);

@@ -18,6 +18,11 @@ namespace quillmere {
 class GameResources final {
 public:
     static void RegisterAll(platform::Resources& resources);
+    // A board item's size at scale 1 (world units): the board's own item
+    // scale (4 for a 1 × 1 board down to 1 from 8 × 8) brings it to its cell.
+    static constexpr float ITEM_SIZE = 0.5f;
+    // Whether the resource is a board item (a gem, a special, the ice's pieces), made at ITEM_SIZE.
+    static bool IsBoardItem(const std::string& name);
     // The board's models and sprites, in the order the gallery's first page shows them.
     static const std::vector<std::string>& Names();
     // Every name RegisterAll registers: the board's, then the goals' and the effects'.

@@ -111,7 +111,9 @@ TEST_F(GameResourcesTest, BoardItemsCarryTheirCountInFrontOfThemAndTheirNamedPar
         const platform::TextRenderer* text = BoldWhiteText(object, "Countdown");
         ASSERT_NE(text, nullptr);
         const SceneObject* countdown = &text->Object();
-        EXPECT_NEAR(text->fontSize * countdown->LossyScale().y, 0.35f, 0.05f);
+        // Sizes are in model units: at scale 1 a model is GameResources::ITEM_SIZE across.
+        constexpr float UNIT = GameResources::ITEM_SIZE;
+        EXPECT_NEAR(text->fontSize * countdown->LossyScale().y, 0.35f * UNIT, 0.05f * UNIT);
         EXPECT_LT(countdown->Position().z, NearestZ(object));  // never hidden in the model
         if (item.part != nullptr) {
             SceneObject* part = object.Find(item.part);
@@ -145,10 +147,11 @@ TEST_F(GameResourcesTest, TheLockOpensAboutTheFootOfOneLegOfItsShackle) {
     const bool hingeOnLeft = glm::length(foot(true)) < glm::length(foot(false));
     const glm::vec3 hinge = foot(hingeOnLeft);
     const glm::vec3 other = foot(!hingeOnLeft);
-    EXPECT_LT(glm::length(hinge), 0.07f);
+    constexpr float UNIT = GameResources::ITEM_SIZE;  // a model's size at scale 1
+    EXPECT_LT(glm::length(hinge), 0.07f * UNIT);
     const glm::vec3 before = handle->TransformPoint(other);
     handle->localRotation = glm::angleAxis(-3.14159265f / 6.0f, glm::vec3(0.0f, 0.0f, 1.0f));
-    EXPECT_GT(handle->TransformPoint(other).y, before.y + 0.15f);  // the free leg lifts out of the body
+    EXPECT_GT(handle->TransformPoint(other).y, before.y + 0.15f * UNIT);  // the free leg lifts out of the body
 }
 
 TEST_F(GameResourcesTest, IcePiecesAreLooseShardsThatMakeTheBlock) {
@@ -173,11 +176,12 @@ TEST_F(GameResourcesTest, IcePiecesAreLooseShardsThatMakeTheBlock) {
         }
     }
     EXPECT_EQ(meshes.size(), count);
-    // Together they cover the block (0.9 across, and its rim).
-    EXPECT_NEAR(low.x, -0.47f, 0.03f);
-    EXPECT_NEAR(high.x, 0.47f, 0.03f);
-    EXPECT_NEAR(low.y, -0.47f, 0.03f);
-    EXPECT_NEAR(high.y, 0.47f, 0.03f);
+    // Together they cover the block (0.9 model units across, and its rim).
+    constexpr float UNIT = GameResources::ITEM_SIZE;
+    EXPECT_NEAR(low.x, -0.47f * UNIT, 0.03f * UNIT);
+    EXPECT_NEAR(high.x, 0.47f * UNIT, 0.03f * UNIT);
+    EXPECT_NEAR(low.y, -0.47f * UNIT, 0.03f * UNIT);
+    EXPECT_NEAR(high.y, 0.47f * UNIT, 0.03f * UNIT);
 }
 
 TEST_F(GameResourcesTest, UnknownNameIsALogLineNotACrash) {

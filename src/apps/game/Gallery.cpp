@@ -182,7 +182,8 @@ struct GalleryPage {
                       {"_Lock/Lock", "2"}, {"_Ice/HardIce", "4"}};
         for (std::size_t i = 0; i < names.size(); ++i) {
             SceneObject& holder = GridCell(static_cast<int>(i), rows, names[i].substr(names[i].rfind('/') + 1));
-            SceneObject* item = Make(names[i], &holder, {0.0f, 0.12f, 0.0f}, 1.1f);
+            const float size = GameResources::IsBoardItem(names[i]) ? 1.1f / GameResources::ITEM_SIZE : 1.1f;
+            SceneObject* item = Make(names[i], &holder, {0.0f, 0.12f, 0.0f}, size);
             for (const auto& count : counts) {
                 if (names[i] == count.resource) SetText(item, "Countdown", count.count);
             }
@@ -319,7 +320,7 @@ struct GalleryPage {
         });
     }
 
-    // The board of pages 4 to 6: plate, squares and items (at cell size, not the game's item scale).
+    // The board of pages 4 to 6: plate, squares and items at the game's item scale.
     using Items = std::array<const char*, 25>;
     static constexpr Items GOALS_BOARD = {
         "_Gems/2_tri",     nullptr,           "_Gems/1_crystal", "_Gems/5_gem",     nullptr,
@@ -338,7 +339,7 @@ struct GalleryPage {
             if (SceneObject* square = Make("_Tile/Tile", nullptr, at + glm::vec3(0.0f, -0.05f, 0.5f))) {
                 if (auto* sprite = square->GetComponent<platform::SpriteRenderer>()) sprite->size = glm::vec2(0.925f);
             }
-            if (items[i] != nullptr) SetText(Make(items[i], nullptr, at, 0.95f), "Countdown", "3");
+            if (items[i] != nullptr) SetText(Make(items[i], nullptr, at, GEM_SCALE), "Countdown", "3");
         }
     }
 
