@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
 #include "game/Game.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -36,6 +40,32 @@ T* PartOf(SceneObject& row, std::string_view name) {
 
 void Show(SceneObject& row, std::string_view name, bool shown) {
     if (SceneObject* found = Part(row, name)) found->SetActive(shown);
+}
+
+// The box around a model's meshes, in the model's own space (its root's
+// placement left out), so it can be centred on and fitted to its place.
+void MeasureModel(SceneObject& model, AchievementsView::Item& item) {
+    const glm::mat4 toModel = glm::inverse(model.LocalToWorld());
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
+        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>(); renderer != nullptr && renderer->mesh) {
+            const glm::mat4 toRoot = toModel * object.LocalToWorld();
+            for (const glm::vec3& p : renderer->mesh->positions) {
+                const glm::vec3 at(toRoot * glm::vec4(p, 1.0f));
+                low = glm::min(low, at);
+                high = glm::max(high, at);
+            }
+        }
+        for (SceneObject* child : object.Children()) visit(*child);
+    };
+    visit(model);
+    if (low.x > high.x) return;  // no mesh: as made
+    item.modelCentre = (low + high) * 0.5f;
+    const glm::vec3 half = (high - low) * 0.5f;
+    // Turning about its height, it is as wide as its widest diagonal.
+    const float width = 2.0f * std::sqrt(half.x * half.x + half.z * half.z);
+    item.modelSize = std::max({2.0f * half.y, width, 1e-4f});
 }
 
 int Rank(AchievementsView::RowState state) {
@@ -134,6 +164,7 @@ void AchievementsView::BuildRows() {
         if (SceneObject* model = game->InstantiateResource(achievement->resource)) {
             item.model = model;
             item.modelRotation = model->localRotation;
+            MeasureModel(*model, item);
             model->SetActive(false);  // placed and shown by the first Update
         }
         items.push_back(item);
@@ -228,10 +259,12 @@ void AchievementsView::Update() {
         item.model->SetActive(onTop && inside);
         if (!item.model->ActiveSelf()) continue;
         item.turn = std::fmod(item.turn + turned, 360.0f);
-        item.model->SetPosition(InterfacePoint::World(*place, MODEL_DEPTH));
-        item.model->localScale = glm::vec3(InterfacePoint::WorldSize(*place, item.achievement->resourceScale));
-        item.model->localRotation =
-            glm::angleAxis(glm::radians(item.turn), glm::vec3(0.0f, 1.0f, 0.0f)) * item.modelRotation;
+        // Models of every size fill their place alike, turning about their own middle.
+        const float scale = InterfacePoint::WorldSize(*place, place->sizeDelta.y * MODEL_FILL) / item.modelSize;
+        const glm::quat rotation = glm::angleAxis(glm::radians(item.turn), glm::vec3(0.0f, 1.0f, 0.0f)) * item.modelRotation;
+        item.model->localScale = glm::vec3(scale);
+        item.model->localRotation = rotation;
+        item.model->SetPosition(InterfacePoint::World(*place, MODEL_DEPTH) - rotation * (item.modelCentre * scale));
     }
 }
 
