@@ -34,6 +34,8 @@
 #include "views/night/NightInfoView.h"
 #include "views/night/NightSkipView.h"
 #include "views/night/NightTimeView.h"
+#include "views/profile/LogoAnimationView.h"
+#include "views/profile/ProfileView.h"
 
 namespace quillmere {
 namespace {
@@ -80,6 +82,8 @@ ViewClasses GameViews() {
     classes[View::NightTime] = Make<NightTimeView>();
     classes[View::NightSkip] = Make<NightSkipView>();
     classes[View::NightInfo] = Make<NightInfoView>();
+    classes[View::Logo] = Make<LogoAnimationView>();
+    classes[View::Profile] = Make<ProfileView>();
     return classes;
 }
 

@@ -34,6 +34,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sound/SilentAudioDevice.h"
 #include "resources/GameResources.h"
 #include "views/GameScene.h"
@@ -155,6 +156,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
 
     std::unique_ptr<platform::Backend> inner;
     platform::SdlBackend* window = nullptr;
+    platform::SdlClipboard clipboard;
     // Headless runs are the same every time; a window opens as it was left.
     const platform::DisplaySettings defaults;
     const int width = options.width.value_or(options.headless ? defaults.windowWidth : display.windowWidth);
@@ -179,6 +181,8 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         if (!sdl) return 1;  // the back end said why, in one line
         window = sdl.get();
         inner = std::move(sdl);
+        // A headless run keeps its copies to itself, off the desktop's clipboard.
+        if (!options.headless) application.SetClipboard(&clipboard);
     }
     // Only a game that has its window takes the link socket.
     if (channel) channel->Listen();

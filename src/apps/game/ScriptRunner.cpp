@@ -69,7 +69,7 @@ std::optional<platform::Key> KeyNamed(std::string_view name) {
         {"up", platform::Key::Up},     {"down", platform::Key::Down}, {"left", platform::Key::Left},
         {"right", platform::Key::Right}, {"w", platform::Key::W},     {"a", platform::Key::A},
         {"s", platform::Key::S},       {"d", platform::Key::D},       {"escape", platform::Key::Back},
-        {"return", platform::Key::Enter}, {"tab", platform::Key::Tab},
+        {"return", platform::Key::Enter}, {"tab", platform::Key::Tab}, {"backspace", platform::Key::Backspace},
     };
     for (const auto& [key, value] : KEYS) {
         if (key == name) return value;
@@ -102,7 +102,7 @@ std::string Check(const ScriptCommand& c) {
             return "swipe needs up, down, left, right or best";
         }
     } else if (c.verb == "key") {
-        if (count != 1 || !KeyNamed(c.args[0])) return "key needs up, down, left, right, w, a, s, d, escape, return or tab";
+        if (count != 1 || !KeyNamed(c.args[0])) return "key needs up, down, left, right, w, a, s, d, escape, return, tab or backspace";
     } else if (c.verb == "await-press" || c.verb == "await-release") {
         if (count != 3 || !number(0) || !number(1) || !number(2)) return c.verb + " needs X, Y and the seconds to wait";
     } else if (c.verb == "await-key") {
@@ -112,6 +112,8 @@ std::string Check(const ScriptCommand& c) {
         if (count != 1) return c.verb + " needs one argument";
     } else if (c.verb == "expect-view" || c.verb == "expect-visible" || c.verb == "expect-hidden") {
         if (count != 1 || !ViewFromName(c.args[0])) return c.verb + " needs a view's name";
+    } else if (c.verb == "type") {
+        if (count < 1) return "type needs a text";
     } else if (c.verb == "expect-text") {
         if (count < 1) return "expect-text needs a control's name and a text";
     } else if (c.verb == "expect-data") {
@@ -229,7 +231,8 @@ std::optional<Script> Script::Parse(std::string_view text, std::string* error) {
             verbWords = 2;
         }
         command.args.assign(words.begin() + static_cast<std::ptrdiff_t>(verbWords), words.end());
-        command.rest = After(line, verbWords + 1);
+        // A typed text is all of the line after the verb; the others' texts follow their first word.
+        command.rest = After(line, command.verb == "type" ? verbWords : verbWords + 1);
         if (const std::string why = Check(command); !why.empty()) {
             if (error != nullptr) *error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
@@ -425,6 +428,10 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         backend_.Events().PressKey(key);
         if (auto failed = Frames(1)) return failed;
         backend_.Events().ReleaseKey(key);
+        return Frames(1);
+    }
+    if (c.verb == "type") {
+        backend_.Events().TypeText(c.rest);
         return Frames(1);
     }
     if (c.verb == "click") {

@@ -23,6 +23,7 @@ class FrameLoop;
 //   frames N | wait SECONDS
 //   pointer down X Y | pointer move X Y | pointer up       (pixels, origin bottom-left)
 //   swipe up|down|left|right|best | play best MAX | key NAME
+//   type TEXT                  (typed into the input field that has the keyboard)
 //   await-press X Y SECONDS | await-release X Y SECONDS | await-key NAME SECONDS
 //       (input from outside, a person or a test driving the real window:
 //       each says "awaiting ..." on its own line of standard error, then

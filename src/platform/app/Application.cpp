@@ -26,6 +26,11 @@ void Application::FocusChanged(bool hasFocus) {
     for (const FocusHandler& handler : handlers) handler(hasFocus);
 }
 
+void Application::SetClipboardText(const std::string& text) {
+    clipboardText_ = text;
+    if (clipboard_ != nullptr) clipboard_->SetText(text);
+}
+
 bool Application::IsDeepLink(const std::string& url) {
     const std::string scheme = SCHEME;
     if (url.size() > 2048 || url.compare(0, scheme.size(), scheme) != 0) return false;

@@ -5,11 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/app/Clipboard.h"
+
 namespace quillmere::platform {
 
 // Application services: the launch link and links that arrive while running,
-// opening web and mail links in the desktop's handler, focus changes, and
-// what the game reports about the device.
+// opening web and mail links in the desktop's handler, focus changes, the
+// clipboard, and what the game reports about the device.
 class Application final {
 public:
     static constexpr const char* SCHEME = "quillmere://";
@@ -36,6 +38,13 @@ public:
     // A link this game accepts: "quillmere://" and printable, at most 2048 characters.
     static bool IsDeepLink(const std::string& url);
 
+    // Puts a text on the desktop's clipboard, when the game has a window that
+    // gave it one (SetClipboard); the last text is kept here in any case, so a
+    // headless run can read it back.
+    void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
+    void SetClipboardText(const std::string& text);
+    const std::string& ClipboardText() const { return clipboardText_; }
+
     static std::string DeviceModel();
     static std::string Version();
     static std::string Platform() { return "Linux"; }
@@ -44,6 +53,8 @@ private:
     std::string absoluteURL_;
     std::vector<LinkHandler> linkHandlers_;
     std::vector<FocusHandler> focusHandlers_;
+    Clipboard* clipboard_ = nullptr;  // the window's; outlives the game
+    std::string clipboardText_;
 };
 
 }  // namespace quillmere::platform

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
 
 namespace quillmere::platform {
 namespace {
@@ -21,7 +22,10 @@ bool TakesPointer(const SceneObject& object) {
 void Hit(const SceneObject& object, glm::vec2 screen, RectTransform*& found) {
     if (!object.ActiveInHierarchy()) return;
     if (auto* rect = object.GetComponent<RectTransform>()) {
-        if (TakesPointer(object) && rect->ScreenRect().Contains(screen)) found = rect;
+        const bool inside = rect->ScreenRect().Contains(screen);
+        if (TakesPointer(object) && inside) found = rect;
+        // A scroll list's children show only inside it: scrolled out, they are out of reach too.
+        if (!inside && object.GetComponent<ScrollList>() != nullptr) return;
     }
     for (const SceneObject* child : object.Children()) Hit(*child, screen, found);
 }

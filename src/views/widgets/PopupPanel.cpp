@@ -48,7 +48,7 @@ PopupPanel::Parts PopupPanel::Build(platform::Scene& scene, platform::RectTransf
     dim.raycastTarget = true;  // a tap beside the panel reaches nothing below
     parts.root = &root.Object();
 
-    RectTransform& popup = Element(scene, root.Object(), "Popup");
+    RectTransform& popup = Element(scene, root.Object(), options.panelName);
     popup.sizeDelta = options.size;
     parts.popup = &popup;
 

@@ -25,6 +25,7 @@ public:
     struct Options {
         std::string header;
         std::string bodyName = "PopUpText";
+        std::string panelName = "Popup";  // some pop-ups call theirs "PopUp"
         std::string body;
         glm::vec2 size{900.0f, 1000.0f};  // the panel, canvas units
         glm::vec4 headerColor{0.27f, 0.62f, 0.98f, 1.0f};
@@ -32,7 +33,7 @@ public:
 
     struct Parts {
         platform::SceneObject* root = nullptr;      // the view: a full-screen dimmed image
-        platform::RectTransform* popup = nullptr;   // "Popup", centred on the screen
+        platform::RectTransform* popup = nullptr;   // "Popup" (its panelName), centred on the screen
         platform::UiText* header = nullptr;         // "PopUpHeaderText"
         platform::UiText* body = nullptr;
         platform::Button* close = nullptr;          // "ClosePopUp"

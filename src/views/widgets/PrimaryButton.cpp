@@ -58,7 +58,7 @@ platform::Button& PrimaryButton::Create(platform::Scene& scene, platform::SceneO
 }
 
 platform::Button& PrimaryButton::Build(platform::Scene& scene, platform::SceneObject& root, const std::string& label,
-                                       Kind kind) {
+                                       Kind kind, const std::string& labelName) {
     RectTransform* rect = root.GetComponent<RectTransform>();
     if (rect == nullptr) rect = &root.AddComponent<RectTransform>();
     const glm::vec2 size = rect->sizeDelta;
@@ -80,7 +80,7 @@ platform::Button& PrimaryButton::Build(platform::Scene& scene, platform::SceneOb
     layer("Edge", 0.0f, EdgeColor(kind));
     RectTransform& face = layer("Face", edge, FaceColor(kind));
 
-    RectTransform& text = Element(scene, face.Object(), "Label");
+    RectTransform& text = Element(scene, face.Object(), labelName.c_str());
     text.Stretch();
     text.sizeDelta = {-faceHeight * 0.6f, 0.0f};  // clear of the round ends
     auto& ui = text.Object().AddComponent<platform::UiText>();

@@ -26,9 +26,10 @@ public:
     static platform::Button& Create(platform::Scene& scene, platform::SceneObject& parent, const std::string& name,
                                     const std::string& label, Kind kind, glm::vec2 size = {480.0f, 150.0f});
 
-    // The same on an element that exists already (a layout's), sized by its rect.
+    // The same on an element that exists already (a layout's), sized by its
+    // rect; the label's text object is named `labelName`.
     static platform::Button& Build(platform::Scene& scene, platform::SceneObject& root, const std::string& label,
-                                   Kind kind);
+                                   Kind kind, const std::string& labelName = "Label");
 
     static glm::vec4 FaceColor(Kind kind);
     static glm::vec4 EdgeColor(Kind kind);

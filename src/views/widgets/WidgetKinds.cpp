@@ -42,7 +42,7 @@ void RegisterWidgetKinds() {
     using platform::SceneObject;
     platform::Layout::RegisterKind(
         "PrimaryButton", [](const Json& node, SceneObject& object, Scene& scene, const Resources*) {
-            PrimaryButton::Build(scene, object, Text(node, "label"), Style(node));
+            PrimaryButton::Build(scene, object, Text(node, "label"), Style(node), Text(node, "labelName", "Label"));
         });
     platform::Layout::RegisterKind("Badge", [](const Json& node, SceneObject& object, Scene& scene, const Resources*) {
         auto& rect = *object.GetComponent<platform::RectTransform>();
@@ -54,6 +54,7 @@ void RegisterWidgetKinds() {
         options.header = Text(node, "header");
         options.body = Text(node, "body");
         options.bodyName = Text(node, "bodyName", options.bodyName);
+        options.panelName = Text(node, "panelName", options.panelName);
         options.headerColor = Color(node, "headerColor", options.headerColor);
         if (const auto it = node.find("size"); it != node.end() && it->is_array() && it->size() == 2 &&
                                                (*it)[0].is_number() && (*it)[1].is_number()) {

@@ -3,10 +3,10 @@
 namespace quillmere {
 
 // Lets layouts use the game's widgets as element kinds:
-//   {"kind": "PrimaryButton", "label": "Play", "style": "Go" | "Buy" | "Close"}
-//     (sized by its rect, which takes the pointer);
+//   {"kind": "PrimaryButton", "label": "Play", "style": "Go" | "Buy" | "Close",
+//    "labelName": "Label"} (sized by its rect, which takes the pointer);
 //   {"kind": "Badge", "text": "3", "color": [r, g, b, a]} (its rect's height);
-//   {"kind": "Popup", "header": "…", "body": "…", "bodyName": "PopUpText",
+//   {"kind": "Popup", "header": "…", "body": "…", "bodyName": "PopUpText", "panelName": "Popup",
 //    "size": [w, h], "headerColor": [r, g, b, a],
 //    "buttons": [{"name": "Play", "label": "Play", "style": "Go"}, …],
 //    "content": [ elements placed on the panel ]}

@@ -54,6 +54,24 @@ TEST(ApplicationTest, LinksAndFocusReachTheirHandlers) {
     EXPECT_EQ(Application::Platform(), "Linux");
 }
 
+TEST(ApplicationTest, ACopiedTextGoesToTheWindowsClipboardAndIsKept) {
+    struct Recording final : Clipboard {
+        std::vector<std::string> texts;
+        bool SetText(const std::string& text) override {
+            texts.push_back(text);
+            return true;
+        }
+    };
+    Application app;
+    app.SetClipboardText("before a window");
+    EXPECT_EQ(app.ClipboardText(), "before a window");
+    Recording clipboard;
+    app.SetClipboard(&clipboard);
+    app.SetClipboardText("player-42");
+    EXPECT_EQ(clipboard.texts, (std::vector<std::string>{"player-42"}));
+    EXPECT_EQ(app.ClipboardText(), "player-42");
+}
+
 TEST(DeepLinkChannelTest, ASecondStartHandsItsLinkToTheRunningGame) {
     const std::string path = ::testing::TempDir() + "quillmere-test-" + std::to_string(getpid()) + ".socket";
     DeepLinkChannel running(path);

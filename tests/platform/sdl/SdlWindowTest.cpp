@@ -13,6 +13,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -103,6 +104,15 @@ TEST_F(SdlWindowEvents, TheMouseIsSeenInTheGamesAreaFromItsBottomLeft) {
     Poll();
     EXPECT_TRUE(input.PointerReleasedThisFrame());
     EXPECT_EQ(input.PointerPosition(), glm::vec2(470, 860));
+}
+
+TEST_F(SdlWindowEvents, ACopiedTextIsOnTheWindowSystemsClipboard) {
+    SdlClipboard clipboard;
+    ASSERT_TRUE(clipboard.SetText("Player ID: 7f3a"));
+    char* text = SDL_GetClipboardText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "Player ID: 7f3a");
+    SDL_free(text);
 }
 
 TEST_F(SdlWindowEvents, OnlyTheGamesAreaIsDrawnAndReadBack) {

@@ -62,6 +62,27 @@ TEST_F(ControlsTest, ScrollListDragsItsContentWithinBounds) {
     EXPECT_FLOAT_EQ(content.anchoredPosition.y, 0.0f);
 }
 
+TEST_F(ControlsTest, AButtonScrolledOutOfAListIsOutOfReach) {
+    RectTransform& view = Element("List", canvasObject, {600.0f, 800.0f});  // y 560 to 1360
+    view.Object().AddComponent<ScrollList>();
+    RectTransform& row = Element("Row", view.Object(), {600.0f, 200.0f});
+    row.anchoredPosition = {0.0f, 500.0f};  // y 1360 to 1560: just above the list
+    int rowClicks = 0;
+    row.Object().AddComponent<Button>().AddListener([&] { ++rowClicks; });
+    RectTransform& header = Element("Header", canvasObject, {600.0f, 200.0f});
+    header.anchoredPosition = {0.0f, 500.0f};
+    header.Object().SetSiblingIndex(0);  // under the list: the row would be topmost there
+    int headerClicks = 0;
+    header.Object().AddComponent<Button>().AddListener([&] { ++headerClicks; });
+
+    Drag({540.0f, 1460.0f}, {540.0f, 1460.0f});
+    EXPECT_EQ(rowClicks, 0);
+    EXPECT_EQ(headerClicks, 1);
+    row.anchoredPosition = {0.0f, 0.0f};  // scrolled back into the list
+    Drag({540.0f, 960.0f}, {540.0f, 960.0f});
+    EXPECT_EQ(rowClicks, 1);
+}
+
 TEST_F(ControlsTest, ADragOverAButtonIsNoClick) {
     RectTransform& rect = Element("Item", canvasObject, {600.0f, 600.0f});
     rect.Object().AddComponent<UiImage>();

@@ -2,10 +2,12 @@
 
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "views/widgets/PopupPanel.h"
+#include "views/widgets/WidgetKinds.h"
 #include "resources/UiSprites.h"
 
 namespace quillmere {
@@ -158,6 +160,22 @@ TEST_F(PopupPanelTest, ButtonsShareTheFootRowSideBySide) {
     EXPECT_NEAR(left.min.x - row.min.x, row.Max().x - right.Max().x, 1.0f);
     EXPECT_FLOAT_EQ(left.min.y, row.min.y);
     EXPECT_FLOAT_EQ(left.size.y, row.size.y);
+}
+
+TEST_F(PopupPanelTest, ALayoutMayNameThePanelAndAButtonsLabel) {
+    RegisterWidgetKinds();
+    const std::optional<Json> layout = json::Parse(R"({"name": "HowToPlay", "kind": "Popup", "panelName": "PopUp",
+        "content": [{"name": "SoundButton", "kind": "PrimaryButton", "label": "Sounds On",
+                     "labelName": "SoundButtonText", "rect": {"size": [600, 120]}}]})");
+    ASSERT_TRUE(layout);
+    platform::SceneObject* root = platform::Layout::Build(*layout, scene, &canvasObject);
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->Find("PopUp"), nullptr);
+    EXPECT_EQ(root->FindRecursive("Popup"), nullptr);
+    const platform::SceneObject* label = root->FindRecursive("SoundButtonText");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Parent()->Name(), "Face");  // it sinks with the face
+    EXPECT_EQ(label->GetComponent<platform::UiText>()->text, "Sounds On");
 }
 
 }  // namespace

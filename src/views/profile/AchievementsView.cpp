@@ -1,0 +1,271 @@
+#include "views/profile/AchievementsView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "animation/AnimationExtensions.h"
+#include "animation/Easing.h"
+#include "game/Game.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/Achievement.h"
+#include "progress/Achievements.h"
+#include "progress/GameData.h"
+#include "views/hud/InterfacePoint.h"
+
+namespace quillmere {
+
+using platform::RectTransform;
+using platform::SceneObject;
+
+namespace {
+
+constexpr const char* RESOURCE = "_Views/Achievements";
+
+// A part of a row, shown or hidden (a row hides parts as its tier moves on).
+SceneObject* Part(SceneObject& row, std::string_view name) { return row.FindRecursive(name); }
+
+template <class T>
+T* PartOf(SceneObject& row, std::string_view name) {
+    SceneObject* found = Part(row, name);
+    return found != nullptr ? found->GetComponent<T>() : nullptr;
+}
+
+void Show(SceneObject& row, std::string_view name, bool shown) {
+    if (SceneObject* found = Part(row, name)) found->SetActive(shown);
+}
+
+// The box around a model's meshes, in the model's own space (its root's
+// placement left out), so it can be centred on and fitted to its place.
+void MeasureModel(SceneObject& model, AchievementsView::Item& item) {
+    const glm::mat4 toModel = glm::inverse(model.LocalToWorld());
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
+        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>(); renderer != nullptr && renderer->mesh) {
+            const glm::mat4 toRoot = toModel * object.LocalToWorld();
+            for (const glm::vec3& p : renderer->mesh->positions) {
+                const glm::vec3 at(toRoot * glm::vec4(p, 1.0f));
+                low = glm::min(low, at);
+                high = glm::max(high, at);
+            }
+        }
+        for (SceneObject* child : object.Children()) visit(*child);
+    };
+    visit(model);
+    if (low.x > high.x) return;  // no mesh: as made
+    item.modelCentre = (low + high) * 0.5f;
+    const glm::vec3 half = (high - low) * 0.5f;
+    // Turning about its height, it is as wide as its widest diagonal.
+    const float width = 2.0f * std::sqrt(half.x * half.x + half.z * half.z);
+    item.modelSize = std::max({2.0f * half.y, width, 1e-4f});
+}
+
+int Rank(AchievementsView::RowState state) {
+    switch (state) {
+        case AchievementsView::RowState::Claimable: return 0;
+        case AchievementsView::RowState::InProgress: return 1;
+        case AchievementsView::RowState::Completed: return 2;
+    }
+    return 1;
+}
+
+}  // namespace
+
+AchievementsView::RowState AchievementsView::StateOf(const Achievement& achievement, const GameData& data) {
+    if (achievement.AllCompleted(data)) return RowState::Completed;
+    const ToAchieve& tier = achievement.GetAchievement(data);
+    return tier.isCompleted && tier.isCompleted(data) ? RowState::Claimable : RowState::InProgress;
+}
+
+std::vector<const Achievement*> AchievementsView::Sorted(const GameData& data) {
+    std::vector<const Achievement*> sorted;
+    for (const Achievement& achievement : Achievements::achievements()) sorted.push_back(&achievement);
+    std::stable_sort(sorted.begin(), sorted.end(), [&data](const Achievement* a, const Achievement* b) {
+        const int rankA = Rank(StateOf(*a, data));
+        const int rankB = Rank(StateOf(*b, data));
+        return rankA != rankB ? rankA < rankB : a->order < b->order;
+    });
+    return sorted;
+}
+
+void AchievementsView::Create() {
+    safeArea = FindRecursive<RectTransform>("SafeArea");
+    content = FindRecursive<RectTransform>("Content");
+    list_ = content != nullptr && content->Object().Parent() != nullptr
+                ? content->Object().Parent()->GetComponent<RectTransform>()
+                : nullptr;
+    // The title is the header's: the rows have titles of their own.
+    if (SceneObject* header = FindRecursive("Header")) {
+        if (SceneObject* title = FindRecursive(*header, "Title")) achievementsTitle = title->GetComponent<platform::UiText>();
+    }
+    close = FindRecursive<platform::Button>("Close");
+    rows.Find(*this, RESOURCE, "Achievement");
+    if (close != nullptr) {
+        close->AddListener([this]() {
+            game->UpdateViews();
+            game->views->PopToPrevious(true);
+        });
+    }
+}
+
+float AchievementsView::SlideDistance() const {
+    const auto* own = Object().GetComponent<RectTransform>();
+    return own != nullptr ? own->LocalRect().size.y : 1920.0f;
+}
+
+void AchievementsView::Visible(bool visible, bool animate) {
+    StopRoutine(slide_);
+    RectTransform* sliding = safeArea;
+    auto slide = [sliding](float y) {
+        if (sliding != nullptr) sliding->anchoredPosition.y = y;
+    };
+    if (visible) {
+        Object().SetActive(true);
+        game->UpdateViews();
+        slide(0.0f);
+        rows.ScrollToTop();
+        BuildRows();
+        if (!animate) return;
+        slide_ = AnimationExtensions::Animate(*this, slide, -SlideDistance(), 0.0f, 0.4f, 0.0f, Easing::Circular::Out);
+        game->Play("achievements_show");
+        return;
+    }
+    if (!animate || !Object().ActiveInHierarchy()) {
+        Object().SetActive(false);
+        ClearRows();
+        return;
+    }
+    game->Play("achievements_hide");
+    slide_ = AnimationExtensions::Animate(*this, slide, 0.0f, -SlideDistance(), 0.25f, 0.0f, Easing::Circular::In,
+                                          [this]() {
+                                              Object().SetActive(false);
+                                              ClearRows();
+                                          });
+}
+
+void AchievementsView::BuildRows() {
+    ClearRows();
+    for (const Achievement* achievement : Sorted(game->data)) {
+        SceneObject* row = rows.Add();
+        if (row == nullptr) return;
+        Item item;
+        item.achievement = achievement;
+        item.row = row;
+        item.itemPosition = PartOf<RectTransform>(*row, "ItemPosition");
+        item.claim = PartOf<platform::Button>(*row, "ClaimButton");
+        if (SceneObject* model = game->InstantiateResource(achievement->resource)) {
+            item.model = model;
+            item.modelRotation = model->localRotation;
+            MeasureModel(*model, item);
+            model->SetActive(false);  // placed and shown by the first Update
+        }
+        items.push_back(item);
+    }
+    for (Item& item : items) Fill(item);
+}
+
+void AchievementsView::ClearRows() {
+    for (const Item& item : items) {
+        if (item.model != nullptr) GetScene().Destroy(*item.model);
+    }
+    items.clear();
+    rows.Clear();
+}
+
+void AchievementsView::Fill(Item& item) {
+    SceneObject& row = *item.row;
+    const GameData& data = game->data;
+    const ToAchieve& tier = item.achievement->GetAchievement(data);
+    if (auto* title = PartOf<platform::UiText>(row, "Title")) title->text = tier.text;
+    if (auto* reward = PartOf<platform::UiText>(row, "Reward")) reward->text = std::to_string(tier.reward);
+    platform::Button* claim = item.claim;
+    if (claim != nullptr) claim->RemoveAllListeners();
+    switch (StateOf(*item.achievement, data)) {
+        case RowState::Completed:
+            Show(row, "ProgressBar", false);
+            Show(row, "ClaimButton", false);
+            Show(row, "Reward", false);
+            break;
+        case RowState::Claimable:
+            Show(row, "ProgressBar", false);
+            Show(row, "Completed", false);
+            if (claim != nullptr) {
+                Item* claimed = &item;
+                claim->AddListener([this, claimed]() { Claim(*claimed); });
+            }
+            break;
+        case RowState::InProgress: {
+            Show(row, "ClaimButton", false);
+            Show(row, "Completed", false);
+            if (auto* text = PartOf<platform::UiText>(row, "ProgressBarText")) {
+                text->text = tier.progressbar ? tier.progressbar(data) : std::string();
+            }
+            if (SceneObject* background = Part(row, "ProgresssBarBackground")) {
+                if (SceneObject* bar = background->FindRecursive("ProgressBarHighlight")) {
+                    const float done = tier.percentage ? tier.percentage(data) : 0.0f;
+                    bar->localScale.x = std::clamp(done, 0.0f, 1.0f);
+                }
+            }
+            break;
+        }
+    }
+}
+
+void AchievementsView::Claim(Item& item) {
+    SceneObject& row = *item.row;
+    platform::Button* claim = item.claim;
+    if (claim == nullptr) return;
+    claim->RemoveAllListeners();
+    GameData& data = game->data;
+    const ToAchieve& tier = item.achievement->GetAchievement(data);
+    data.ClaimAchievement(tier);
+    data.Save();
+    if (auto* from = claim->Object().GetComponent<RectTransform>()) {
+        game->AnimateCoinsCollected(tier.reward, InterfacePoint::World(*from, MODEL_DEPTH));
+    }
+    game->Play("achievement_claim");
+    SceneObject* pop = &row;
+    AnimationExtensions::Animate(
+        *this, [pop](float s) { pop->localScale = glm::vec3(s); }, 1.1f, 1.0f, 0.15f, 0.0f, Easing::Circular::In);
+    for (const char* part : {"ProgressBar", "ClaimButton", "Reward", "Completed"}) Show(row, part, true);
+    Fill(item);
+}
+
+void AchievementsView::Update() {
+    if (list_ == nullptr) return;
+    const platform::Rect shown = list_->ScreenRect();
+    // World models draw over the whole interface: only while this list is on
+    // top, and only for rows inside the list's window.
+    const bool onTop = game->views != nullptr && game->views->IsCurrent(View::Achievements);
+    const float turned = TURN_SPEED * GetTime().frameTime;
+    for (Item& item : items) {
+        const RectTransform* place = item.itemPosition;
+        bool inside = false;
+        if (place != nullptr) {
+            // Most of the model's place in the window: a model does not hang out over its edges.
+            const platform::Rect at = place->ScreenRect();
+            const glm::vec2 reach(0.0f, at.size.y * 0.3f);
+            inside = shown.Contains(at.Center() + reach) && shown.Contains(at.Center() - reach);
+        }
+        if (item.model == nullptr || place == nullptr) continue;
+        item.model->SetActive(onTop && inside);
+        if (!item.model->ActiveSelf()) continue;
+        item.turn = std::fmod(item.turn + turned, 360.0f);
+        // Models of every size fill their place alike, turning about their own middle.
+        const float scale = InterfacePoint::WorldSize(*place, place->sizeDelta.y * MODEL_FILL) / item.modelSize;
+        const glm::quat rotation = glm::angleAxis(glm::radians(item.turn), glm::vec3(0.0f, 1.0f, 0.0f)) * item.modelRotation;
+        item.model->localScale = glm::vec3(scale);
+        item.model->localRotation = rotation;
+        item.model->SetPosition(InterfacePoint::World(*place, MODEL_DEPTH) - rotation * (item.modelCentre * scale));
+    }
+}
+
+}  // namespace quillmere

@@ -1,0 +1,84 @@
+#include "views/profile/RateUsView.h"
+
+#include "animation/AnimateFlyUp.h"
+#include "animation/AnimationExtensions.h"
+#include "animation/Easing.h"
+#include "game/AssetPools.h"
+#include "game/Game.h"
+#include "platform/app/Application.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/GameData.h"
+#include "views/hud/InterfacePoint.h"
+
+namespace quillmere {
+
+void RateUsView::Create() {
+    FindPopup("RateUsText");
+    contact = ContactSettings::Load();
+    openURL = &platform::Application::OpenURL;
+    rateUsButton = FindButton("RateUsButton");
+    if (close != nullptr) close->AddListener([this]() { Close(); });
+    if (rateUsButton != nullptr) {
+        rateUsButton->Object().SetActive(!contact.storePage.empty());
+        rateUsButton->AddListener([this]() { Rate(); });
+    }
+    if (platform::Button* feedback = FindButton("FeedbackButton")) {
+        feedback->Object().SetActive(!contact.supportEmail.empty());
+        feedback->AddListener([this]() { Feedback(); });
+    }
+}
+
+void RateUsView::Visible(bool visible, bool animate) {
+    Object().SetActive(visible);
+    framesShown_ = 0;
+    if (!visible || !animate) return;
+    // A slower, deeper dim than the other pop-ups: the question comes after a celebration.
+    StopRoutine(dim_);
+    if (bg != nullptr) {
+        platform::UiImage* image = bg;
+        image->color = {0.0f, 0.0f, 0.0f, 0.0f};
+        dim_ = AnimationExtensions::Animate(*this, [image](float a) { image->color.a = a; }, 0.0f, 0.85f, 1.0f);
+    }
+    StopRoutine(grow_);
+    if (popup != nullptr) {
+        platform::SceneObject* panel = &popup->Object();
+        panel->localScale = glm::vec3(0.0f);
+        grow_ = AnimationExtensions::Animate(
+            *this, [panel](float s) { panel->localScale = glm::vec3(s); }, 0.0f, 1.0f, 0.3f, 0.5f, Easing::Circular::Out);
+    }
+    game->Play("settings_show");
+}
+
+void RateUsView::Update() {
+    if (++framesShown_ % HEART_EVERY_FRAMES != 0) return;
+    if (rateUsButton == nullptr || !rateUsButton->IsActiveAndEnabled() || game->pools == nullptr) return;
+    // Hearts draw over the interface: only while this pop-up is on top.
+    if (game->views == nullptr || !game->views->IsCurrent(View::RateUs)) return;
+    if (const auto* rect = rateUsButton->Object().GetComponent<platform::RectTransform>()) {
+        AnimateFlyUp::Animate(game->pools->hearts, InterfacePoint::World(*rect, HEART_DEPTH) + glm::vec3(0.0f, 0.3f, 0.0f),
+                              0.7f);
+    }
+}
+
+void RateUsView::Rate() {
+    if (openURL) openURL(contact.storePage);
+    GameData& data = game->data;
+    data.rateUsClicked = true;
+    data.changesToBeSynced = true;
+    data.Save();
+}
+
+void RateUsView::Feedback() {
+    const std::string mail = contact.Mail(FEEDBACK_SUBJECT, game->account != nullptr ? game->account->currentId() : "");
+    if (!mail.empty() && openURL) openURL(mail);
+}
+
+void RateUsView::Close() {
+    game->Play("settings_hide");
+    game->views->DestroyTopMost();
+}
+
+}  // namespace quillmere

@@ -1,0 +1,142 @@
+#include "views/profile/SettingsView.h"
+
+#include "audio/AudioPlayer.h"
+#include "game/Game.h"
+#include "platform/app/Application.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "progress/GameData.h"
+
+namespace quillmere {
+
+namespace {
+
+platform::UiImage* LayerOf(platform::Button* button, std::string_view name) {
+    if (button == nullptr) return nullptr;
+    platform::SceneObject* layer = BaseView::FindRecursive(button->Object(), name);
+    return layer != nullptr ? layer->GetComponent<platform::UiImage>() : nullptr;
+}
+
+}  // namespace
+
+glm::vec4 SettingsView::SoundButtonColor(glm::vec4 color, bool soundsOn) {
+    if (soundsOn) return color;
+    // Saturation 0, then grey level 0.85.
+    const float grey = (0.299f * color.r + 0.587f * color.g + 0.114f * color.b) * 0.85f;
+    return {grey, grey, grey, color.a};
+}
+
+void SettingsView::Create() {
+    FindPopup("PopUpText");
+    contact = ContactSettings::Load();
+    openURL = &platform::Application::OpenURL;
+    endLevelButton = FindButton("EndLevelButton");
+    soundButton = FindButton("SoundButton");
+    soundButtonText = FindRecursive<platform::UiText>("SoundButtonText");
+    soundButtonIcon = FindRecursive("SoundButtonIconToggle");
+    signInButton = FindButton("SignInButton");
+    signOutButton = FindButton("SignOutButton");
+    notificationsButton = FindButton("NotificationsButton");
+    notificationsButtonText = FindRecursive<platform::UiText>("NotificationsButtonText");
+    notificationsButtonIcon = FindRecursive("NotificationsButtonIconToggle");
+    playerID = FindRecursive<platform::UiText>("PlayerIdText");
+    playerIdButton = FindButton("PlayerId");
+    playerIdHint_ = FindRecursive("PlayerIdHint");
+    // The sound button keeps its own colours, to grey them while sounds are off.
+    soundFace_ = LayerOf(soundButton, "Face");
+    soundEdge_ = LayerOf(soundButton, "Edge");
+    if (soundFace_ != nullptr) soundFaceColor_ = soundFace_->color;
+    if (soundEdge_ != nullptr) soundEdgeColor_ = soundEdge_->color;
+
+    auto listen = [](platform::Button* button, std::function<void()> action) {
+        if (button != nullptr) button->AddListener(std::move(action));
+    };
+    listen(close, [this]() {
+        game->views->PopToPrevious(false);
+        game->Play("settings_hide");
+    });
+    listen(endLevelButton, [this]() { EndLevel(); });
+    listen(soundButton, [this]() { ToggleSound(); });
+    listen(signInButton, [this]() { game->views->Open(View::SignIn, true); });
+    listen(signOutButton, [this]() { game->views->Open(View::SignOut, true); });
+    listen(notificationsButton, [this]() { ToggleNotifications(); });
+    listen(playerIdButton, [this]() { CopyPlayerId(); });
+    listen(FindButton("HowToPlayButton"), [this]() { game->views->Open(View::HowToPlay, true); });
+    platform::Button* support = FindButton("SupportButton");
+    if (support != nullptr) support->Object().SetActive(!contact.supportEmail.empty());
+    listen(support, [this]() { OpenSupportMail(); });
+}
+
+void SettingsView::Visible(bool visible, bool animate) {
+    Show(visible, animate, 0.2f);
+    if (visible && endLevelButton != nullptr) {
+        // Only a level in play can be given up: the settings opened over the board.
+        endLevelButton->Object().SetActive(game->views->IsVisible(View::Level));
+    }
+}
+
+std::string SettingsView::PlayerId() const { return game->account != nullptr ? game->account->currentId() : std::string(); }
+
+void SettingsView::DataUpdated(const GameData& data) {
+    const std::string id = PlayerId();
+    if (playerID != nullptr) playerID->text = "Player ID: " + id;
+    // Without an account (no server) there is no id to copy.
+    if (playerIdButton != nullptr) playerIdButton->interactable = !id.empty();
+    if (playerIdHint_ != nullptr) playerIdHint_->SetActive(!id.empty());
+    const bool signedIn = game->account != nullptr && game->account->IsSignedIn();
+    if (signInButton != nullptr) signInButton->Object().SetActive(!signedIn);
+    if (signOutButton != nullptr) signOutButton->Object().SetActive(signedIn);
+    const bool on = data.soundsEnabled;
+    if (soundButtonIcon != nullptr) soundButtonIcon->SetActive(on);
+    if (soundButtonText != nullptr) soundButtonText->text = std::string("Sounds ") + (on ? "On" : "Off");
+    if (soundFace_ != nullptr) soundFace_->color = SoundButtonColor(soundFaceColor_, on);
+    if (soundEdge_ != nullptr) soundEdge_->color = SoundButtonColor(soundEdgeColor_, on);
+    // The game's font has no tick (✓): the lamp beside the word says it, as the sound button's does.
+    if (notificationsButtonText != nullptr) notificationsButtonText->text = "Notifications";
+    if (notificationsButtonIcon != nullptr) notificationsButtonIcon->SetActive(data.notificationsEnabled);
+}
+
+void SettingsView::EndLevel() {
+    if (game->currentLevel().isTournament()) {
+        game->data.ClearTournament();
+        if (auto* goals = game->ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
+        game->views->Change(View::Menu, true);
+        if (auto* menu = game->ViewAs<IMenuView>(View::Menu)) menu->OpenChestIfThereIsOne();
+        return;
+    }
+    game->EndLevel(true);
+    game->Play("end_level");
+}
+
+void SettingsView::ToggleSound() {
+    GameData& data = game->data;
+    data.soundsEnabled = !data.soundsEnabled;
+    data.Save();
+    if (game->audio != nullptr) game->audio->Mute(!data.soundsEnabled);
+    game->UpdateViews();
+    if (data.soundsEnabled) game->Play("settings_sound_on");
+}
+
+void SettingsView::ToggleNotifications() {
+    if (game->data.notificationsEnabled) {
+        if (game->notifications != nullptr) game->notifications->DisabledNotifications(*game);
+        return;
+    }
+    game->views->Open(View::AskToEnableNotifications, true);
+}
+
+void SettingsView::CopyPlayerId() {
+    const std::string id = PlayerId();
+    if (id.empty() || game->services.application == nullptr) return;
+    game->services.application->SetClipboardText(id);
+    game->Toast("Player ID copied to clipboard!", 2.0f);
+}
+
+void SettingsView::OpenSupportMail() {
+    game->Play("settings_show");
+    const std::string mail = contact.Mail(SUPPORT_SUBJECT, PlayerId());
+    if (!mail.empty() && openURL) openURL(mail);
+}
+
+}  // namespace quillmere

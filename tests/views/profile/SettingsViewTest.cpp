@@ -1,0 +1,160 @@
+#include "views/profile/SettingsView.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "audio/AudioPlayer.h"
+#include "platform/sound/AudioListener.h"
+#include "views/profile/ProfileScreensFixture.h"
+
+namespace quillmere::viewtest {
+namespace {
+
+class SettingsTest : public ProfileScreensTest {
+protected:
+    SettingsView& Open() {
+        game->views->Open(View::Settings, true);
+        Seconds(0.4f);
+        auto& view = *game->views->Get<SettingsView>(View::Settings);
+        view.openURL = [this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        return view;
+    }
+    bool Shown(const char* name) { return Find(name) != nullptr; }
+
+    std::vector<std::string> opened;
+};
+
+TEST_F(SettingsTest, SoundGoesOffAndStaysOffInTheSavedGame) {
+    Start();
+    SettingsView& view = Open();
+    const glm::vec4 colour = BaseView::FindRecursive(view.soundButton->Object(), "Face")->GetComponent<platform::UiImage>()->color;
+    EXPECT_EQ(TextOf("SoundButtonText"), "Sounds On");
+    EXPECT_TRUE(Shown("SoundButtonIconToggle"));
+    EXPECT_EQ(game->audio->mainAudioListener->Volume(), 1.0f);
+
+    ASSERT_TRUE(Click("SoundButton"));
+    EXPECT_FALSE(game->data.soundsEnabled);
+    EXPECT_FALSE(Stored().soundsEnabled);
+    EXPECT_EQ(game->audio->mainAudioListener->Volume(), 0.0f);
+    EXPECT_EQ(TextOf("SoundButtonText"), "Sounds Off");
+    EXPECT_FALSE(Shown("SoundButtonIconToggle"));
+    const glm::vec4 grey = BaseView::FindRecursive(view.soundButton->Object(), "Face")->GetComponent<platform::UiImage>()->color;
+    EXPECT_EQ(grey, SettingsView::SoundButtonColor(colour, false));
+    EXPECT_FLOAT_EQ(grey.r, grey.g);
+    EXPECT_LT(grey.r, 0.85f);
+    EXPECT_EQ(Played("settings_sound_on"), 0);
+
+    ASSERT_TRUE(Click("SoundButton"));
+    EXPECT_TRUE(Stored().soundsEnabled);
+    EXPECT_EQ(game->audio->mainAudioListener->Volume(), 1.0f);
+    EXPECT_EQ(Played("settings_sound_on"), 1);
+    EXPECT_EQ(BaseView::FindRecursive(view.soundButton->Object(), "Face")->GetComponent<platform::UiImage>()->color, colour);
+}
+
+TEST_F(SettingsTest, ThePlayerIdIsShownCopiedAndSentWithASupportMail) {
+    accountId = "7f3a-player";
+    Start();
+    Open();
+    EXPECT_EQ(TextOf("PlayerIdText"), "Player ID: 7f3a-player");
+    ASSERT_TRUE(Click("PlayerId"));
+    EXPECT_EQ(application.ClipboardText(), "7f3a-player");
+    EXPECT_EQ(Toast(), "Player ID copied to clipboard!");
+
+    ASSERT_TRUE(Click("SupportButton"));
+    EXPECT_EQ(opened, std::vector<std::string>{"mailto:support@quillmere.example"
+                                               "?subject=Quillmere%21%20Support%20request"
+                                               "&body=My%20player%20ID%3A%207f3a-player"});
+    EXPECT_EQ(Played("settings_show"), 2);  // the pop-up's own, then the mail's
+}
+
+TEST_F(SettingsTest, WithoutAnAccountThereIsNoIdToCopy) {
+    accountId.clear();
+    Start();
+    application.SetClipboardText("the player's own");
+    SettingsView& view = Open();
+    EXPECT_EQ(TextOf("PlayerIdText"), "Player ID: ");
+    EXPECT_FALSE(view.playerIdButton->interactable);
+    Click("PlayerId");
+    EXPECT_EQ(application.ClipboardText(), "the player's own");
+    EXPECT_EQ(Toast(), "");
+}
+
+TEST_F(SettingsTest, SignInIsOfferedSignedOutAndSignOutSignedIn) {
+    Start();
+    Open();
+    EXPECT_TRUE(Shown("SignInButton"));
+    EXPECT_FALSE(Shown("SignOutButton"));
+    account->signedIn = true;
+    game->UpdateViews();
+    EXPECT_FALSE(Shown("SignInButton"));
+    ASSERT_TRUE(Click("SignOutButton"));
+    EXPECT_EQ(game->views->topMostView(), View::SignOut);
+}
+
+TEST_F(SettingsTest, NotificationsOnAreSwitchedOffAndOffAreOfferedToSwitchOn) {
+    Start(R"({"level": 8, "notificationsEnabled": true})");
+    Open();
+    EXPECT_TRUE(Shown("NotificationsButtonIconToggle"));
+    ASSERT_TRUE(Click("NotificationsButton"));
+    EXPECT_FALSE(Stored().notificationsEnabled);
+    EXPECT_EQ(notifications->cleared, 1);  // what was scheduled goes, while still switched on
+    EXPECT_EQ(Toast(), "Notifications disabled!");
+    EXPECT_FALSE(Shown("NotificationsButtonIconToggle"));
+    EXPECT_EQ(game->views->topMostView(), View::Settings);
+
+    ASSERT_TRUE(Click("NotificationsButton"));
+    EXPECT_EQ(game->views->topMostView(), View::AskToEnableNotifications);
+    EXPECT_FALSE(Stored().notificationsEnabled);  // only the question's "yes" switches them on
+}
+
+TEST_F(SettingsTest, ALevelCanBeGivenUpOnlyFromTheSettingsOverTheBoard) {
+    Start();
+    Open();
+    EXPECT_FALSE(Shown("EndLevelButton"));  // over the menu
+    game->views->PopToPrevious(false);
+
+    game->PlayLevel(false);
+    Frames(1);
+    ASSERT_EQ(game->views->topMostView(), View::Level);
+    Open();
+    ASSERT_TRUE(Shown("EndLevelButton"));
+    ASSERT_TRUE(Click("EndLevelButton"));
+    EXPECT_EQ(game->views->topMostView(), View::Menu);
+    EXPECT_TRUE(Stored().currentLevel.ended);
+    EXPECT_EQ(Stored().stats.totalRestarts, 1);
+    EXPECT_EQ(Played("end_level"), 1);
+}
+
+TEST_F(SettingsTest, GivingUpATournamentGoesBackToTheCampaignLevel) {
+    Start();
+    Level tournament = game->data.currentLevel;
+    tournament.tournamentId = "spring-cup";
+    game->data.currentTournament = "spring-cup";
+    game->LoadLevel(tournament, false);
+    Frames(1);
+    ASSERT_TRUE(game->currentLevel().isTournament());
+    Open();
+    ASSERT_TRUE(Click("EndLevelButton"));
+    EXPECT_FALSE(game->currentLevel().isTournament());
+    EXPECT_EQ(game->data.currentTournament, "");
+    EXPECT_FALSE(Stored().currentLevel.isTournament());
+    EXPECT_EQ(game->views->topMostView(), View::Menu);
+    EXPECT_EQ(Stored().stats.totalRestarts, 0);  // a tournament is left, not a campaign level given up
+}
+
+TEST_F(SettingsTest, ClosingPopsAtOnce) {
+    Start();
+    Open();
+    ASSERT_TRUE(Click("ClosePopUp"));
+    EXPECT_EQ(game->views->topMostView(), View::Menu);
+    EXPECT_FALSE(game->views->Get(View::Settings)->Object().ActiveSelf());
+    EXPECT_EQ(Played("settings_hide"), 1);
+}
+
+}  // namespace
+}  // namespace quillmere::viewtest
