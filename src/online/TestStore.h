@@ -15,6 +15,15 @@
 
 namespace quillmere {
 
+// The screen that asks the player to pay for a test store order: it says
+// plainly that no money is taken, and answers once.
+class ITestStoreConfirmation {
+public:
+    virtual ~ITestStoreConfirmation() = default;
+    virtual void ConfirmTestPurchase(const InAppPurchaseData& product, const std::string& priceText,
+                                     std::function<void(bool pay)> answer) = 0;
+};
+
 // The test store of our back end (/v1/store/...): the coin packs with their
 // prices, sold without money changing hands. The player confirms each order
 // on a screen that says so, and the coins come only from the back end's

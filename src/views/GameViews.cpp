@@ -2,6 +2,7 @@
 
 #include "game/BaseView.h"
 #include "platform/scene/SceneObject.h"
+#include "views/shop/ShopView.h"
 
 namespace quillmere {
 namespace {
@@ -16,6 +17,7 @@ std::function<BaseView&(platform::SceneObject&)> Make() {
 ViewClasses GameViews() {
     ViewClasses classes;
     classes[View::LoadingSpinner] = Make<EmptyView>();
+    classes[View::Shop] = Make<ShopView>();
     return classes;
 }
 

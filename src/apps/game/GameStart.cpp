@@ -18,6 +18,7 @@
 #include "online/CloudAccountHandler.h"
 #include "online/DesktopNotifications.h"
 #include "online/OnlineSettings.h"
+#include "online/TestStore.h"
 #include "online/WebApiClients.h"
 #include "online/WebRequests.h"
 #include "online/WebRequestsPump.h"
@@ -79,6 +80,19 @@ struct OnlineClients {
         };
         services.makeTournamentLoader = [this](Game&) { return std::make_unique<WebTournamentLoader>(backend); };
         services.makeWebApi = [this](Game&) { return std::make_unique<WebApiClient>(backend); };
+        services.makeInAppPurchases = [this](Game& game) {
+            TestStoreInAppPurchases::Hooks hooks;
+            hooks.confirm = [&game](const InAppPurchaseData& product, const std::string& price,
+                                    std::function<void(bool)> answer) {
+                if (auto* screen = game.ViewAs<ITestStoreConfirmation>(View::Shop)) {
+                    screen->ConfirmTestPurchase(product, price, std::move(answer));
+                } else {
+                    answer(false);
+                }
+            };
+            hooks.syncToCloud = [&game]() { game.SyncDataToCloud(false); };
+            return std::make_unique<TestStoreInAppPurchases>(game, backend, std::move(hooks));
+        };
     }
 };
 
