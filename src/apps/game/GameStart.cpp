@@ -39,6 +39,7 @@
 #include "resources/GameResources.h"
 #include "views/GameScene.h"
 #include "views/GameViews.h"
+#include "views/adverts/HouseAdvert.h"
 
 namespace quillmere {
 namespace {
@@ -235,6 +236,8 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         services.views = GameViews();
         services.debugMenu = options.debugMenu;
         if (online) online->Wire(scene, services);
+        // The desktop's rewarded adverts are our own, online or not.
+        services.makeRewardedAds = [](Game& game) { return std::make_unique<HouseAdvertService>(game); };
         // A desktop notification from a headless run would reach no one.
         if (!options.headless) {
             services.makeNotifications = [](Game& game) {
