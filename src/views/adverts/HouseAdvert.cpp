@@ -139,8 +139,8 @@ platform::Routine HouseAdvert::HatchEgg() {
     const glm::vec2 top = eggTop_->anchoredPosition;
     const glm::vec2 bottom = eggBottom_->anchoredPosition;
     co_await Tween(egg_, {0.0f, -300.0f}, {0.0f, 0.0f}, 0.6f, 1.0f, 0.5f, Easing::Bounce::Out);
-    for (int shake = 0; shake < 12; ++shake) {
-        egg_->anchoredPosition.x = (shake % 2 == 0 ? 1.0f : -1.0f) * static_cast<float>(6 + shake * 2);
+    for (int shake = 0; shake < 20; ++shake) {
+        egg_->anchoredPosition.x = (shake % 2 == 0 ? 1.0f : -1.0f) * static_cast<float>(4 + shake);
         co_await platform::WaitSeconds(0.08f);
     }
     egg_->anchoredPosition.x = 0.0f;
@@ -149,6 +149,7 @@ platform::Routine HouseAdvert::HatchEgg() {
     StartRoutine(Tween(eggBottom_, bottom, bottom + glm::vec2(0.0f, -120.0f), 1.0f, 0.7f, 0.45f, Easing::Circular::Out));
     co_await Tween(dragon_, {0.0f, -40.0f}, {0.0f, 20.0f}, 0.1f, 1.0f, 0.6f, Easing::Bounce::Out);
     eggTop_->Object().SetActive(false);
+    eggBottom_->Object().SetActive(false);
     for (;;) {
         // A happy bob until the advert ends.
         co_await Tween(dragon_, {0.0f, 20.0f}, {0.0f, 50.0f}, 1.0f, 1.04f, 0.5f, Easing::Sinusoidal::InOut);
