@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -212,6 +213,15 @@ std::optional<Script> Script::Parse(std::string_view text, std::string* error) {
         std::vector<std::string> words = Words(line);
         ScriptCommand command;
         command.line = number;
+        if (words[0] == "await") {
+            command.await = true;
+            line = After(line, 1);
+            words.erase(words.begin());
+            if (words.empty() || !words[0].starts_with("expect-")) {
+                if (error != nullptr) *error = "line " + std::to_string(number) + ": await needs an expect-… command";
+                return std::nullopt;
+            }
+        }
         std::size_t verbWords = 1;
         command.verb = words[0];
         if ((words[0] == "pointer" || words[0] == "play") && words.size() > 1) {
@@ -360,7 +370,26 @@ std::optional<ScriptRunner::Failure> ScriptRunner::PlayBest(int maxSwipes) {
     return std::nullopt;
 }
 
+std::optional<ScriptRunner::Failure> ScriptRunner::AwaitExpectation(const ScriptCommand& expectation) {
+    ScriptCommand once = expectation;
+    once.await = false;
+    // A server's answer comes in its own time: the frames keep the wall clock's
+    // pace, so the game's timers (a toast's 2 s) last as long as they would.
+    constexpr auto LIMIT = std::chrono::seconds(10);
+    constexpr auto FRAME = std::chrono::microseconds(16667);
+    const auto until = std::chrono::steady_clock::now() + LIMIT;
+    for (;;) {
+        std::optional<Failure> failed = Execute(once);
+        if (!failed) return std::nullopt;
+        if (std::chrono::steady_clock::now() >= until) return Failure{failed->what + " (awaited 10 s)"};
+        const auto next = std::chrono::steady_clock::now() + FRAME;
+        if (!Frame()) return Failure{"the game ended"};
+        std::this_thread::sleep_until(next);
+    }
+}
+
 std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& c) {
+    if (c.await) return AwaitExpectation(c);
     platform::Scene& scene = loop_.GetScene();
     Game* game = CurrentGame();
     const std::string& arg = c.args.empty() ? std::string() : c.args[0];

@@ -30,6 +30,9 @@ class FrameLoop;
 //   click NAME | tap NAME | link URL
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
 //   expect-text NAME TEXT | expect-data PATH VALUE
+//   await EXPECTATION       (any expect-… above: frames run at the wall
+//                            clock's pace until it holds, at most 10 s; for
+//                            answers of a server)
 //   screenshot FILE.png | trace-steps FILE.jsonl
 //   advance-clock SECONDS      (the fake clock of --clock jumps ahead, or back
 //                               when negative, without frames; one frame then runs)
@@ -38,6 +41,7 @@ struct ScriptCommand {
     std::string verb;               // "pointer down", "swipe", "expect-text" ...
     std::vector<std::string> args;  // the words after the verb
     std::string rest;               // everything after the verb's first argument (for texts)
+    bool await = false;             // an expectation awaited (see "await")
 };
 
 class Script final {
@@ -75,6 +79,7 @@ private:
         std::string what;
     };
     std::optional<Failure> Execute(const ScriptCommand& command);
+    std::optional<Failure> AwaitExpectation(const ScriptCommand& expectation);
     Game* CurrentGame();
     bool Frame();
     std::optional<Failure> Frames(int count);

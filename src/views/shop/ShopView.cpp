@@ -230,6 +230,11 @@ void ShopView::UpdateAdChestCount() {
 }
 
 void ShopView::Update() {
+    // The store may be ready only after the shop has opened: its prices then show at once.
+    if (!storeReady_ && game->inAppPurchases->IsInitialized()) {
+        storeReady_ = true;
+        UpdateCoinPackButtonPrices();
+    }
     const GameData& data = game->data;
     const bool ready = data.dailyChestReadyToOpen();
     if (dailyChestPrice != nullptr) dailyChestPrice->text = ready ? "FREE!" : data.DailyChestTimeToOpen();

@@ -118,6 +118,7 @@ private:
     platform::UiText* confirmationProduct_ = nullptr;
     platform::UiText* confirmationPrice_ = nullptr;
     std::function<void(bool)> pendingAnswer_;
+    bool storeReady_ = false;  // the prices of the initialised store are shown
     platform::RoutineHandle slide_;
     std::array<platform::RoutineHandle, 3> buttonScale_{};
 };
