@@ -520,9 +520,12 @@ void Game::Toast(const std::string& text, float seconds) {
     if (dialog != nullptr) dialog->Show(text, seconds);
 }
 
-void Game::AnimatePurchase(int /*coins*/, int /*boosters*/, std::function<void()> onComplete) {
-    // The purchase effect is not part of the game yet: what follows it comes at once.
-    if (onComplete) onComplete();
+void Game::AnimatePurchase(int coins, int boosters, std::function<void()> onComplete) {
+    if (services.animatePurchase) {
+        services.animatePurchase(*this, coins, boosters, std::move(onComplete));
+    } else if (onComplete) {
+        onComplete();
+    }
 }
 
 void Game::CloseSignInView() {

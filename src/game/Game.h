@@ -59,6 +59,9 @@ struct GameServices {
     std::function<std::unique_ptr<OnlineServicesCore>(Game&)> makeOnlineCore;
     std::function<std::unique_ptr<TournamentLoader>(Game&)> makeTournamentLoader;
     std::function<std::unique_ptr<WebApi>(Game&)> makeWebApi;
+    // The coins-and-boosters purchase effect, which the screens' library
+    // provides; unset, what follows the effect comes at once.
+    std::function<void(Game&, int coins, int boosters, std::function<void()> onComplete)> animatePurchase;
 };
 
 // The one controller of the running game, a component on the scene object

@@ -47,7 +47,35 @@ WebRequest OfflineWebApi::PostTournamentResults(const GameData& /*data*/,
     return {};
 }
 
+const std::vector<InAppPurchaseData>& InAppPurchases::iaps() {
+    static const std::vector<InAppPurchaseData> table = {
+        {InAppPurchase::CoinPackXS, "coin_pack_xs", 50, 0},    {InAppPurchase::CoinPackS, "coin_pack_s", 200, 0},
+        {InAppPurchase::CoinPackM, "coin_pack_m", 500, 0},     {InAppPurchase::CoinPackL, "coin_pack_l", 850, 0},
+        {InAppPurchase::CoinPackXL, "coin_pack_xl", 1750, 0},  {InAppPurchase::CoinPackXXL, "coin_pack_xxl", 3000, 0},
+    };
+    return table;
+}
+
+const InAppPurchaseData* InAppPurchases::GetInAppPurchase(InAppPurchase iap) {
+    for (const InAppPurchaseData& record : iaps()) {
+        if (record.iap == iap) return &record;
+    }
+    return nullptr;
+}
+
+const InAppPurchaseData* InAppPurchases::GetInAppPurchase(std::string_view id) {
+    for (const InAppPurchaseData& record : iaps()) {
+        if (record.id == id) return &record;
+    }
+    return nullptr;
+}
+
 void OfflineInAppPurchases::Initialize() { Log::Info("The store is not initialised: no store is configured."); }
+
+void OfflineInAppPurchases::Purchase(InAppPurchase /*iap*/, std::function<void(bool granted)> onDone) {
+    Log::Info("The store is not initialised: the purchase was not started.");
+    if (onDone) onDone(false);
+}
 
 void OfflineRewardedAdService::Initialize(const std::string& /*gameId*/, bool /*testMode*/,
                                           InitializationListener listener) {

@@ -3,10 +3,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "board/Level.h"
 #include "online/WebApiRecords.h"
 #include "online/WebRequest.h"
+#include "progress/InAppPurchase.h"
 
 namespace quillmere {
 
@@ -69,12 +72,30 @@ public:
                                              std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) = 0;
 };
 
-// The in-app store.
+// The in-app store of coin packs.
 class InAppPurchases {
 public:
+    // What a price reads while the store cannot tell it.
+    static constexpr const char* FALLBACK_PRICE = "Buy";
+
     virtual ~InAppPurchases() = default;
+    // Starts the store (its products and prices); called once the online
+    // services have started.
     virtual void Initialize() = 0;
     virtual bool IsInitialized() const = 0;
+    // The store's price text of the product; FALLBACK_PRICE while the store
+    // is not initialised or does not sell it.
+    virtual std::string GetLocalizedPrice(InAppPurchase iap) const = 0;
+    // Buys the product: the coins are added (with the purchase effect and its
+    // thanks) once the store confirms the payment. `onDone(granted)` runs
+    // once, when the purchase has ended either way; a purchase the store
+    // cannot start ends at once.
+    virtual void Purchase(InAppPurchase iap, std::function<void(bool granted)> onDone) = 0;
+
+    // The products, in the shop's order; the bundles have no record.
+    static const std::vector<InAppPurchaseData>& iaps();
+    static const InAppPurchaseData* GetInAppPurchase(InAppPurchase iap);
+    static const InAppPurchaseData* GetInAppPurchase(std::string_view id);
 };
 
 // The local notification scheduler.
@@ -141,6 +162,8 @@ class OfflineInAppPurchases final : public InAppPurchases {
 public:
     void Initialize() override;
     bool IsInitialized() const override { return false; }
+    std::string GetLocalizedPrice(InAppPurchase /*iap*/) const override { return FALLBACK_PRICE; }
+    void Purchase(InAppPurchase iap, std::function<void(bool granted)> onDone) override;
 };
 
 class OfflineNotifications final : public Notifications {

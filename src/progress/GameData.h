@@ -17,6 +17,7 @@
 #include "progress/Flower.h"
 #include "progress/FlowerInCollection.h"
 #include "progress/Stats.h"
+#include "progress/StoreOrder.h"
 
 namespace quillmere {
 
@@ -90,6 +91,7 @@ public:
     std::vector<FlowerInCollection> flowerCollection;
     std::vector<std::string> chosenFlowers;  // flower id by garden spot
     std::string nextFlowerGeneratedTimestamp;
+    std::vector<StoreOrder> storeOrders;  // store orders still to settle, oldest first
     // Not stored: set when the store held a saved game that could not be read
     // at all at load; this run then never writes over it.
     bool saveBlocked = false;
@@ -237,6 +239,7 @@ public:
         v("flowerCollection", self.flowerCollection);
         v("chosenFlowers", self.chosenFlowers);
         v("nextFlowerGeneratedTimestamp", self.nextFlowerGeneratedTimestamp);
+        v("storeOrders", self.storeOrders);
     }
 };
 

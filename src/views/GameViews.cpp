@@ -36,6 +36,7 @@
 #include "views/night/NightTimeView.h"
 #include "views/profile/LogoAnimationView.h"
 #include "views/profile/ProfileView.h"
+#include "views/shop/ShopView.h"
 
 namespace quillmere {
 namespace {
@@ -84,6 +85,7 @@ ViewClasses GameViews() {
     classes[View::NightInfo] = Make<NightInfoView>();
     classes[View::Logo] = Make<LogoAnimationView>();
     classes[View::Profile] = Make<ProfileView>();
+    classes[View::Shop] = Make<ShopView>();
     return classes;
 }
 

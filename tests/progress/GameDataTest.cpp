@@ -25,7 +25,7 @@ TEST_F(GameDataTest, JsonKeysAreTheStoredFieldsInDeclarationOrder) {
         "notificationsEnabled", "askedToEnabledNotifications", "rateUsClicked", "pushNotificationsToken",
         "achievementsCompleted", "tournamentRewardsCompleted", "stats", "lastLevelCompletedAtTimestamp",
         "dailyChestsOpenedAtLevel", "dailyChestTimestamp", "freeSkipNights", "flowersAwake",
-        "nextFlowerScoreCollected", "flowerCollection", "chosenFlowers", "nextFlowerGeneratedTimestamp"};
+        "nextFlowerScoreCollected", "flowerCollection", "chosenFlowers", "nextFlowerGeneratedTimestamp", "storeOrders"};
     EXPECT_EQ(Keys(*j), expected);
     EXPECT_EQ(text.find("changesToBeSynced"), std::string::npos);
     EXPECT_EQ(text.find("levelNumber"), std::string::npos);
@@ -55,6 +55,7 @@ TEST_F(GameDataTest, ARecordWrittenAndReadBackKeepsEveryStoredField) {
     data.chosenFlowers = {"rose2", "", "lily4"};
     data.flowerCollection.push_back({7, "tulip3"});
     data.nextFlowerScoreCollected = 1234;
+    data.storeOrders = {{"a1", true}, {"b2", false}};
     data.stats.highestGemMatches = {3, 0, 4};
     data.stats.purchaseTimes = {"2026-12-20T08:00:00.0000001+01:00"};
     data.currentLevel.Step(Direction::Right, true);
@@ -71,6 +72,7 @@ TEST_F(GameDataTest, ARecordWrittenAndReadBackKeepsEveryStoredField) {
     EXPECT_EQ(back.boosters, data.boosters);
     EXPECT_EQ(back.unopenedChest, data.unopenedChest);
     EXPECT_EQ(back.flowerCollection, data.flowerCollection);
+    EXPECT_EQ(back.storeOrders, data.storeOrders);
     EXPECT_EQ(back.currentLevel.playback, data.currentLevel.playback);
     EXPECT_EQ(back.currentLevel.ToString(), data.currentLevel.ToString());
     EXPECT_EQ(back.dailyChestTime(), exact);

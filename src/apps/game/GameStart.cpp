@@ -18,6 +18,7 @@
 #include "online/CloudAccountHandler.h"
 #include "online/DesktopNotifications.h"
 #include "online/OnlineSettings.h"
+#include "online/TestStore.h"
 #include "online/WebApiClients.h"
 #include "online/WebRequests.h"
 #include "online/WebRequestsPump.h"
@@ -39,6 +40,7 @@
 #include "resources/GameResources.h"
 #include "views/GameScene.h"
 #include "views/GameViews.h"
+#include "views/adverts/HouseAdvert.h"
 
 namespace quillmere {
 namespace {
@@ -80,6 +82,19 @@ struct OnlineClients {
         };
         services.makeTournamentLoader = [this](Game&) { return std::make_unique<WebTournamentLoader>(backend); };
         services.makeWebApi = [this](Game&) { return std::make_unique<WebApiClient>(backend); };
+        services.makeInAppPurchases = [this](Game& game) {
+            TestStoreInAppPurchases::Hooks hooks;
+            hooks.confirm = [&game](const InAppPurchaseData& product, const std::string& price,
+                                    std::function<void(bool)> answer) {
+                if (auto* screen = game.ViewAs<ITestStoreConfirmation>(View::Shop)) {
+                    screen->ConfirmTestPurchase(product, price, std::move(answer));
+                } else {
+                    answer(false);
+                }
+            };
+            hooks.syncToCloud = [&game]() { game.SyncDataToCloud(false); };
+            return std::make_unique<TestStoreInAppPurchases>(game, backend, std::move(hooks));
+        };
     }
 };
 
@@ -225,6 +240,8 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         services.views = GameViews();
         services.debugMenu = options.debugMenu;
         if (online) online->Wire(scene, services);
+        // The desktop's rewarded adverts are our own, online or not.
+        services.makeRewardedAds = [](Game& game) { return std::make_unique<HouseAdvertService>(game); };
         // A desktop notification from a headless run would reach no one.
         if (!options.headless) {
             services.makeNotifications = [](Game& game) {
@@ -237,7 +254,11 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     });
     // After every frame, played or scripted: the fake clock, focus changes,
     // and links handed over by later starts.
+    bool hackOpened = false;
     auto afterFrame = [&](float seconds) {
+        if (!hackOpened) {
+            if (Game* g = loop.GetScene().FindComponent<Game>()) { g->views->Open(View::Shop, true); hackOpened = true; }
+        }
         if (clock) clock->Advance(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
         if (loop.GetScene().GetInput().FocusChangedThisFrame()) {
             application.FocusChanged(loop.GetScene().GetInput().HasFocus());

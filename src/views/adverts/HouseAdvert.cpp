@@ -1,0 +1,200 @@
+#include "views/adverts/HouseAdvert.h"
+
+#include <cmath>
+
+#include "animation/Easing.h"
+#include "game/Game.h"
+#include "platform/core/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+
+namespace quillmere {
+
+using platform::RectTransform;
+using platform::SceneObject;
+using State = RewardedAd::ShowCompletionState;
+
+namespace {
+
+SceneObject* Named(SceneObject& root, std::string_view name) { return BaseView::FindRecursive(root, name); }
+
+template <class T>
+T* Named(SceneObject& root, std::string_view name) {
+    SceneObject* found = Named(root, name);
+    return found != nullptr ? found->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+HouseAdvert* HouseAdvert::Show(Game& game, bool allowSkip, Finished finished) {
+    platform::Scene& scene = game.GetScene();
+    SceneObject* canvas = scene.Find("Canvas");
+    if (canvas == nullptr) return nullptr;
+    SceneObject* root = platform::Layout::Instantiate("_Views/HouseAdvert", scene, canvas, game.services.resources);
+    if (root == nullptr) return nullptr;
+    root->SetAsLastSibling();
+    HouseAdvert& advert = root->AddComponent<HouseAdvert>();
+    advert.allowSkip = allowSkip;
+    advert.finished_ = std::move(finished);
+    advert.Find();
+    if (const platform::Resources* resources = game.services.resources) {
+        for (int i = 0; i < 3; ++i) advert.gemSprites_[i] = resources->Sprite("Sprite/Gem" + std::to_string(i));
+    }
+    advert.StartRoutine(advert.Play());
+    return &advert;
+}
+
+void HouseAdvert::Find() {
+    SceneObject& root = Object();
+    countdown_ = Named<platform::UiText>(root, "AdvertCountdown");
+    caption_ = Named<platform::UiText>(root, "AdvertCaption");
+    skip_ = Named(root, "AdvertSkip");
+    close_ = Named(root, "AdvertClose");
+    const char* gems[] = {"GemA", "GemB", "GemC"};
+    for (int i = 0; i < 3; ++i) gems_[i] = Named<RectTransform>(root, gems[i]);
+    squashed_ = Named<RectTransform>(root, "Squashed");
+    egg_ = Named<RectTransform>(root, "Egg");
+    eggTop_ = Named<RectTransform>(root, "EggTop");
+    eggBottom_ = Named<RectTransform>(root, "EggBottom");
+    dragon_ = Named<RectTransform>(root, "Dragon");
+    if (skip_ != nullptr) {
+        if (auto* button = skip_->GetComponent<platform::Button>()) button->AddListener([this]() { End(State::Skipped); });
+        skip_->SetActive(false);
+    }
+    if (close_ != nullptr) {
+        if (auto* button = close_->GetComponent<platform::Button>()) button->AddListener([this]() { End(State::Completed); });
+        close_->SetActive(false);
+    }
+}
+
+void HouseAdvert::Update() {
+    if (ended_) return;
+    elapsed += GetScene().GetTime().frameTime;
+    const bool over = elapsed >= SECONDS;
+    if (countdown_ != nullptr) {
+        const int left = static_cast<int>(std::ceil(SECONDS - elapsed));
+        countdown_->text = over ? "Reward earned" : "Reward in " + std::to_string(left);
+    }
+    if (skip_ != nullptr) skip_->SetActive(!over && CanBeSkipped());
+    if (close_ != nullptr) close_->SetActive(over);
+}
+
+void HouseAdvert::End(State state) {
+    if (ended_) return;
+    ended_ = true;
+    Finished finished = std::move(finished_);
+    GetScene().Destroy(Object());
+    if (finished) finished(state);
+}
+
+platform::Routine HouseAdvert::Tween(RectTransform* element, glm::vec2 fromPosition, glm::vec2 toPosition,
+                                     float fromScale, float toScale, float seconds, float (*ease)(float)) {
+    if (element == nullptr) co_return;
+    const platform::Time& time = co_await platform::CurrentTime();
+    for (float t = 0.0f;; t += time.frameTime) {
+        const float k = ease(std::min(1.0f, t / seconds));
+        element->anchoredPosition = fromPosition + (toPosition - fromPosition) * k;
+        element->Object().localScale = glm::vec3(fromScale + (toScale - fromScale) * k);
+        if (t >= seconds) co_return;
+        co_await platform::NextFrame();
+    }
+}
+
+// Three gems of kind `gem` slide together and become one of the next kind.
+platform::Routine HouseAdvert::SquashGems(int gem) {
+    static constexpr float SPACING = 270.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (gems_[i] == nullptr) continue;
+        gems_[i]->Object().SetActive(true);
+        gems_[i]->anchoredPosition = {SPACING * static_cast<float>(i - 1), 0.0f};
+        gems_[i]->Object().localScale = glm::vec3(1.0f);
+        if (auto* image = gems_[i]->Object().GetComponent<platform::UiImage>()) image->sprite = gemSprites_[gem];
+    }
+    if (squashed_ != nullptr) {
+        squashed_->Object().SetActive(false);
+        if (auto* image = squashed_->Object().GetComponent<platform::UiImage>()) image->sprite = gemSprites_[gem + 1];
+    }
+    co_await platform::WaitSeconds(0.5f);
+    // The swipe: the outer gems slide onto the middle one.
+    StartRoutine(Tween(gems_[0], {-SPACING, 0.0f}, {0.0f, 0.0f}, 1.0f, 0.8f, 0.35f, Easing::Circular::In));
+    co_await Tween(gems_[2], {SPACING, 0.0f}, {0.0f, 0.0f}, 1.0f, 0.8f, 0.35f, Easing::Circular::In);
+    for (RectTransform* g : gems_) {
+        if (g != nullptr) g->Object().SetActive(false);
+    }
+    if (squashed_ != nullptr) squashed_->Object().SetActive(true);
+    co_await Tween(squashed_, {0.0f, 0.0f}, {0.0f, 0.0f}, 0.3f, 1.0f, 0.5f, Easing::Bounce::Out);
+    co_await platform::WaitSeconds(0.6f);
+}
+
+// The egg shakes, its top flies off and the dragon pops out.
+platform::Routine HouseAdvert::HatchEgg() {
+    if (egg_ == nullptr || eggTop_ == nullptr || eggBottom_ == nullptr || dragon_ == nullptr) co_return;
+    egg_->Object().SetActive(true);
+    dragon_->Object().SetActive(false);
+    const glm::vec2 top = eggTop_->anchoredPosition;
+    const glm::vec2 bottom = eggBottom_->anchoredPosition;
+    co_await Tween(egg_, {0.0f, -300.0f}, {0.0f, 0.0f}, 0.6f, 1.0f, 0.5f, Easing::Bounce::Out);
+    for (int shake = 0; shake < 20; ++shake) {
+        egg_->anchoredPosition.x = (shake % 2 == 0 ? 1.0f : -1.0f) * static_cast<float>(4 + shake);
+        co_await platform::WaitSeconds(0.08f);
+    }
+    egg_->anchoredPosition.x = 0.0f;
+    dragon_->Object().SetActive(true);
+    StartRoutine(Tween(eggTop_, top, top + glm::vec2(160.0f, 420.0f), 1.0f, 0.4f, 0.45f, Easing::Circular::Out));
+    StartRoutine(Tween(eggBottom_, bottom, bottom + glm::vec2(0.0f, -120.0f), 1.0f, 0.7f, 0.45f, Easing::Circular::Out));
+    co_await Tween(dragon_, {0.0f, -40.0f}, {0.0f, 20.0f}, 0.1f, 1.0f, 0.6f, Easing::Bounce::Out);
+    eggTop_->Object().SetActive(false);
+    eggBottom_->Object().SetActive(false);
+    for (;;) {
+        // A happy bob until the advert ends.
+        co_await Tween(dragon_, {0.0f, 20.0f}, {0.0f, 50.0f}, 1.0f, 1.04f, 0.5f, Easing::Sinusoidal::InOut);
+        co_await Tween(dragon_, {0.0f, 50.0f}, {0.0f, 20.0f}, 1.04f, 1.0f, 0.5f, Easing::Sinusoidal::InOut);
+    }
+}
+
+platform::Routine HouseAdvert::Play() {
+    if (egg_ != nullptr) egg_->Object().SetActive(false);
+    if (dragon_ != nullptr) dragon_->Object().SetActive(false);
+    if (caption_ != nullptr) caption_->text = "Swipe to squash the gems!";
+    for (int gem = 0; gem < 2; ++gem) co_await SquashGems(gem);
+    if (squashed_ != nullptr) squashed_->Object().SetActive(false);
+    if (caption_ != nullptr) caption_->text = "Hatch a dragon from every egg!";
+    co_await HatchEgg();
+}
+
+// ---- The service
+
+void HouseAdvertService::Initialize(const std::string& /*gameId*/, bool /*testMode*/, InitializationListener listener) {
+    initialized_ = true;
+    if (listener.completed) listener.completed();
+}
+
+void HouseAdvertService::Show(bool allowSkip, std::function<void(bool rewarded)> onComplete) {
+    const std::string placement(RewardedAd::Placement(allowSkip));
+    HouseAdvert* advert = nullptr;
+    if (initialized_ && !showing_) {
+        advert = HouseAdvert::Show(game_, allowSkip, [this, placement, onComplete](State state) {
+            showing_ = false;
+            const bool rewarded = RewardedAd::RewardEarned(placement, state);
+            Log::Info("Advertisement " + placement + (rewarded ? " completed." : " ended without a reward."));
+            if (onComplete) onComplete(rewarded);
+        });
+    }
+    if (advert == nullptr) {
+        Log::Error("Advertisement failed to load.");
+        Log::Error(placement);
+        Log::Error(initialized_ ? (showing_ ? "SHOWING" : "NO_FILL") : "NOT_INITIALIZED");
+        Log::Error(showing_ ? "Another advertisement is showing." : "The advertisement could not be shown.");
+        if (onComplete) onComplete(false);
+        return;
+    }
+    showing_ = true;
+    Log::Info("Advertisement started: " + placement);
+}
+
+}  // namespace quillmere

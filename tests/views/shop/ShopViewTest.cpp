@@ -1,0 +1,185 @@
+#include "views/shop/ShopView.h"
+
+#include "platform/ui/RectTransform.h"
+#include "views/shop/ShopFixture.h"
+#include "views/adverts/HouseAdvert.h"
+
+namespace quillmere::views::test {
+namespace {
+
+class ShopViewTest : public ShopFixture {
+protected:
+    ShopView& OpenShop() {
+        game->views->Open(View::Shop, true);
+        auto* shop = game->ViewAs<ShopView>(View::Shop);
+        EXPECT_NE(shop, nullptr);
+        return *shop;
+    }
+};
+
+TEST_F(ShopViewTest, OpensSlidingUpWithTheBundlesAndTheStorePrices) {
+    auto store = std::make_unique<ScriptedStore>();
+    services.makeInAppPurchases = [&store](Game&) { return std::move(store); };
+    Start([](GameData& data) { data.boosters = {1, 0, 7}; });
+    ShopView& shop = OpenShop();
+    EXPECT_LT(shop.safeArea->anchoredPosition.y, -1000.0f) << "starts below the screen";
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(shop.safeArea->anchoredPosition.y, 0.0f);
+    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+             {"HammerText", "Hammer x4"}, {"ZapText", "Zap x3"}, {"ShuffleText", "Shuffle x2"},
+             {"HammerPrice", "<sprite=0> 100"}, {"ShufflePrice", "<sprite=0> 100"},
+             {"HammerCount", "1"}, {"ZapCount", "0"}, {"ShuffleCount", "7"},
+             {"CoinPackXSText", "50 Coins"}, {"CoinPackXXLText", "3000 Coins"},
+             {"CoinPackXSPrice", "\u20ac1.99"}, {"CoinPackMPrice", "\u20ac3.99"}, {"DailyChestPrice", "FREE!"},
+             {"AdChestCount", "5 left today"}}) {
+        EXPECT_EQ(TextOf(name), text) << name;
+    }
+    EXPECT_NE(Find("DailyChestNotification"), nullptr);
+    Seconds(1.5f);  // the last button pops in 0.075 s × 11 + 0.35 s after the opening
+    for (const char* name : {"DailyChest", "CoinChest", "ShufflePurchase", "CoinPackXXL"}) {
+        EXPECT_FLOAT_EQ(Find(name)->localScale.x, 1.0f) << name;
+    }
+}
+
+TEST_F(ShopViewTest, WithTheStoreNotInitialisedPacksReadBuyAndAPressStartsNothing) {
+    Start();
+    OpenShop();
+    Frames(2);
+    EXPECT_EQ(TextOf("CoinPackMPrice"), "Buy");
+    ASSERT_TRUE(Click("CoinPackM"));
+    EXPECT_NE(game->views->topMostView(), View::LoadingSpinner) << "shown and cleared at once";
+    EXPECT_EQ(game->views->topMostView(), View::Shop);
+}
+
+TEST_F(ShopViewTest, ABoosterBundleTakesItsCoinsAndItsCountClimbsAsTheIconsLand) {
+    struct Case {
+        const char* button;
+        Booster booster;
+        int count;
+        const char* sound;
+    };
+    for (const Case& c : {Case{"HammerPurchase", Booster::Hammer, 4, "purchased_hammers"},
+                          Case{"ZapPurchase", Booster::Zap, 3, "purchased_zaps"},
+                          Case{"ShufflePurchase", Booster::Shuffle, 2, "purchased_shuffles"}}) {
+        SCOPED_TRACE(c.button);
+        TearDown();
+        SetUp();
+        Start([](GameData& data) {
+            data.coins = 100;
+            data.boosters = {2, 2, 2};
+        });
+        ShopView& shop = OpenShop();
+        Seconds(1.0f);
+        ASSERT_TRUE(Click(c.button));
+        EXPECT_EQ(game->data.coins, 0);
+        EXPECT_EQ(game->data.BoosterCount(c.booster), 2 + c.count);
+        EXPECT_EQ(Stored().coins, 0);
+        EXPECT_EQ(Stored().BoosterCount(c.booster), 2 + c.count);
+        // The count text goes up one landed icon at a time, never past the real count.
+        std::vector<int> shown{std::stoi(shop.BoosterCountText(c.booster)->text)};
+        for (int frame = 0; frame < 120; ++frame) {
+            Frames(1);
+            const int now = std::stoi(shop.BoosterCountText(c.booster)->text);
+            if (now != shown.back()) shown.push_back(now);
+        }
+        std::vector<int> expected;
+        for (int n = 2; n <= 2 + c.count; ++n) expected.push_back(n);
+        EXPECT_EQ(shown, expected);
+
+        ASSERT_TRUE(Click(c.button));
+        EXPECT_EQ(Toast(), "You don't have enough coins for the purchase!");
+        EXPECT_EQ(game->data.BoosterCount(c.booster), 2 + c.count);
+        EXPECT_EQ(game->data.coins, 0);
+    }
+}
+
+TEST_F(ShopViewTest, TheDailyChestSaysWhenItIsReadyAgainAndTheGoldenChestNeedsItsCoins) {
+    Start([](GameData& data) {
+        data.coins = 49;
+        data.SetDailyChestTime(Clock::Now() + std::chrono::hours(17) + std::chrono::minutes(5) + std::chrono::seconds(30));
+    });
+    OpenShop();
+    Frames(2);
+    EXPECT_EQ(TextOf("DailyChestPrice"), "17h 5min");
+    EXPECT_EQ(Find("DailyChestNotification"), nullptr);
+    ASSERT_TRUE(Click("DailyChest"));
+    EXPECT_EQ(Toast(), "Next Daily Chest in 17h 5min.");
+    ASSERT_TRUE(Click("CoinChest"));
+    EXPECT_EQ(Toast(), "You don't have enough coins for the purchase!");
+    EXPECT_EQ(game->data.stats.totalGoldenChestsOpened, 0);
+}
+
+TEST_F(ShopViewTest, TheAdvertChestIsCountedWhenAskedForAndOnlyFiveADay) {
+    Start([](GameData& data) { data.stats.adChestsOpenedToday = 3; });
+    OpenShop();
+    Frames(2);
+    // No advert service: the advert fails, the spinner goes, the request still counts.
+    ASSERT_TRUE(Click("AdChest"));
+    EXPECT_EQ(game->data.stats.adChestsOpenedToday, 4);
+    EXPECT_EQ(Stored().stats.adChestsOpenedToday, 4);
+    EXPECT_EQ(Toast(), "Advertisement is not ready. Please try again later.");
+    EXPECT_EQ(game->views->topMostView(), View::Shop);
+    EXPECT_EQ(TextOf("AdChestCount"), "1 left today");
+    ASSERT_TRUE(Click("AdChest"));
+    EXPECT_EQ(game->data.stats.adChestsOpenedToday, 5);
+    Seconds(3.0f);
+    ASSERT_TRUE(Click("AdChest"));
+    EXPECT_EQ(Toast(), "Check tommorrow again for more Ad Chests!");
+    EXPECT_EQ(game->data.stats.adChestsOpenedToday, 5);
+}
+
+TEST_F(ShopViewTest, ATestStoreOrderIsConfirmedOnTheShopsPopUp) {
+    auto owned = std::make_unique<ScriptedStore>();
+    ScriptedStore* store = owned.get();
+    services.makeInAppPurchases = [&owned](Game&) { return std::move(owned); };
+    Start();
+    ShopView& shop = OpenShop();
+    Seconds(1.0f);
+    for (const bool pay : {true, false}) {
+        SCOPED_TRACE(pay ? "paid" : "declined");
+        ASSERT_TRUE(Click("CoinPackM"));
+        EXPECT_EQ(store->purchases.back(), InAppPurchase::CoinPackM);
+        EXPECT_EQ(game->views->topMostView(), View::LoadingSpinner);
+        std::optional<bool> answer;
+        shop.ConfirmTestPurchase(*InAppPurchases::GetInAppPurchase(InAppPurchase::CoinPackM), "\u20ac5.99",
+                                 [&answer](bool p) { answer = p; });
+        EXPECT_EQ(game->views->topMostView(), View::Shop) << "asked above the shop, not under the spinner";
+        EXPECT_TRUE(shop.ConfirmationShown());
+        EXPECT_EQ(TextOf("NoMoney"), "Test store: no money is taken");
+        EXPECT_EQ(TextOf("Product"), "500 Coins");
+        EXPECT_EQ(TextOf("Price"), "\u20ac5.99");
+        ASSERT_TRUE(Click(pay ? "Pay" : "Cancel"));
+        EXPECT_EQ(answer, pay);
+        EXPECT_FALSE(shop.ConfirmationShown());
+        EXPECT_EQ(game->views->topMostView(), pay ? View::LoadingSpinner : View::Shop);
+        store->onDone(false);
+        EXPECT_EQ(game->views->topMostView(), View::Shop);
+        Seconds(0.5f);
+    }
+}
+
+// A board that cannot move any more (opened from it, the player bought
+// nothing that helps) ends once the shop is closed.
+TEST_F(ShopViewTest, ClosingTheShopOverAStuckBoardFailsTheLevel) {
+    // The board's place on the stack is what counts here, whatever draws it.
+    services.views.try_emplace(View::Level, [](platform::SceneObject& object) -> BaseView& {
+        return object.AddComponent<EmptyView>();
+    });
+    Start();
+    game->PlayLevel(false);
+    Level& level = game->currentLevel();
+    for (int i = 0; i < level.CellCount(); ++i) {
+        if (level.GetTile(i) != Tile::Disabled) level.SetTile(i, Tile::Stone);
+    }
+    ASSERT_TRUE(level.Failed());
+    OpenShop();
+    Seconds(0.5f);
+    ASSERT_TRUE(Click("Close"));
+    EXPECT_EQ(game->views->topMostView(), View::Level);
+    Seconds(0.5f);
+    EXPECT_FALSE(game->ViewAs<ShopView>(View::Shop)->Object().ActiveSelf());
+    EXPECT_TRUE(game->currentLevel().failed);
+}
+
+}  // namespace
+}  // namespace quillmere::views::test
