@@ -252,7 +252,9 @@ TEST_F(StoreTest, APurchaseCutOffAtAnyStepIsSettledByTheNextStart) {
         {
             proxy.Set(c.step, c.rule);
             StoreRun run(folder_, proxy.url());
-            if (!run.auth.HasUser()) ASSERT_TRUE(run.SignUp());
+            if (!run.auth.HasUser()) {
+                ASSERT_TRUE(run.SignUp());
+            }
             run.host.data.coins = coins;
             run.store->Initialize();
             ASSERT_TRUE(run.Settled());

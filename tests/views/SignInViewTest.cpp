@@ -33,10 +33,10 @@ TEST_F(OnlineViewsTest, AProviderThatIsNotSetUpIsSaidInTheToast) {
     WebRequests requests;
     // Nothing listens there: the anonymous sign-up fails quietly.
     Authentication auth(requests, "http://127.0.0.1:9", folder);
-    Backend backend(requests, auth);
+    Backend server(requests, auth);
     Start([&](GameServices& services) {
         services.makeAccount = [&](Game& controller) {
-            return std::make_unique<CloudAccountHandler>(controller, backend, CloudAccountHandler::Providers{});
+            return std::make_unique<CloudAccountHandler>(controller, server, CloudAccountHandler::Providers{});
         };
     });
     game->views->Open(View::SignIn, true);

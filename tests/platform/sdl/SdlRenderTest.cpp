@@ -396,7 +396,10 @@ TEST_F(SdlRenderTest, ATextScaledToNothingIsNotDrawn) {
     backend->RequestCapture();
     loop->RunFrame();
     EXPECT_EQ(lit(), 0);
+}
+
 TEST_F(SdlRenderTest, ATurnedElementTurnsItsChildrenAboutItsPivot) {
+    Scene& scene = loop->GetScene();
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
     cameraObject.AddComponent<Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -404,18 +407,27 @@ TEST_F(SdlRenderTest, ATurnedElementTurnsItsChildrenAboutItsPivot) {
     canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};  // one pixel per unit
     // A white bar 40 wide and 10 tall on the screen's centre (45, 80), and a
     // red square beyond its right end.
+    SceneObject& bar = scene.CreateObject("Bar", &canvasObject);
     bar.AddComponent<RectTransform>().sizeDelta = {40.0f, 10.0f};
+    bar.AddComponent<UiImage>();
     SceneObject& tip = scene.CreateObject("Tip", &bar);
     RectTransform& tipRect = tip.AddComponent<RectTransform>();
     tipRect.sizeDelta = {8.0f, 8.0f};
     tipRect.anchoredPosition = {30.0f, 0.0f};
     tip.AddComponent<UiImage>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+
+    backend->RequestCapture();
+    loop->RunFrame();
     EXPECT_GT(Pixel(60, 80).r, 200);  // upright: the bar lies across
     EXPECT_GT(Pixel(75, 80).r, 200);
     EXPECT_LT(Pixel(75, 80).g, 40);
     EXPECT_LT(Pixel(45, 65).r, 40);
+
     // A quarter turn about z (counterclockwise on the screen): the bar stands
     // up and the square goes with it, above the centre.
+    bar.localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    backend->RequestCapture();
+    loop->RunFrame();
     EXPECT_LT(Pixel(60, 80).r, 40);
     EXPECT_GT(Pixel(45, 65).r, 200);  // 15 above the centre, from the top: 80 − 15
     EXPECT_GT(Pixel(45, 50).r, 200);

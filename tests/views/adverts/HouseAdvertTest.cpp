@@ -10,7 +10,7 @@ class HouseAdvertTest : public ShopFixture {
 protected:
     void SetUp() override {
         ShopFixture::SetUp();
-        services.makeRewardedAds = [](Game& game) { return std::make_unique<HouseAdvertService>(game); };
+        services.makeRewardedAds = [](Game& controller) { return std::make_unique<HouseAdvertService>(controller); };
     }
     HouseAdvert* Advert() {
         platform::SceneObject* found = Find("HouseAdvert");
