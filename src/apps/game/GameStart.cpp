@@ -254,11 +254,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     });
     // After every frame, played or scripted: the fake clock, focus changes,
     // and links handed over by later starts.
-    bool hackOpened = false;
     auto afterFrame = [&](float seconds) {
-        if (!hackOpened) {
-            if (Game* g = loop.GetScene().FindComponent<Game>()) { g->views->Open(View::Shop, true); hackOpened = true; }
-        }
         if (clock) clock->Advance(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
         if (loop.GetScene().GetInput().FocusChangedThisFrame()) {
             application.FocusChanged(loop.GetScene().GetInput().HasFocus());
