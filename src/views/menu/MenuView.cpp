@@ -161,6 +161,10 @@ void MenuView::SetProgress(float fill) {
     if (gameProgressBar != nullptr) gameProgressBar->Object().localScale.x = fill;
 }
 
+void MenuView::PressPlay() {
+    if (playButton != nullptr && playButton->IsActiveAndEnabled() && playButton->Object().ActiveInHierarchy()) playButton->Click();
+}
+
 void MenuView::PlayPressed() {
     if (game->data.MaxLevelReached()) {
         if (game->dialog != nullptr) game->dialog->Show("More levels coming soon!", 2.0f);
