@@ -40,7 +40,9 @@ TEST_F(AnimatePurchaseTest, FiftyCoinsFlyAsTwentyOneOfThreeAndTheCounterStopsAtT
     const int before = game->data.coins;
     game->data.coins += 50;
     bool done = false;
-    game->Object().AddComponent<AnimatePurchase>().Animate(50, 0, [&done]() { done = true; });
+    // Through the controller, as the store and the restore link call it.
+    game->AnimatePurchase(50, 0, [&done]() { done = true; });
+    ASSERT_NE(game->Object().GetComponent<AnimatePurchase>(), nullptr);
     EXPECT_EQ(Played("purchased_coin_pack"), 1);
     // One coin a frame; all have landed within 2 s, and 2 s after the last one set off it is over.
     int most = 0;
