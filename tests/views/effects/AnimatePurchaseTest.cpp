@@ -10,7 +10,7 @@
 namespace quillmere::viewtest {
 namespace {
 
-// The shop of a later build: it counts the boosters that land on its buttons.
+// A shop that counts the boosters that land on its buttons.
 class ShopStandIn final : public BaseView, public IBoosterPurchaseTargets {
 public:
     std::map<Booster, int> landed;
@@ -76,6 +76,7 @@ TEST_F(AnimatePurchaseTest, BoostersFlyToTheShopOnlyWhenThereIsOne) {
 }
 
 TEST_F(AnimatePurchaseTest, WithoutAShopTheBoostersStayOutOfTheShower) {
+    extraViews[View::Shop] = nullptr;
     Start();
     game->Object().AddComponent<AnimatePurchase>().Animate(200, 3, {});
     Seconds(4.0f);
