@@ -31,6 +31,7 @@ class FrameLoop;
 //   click NAME | tap NAME | link URL
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
 //   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
+//   expect-absent NAME         (no active object of that name is shown)
 //   await EXPECTATION       (any expect-… above: frames run at the wall
 //                            clock's pace until it holds, at most 10 s; for
 //                            answers of a server)
