@@ -11,7 +11,7 @@
 #include "views/boosters/BoostersUseView.h"
 #include "views/boosters/BoostersView.h"
 
-namespace quillmere::viewstest {
+namespace quillmere::viewtest {
 namespace {
 
 class BoostersViewTest : public BoardFixture {
@@ -28,7 +28,7 @@ protected:
         return board;
     }
 
-    void TapCell(int index) { Tap(ScreenOf(Board().GetTilePosition(index))); }
+    void TapCell(int index) { Tap(Board().GetTilePosition(index)); }
 
     View Top() const { return game->views->topMostView(); }
 
@@ -108,7 +108,7 @@ TEST_F(BoostersViewTest, APressOverTheRowCancelsAndRunsTheCompletedOrFailedCheck
     ASSERT_TRUE(Click("BoosterZapButton"));
     ASSERT_EQ(Top(), View::BoosterUse);
     // Low on the screen, within the first 0.75 s.
-    Tap({540.0f, 0.12f * 1920.0f});
+    PressAt({540.0f, 0.12f * 1920.0f});
     EXPECT_FALSE(game->views->IsVisible(View::BoosterUse));
     EXPECT_TRUE(game->currentLevel().failed) << "the check found the board stuck (and asked for the failed screen)";
     EXPECT_EQ(game->data.BoosterCount(Booster::Zap), 1) << "nothing used";
@@ -186,7 +186,7 @@ TEST_F(BoostersViewTest, AShuffleTakesAnyTapAndKeepsTheRowStillUntilItEnds) {
               "Tap anywhere to shuffle the game board!");
     Frames(45);
     Played();
-    Tap({540.0f, 1500.0f});  // above the board, on no cell
+    PressAt({540.0f, 1500.0f});  // above the board, on no cell
     EXPECT_EQ(Top(), View::Level);
     EXPECT_EQ(game->data.BoosterCount(Booster::Shuffle), 0);
     EXPECT_TRUE(Heard("shuffle_use"));
@@ -198,4 +198,4 @@ TEST_F(BoostersViewTest, AShuffleTakesAnyTapAndKeepsTheRowStillUntilItEnds) {
 }
 
 }  // namespace
-}  // namespace quillmere::viewstest
+}  // namespace quillmere::viewtest

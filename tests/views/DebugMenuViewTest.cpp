@@ -6,7 +6,7 @@
 #include "views/BoardFixture.h"
 #include "views/board/DebugMenuView.h"
 
-namespace quillmere::viewstest {
+namespace quillmere::viewtest {
 namespace {
 
 TEST(DebugMenuViewTypedLevel, DigitsOnlyAndShort) {
@@ -21,11 +21,11 @@ TEST(DebugMenuViewTypedLevel, DigitsOnlyAndShort) {
 class DebugMenuViewTest : public BoardFixture {};
 
 TEST_F(DebugMenuViewTest, ChangesTheLevelAndGivesUpTheOneInPlay) {
-    Start(true);
+    Start([](GameServices& services) { services.debugMenu = true; });
     ASSERT_NE(FindActive("DebugMenu"), nullptr) << "shown from the start";
     platform::SceneObject* field = FindActive("DebugLevelInput");
     ASSERT_NE(field, nullptr);
-    Tap(field->GetComponent<platform::RectTransform>()->ScreenRect().Center());
+    PressAt(field->GetComponent<platform::RectTransform>()->ScreenRect().Center());
     backend.TypeText("0");  // after the "1" it shows: level 10
     Frames(1);
     ASSERT_TRUE(Click("DebugGo"));
@@ -42,10 +42,10 @@ TEST_F(DebugMenuViewTest, ChangesTheLevelAndGivesUpTheOneInPlay) {
 }
 
 TEST_F(DebugMenuViewTest, OnlyWithTheDebugSwitch) {
-    Start(false);
+    Start();  // without the debug switch
     EXPECT_EQ(FindActive("DebugMenu"), nullptr);
     EXPECT_EQ(game->views->Get(View::DebugMenu), nullptr);
 }
 
 }  // namespace
-}  // namespace quillmere::viewstest
+}  // namespace quillmere::viewtest

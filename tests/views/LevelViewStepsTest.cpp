@@ -10,7 +10,7 @@
 #include "platform/render/TextRenderer.h"
 #include "views/BoardFixture.h"
 
-namespace quillmere::viewstest {
+namespace quillmere::viewtest {
 namespace {
 
 using ::testing::ElementsAre;
@@ -263,4 +263,4 @@ TEST_F(LevelViewStepsTest, TheShuffleEndsWithEveryItemOnItsOwnCell) {
 }
 
 }  // namespace
-}  // namespace quillmere::viewstest
+}  // namespace quillmere::viewtest

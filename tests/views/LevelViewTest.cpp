@@ -8,7 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "views/BoardFixture.h"
 
-namespace quillmere::viewstest {
+namespace quillmere::viewtest {
 namespace {
 
 using ::testing::ElementsAre;
@@ -154,7 +154,7 @@ TEST_F(LevelViewTest, TheBoardPulsesEverySecondOnSpecialsDueWithinThreeMoves) {
         }
         EXPECT_EQ(pulses, c.pulses);
         // A tap on the special glows its cells whatever its count.
-        Tap(ScreenOf(board.GetTilePosition(5)));
+        Tap(board.GetTilePosition(5));
         const std::vector<std::string> tapped = Played();
         EXPECT_EQ(std::count(tapped.begin(), tapped.end(), "pulse"), 1);
     }
@@ -179,4 +179,4 @@ TEST_F(LevelViewTest, ViewChangesMoveTheCameraAndTheMenuClearsTheBoard) {
 }
 
 }  // namespace
-}  // namespace quillmere::viewstest
+}  // namespace quillmere::viewtest

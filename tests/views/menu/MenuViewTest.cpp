@@ -79,7 +79,7 @@ TEST_F(MenuViewTest, TheBottomBarShowsFromLevelSixOnAndTheMenuHidesOnTheBoard) {
         EXPECT_EQ(menu.bottomBar->ActiveInHierarchy(), shown) << level;
         EXPECT_TRUE(menu.playButton->Object().ActiveInHierarchy());
         EXPECT_TRUE(menu.gameProgress->ActiveInHierarchy());
-        EXPECT_FALSE(Find("SupportEmail")->ActiveSelf());
+        EXPECT_FALSE(loop.GetScene().FindRecursive("SupportEmail")->ActiveSelf());
         game->views->Change(View::Level, false);
         EXPECT_FALSE(menu.bottomBar->ActiveInHierarchy());
     }

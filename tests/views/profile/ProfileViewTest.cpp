@@ -52,7 +52,7 @@ protected:
         return *game->views->Get<ProfileView>(View::Profile);
     }
     platform::SceneObject& Avatar(int avatar) {
-        return *Find("AvatarsContainer")->Children()[static_cast<std::size_t>(avatar)];
+        return *FindActive("AvatarsContainer")->Children()[static_cast<std::size_t>(avatar)];
     }
     float Alpha(platform::SceneObject& avatar, const char* part) {
         return BaseView::FindRecursive(avatar, part)->GetComponent<platform::UiImage>()->color.a;
@@ -96,7 +96,7 @@ TEST_F(ProfileTest, AtLevelEightTheFirstTwoAvatarsCanBeChosenAndTheThirdWaitsFor
 TEST_F(ProfileTest, EmptyAndTooLongNamesAreRefusedWithAMessageAndAGoodOneIsStored) {
     Start();  // a new game's name: "Quillmerer"
     ProfileView& view = Open();
-    EXPECT_FALSE(Find<platform::UiText>("PlayerNameText")->richText) << "what is typed shows as typed";
+    EXPECT_FALSE(FindActive<platform::UiText>("PlayerNameText")->richText) << "what is typed shows as typed";
     ASSERT_TRUE(Click("EditPlayerName"));
     EXPECT_EQ(view.playerNameInput->text, "");  // the default name goes so the player can type at once
     EXPECT_TRUE(view.playerNameInput->IsFocused());

@@ -24,7 +24,7 @@ protected:
         };
         return view;
     }
-    bool Shown(const char* name) { return Find(name) != nullptr; }
+    bool Shown(const char* name) { return FindActive(name) != nullptr; }
 
     std::vector<std::string> opened;
 };
