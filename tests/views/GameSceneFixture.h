@@ -85,7 +85,7 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) loop.RunFrame();
     }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / FRAME + 0.5f)); }
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     // Where a world point shows on the screen.
     glm::vec2 ScreenOf(glm::vec3 world) { return platform::Camera::Main(loop.GetScene())->WorldToScreenPoint(world); }
