@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "views/effects/AnimatePurchase.h"
 #include "views/widgets/WidgetKinds.h"
 
 namespace quillmere {
@@ -43,6 +44,12 @@ Game& GameScene::Build(platform::Scene& scene, GameServices services) {
     if (platform::SceneObject* safeArea = canvasObject.Find("SafeArea")) safeArea->AddComponent<SafeArea>();
 
     scene.CreateObject("Logo");
+    // Coins bought or given rain onto the counter, and bought boosters onto the shop's buttons.
+    if (!services.animatePurchase) {
+        services.animatePurchase = [](Game& game, int coins, int boosters, std::function<void()> onComplete) {
+            game.Object().AddComponent<AnimatePurchase>().Animate(coins, boosters, std::move(onComplete));
+        };
+    }
     return Game::Create(scene.CreateObject("Game"), std::move(services));
 }
 

@@ -10,7 +10,7 @@
 namespace quillmere::viewtest {
 namespace {
 
-// The shop of a later build: it counts the boosters that land on its buttons.
+// A shop that counts the boosters that land on its buttons.
 class ShopStandIn final : public BaseView, public IBoosterPurchaseTargets {
 public:
     std::map<Booster, int> landed;
@@ -19,6 +19,9 @@ public:
     }
     void IncrementBoosterCountByOne(Booster booster) override { ++landed[booster]; }
 };
+
+// A screen in the shop's place that has no booster buttons.
+class NoBoosterButtons final : public BaseView {};
 
 TEST(AnimatePurchaseCounts, BiggerPurchasesFlyMoreCoinsThatEachCountForMore) {
     const struct {
@@ -61,7 +64,7 @@ TEST_F(AnimatePurchaseTest, BoostersFlyToTheShopOnlyWhenThereIsOne) {
     resources.Register("_Views/Shop", [](platform::Scene& s, platform::SceneObject* parent) -> platform::SceneObject& {
         return s.CreateObject("Shop", parent);
     });
-    extraViews[View::Shop] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<ShopStandIn>(); };
+    standIns[View::Shop] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<ShopStandIn>(); };
     Start();
     game->Object().AddComponent<AnimatePurchase>().Animate(0, 2, {});
     Seconds(4.0f);
@@ -74,6 +77,7 @@ TEST_F(AnimatePurchaseTest, BoostersFlyToTheShopOnlyWhenThereIsOne) {
 }
 
 TEST_F(AnimatePurchaseTest, WithoutAShopTheBoostersStayOutOfTheShower) {
+    standIns[View::Shop] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<NoBoosterButtons>(); };
     Start();
     game->Object().AddComponent<AnimatePurchase>().Animate(200, 3, {});
     Seconds(4.0f);
