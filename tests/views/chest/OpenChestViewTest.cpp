@@ -190,5 +190,39 @@ TEST_F(OpenChestViewTest, AGoldenChestIsPaidAtTheTapAndOffersOnlyTheClaim) {
     EXPECT_EQ(Played("chest_reward_zap_collected"), 3);
 }
 
+// The question to switch the reminders on comes once, after the first daily
+// chest: not after a level chest, nor after a later daily chest.
+TEST_F(OpenChestViewTest, OnlyTheFirstDailyChestAsksToSwitchTheRemindersOn) {
+    PrepareMenu(11, 5);
+    Start();
+    auto claim = [this](bool daily) {
+        Chest chest(ChestReward::CoinsReward(5));
+        chest.dailyChest = daily;
+        chest.levelChest = !daily;
+        OpenChest(chest, false);
+        Seconds(1.6f);
+        TapScreen();
+        Seconds(1.1f);
+        Click(*Screen().claimButton);
+        Seconds(1.6f);
+    };
+    claim(false);
+    EXPECT_FALSE(game->views->IsVisible(View::AskToEnableNotifications));
+    EXPECT_FALSE(game->data.askedToEnabledNotifications);
+    game->data.changesToBeSynced = false;
+    claim(true);
+    ASSERT_EQ(game->views->topMostView(), View::AskToEnableNotifications);
+    EXPECT_TRUE(game->data.askedToEnabledNotifications);
+    EXPECT_TRUE(game->data.changesToBeSynced);
+    platform::SceneObject* notNow = loop.GetScene().FindRecursive("NotNowButton");
+    ASSERT_NE(notNow, nullptr);
+    Click(*notNow->GetComponent<platform::Button>());
+    EXPECT_FALSE(game->views->IsVisible(View::AskToEnableNotifications));
+    claim(true);
+    EXPECT_FALSE(game->views->IsVisible(View::AskToEnableNotifications));
+    EXPECT_FALSE(game->data.notificationsEnabled);
+    EXPECT_EQ(finished, 3);
+}
+
 }  // namespace
 }  // namespace quillmere::viewtest
