@@ -55,7 +55,13 @@ protected:
         services.audioData = &audio;
         services.views = GameViews();
         for (const auto& [view, make] : extraViews) services.views.try_emplace(view, make);
-        for (const auto& [view, make] : standIns) services.views.insert_or_assign(view, make);
+        for (const auto& [view, make] : standIns) {
+            if (make) {
+                services.views.insert_or_assign(view, make);
+            } else {
+                services.views.erase(view);
+            }
+        }
         services.views.try_emplace(View::Level, [](platform::SceneObject& object) -> BaseView& {
             return object.AddComponent<BoardStandIn>();
         });
@@ -85,7 +91,7 @@ protected:
 
     std::filesystem::path folder;
     ViewClasses extraViews;  // views a test adds before Start (stand-ins for screens of later builds)
-    ViewClasses standIns;    // views a test puts in place of the game's own before Start
+    ViewClasses standIns;    // views a test puts in place of the game's own before Start (an empty maker: none)
     platform::HeadlessBackend backend{1.0f / 60.0f, {1080.0f, 1920.0f}};
     platform::FrameLoop loop{backend};
     platform::Resources resources;

@@ -144,14 +144,18 @@ TEST_F(TopBarViewTest, ItShowsTheLevelOnTheBoardThePlayerInTheMenuAndNothingOver
     EXPECT_TRUE(bar.topBar->ActiveSelf());
 }
 
-TEST_F(TopBarViewTest, ButtonsOfLaterScreensDoNothingYetAndTheScoreCountsUpWithAPop) {
+TEST_F(TopBarViewTest, TheCoinsOpenTheShopThePlayerTheProfileAndTheScoreCountsUpWithAPop) {
     Start();
     TopBarView& bar = Bar();
+    // The shop opens over the board; the profile takes the whole screen.
     bar.coinsButton->Click();
-    bar.settingsButton->Click();
+    EXPECT_TRUE(game->views->IsCurrent(View::Shop));
+    EXPECT_TRUE(game->views->IsVisible(View::Level));
+    game->views->PopToPrevious(false);
     bar.playerButton->Click();
-    EXPECT_TRUE(game->views->IsCurrent(View::Level));
-    EXPECT_EQ(Played("profile_show"), 0) << "no profile, nothing to announce";
+    EXPECT_EQ(game->views->visibleViews(), std::vector<View>{View::Profile});
+    EXPECT_EQ(Played("profile_show"), 1);
+    game->views->Change(View::Level, false);
 
     bar.AnimateScore(120);
     EXPECT_EQ(bar.levelScoreText->text, "120");
