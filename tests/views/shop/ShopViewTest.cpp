@@ -158,6 +158,27 @@ TEST_F(ShopViewTest, ATestStoreOrderIsConfirmedOnTheShopsPopUp) {
     }
 }
 
+// Each information panel opens over the shop's cards, and its close button hides it.
+TEST_F(ShopViewTest, TheInformationPanelsOpenOverTheShopAndCloseAgain) {
+    Start();
+    ShopView& shop = OpenShop();
+    Seconds(1.0f);
+    for (const auto& [button, panel] : {std::pair{"ChestProbabilitiesButton", shop.chestProbabilities},
+                                        std::pair{"BoosterInfoButton", shop.boosterInfo}}) {
+        SCOPED_TRACE(button);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->ActiveSelf());
+        ASSERT_TRUE(Click(button));
+        EXPECT_TRUE(panel->ActiveSelf());
+        EXPECT_EQ(shop.Object().Children().back(), panel) << "drawn over the shop's cards";
+        platform::SceneObject* close = panel->FindRecursive("ClosePopUp");
+        ASSERT_NE(close, nullptr);
+        close->GetComponent<platform::Button>()->Click();
+        EXPECT_FALSE(panel->ActiveSelf());
+        EXPECT_EQ(game->views->topMostView(), View::Shop);
+    }
+}
+
 // The controller's purchase effect is the scene's shower: the coins count up
 // on the top bar and bought boosters land on the shop's own buttons.
 TEST_F(ShopViewTest, TheControllersPurchaseEffectRainsOntoTheCounterAndTheShopsButtons) {
