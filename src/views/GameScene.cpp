@@ -1,5 +1,7 @@
 #include "views/GameScene.h"
 
+#include <functional>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "animation/SafeArea.h"
@@ -44,7 +46,7 @@ Game& GameScene::Build(platform::Scene& scene, GameServices services) {
     if (platform::SceneObject* safeArea = canvasObject.Find("SafeArea")) safeArea->AddComponent<SafeArea>();
 
     scene.CreateObject("Logo");
-    // Coins bought or given rain onto the counter, and bought boosters onto the shop's buttons.
+    // A purchase's shower of coins is a screen effect, on the controller's object.
     if (!services.animatePurchase) {
         services.animatePurchase = [](Game& game, int coins, int boosters, std::function<void()> onComplete) {
             game.Object().AddComponent<AnimatePurchase>().Animate(coins, boosters, std::move(onComplete));

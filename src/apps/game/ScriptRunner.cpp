@@ -114,6 +114,8 @@ std::string Check(const ScriptCommand& c) {
         if (count != 1 || !ViewFromName(c.args[0])) return c.verb + " needs a view's name";
     } else if (c.verb == "type") {
         if (count < 1) return "type needs a text";
+    } else if (c.verb == "expect-absent") {
+        if (count != 1) return "expect-absent needs a name";
     } else if (c.verb == "expect-text") {
         if (count < 1) return "expect-text needs a control's name and a text";
     } else if (c.verb == "expect-data") {
@@ -150,12 +152,16 @@ SceneObject* FindActive(SceneObject& object, std::string_view name, const std::f
     return nullptr;
 }
 
-// Looked up in the top view first, then anywhere active.
+// Looked up in the shown views from the top one down, then anywhere active
+// (a gem on the board under a booster's panel before the next tile's picture).
 SceneObject* FindControl(Game* game, platform::Scene& scene, std::string_view name,
                          const std::function<bool(SceneObject&)>& accept) {
     if (game != nullptr && game->views) {
-        if (BaseView* top = game->views->Get(game->views->topMostView())) {
-            if (SceneObject* found = FindActive(top->Object(), name, accept)) return found;
+        const std::vector<View>& shown = game->views->visibleViews();
+        for (auto view = shown.rbegin(); view != shown.rend(); ++view) {
+            BaseView* open = game->views->Get(*view);
+            if (open == nullptr) continue;
+            if (SceneObject* found = FindActive(open->Object(), name, accept)) return found;
         }
     }
     for (SceneObject* root : scene.Roots()) {
@@ -510,6 +516,10 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
             expected.replace(at, 2, "\n");
         }
         if (shown != expected) return Failure{arg + " shows \"" + shown + "\""};
+        return std::nullopt;
+    }
+    if (c.verb == "expect-absent") {
+        if (FindControl(game, scene, arg, [](SceneObject&) { return true; }) != nullptr) return Failure{arg + " is shown"};
         return std::nullopt;
     }
     if (c.verb == "expect-data") {

@@ -29,8 +29,11 @@ class FrameLoop;
 //       each says "awaiting ..." on its own line of standard error, then
 //       runs frames until it comes, or fails after SECONDS of real time)
 //   click NAME | tap NAME | link URL
+//       (the active button or 3D object of that name, looked for in the
+//       shown views from the top one down, then anywhere)
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
 //   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
+//   expect-absent NAME         (no active object of that name is shown)
 //   await EXPECTATION       (any expect-… above: frames run at the wall
 //                            clock's pace until it holds, at most 10 s; for
 //                            answers of a server)

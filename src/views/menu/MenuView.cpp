@@ -95,6 +95,10 @@ void MenuView::Create() {
         achievementsButton->AddListener([this]() { game->views->Open(View::Achievements, true); });
     }
     if (returnToFailedLevel != nullptr) returnToFailedLevel->AddListener([this]() { ReturnPressed(); });
+    // Hidden until the menu is changed to: a game that starts on its level
+    // never shows the menu, whose play button would take presses meant for
+    // the screens over the board.
+    Visible(false, false);
 }
 
 void MenuView::Visible(bool visible, bool /*animate*/) {
@@ -122,6 +126,8 @@ void MenuView::Visible(bool visible, bool /*animate*/) {
 }
 
 void MenuView::ViewChanged(View view, bool animate) {
+    // The chest is a model in front of the interface: over the menu's pop-ups it would stand above them.
+    if (chestModel_ != nullptr) chestModel_->SetActive(view == View::Menu);
     if (view == View::FlowerPicker) {
         Visible(false, false);
         return;
@@ -155,6 +161,10 @@ void MenuView::DataUpdated(const GameData& data) {
 
 void MenuView::SetProgress(float fill) {
     if (gameProgressBar != nullptr) gameProgressBar->Object().localScale.x = fill;
+}
+
+void MenuView::PressPlay() {
+    if (playButton != nullptr && playButton->IsActiveAndEnabled() && playButton->Object().ActiveInHierarchy()) playButton->Click();
 }
 
 void MenuView::PlayPressed() {

@@ -20,9 +20,6 @@ public:
     void IncrementBoosterCountByOne(Booster booster) override { ++landed[booster]; }
 };
 
-// A screen in the shop's place that has no booster buttons.
-class NoBoosterButtons final : public BaseView {};
-
 TEST(AnimatePurchaseCounts, BiggerPurchasesFlyMoreCoinsThatEachCountForMore) {
     const struct {
         int coins, flying, each;
@@ -43,7 +40,9 @@ TEST_F(AnimatePurchaseTest, FiftyCoinsFlyAsTwentyOneOfThreeAndTheCounterStopsAtT
     const int before = game->data.coins;
     game->data.coins += 50;
     bool done = false;
-    game->Object().AddComponent<AnimatePurchase>().Animate(50, 0, [&done]() { done = true; });
+    // Through the controller, as the store and the restore link call it.
+    game->AnimatePurchase(50, 0, [&done]() { done = true; });
+    ASSERT_NE(game->Object().GetComponent<AnimatePurchase>(), nullptr);
     EXPECT_EQ(Played("purchased_coin_pack"), 1);
     // One coin a frame; all have landed within 2 s, and 2 s after the last one set off it is over.
     int most = 0;
@@ -64,7 +63,7 @@ TEST_F(AnimatePurchaseTest, BoostersFlyToTheShopOnlyWhenThereIsOne) {
     resources.Register("_Views/Shop", [](platform::Scene& s, platform::SceneObject* parent) -> platform::SceneObject& {
         return s.CreateObject("Shop", parent);
     });
-    standIns[View::Shop] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<ShopStandIn>(); };
+    extraViews[View::Shop] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<ShopStandIn>(); };
     Start();
     game->Object().AddComponent<AnimatePurchase>().Animate(0, 2, {});
     Seconds(4.0f);
@@ -77,7 +76,7 @@ TEST_F(AnimatePurchaseTest, BoostersFlyToTheShopOnlyWhenThereIsOne) {
 }
 
 TEST_F(AnimatePurchaseTest, WithoutAShopTheBoostersStayOutOfTheShower) {
-    standIns[View::Shop] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<NoBoosterButtons>(); };
+    extraViews[View::Shop] = nullptr;
     Start();
     game->Object().AddComponent<AnimatePurchase>().Animate(200, 3, {});
     Seconds(4.0f);

@@ -54,8 +54,7 @@ protected:
         services.resources = &resources;
         services.audioData = &audio;
         services.views = GameViews();
-        for (const auto& [view, make] : extraViews) services.views.try_emplace(view, make);
-        for (const auto& [view, make] : standIns) {
+        for (const auto& [view, make] : extraViews) {
             if (make) {
                 services.views.insert_or_assign(view, make);
             } else {
@@ -90,8 +89,7 @@ protected:
     platform::SceneObject* Find(std::string_view name) { return loop.GetScene().FindRecursive(name); }
 
     std::filesystem::path folder;
-    ViewClasses extraViews;  // views a test adds before Start (stand-ins for screens of later builds)
-    ViewClasses standIns;    // views a test puts in place of the game's own before Start (an empty maker: none)
+    ViewClasses extraViews;  // stand-ins a test puts in place of views before Start (none: the view is left out)
     platform::HeadlessBackend backend{1.0f / 60.0f, {1080.0f, 1920.0f}};
     platform::FrameLoop loop{backend};
     platform::Resources resources;

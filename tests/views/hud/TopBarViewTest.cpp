@@ -144,18 +144,22 @@ TEST_F(TopBarViewTest, ItShowsTheLevelOnTheBoardThePlayerInTheMenuAndNothingOver
     EXPECT_TRUE(bar.topBar->ActiveSelf());
 }
 
-TEST_F(TopBarViewTest, TheCoinsOpenTheShopThePlayerTheProfileAndTheScoreCountsUpWithAPop) {
+TEST_F(TopBarViewTest, ItsButtonsOpenTheShopTheSettingsAndTheProfileAndTheScoreCountsUpWithAPop) {
     Start();
     TopBarView& bar = Bar();
-    // The shop opens over the board; the profile takes the whole screen.
+    // The shop and the settings come over the board; the profile takes the board's place.
     bar.coinsButton->Click();
     EXPECT_TRUE(game->views->IsCurrent(View::Shop));
+    game->views->PopToPrevious(false);
+    bar.settingsButton->Click();
+    EXPECT_TRUE(game->views->IsCurrent(View::Settings));
     EXPECT_TRUE(game->views->IsVisible(View::Level));
     game->views->PopToPrevious(false);
+    ASSERT_TRUE(game->views->IsCurrent(View::Level));
     bar.playerButton->Click();
-    EXPECT_EQ(game->views->visibleViews(), std::vector<View>{View::Profile});
+    EXPECT_TRUE(game->views->IsCurrent(View::Profile));
+    EXPECT_FALSE(game->views->IsVisible(View::Level));
     EXPECT_EQ(Played("profile_show"), 1);
-    game->views->Change(View::Level, false);
 
     bar.AnimateScore(120);
     EXPECT_EQ(bar.levelScoreText->text, "120");

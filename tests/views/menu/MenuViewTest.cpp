@@ -33,7 +33,7 @@ protected:
         resources.Register("_Views/OpenChest", [](platform::Scene& s, platform::SceneObject* parent) -> platform::SceneObject& {
             return s.CreateObject("OpenChest", parent);
         });
-        standIns[View::OpenChest] = [](platform::SceneObject& object) -> BaseView& {
+        extraViews[View::OpenChest] = [](platform::SceneObject& object) -> BaseView& {
             return object.AddComponent<ChestScreenStandIn>();
         };
     }
@@ -176,7 +176,7 @@ TEST_F(MenuViewTest, AtNightPlayExplainsTheFirstNightOnceAndOtherwiseOffersTheSk
 
 TEST_F(MenuViewTest, APendingChestHoldsTheButtonsOnlyWhileAChestScreenCanOpenIt) {
     // Built without a chest screen: the chest waits and the menu plays on.
-    standIns[View::OpenChest] = {};
+    extraViews[View::OpenChest] = {};
     Start();
     GiveLevelChest();
     ToMenuAtLevel(11);
