@@ -32,6 +32,8 @@ public:
     // World objects of the menu (the chest, the sparkles, the burst) stand
     // this far in front of the camera, so they draw over the interface.
     static constexpr float DEPTH = 2.0f;
+    // The chest at the end of the bar, and the one the chest screen opens.
+    static constexpr const char* LEVEL_CHEST = "_Chests/LevelChest";
 
     platform::SceneObject* bottomBar = nullptr;
     platform::Button* playButton = nullptr;

@@ -74,6 +74,7 @@ TEST_F(AnimatePurchaseTest, BoostersFlyToTheShopOnlyWhenThereIsOne) {
 }
 
 TEST_F(AnimatePurchaseTest, WithoutAShopTheBoostersStayOutOfTheShower) {
+    extraViews[View::Shop] = nullptr;
     Start();
     game->Object().AddComponent<AnimatePurchase>().Animate(200, 3, {});
     Seconds(4.0f);
