@@ -129,6 +129,8 @@ void MenuView::ViewChanged(View view, bool animate) {
         Visible(false, false);
         return;
     }
+    // The bar's chest stands in front of the interface: a screen over the menu would show it through.
+    parts::Show(chestModel_, view == View::Menu);
     if (view != View::Menu) {
         StopProgressBarAnimations();
         return;

@@ -245,7 +245,7 @@ void LevelCompletedView::BackToMenu() {
     if (auto* goals = game->ViewAs<GoalsView>(View::Goals)) goals->AnimateDragonsToEggPositions();
     game->views->Change(View::Menu, true);
     game->UpdateViews();
-    // MENU-MERGE if (auto* menu = game->ViewAs<MenuView>(View::Menu)) menu->AnimateGameProgressBar();
+    if (auto* menu = game->ViewAs<MenuView>(View::Menu)) menu->AnimateGameProgressBar();
     game->Play("awesome_button_pressed");
 }
 
