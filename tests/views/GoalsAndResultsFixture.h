@@ -45,17 +45,13 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // Builds the scene and runs its first frame; `configure` may change the services first.
-    // The menu and the board are plain views here, so that what is tested
-    // here does not hang on how those screens look.
+    // Builds the scene with every view and runs its first frame; `configure`
+    // may change the services first.
     Game& Start(const std::function<void(GameServices&)>& configure = {}) {
         GameServices services;
         services.loop = &loop;
         services.resources = &resources;
         services.views = GameViews();
-        for (View plain : {View::Menu, View::Level}) {
-            services.views[plain] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<BaseView>(); };
-        }
         if (configure) configure(services);
         loop.SetSetup([this, services](platform::Scene& scene) { game = &GameScene::Build(scene, services); });
         loop.RunFrame();

@@ -150,12 +150,16 @@ SceneObject* FindActive(SceneObject& object, std::string_view name, const std::f
     return nullptr;
 }
 
-// Looked up in the top view first, then anywhere active.
+// Looked up in the shown views from the top one down, then anywhere active
+// (a gem on the board under a booster's panel before the next tile's picture).
 SceneObject* FindControl(Game* game, platform::Scene& scene, std::string_view name,
                          const std::function<bool(SceneObject&)>& accept) {
     if (game != nullptr && game->views) {
-        if (BaseView* top = game->views->Get(game->views->topMostView())) {
-            if (SceneObject* found = FindActive(top->Object(), name, accept)) return found;
+        const std::vector<View>& shown = game->views->visibleViews();
+        for (auto view = shown.rbegin(); view != shown.rend(); ++view) {
+            BaseView* open = game->views->Get(*view);
+            if (open == nullptr) continue;
+            if (SceneObject* found = FindActive(open->Object(), name, accept)) return found;
         }
     }
     for (SceneObject* root : scene.Roots()) {

@@ -29,6 +29,8 @@ class FrameLoop;
 //       each says "awaiting ..." on its own line of standard error, then
 //       runs frames until it comes, or fails after SECONDS of real time)
 //   click NAME | tap NAME | link URL
+//       (the active button or 3D object of that name, looked for in the
+//       shown views from the top one down, then anywhere)
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
 //   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
 //   await EXPECTATION       (any expect-… above: frames run at the wall

@@ -98,6 +98,10 @@ void MenuView::Create() {
         achievementsButton->AddListener([this]() { game->views->Open(View::Achievements, true); });
     }
     if (returnToFailedLevel != nullptr) returnToFailedLevel->AddListener([this]() { ReturnPressed(); });
+    // Hidden until the menu is changed to: a game that starts on its level
+    // never shows the menu, whose play button would take presses meant for
+    // the screens over the board.
+    Visible(false, false);
 }
 
 void MenuView::Visible(bool visible, bool /*animate*/) {
@@ -160,6 +164,10 @@ void MenuView::DataUpdated(const GameData& data) {
 
 void MenuView::SetProgress(float fill) {
     if (gameProgressBar != nullptr) gameProgressBar->Object().localScale.x = fill;
+}
+
+void MenuView::PressPlay() {
+    if (playButton != nullptr && playButton->IsActiveAndEnabled() && playButton->Object().ActiveInHierarchy()) playButton->Click();
 }
 
 void MenuView::PlayPressed() {

@@ -136,10 +136,7 @@ void LevelFailedView::BoosterButton(Booster booster, platform::Button& button, p
 
 void LevelFailedView::UseBooster(Booster booster, bool consume) {
     game->views->Change(View::Level, false);
-    game->views->Open(View::BoosterUse, true);
-    // BOOSTERS-MERGE if (auto* use = game->views->Open<BoostersUseView>(View::BoosterUse, true)) use->Open(booster, consume);
-    (void)booster;
-    (void)consume;
+    if (auto* use = game->views->Open<BoostersUseView>(View::BoosterUse, true)) use->Open(booster, consume);
 }
 
 void LevelFailedView::BuyBooster(Booster booster) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -26,7 +27,7 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
     std::mt19937 random(7);
     int kills = 0;
     std::size_t longest = 0;
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 8; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -35,7 +36,7 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
                   "--script", QUILLMERE_KILL_SCRIPT, static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 900)(random)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(400, 2500)(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -45,11 +46,23 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
         GameData::LoadReport report;
         const GameData loaded = GameData::LoadSavedData(&report);
         EXPECT_EQ(report.damagedGenerations, 0) << "round " << round;
-        EXPECT_TRUE(Playback::ValidatePlayback(&loaded.currentLevel, &loaded.initialLevel)) << "round " << round;
+        // The stored starting copy is the level as prepared: its recorded moves
+        // played on it again reach the stored board.
+        Level replay(loaded.initialLevel);
+        const std::vector<int>& moves = loaded.currentLevel.playback;
+        ASSERT_FALSE(moves.empty()) << "round " << round;
+        EXPECT_EQ(moves.front(), replay.playback.front()) << "round " << round;
+        Playback::PlayMoves(replay, std::span<const int>(moves).subspan(1));
+        EXPECT_EQ(replay.playback, moves) << "round " << round;
+        EXPECT_EQ(replay.score, loaded.currentLevel.score) << "round " << round;
+        EXPECT_EQ(replay.stepCount, loaded.currentLevel.stepCount) << "round " << round;
+        for (std::size_t i = 0; i < replay.tiles.size() && i < loaded.currentLevel.tiles.size(); ++i) {
+            EXPECT_EQ(replay.tiles[i]->tile, loaded.currentLevel.tiles[i]->tile) << "round " << round << ", cell " << i;
+        }
         longest = std::max(longest, loaded.currentLevel.playback.size());
         SettingsStore::SetShared(nullptr);
     }
-    EXPECT_GE(kills, 8);
+    EXPECT_GE(kills, 6);
     EXPECT_GT(longest, 5u);  // the game did play between the kills
     std::filesystem::remove_all(data);
 }

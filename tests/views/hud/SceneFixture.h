@@ -56,7 +56,7 @@ protected:
         services.views = GameViews();
         for (const auto& [view, make] : extraViews) {
             if (make) {
-                services.views[view] = make;
+                services.views.insert_or_assign(view, make);
             } else {
                 services.views.erase(view);
             }
@@ -89,9 +89,7 @@ protected:
     platform::SceneObject* Find(std::string_view name) { return loop.GetScene().FindRecursive(name); }
 
     std::filesystem::path folder;
-    // Views a test sets before Start: a stand-in replaces the game's own view;
-    // an empty one builds the game without that view.
-    ViewClasses extraViews;
+    ViewClasses extraViews;  // stand-ins a test puts in place of views before Start (none: the view is left out)
     platform::HeadlessBackend backend{1.0f / 60.0f, {1080.0f, 1920.0f}};
     platform::FrameLoop loop{backend};
     platform::Resources resources;
