@@ -71,8 +71,8 @@ const char* BoosterName(Booster booster) {
 
 }  // namespace
 
-glm::vec3 OpenChestView::ModelSize(const SceneObject& chest) {
-    const auto* renderer = chest.GetComponentInChildren<platform::MeshRenderer>(true);
+glm::vec3 OpenChestView::ModelSize(const SceneObject& model) {
+    const auto* renderer = model.GetComponentInChildren<platform::MeshRenderer>(true);
     if (renderer == nullptr || !renderer->mesh || renderer->mesh->positions.empty()) return glm::vec3(1.0f);
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(std::numeric_limits<float>::lowest());

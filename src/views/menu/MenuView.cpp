@@ -81,7 +81,10 @@ void MenuView::Create() {
     }
     if (gameProgressChest != nullptr) {
         chestModel_ = game->InstantiateResource(LEVEL_CHEST);
-        if (chestModel_ != nullptr) chestModel_->SetParent(&gameProgressChest->Object(), false);
+        if (chestModel_ != nullptr) {
+            chestModel_->SetParent(&gameProgressChest->Object(), false);
+            chestBody_ = OpenChestView::ModelSize(*chestModel_);
+        }
     }
     parts::Show(supportEmail_, false);
 
@@ -271,15 +274,14 @@ void MenuView::LateUpdate() {
     // The chest stands in its place on the bar whatever the camera does.
     if (chestModel_ == nullptr || gameProgressChest == nullptr || !chestModel_->ActiveInHierarchy()) return;
     // As wide as its place on the bar, its body's middle on the place's middle.
-    const glm::vec3 body = OpenChestView::ModelSize(*chestModel_);
-    const float scale = InterfacePoint::WorldSize(*gameProgressChest, gameProgressChest->sizeDelta.x) / body.x;
+    const float scale = InterfacePoint::WorldSize(*gameProgressChest, gameProgressChest->sizeDelta.x) / chestBody_.x;
     chestModel_->localScale = glm::vec3(scale);
     // A gentle rock to and fro, so the prize catches the eye.
     const float sway = 0.18f * static_cast<float>(std::sin(GetTime().runningTime * 1.6));
     chestModel_->localRotation = glm::angleAxis(sway, glm::vec3(0.0f, 1.0f, 0.0f)) *
                                  glm::angleAxis(glm::radians(-14.0f), glm::vec3(1.0f, 0.0f, 0.0f));
     const glm::vec3 up = chestModel_->localRotation * glm::vec3(0.0f, 1.0f, 0.0f);
-    chestModel_->SetPosition(InterfacePoint::World(*gameProgressChest, DEPTH) - up * (0.5f * body.y * scale));
+    chestModel_->SetPosition(InterfacePoint::World(*gameProgressChest, DEPTH) - up * (0.5f * chestBody_.y * scale));
 }
 
 }  // namespace quillmere

@@ -84,6 +84,7 @@ private:
     void EmitSparkles(int count);
 
     platform::SceneObject* chestModel_ = nullptr;
+    glm::vec3 chestBody_{1.0f};  // the bar's chest model's body at scale 1
     platform::SceneObject* supportEmail_ = nullptr;
     platform::RectTransform* sparkleMarker_ = nullptr;  // "GameProgressSparkle": the fill's end
     ButtonDownOnClick* playPress_ = nullptr;
