@@ -132,6 +132,8 @@ void MenuView::Visible(bool visible, bool /*animate*/) {
 }
 
 void MenuView::ViewChanged(View view, bool animate) {
+    // The chest is a model in front of the interface: over the menu's pop-ups it would stand above them.
+    if (chestModel_ != nullptr) chestModel_->SetActive(view == View::Menu);
     if (view == View::FlowerPicker) {
         Visible(false, false);
         return;

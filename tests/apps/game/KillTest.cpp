@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -17,6 +18,23 @@
 
 namespace quillmere {
 namespace {
+
+// Keeps the level as the last recorded move left it.
+class AfterLastMove final : public PlaybackObserver {
+public:
+    std::optional<Level> level;
+    void OnStart(const Level& start) override { level = start; }
+    void OnMove(std::span<const int>, const Steps&, const Level& now) override { level = now; }
+    void OnFinish(const Steps&, const Level&) override {}
+};
+
+bool SameBoard(const Level& a, const Level& b) {
+    if (a.score != b.score || a.stepCount != b.stepCount || a.tiles.size() != b.tiles.size()) return false;
+    for (std::size_t i = 0; i < a.tiles.size(); ++i) {
+        if (a.tiles[i]->tile != b.tiles[i]->tile) return false;
+    }
+    return true;
+}
 
 // The game killed at random moments while it plays: every time it leaves a
 // saved game that loads without damage, whose board is one the rules reached
@@ -47,18 +65,18 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
         const GameData loaded = GameData::LoadSavedData(&report);
         EXPECT_EQ(report.damagedGenerations, 0) << "round " << round;
         // The stored starting copy is the level as prepared: its recorded moves
-        // played on it again reach the stored board.
+        // played on it again reach the stored board, either as the last move
+        // left it or, once the goals are met, with its leftover gems scored off.
         Level replay(loaded.initialLevel);
         const std::vector<int>& moves = loaded.currentLevel.playback;
         ASSERT_FALSE(moves.empty()) << "round " << round;
         EXPECT_EQ(moves.front(), replay.playback.front()) << "round " << round;
-        Playback::PlayMoves(replay, std::span<const int>(moves).subspan(1));
+        AfterLastMove beforeFinish;
+        Playback::PlayMoves(replay, std::span<const int>(moves).subspan(1), &beforeFinish);
         EXPECT_EQ(replay.playback, moves) << "round " << round;
-        EXPECT_EQ(replay.score, loaded.currentLevel.score) << "round " << round;
-        EXPECT_EQ(replay.stepCount, loaded.currentLevel.stepCount) << "round " << round;
-        for (std::size_t i = 0; i < replay.tiles.size() && i < loaded.currentLevel.tiles.size(); ++i) {
-            EXPECT_EQ(replay.tiles[i]->tile, loaded.currentLevel.tiles[i]->tile) << "round " << round << ", cell " << i;
-        }
+        const Level& stored = loaded.currentLevel;
+        EXPECT_TRUE(SameBoard(stored, replay) || (beforeFinish.level && SameBoard(stored, *beforeFinish.level)))
+            << "round " << round << "\nstored: " << stored.ToString() << "\nreplayed: " << replay.ToString();
         longest = std::max(longest, loaded.currentLevel.playback.size());
         SettingsStore::SetShared(nullptr);
     }
