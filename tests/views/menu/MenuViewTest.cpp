@@ -176,7 +176,7 @@ TEST_F(MenuViewTest, AtNightPlayExplainsTheFirstNightOnceAndOtherwiseOffersTheSk
 
 TEST_F(MenuViewTest, APendingChestHoldsTheButtonsOnlyWhileAChestScreenCanOpenIt) {
     // Built without a chest screen: the chest waits and the menu plays on.
-    extraViews[View::OpenChest] = {};
+    extraViews[View::OpenChest] = nullptr;
     Start();
     GiveLevelChest();
     ToMenuAtLevel(11);
