@@ -70,7 +70,10 @@ void TopBarView::OpenFromBar(View view, bool change) {
 void TopBarView::ViewChanged(View view, bool /*animate*/) {
     parts::Show(topBar, view != View::Profile);
     const bool onBoard = game->views->IsVisible(View::Level);
-    parts::Show(next, onBoard);
+    // The next tile is a model in front of the interface: under a screen that
+    // covers the bar it would show through, so its slot goes with the bar.
+    const bool barCovered = view == View::Shop || view == View::LevelCompleted || view == View::OpenChest;
+    parts::Show(next, onBoard && !barCovered);
     parts::Show(levelScore, onBoard);
     parts::Show(levelStar, onBoard);
     parts::Show(player, !onBoard);
