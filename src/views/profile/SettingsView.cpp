@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
+#include "views/garden/FlowerWillBeLostView.h"
 
 namespace quillmere {
 
@@ -105,6 +106,8 @@ void SettingsView::EndLevel() {
         if (auto* menu = game->ViewAs<IMenuView>(View::Menu)) menu->OpenChestIfThereIsOne();
         return;
     }
+    // Giving up a level that costs a flower is asked about first.
+    if (FlowerWillBeLostView::AskBeforeGivingUp(*game)) return;
     game->EndLevel(true);
     game->Play("end_level");
 }
