@@ -34,8 +34,12 @@
 #include "views/night/NightInfoView.h"
 #include "views/night/NightSkipView.h"
 #include "views/night/NightTimeView.h"
+#include "views/profile/AchievementsView.h"
+#include "views/profile/HowToPlayView.h"
 #include "views/profile/LogoAnimationView.h"
 #include "views/profile/ProfileView.h"
+#include "views/profile/RateUsView.h"
+#include "views/profile/SettingsView.h"
 #include "views/shop/ShopView.h"
 
 namespace quillmere {
@@ -85,6 +89,10 @@ ViewClasses GameViews() {
     classes[View::NightInfo] = Make<NightInfoView>();
     classes[View::Logo] = Make<LogoAnimationView>();
     classes[View::Profile] = Make<ProfileView>();
+    classes[View::Settings] = Make<SettingsView>();
+    classes[View::HowToPlay] = Make<HowToPlayView>();
+    classes[View::Achievements] = Make<AchievementsView>();
+    classes[View::RateUs] = Make<RateUsView>();
     classes[View::Shop] = Make<ShopView>();
     return classes;
 }
