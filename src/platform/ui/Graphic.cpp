@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/input/Input.h"
+
 namespace quillmere::platform {
 namespace {
 
@@ -48,6 +50,14 @@ TextLayout::Style UiText::Style() const {
     style.shrinkToFit = shrinkToFit;
     style.minFontSize = minFontSize;
     style.richText = richText;
+    // A larger text size grows the text as far as its rectangle holds it,
+    // never below the size it has without it: a text that fits at its own
+    // size fits at every text size.
+    if (const float scale = GetInput().TextScale(); scale > 1.0f) {
+        style.fontSize = fontSize * scale;
+        if (!shrinkToFit) style.minFontSize = fontSize;
+        style.shrinkToFit = true;
+    }
     return style;
 }
 

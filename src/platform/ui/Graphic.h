@@ -47,7 +47,7 @@ public:
 class UiText final : public Component {
 public:
     std::string text;
-    float fontSize = 48.0f;  // canvas units
+    float fontSize = 48.0f;  // canvas units; grown by the player's text size (Input::TextScale) where the rect allows
     FontWeight weight = FontWeight::Regular;
     HorizontalAlignment horizontalAlignment = HorizontalAlignment::Center;
     VerticalAlignment verticalAlignment = VerticalAlignment::Middle;
