@@ -76,11 +76,14 @@ const SceneObject* OverlappedPicture(const SceneObject& group, const SceneObject
     return nullptr;
 }
 
+// The text's control, or its parent unless that is a whole canvas (whose
+// other pictures belong to other views).
 const SceneObject* GroupOf(const SceneObject& text) {
     for (const SceneObject* at = text.Parent(); at != nullptr; at = at->Parent()) {
         if (at->GetComponent<Button>() != nullptr) return at;
     }
-    return text.Parent();
+    const SceneObject* parent = text.Parent();
+    return parent != nullptr && parent->GetComponent<Canvas>() == nullptr ? parent : nullptr;
 }
 
 void Check(const SceneObject& object, const FontMetrics& metrics, glm::vec2 screen, bool scrolled,
