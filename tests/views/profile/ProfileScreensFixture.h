@@ -90,6 +90,7 @@ protected:
         services.resources = &resources;
         services.audioData = &audio;
         services.application = &application;
+        services.settings = &SettingsStore::Shared();
         services.views = GameViews();
         // The board is only a place on the stack here, when the game has no board view of its own.
         services.views.try_emplace(View::Level, [](platform::SceneObject& o) -> BaseView& { return o.AddComponent<StandInView>(); });
