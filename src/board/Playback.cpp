@@ -81,41 +81,42 @@ std::optional<std::string> Playback::FormProblem(const std::vector<int>& playbac
 std::optional<Level> Playback::RunPlayback(const Level& initialLevel, const std::vector<int>& playback,
                                            PlaybackObserver* observer) {
     if (playback.empty() || playback.front() < 0) return std::nullopt;
-    const std::span<const int> entries = std::span<const int>(playback).subspan(1);
-
     Level result(initialLevel);
     result.Initialize(playback.front());
     result.ClearGoalsCollected();
     if (observer != nullptr) observer->OnStart(result);
+    PlayMoves(result, std::span<const int>(playback).subspan(1), observer);
+    return result;
+}
 
+void Playback::PlayMoves(Level& level, std::span<const int> moves, PlaybackObserver* observer) {
     std::size_t i = 0;
-    while (i < entries.size()) {
+    while (i < moves.size()) {
         const std::size_t moveBegin = i;
-        const int entry = entries[i++];
+        const int entry = moves[i++];
         Steps steps;
         if (entry != 0) {
-            if (auto swipe = result.Step(static_cast<quillmere::Direction>(entry), true)) steps = std::move(*swipe);
+            if (auto swipe = level.Step(static_cast<quillmere::Direction>(entry), true)) steps = std::move(*swipe);
         } else {
-            if (entries.size() - i < 2) break;
-            const int booster = entries[i];
-            const int index = entries[i + 1];
+            if (moves.size() - i < 2) break;
+            const int booster = moves[i];
+            const int index = moves[i + 1];
             i += 2;
             switch (booster) {
-                case static_cast<int>(quillmere::Booster::Shuffle): result.Shuffle(); break;
-                case static_cast<int>(quillmere::Booster::Zap): steps = result.Zap(index); break;
-                case static_cast<int>(quillmere::Booster::Hammer): steps = result.Hammer(index); break;
+                case static_cast<int>(quillmere::Booster::Shuffle): level.Shuffle(); break;
+                case static_cast<int>(quillmere::Booster::Zap): steps = level.Zap(index); break;
+                case static_cast<int>(quillmere::Booster::Hammer): steps = level.Hammer(index); break;
                 default: break;
             }
         }
-        if (observer != nullptr) observer->OnMove(entries.subspan(moveBegin, i - moveBegin), steps, result);
-        if (result.AllGoalsCompleted()) {
-            const Steps finish = result.FinishLevel();
-            if (observer != nullptr) observer->OnFinish(finish, result);
+        if (observer != nullptr) observer->OnMove(moves.subspan(moveBegin, i - moveBegin), steps, level);
+        if (level.AllGoalsCompleted()) {
+            const Steps finish = level.FinishLevel();
+            if (observer != nullptr) observer->OnFinish(finish, level);
             break;
         }
-        if (result.Failed()) break;
+        if (level.Failed()) break;
     }
-    return result;
 }
 
 bool Playback::_ValidatePlayback(const Level* playedLevel, const Level* initialLevel) {

@@ -57,6 +57,11 @@ public:
     // the level was prepared with, never below 0).
     static std::optional<Level> RunPlayback(const Level& initialLevel, const std::vector<int>& playback,
                                             PlaybackObserver* observer = nullptr);
+    // Plays recorded moves (a recording without its seed) on a level already
+    // prepared, recording them again, until the moves end, the level is
+    // completed (then finished) or failed. An incomplete booster entry at the
+    // end is left out.
+    static void PlayMoves(Level& level, std::span<const int> moves, PlaybackObserver* observer = nullptr);
 
     // Whether the played level's recording replays to it; logs both levels
     // when it does not.

@@ -187,12 +187,17 @@ void Game::HandleEnterKey() {
             return;
         }
     }
-    if (top == View::Menu || top == View::Level) return;  // not pop-ups: no primary button
+    if (top == View::Level) return;  // the board has no primary button
+    if (top == View::Menu) {
+        if (auto* menu = ViewAs<IMenuView>(View::Menu)) menu->PressPlay();
+        return;
+    }
+    // A pop-up's primary button: the first of its row of buttons, or its only button.
     BaseView* view = views->Get(top);
-    platform::SceneObject* row = view != nullptr ? view->FindRecursive("Buttons") : nullptr;
-    if (row == nullptr) return;
-    const std::vector<platform::Button*> buttons = platform::FocusRing::Order(*row);
-    if (!buttons.empty()) buttons.front()->Click();
+    if (view == nullptr) return;
+    platform::SceneObject* row = view->FindRecursive("Buttons");
+    const std::vector<platform::Button*> buttons = platform::FocusRing::Order(row != nullptr ? *row : view->Object());
+    if (!buttons.empty() && (row != nullptr || buttons.size() == 1)) buttons.front()->Click();
 }
 
 void Game::DetectITappableTaps() {

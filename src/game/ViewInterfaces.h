@@ -80,6 +80,8 @@ public:
     virtual ~IMenuView() = default;
     virtual bool OpenChestIfThereIsOne() = 0;
     virtual void AnimateButtonJumping(bool jump) = 0;
+    // The play button pressed from the keyboard, when it takes presses.
+    virtual void PressPlay() = 0;
 };
 
 class ILogoView {

@@ -1,5 +1,7 @@
 #include "views/GameScene.h"
 
+#include <functional>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "animation/SafeArea.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "views/effects/AnimatePurchase.h"
 #include "views/widgets/WidgetKinds.h"
 
 namespace quillmere {
@@ -43,6 +46,12 @@ Game& GameScene::Build(platform::Scene& scene, GameServices services) {
     if (platform::SceneObject* safeArea = canvasObject.Find("SafeArea")) safeArea->AddComponent<SafeArea>();
 
     scene.CreateObject("Logo");
+    // A purchase's shower of coins is a screen effect, on the controller's object.
+    if (!services.animatePurchase) {
+        services.animatePurchase = [](Game& game, int coins, int boosters, std::function<void()> onComplete) {
+            game.Object().AddComponent<AnimatePurchase>().Animate(coins, boosters, std::move(onComplete));
+        };
+    }
     return Game::Create(scene.CreateObject("Game"), std::move(services));
 }
 

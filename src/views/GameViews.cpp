@@ -89,10 +89,10 @@ ViewClasses GameViews() {
     classes[View::NightInfo] = Make<NightInfoView>();
     classes[View::Logo] = Make<LogoAnimationView>();
     classes[View::Profile] = Make<ProfileView>();
-    classes[View::Settings] = Make<SettingsView>();
-    classes[View::HowToPlay] = Make<HowToPlayView>();
     classes[View::Achievements] = Make<AchievementsView>();
+    classes[View::Settings] = Make<SettingsView>();
     classes[View::RateUs] = Make<RateUsView>();
+    classes[View::HowToPlay] = Make<HowToPlayView>();
     classes[View::Shop] = Make<ShopView>();
     return classes;
 }

@@ -66,6 +66,7 @@ public:
         return false;
     }
     void AnimateButtonJumping(bool) override { Note("AnimateButtonJumping"); }
+    void PressPlay() override { Note("PressPlay"); }
     void Show(int levelNumber, const std::vector<int>&, float) override {
         Note("Show(" + std::to_string(levelNumber) + ")");
     }

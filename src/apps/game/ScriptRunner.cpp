@@ -116,6 +116,8 @@ std::string Check(const ScriptCommand& c) {
         if (count != 1 || !ViewFromName(c.args[0])) return c.verb + " needs a view's name";
     } else if (c.verb == "type") {
         if (count < 1) return "type needs a text";
+    } else if (c.verb == "expect-absent") {
+        if (count != 1) return "expect-absent needs a name";
     } else if (c.verb == "expect-text") {
         if (count < 1) return "expect-text needs a control's name and a text";
     } else if (c.verb == "expect-data") {
@@ -528,6 +530,10 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         std::string what = std::to_string(clipped.size()) + " texts do not fit:";
         for (const std::string& text : clipped) what += "\n    " + text;
         return Failure{what};
+    }
+    if (c.verb == "expect-absent") {
+        if (FindControl(game, scene, arg, [](SceneObject&) { return true; }) != nullptr) return Failure{arg + " is shown"};
+        return std::nullopt;
     }
     if (c.verb == "expect-data") {
         const std::optional<Json> stored = json::Parse(game->data.ToJson());

@@ -36,6 +36,7 @@ class FrameLoop;
 //   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
 //   expect-texts-fit           (every interface text on the screen is whole:
 //                               it fits its rectangle and stays on the screen)
+//   expect-absent NAME         (no active object of that name is shown)
 //   await EXPECTATION       (any expect-… above: frames run at the wall
 //                            clock's pace until it holds, at most 10 s; for
 //                            answers of a server)

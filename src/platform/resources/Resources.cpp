@@ -27,12 +27,16 @@ std::vector<std::string> Resources::Names() const {
 }
 
 void Resources::RegisterSprite(std::string name, std::shared_ptr<const Image> image) {
-    sprites_[std::move(name)] = std::move(image);
+    std::promise<std::shared_ptr<const Image>> made;
+    made.set_value(std::move(image));
+    RegisterSprite(std::move(name), made.get_future().share());
 }
+
+void Resources::RegisterSprite(std::string name, PictureJob job) { sprites_[std::move(name)] = std::move(job); }
 
 std::shared_ptr<const Image> Resources::Sprite(std::string_view name) const {
     const auto it = sprites_.find(name);
-    return it != sprites_.end() ? it->second : nullptr;
+    return it != sprites_.end() ? it->second.get() : nullptr;
 }
 
 void Resources::RegisterSpriteSheet(std::string name, std::vector<std::shared_ptr<const Image>> sheet) {

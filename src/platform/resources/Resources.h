@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,8 +28,11 @@ public:
     SceneObject* Instantiate(std::string_view name, Scene& scene, SceneObject* parent = nullptr) const;
     std::vector<std::string> Names() const;  // in name order
 
-    // Pictures by name, for layouts and sprite tags; null when unknown.
+    // Pictures by name, for layouts and sprite tags; null when unknown. A
+    // picture still being made elsewhere is waited for when first asked for.
+    using PictureJob = std::shared_future<std::shared_ptr<const Image>>;
     void RegisterSprite(std::string name, std::shared_ptr<const Image> image);
+    void RegisterSprite(std::string name, PictureJob job);
     std::shared_ptr<const Image> Sprite(std::string_view name) const;
     // Numbered pictures for the inline sprite tags of texts ("<sprite=5>"),
     // by sheet name; a layout's texts use "Default" unless they name another.
@@ -37,7 +41,7 @@ public:
 
 private:
     std::map<std::string, Factory, std::less<>> factories_;
-    std::map<std::string, std::shared_ptr<const Image>, std::less<>> sprites_;
+    std::map<std::string, PictureJob, std::less<>> sprites_;
     std::map<std::string, std::vector<std::shared_ptr<const Image>>, std::less<>> sheets_;
 };
 

@@ -253,12 +253,13 @@ const std::vector<Entry>& AllEntries() {
     return entries;
 }
 
-// The sprites by name: the flowers' pictures, then the avatars. Made once,
-// side by side on the machine's cores, so the game's start does not wait for
-// sixty pictures drawn one after the other.
-const std::vector<std::pair<std::string, std::shared_ptr<const Image>>>& Pictures() {
-    static const std::vector<std::pair<std::string, std::shared_ptr<const Image>>> pictures = [] {
-        std::vector<std::pair<std::string, std::future<std::shared_ptr<const Image>>>> jobs;
+// The sprites by name: the flowers' pictures, then the avatars. Started
+// once, side by side on the machine's cores, and not waited for: the game's
+// first frame needs none of the sixty, and a screen that shows one waits for
+// that one alone.
+const std::vector<std::pair<std::string, platform::Resources::PictureJob>>& Pictures() {
+    static const std::vector<std::pair<std::string, platform::Resources::PictureJob>> pictures = [] {
+        std::vector<std::pair<std::string, platform::Resources::PictureJob>> jobs;
         for (int family = 0; family < FlowerDesigns::FAMILIES; ++family) {
             for (int level = 1; level <= FlowerDesigns::LEVELS; ++level) {
                 const FlowerDesign design = FlowerDesigns::Design(family, level);
@@ -272,9 +273,7 @@ const std::vector<std::pair<std::string, std::shared_ptr<const Image>>>& Picture
             jobs.emplace_back("_Avatars/" + std::to_string(avatar + 1) + "_dragon_avatar",
                               std::async(std::launch::async, [c] { return MetaPictures::DragonAvatar({c.r, c.g, c.b}, AVATAR_PICTURE); }));
         }
-        std::vector<std::pair<std::string, std::shared_ptr<const Image>>> made;
-        for (auto& [name, job] : jobs) made.emplace_back(name, job.get());
-        return made;
+        return jobs;
     }();
     return pictures;
 }

@@ -63,7 +63,6 @@ void TopBarView::OpenFromBar(View view, bool change) {
     if (!change) {
         views.Open(view, true);
     } else if (views.Change(view, true) != nullptr) {
-        // The profile is a screen of a later build: without it there is nothing to announce.
         game->Play("profile_show");
     }
 }

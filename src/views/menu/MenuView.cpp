@@ -126,6 +126,8 @@ void MenuView::Visible(bool visible, bool /*animate*/) {
 }
 
 void MenuView::ViewChanged(View view, bool animate) {
+    // The chest is a model in front of the interface: over the menu's pop-ups it would stand above them.
+    if (chestModel_ != nullptr) chestModel_->SetActive(view == View::Menu);
     if (view == View::FlowerPicker) {
         Visible(false, false);
         return;
@@ -159,6 +161,10 @@ void MenuView::DataUpdated(const GameData& data) {
 
 void MenuView::SetProgress(float fill) {
     if (gameProgressBar != nullptr) gameProgressBar->Object().localScale.x = fill;
+}
+
+void MenuView::PressPlay() {
+    if (playButton != nullptr && playButton->IsActiveAndEnabled() && playButton->Object().ActiveInHierarchy()) playButton->Click();
 }
 
 void MenuView::PlayPressed() {

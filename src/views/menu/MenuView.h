@@ -58,6 +58,7 @@ public:
     void DataUpdated(const GameData& data) override;
 
     bool OpenChestIfThereIsOne() override;
+    void PressPlay() override;
     void AnimateButtonJumping(bool jump) override;
     void PlayButtonAnimation(float delay);
     // The bar fills by one step after a completed level (the completed screen calls it).

@@ -11,7 +11,6 @@
 namespace quillmere {
 
 namespace {
-constexpr float DIMMED = 0.6f;
 constexpr float GROW_SECONDS = 0.3f;
 }  // namespace
 
@@ -29,14 +28,14 @@ void PopupView::FindPopup(std::string_view bodyName) {
 
 platform::Button* PopupView::FindButton(std::string_view name) const { return FindRecursive<platform::Button>(name); }
 
-void PopupView::AnimatePopupIn(float dimSeconds, float delay, std::function<void()> grown) {
+void PopupView::AnimatePopupIn(float dimSeconds, float delay, std::function<void()> grown, float dimmed) {
     StopRoutine(dim_);
     StopRoutine(grow_);
     if (bg != nullptr) {
         bg->color = {0.0f, 0.0f, 0.0f, 0.0f};
         platform::UiImage* image = bg;
         dim_ = AnimationExtensions::Animate(
-            *this, [image](float a) { image->color.a = a; }, 0.0f, DIMMED, dimSeconds);
+            *this, [image](float a) { image->color.a = a; }, 0.0f, dimmed, dimSeconds);
     }
     if (popup != nullptr) {
         platform::SceneObject* panel = &popup->Object();

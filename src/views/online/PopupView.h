@@ -27,14 +27,16 @@ public:
     platform::UiText* header = nullptr;        // "PopUpHeaderText"
     platform::UiText* body = nullptr;
 
+    static constexpr float DIMMED = 0.6f;  // the background's alpha once the pop-up is in
+
 protected:
     // Finds the parts; `bodyName` is the body text's name. Call from Create().
     void FindPopup(std::string_view bodyName);
-    // The background dims from clear black to 0.6 over `dimSeconds` (linear)
-    // from now, and the panel grows from nothing to its size in 0.3 s after
-    // `delay` (Circular.Out); `grown` runs when it has. A new entrance stops
-    // the tweens of the one before.
-    void AnimatePopupIn(float dimSeconds, float delay = 0.0f, std::function<void()> grown = {});
+    // The background dims from clear black to `dimmed` over `dimSeconds`
+    // (linear) from now, and the panel grows from nothing to its size in 0.3 s
+    // after `delay` (Circular.Out); `grown` runs when it has. A new entrance
+    // stops the tweens of the one before.
+    void AnimatePopupIn(float dimSeconds, float delay = 0.0f, std::function<void()> grown = {}, float dimmed = DIMMED);
     // Only the panel's growth, at once.
     void GrowPanel();
     // "settings_hide" and the pop-up leaves the stack (animated).

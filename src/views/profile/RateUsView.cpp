@@ -1,8 +1,6 @@
 #include "views/profile/RateUsView.h"
 
 #include "animation/AnimateFlyUp.h"
-#include "animation/AnimationExtensions.h"
-#include "animation/Easing.h"
 #include "game/AssetPools.h"
 #include "game/Game.h"
 #include "platform/app/Application.h"
@@ -36,19 +34,7 @@ void RateUsView::Visible(bool visible, bool animate) {
     framesShown_ = 0;
     if (!visible || !animate) return;
     // A slower, deeper dim than the other pop-ups: the question comes after a celebration.
-    StopRoutine(dim_);
-    if (bg != nullptr) {
-        platform::UiImage* image = bg;
-        image->color = {0.0f, 0.0f, 0.0f, 0.0f};
-        dim_ = AnimationExtensions::Animate(*this, [image](float a) { image->color.a = a; }, 0.0f, 0.85f, 1.0f);
-    }
-    StopRoutine(grow_);
-    if (popup != nullptr) {
-        platform::SceneObject* panel = &popup->Object();
-        panel->localScale = glm::vec3(0.0f);
-        grow_ = AnimationExtensions::Animate(
-            *this, [panel](float s) { panel->localScale = glm::vec3(s); }, 0.0f, 1.0f, 0.3f, 0.5f, Easing::Circular::Out);
-    }
+    AnimatePopupIn(1.0f, 0.5f, {}, DIMMED_FOR_RATING);
     game->Play("settings_show");
 }
 

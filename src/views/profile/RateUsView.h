@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/scene/RoutineHandle.h"
 #include "views/online/PopupView.h"
 #include "views/profile/ContactSettings.h"
 
@@ -18,6 +17,7 @@ public:
     static constexpr const char* FEEDBACK_SUBJECT = "Quillmere! Feedback";
     static constexpr int HEART_EVERY_FRAMES = 60;
     static constexpr float HEART_DEPTH = 2.0f;  // world units in front of the camera: over the interface
+    static constexpr float DIMMED_FOR_RATING = 0.85f;
 
     platform::Button* rateUsButton = nullptr;
     ContactSettings contact;
@@ -35,8 +35,6 @@ protected:
     void Update() override;
 
 private:
-    platform::RoutineHandle dim_;
-    platform::RoutineHandle grow_;
     long framesShown_ = 0;
 };
 

@@ -10,7 +10,7 @@
 namespace quillmere::viewtest {
 namespace {
 
-// The shop of a later build: it counts the boosters that land on its buttons.
+// A shop that counts the boosters that land on its buttons.
 class ShopStandIn final : public BaseView, public IBoosterPurchaseTargets {
 public:
     std::map<Booster, int> landed;
@@ -40,7 +40,9 @@ TEST_F(AnimatePurchaseTest, FiftyCoinsFlyAsTwentyOneOfThreeAndTheCounterStopsAtT
     const int before = game->data.coins;
     game->data.coins += 50;
     bool done = false;
-    game->Object().AddComponent<AnimatePurchase>().Animate(50, 0, [&done]() { done = true; });
+    // Through the controller, as the store and the restore link call it.
+    game->AnimatePurchase(50, 0, [&done]() { done = true; });
+    ASSERT_NE(game->Object().GetComponent<AnimatePurchase>(), nullptr);
     EXPECT_EQ(Played("purchased_coin_pack"), 1);
     // One coin a frame; all have landed within 2 s, and 2 s after the last one set off it is over.
     int most = 0;
@@ -74,6 +76,7 @@ TEST_F(AnimatePurchaseTest, BoostersFlyToTheShopOnlyWhenThereIsOne) {
 }
 
 TEST_F(AnimatePurchaseTest, WithoutAShopTheBoostersStayOutOfTheShower) {
+    extraViews[View::Shop] = nullptr;
     Start();
     game->Object().AddComponent<AnimatePurchase>().Animate(200, 3, {});
     Seconds(4.0f);

@@ -54,7 +54,13 @@ protected:
         services.resources = &resources;
         services.audioData = &audio;
         services.views = GameViews();
-        for (const auto& [view, make] : extraViews) services.views.try_emplace(view, make);
+        for (const auto& [view, make] : extraViews) {
+            if (make) {
+                services.views.insert_or_assign(view, make);
+            } else {
+                services.views.erase(view);
+            }
+        }
         services.views.try_emplace(View::Level, [](platform::SceneObject& object) -> BaseView& {
             return object.AddComponent<BoardStandIn>();
         });
@@ -83,7 +89,7 @@ protected:
     platform::SceneObject* Find(std::string_view name) { return loop.GetScene().FindRecursive(name); }
 
     std::filesystem::path folder;
-    ViewClasses extraViews;  // views a test adds before Start (stand-ins for screens of later builds)
+    ViewClasses extraViews;  // stand-ins a test puts in place of views before Start (none: the view is left out)
     platform::HeadlessBackend backend{1.0f / 60.0f, {1080.0f, 1920.0f}};
     platform::FrameLoop loop{backend};
     platform::Resources resources;

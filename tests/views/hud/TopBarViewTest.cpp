@@ -144,14 +144,22 @@ TEST_F(TopBarViewTest, ItShowsTheLevelOnTheBoardThePlayerInTheMenuAndNothingOver
     EXPECT_TRUE(bar.topBar->ActiveSelf());
 }
 
-TEST_F(TopBarViewTest, ButtonsOfLaterScreensDoNothingYetAndTheScoreCountsUpWithAPop) {
+TEST_F(TopBarViewTest, ItsButtonsOpenTheShopTheSettingsAndTheProfileAndTheScoreCountsUpWithAPop) {
     Start();
     TopBarView& bar = Bar();
+    // The shop and the settings come over the board; the profile takes the board's place.
     bar.coinsButton->Click();
+    EXPECT_TRUE(game->views->IsCurrent(View::Shop));
+    game->views->PopToPrevious(false);
     bar.settingsButton->Click();
+    EXPECT_TRUE(game->views->IsCurrent(View::Settings));
+    EXPECT_TRUE(game->views->IsVisible(View::Level));
+    game->views->PopToPrevious(false);
+    ASSERT_TRUE(game->views->IsCurrent(View::Level));
     bar.playerButton->Click();
-    EXPECT_TRUE(game->views->IsCurrent(View::Level));
-    EXPECT_EQ(Played("profile_show"), 0) << "no profile, nothing to announce";
+    EXPECT_TRUE(game->views->IsCurrent(View::Profile));
+    EXPECT_FALSE(game->views->IsVisible(View::Level));
+    EXPECT_EQ(Played("profile_show"), 1);
 
     bar.AnimateScore(120);
     EXPECT_EQ(bar.levelScoreText->text, "120");

@@ -26,6 +26,7 @@ TEST(ProfileViewNameTest, ANameIsCleanedAndRefusedWhenEmptyOrTooLong) {
         {"Sir Gem", "Sir Gem", ""},
         {"  Sir \t  Gem  ", "Sir Gem", ""},          // blank runs become one space, the ends trimmed
         {"Ann\nBee\x1b[31m", "Ann Bee[31m", ""},      // a line break is a blank; control characters go
+        {"<b>Wren</b>", "<b>Wren</b>", ""},          // tags are characters like any: names are drawn with tags off
         {"", std::nullopt, empty},
         {"   ", std::nullopt, empty},
         {"\u200B\u202E", std::nullopt, empty},         // only invisible marks
@@ -95,6 +96,7 @@ TEST_F(ProfileTest, AtLevelEightTheFirstTwoAvatarsCanBeChosenAndTheThirdWaitsFor
 TEST_F(ProfileTest, EmptyAndTooLongNamesAreRefusedWithAMessageAndAGoodOneIsStored) {
     Start();  // a new game's name: "Quillmerer"
     ProfileView& view = Open();
+    EXPECT_FALSE(Find<platform::UiText>("PlayerNameText")->richText) << "what is typed shows as typed";
     ASSERT_TRUE(Click("EditPlayerName"));
     EXPECT_EQ(view.playerNameInput->text, "");  // the default name goes so the player can type at once
     EXPECT_TRUE(view.playerNameInput->IsFocused());

@@ -59,6 +59,14 @@ TEST_F(SettingsTest, SoundGoesOffAndStaysOffInTheSavedGame) {
     EXPECT_EQ(BaseView::FindRecursive(view.soundButton->Object(), "Face")->GetComponent<platform::UiImage>()->color, colour);
 }
 
+TEST_F(SettingsTest, AGameSavedWithSoundsOffStartsSilent) {
+    Start(R"({"level": 8, "soundsEnabled": false})");
+    EXPECT_EQ(game->audio->mainAudioListener->Volume(), 0.0f);
+    Open();
+    EXPECT_EQ(TextOf("SoundButtonText"), "Sounds Off");
+    EXPECT_FALSE(Shown("SoundButtonIconToggle"));
+}
+
 TEST_F(SettingsTest, ThePlayerIdIsShownCopiedAndSentWithASupportMail) {
     accountId = "7f3a-player";
     Start();
