@@ -59,7 +59,7 @@ public:
     void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
     // The player's text size for small or far screens (1, 1.5 or 2 times
     // the layouts' sizes): interface texts grow by it as far as their
-    // rectangles hold them (see UiText).
+    // rectangles hold them (see UiText::Layout).
     float TextScale() const { return textScale_; }
     void SetTextScale(float scale) { textScale_ = scale >= 1.0f ? scale : 1.0f; }
     // Whether the game's window has the keyboard focus, and whether that changed this frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -86,14 +87,14 @@ const SceneObject* GroupOf(const SceneObject& text) {
     return parent != nullptr && parent->GetComponent<Canvas>() == nullptr ? parent : nullptr;
 }
 
-void Check(const SceneObject& object, const FontMetrics& metrics, glm::vec2 screen, bool scrolled,
+void Check(const SceneObject& object, const FontMetrics& metrics, glm::vec2 screen, float textScale, bool scrolled,
            std::vector<std::string>& out) {
     if (!object.ActiveInHierarchy()) return;
     scrolled = scrolled || object.GetComponent<ScrollList>() != nullptr;
     const auto* text = object.GetComponent<UiText>();
     const auto* rect = object.GetComponent<RectTransform>();
     if (text != nullptr && rect != nullptr && text->IsActiveAndEnabled() && !text->text.empty()) {
-        const TextLayout& layout = text->Layout(metrics, rect->LocalRect().size);
+        const TextLayout& layout = text->Layout(metrics, rect->LocalRect().size, textScale);
         std::string shown;
         for (const char c : text->text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
         const std::string what = object.Name() + " \"" + shown + "\": ";
@@ -110,15 +111,15 @@ void Check(const SceneObject& object, const FontMetrics& metrics, glm::vec2 scre
             out.push_back(what + "runs into " + picture->Name());
         }
     }
-    for (const SceneObject* child : object.Children()) Check(*child, metrics, screen, scrolled, out);
+    for (const SceneObject* child : object.Children()) Check(*child, metrics, screen, textScale, scrolled, out);
 }
 
 }  // namespace
 
 std::vector<std::string> ClippedTexts(const Scene& scene, const FontMetrics& metrics) {
     std::vector<std::string> out;
-    const glm::vec2 screen = scene.GetInput().ScreenSize();
-    for (const SceneObject* root : scene.Roots()) Check(*root, metrics, screen, false, out);
+    const Input& input = scene.GetInput();
+    for (const SceneObject* root : scene.Roots()) Check(*root, metrics, input.ScreenSize(), input.TextScale(), false, out);
     return out;
 }
 

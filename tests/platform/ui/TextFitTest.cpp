@@ -87,7 +87,8 @@ TEST_F(TextFitTest, ALargerTextSizeGrowsTextsOnlyAsFarAsTheirRectsHoldThem) {
     UiText& tight = Text("Tight", canvas, "Play", {80.0f, 40.0f});
     UiText& overflowing = Text("Overflowing", canvas, "Continue", {100.0f, 50.0f});
     const auto size = [this](const UiText& text) {
-        return text.Layout(metrics, text.Object().GetComponent<RectTransform>()->LocalRect().size).fontSize;
+        const glm::vec2 area = text.Object().GetComponent<RectTransform>()->LocalRect().size;
+        return text.Layout(metrics, area, scene.GetInput().TextScale()).fontSize;
     };
     for (const float scale : {1.0f, 1.5f, 2.0f}) {
         scene.GetInput().SetTextScale(scale);
