@@ -37,6 +37,7 @@ void ButtonDownOnClick::Start() {
     if (rect == nullptr) return;
     startPosition = rect->anchoredPosition;
     if (createParentTransform) WrapInParent();
+    started_ = true;
 }
 
 void ButtonDownOnClick::WrapInParent() {
@@ -87,7 +88,8 @@ void ButtonDownOnClick::OnDisable() {
 
 void ButtonDownOnClick::SetJump(bool jumping) {
     jump = jumping;
-    if (jumping) return;
+    // Before its first frame the button still stands where the layout put it.
+    if (jumping || !started_) return;
     if (RectTransform* rect = rectTransform.Get()) rect->anchoredPosition = startPosition;
 }
 

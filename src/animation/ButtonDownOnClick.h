@@ -49,6 +49,7 @@ private:
     void WrapInParent();
 
     bool listening_ = false;
+    bool started_ = false;  // startPosition holds the resting place
 };
 
 }  // namespace quillmere

@@ -33,6 +33,12 @@ void GameData::WinLostFlowerBack() {
 int GameData::CheckIfFlowersShouldWakeUp() {
     int count = 0;
     const TimePoint now = Clock::Now();
+    // A clock turned back would keep a flower asleep longer than a flower
+    // ever sleeps: its wait starts again from now instead.
+    if (flowersAwake < MAX_FLOWERS && nextFlowerGeneratedTime() > now + FLOWER_GENERATION_TIME) {
+        SetNextFlowerGeneratedTime(now + FLOWER_GENERATION_TIME);
+        changesToBeSynced = true;
+    }
     while (flowersAwake < MAX_FLOWERS && nextFlowerGeneratedTime() <= now) {
         flowersAwake = std::min(flowersAwake + 1, MAX_FLOWERS);
         // From the stored time, not from now: a long absence wakes several

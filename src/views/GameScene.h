@@ -11,7 +11,8 @@ class Scene;
 // The game's scene: the main camera over the sky, the interface's "Canvas"
 // (its "SafeArea", the top bar and the menu's controls, from the layout
 // "_Scenes/Game"), the title's "Logo", and the controller on "Game", which
-// creates every view. The same scene runs in the window and headless.
+// creates every view and runs the purchase effect unless its services name
+// another. The same scene runs in the window and headless.
 class GameScene final {
 public:
     // World objects nearer the camera than this draw over the interface

@@ -151,6 +151,15 @@ TEST_F(ButtonEffectsTest, AJumpingButtonHopsUntilPressedOrStopped) {
     EXPECT_EQ(rect.anchoredPosition, glm::vec2(100.0f, 300.0f));
 }
 
+TEST_F(ButtonEffectsTest, StoppedBeforeItsFirstFrameItStaysWhereTheLayoutPutIt) {
+    ButtonDownOnClick& sink = buttonObject.AddComponent<ButtonDownOnClick>();
+    sink.SetJump(false);
+    EXPECT_EQ(rect.anchoredPosition, glm::vec2(100.0f, 300.0f));
+    Frames(2);
+    EXPECT_EQ(sink.startPosition, glm::vec2(100.0f, 300.0f));
+    EXPECT_EQ(rect.anchoredPosition, glm::vec2(100.0f, 300.0f));
+}
+
 TEST_F(ButtonEffectsTest, ItRestsWhereTheLayoutMovesItAndAHiddenHeldButtonIsLetUp) {
     ButtonDownOnClick& sink = buttonObject.AddComponent<ButtonDownOnClick>();
     Frames(1);

@@ -276,5 +276,30 @@ TEST_F(GameTest, ChangeLevelStaysInsideTheCatalogue) {
     }
 }
 
+// The reminders are scheduled when the game goes to the background and
+// cancelled when it comes back, once per change, and never while it is in front.
+TEST_F(GameTest, LosingTheFocusSchedulesTheRemindersAndGettingItBackCancelsThem) {
+    class RecordingNotifications final : public Notifications {
+    public:
+        explicit RecordingNotifications(std::vector<std::string>& calls) : calls_(calls) {}
+        void SetLocalNotifications() override { calls_.push_back("set"); }
+        void ClearLocalNotifications() override { calls_.push_back("clear"); }
+
+    private:
+        std::vector<std::string>& calls_;
+    };
+    std::vector<std::string> calls;
+    services.makeNotifications = [&calls](Game&) { return std::make_unique<RecordingNotifications>(calls); };
+    StartGame();
+    loop.RunFrame();
+    EXPECT_TRUE(calls.empty());
+    backend.SetFocus(false);
+    for (int i = 0; i < 3; ++i) loop.RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"set"}));
+    backend.SetFocus(true);
+    for (int i = 0; i < 3; ++i) loop.RunFrame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"set", "clear"}));
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -4,6 +4,7 @@
 // killed (SIGKILL) at a chosen moment of a purchase.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@ public:
         if (!server.empty()) args.insert(args.end(), {"--server", server});
         pid_ = fork();
         if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out, 1);
             dup2(out, 2);
@@ -85,7 +87,7 @@ protected:
     }
     // Runs `script` to its end; its exit code (its output is shown when it is not 0).
     int Play(const std::string& script, std::optional<std::string> server = std::nullopt) {
-        GameProcess game(player_.path(), script, server.value_or(proxy_->url()), Log(script));
+        GameProcess game(player_.path(), script, server ? *server : proxy_->url(), Log(script));
         const int code = game.Wait();
         if (code != 0) ADD_FAILURE() << script << " exited with " << code << ":\n" << Output(script);
         return code;

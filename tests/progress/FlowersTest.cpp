@@ -119,6 +119,25 @@ TEST_F(FlowersTest, ALongAbsenceWakesSeveralFlowersDuringLoading) {
     EXPECT_EQ(data.CheckIfFlowersShouldWakeUp(), 1);
 }
 
+TEST_F(FlowersTest, AClockTurnedBackNeverMakesAFlowerWaitLongerThanHalfAnHour) {
+    GameData data = NewGame();
+    data.flowersAwake = 0;
+    data.SetNextFlowerGeneratedTime(LocalTime(2026, 12, 23, 12, 30));
+    clock_.Set(LocalTime(2026, 12, 23, 12, 10));
+    EXPECT_EQ(data.CheckIfFlowersShouldWakeUp(), 0);
+    EXPECT_EQ(data.NextFlowerRegenerationTimeLeft(), Minutes(20)) << "an ordinary wait is kept";
+    // Turned back a day: the wait is half an hour from the new time, not a day and more.
+    clock_.Set(LocalTime(2026, 12, 22, 12, 10));
+    data.changesToBeSynced = false;
+    EXPECT_EQ(data.CheckIfFlowersShouldWakeUp(), 0);
+    EXPECT_EQ(data.NextFlowerRegenerationTimeLeft(), Minutes(30));
+    EXPECT_TRUE(data.changesToBeSynced);
+    // Turned forward again past it: the flowers wake on their rhythm from there.
+    clock_.Set(LocalTime(2026, 12, 23, 12, 10));
+    EXPECT_EQ(data.CheckIfFlowersShouldWakeUp(), 5);
+    EXPECT_FALSE(data.isNightTime());
+}
+
 TEST_F(FlowersTest, SkippingTheNightUsesAFreeSkipThenCoins) {
     const struct {
         int freeSkips, coins;

@@ -32,9 +32,6 @@
 
 namespace quillmere::viewtest {
 
-// A place on the view stack for a view this game is built without.
-class StandInView final : public BaseView {};
-
 // The real game scene, headless on a 1080 × 1920 screen, with the game's
 // views, resources and sounds, a saved game in a fresh folder and the clock
 // stopped at 10:00 UTC (it moves only when a test moves it). `Start` runs
@@ -84,11 +81,12 @@ protected:
         services.audioData = &audio;
         services.views = GameViews();
         services.makeRewardedAds = makeRewardedAds;
-        for (const auto& [view, make] : extraViews) services.views.try_emplace(view, make);
-        for (View stand : {View::Menu, View::Level}) {
-            services.views.try_emplace(stand, [](platform::SceneObject& object) -> BaseView& {
-                return object.AddComponent<StandInView>();
-            });
+        for (const auto& [view, make] : extraViews) {
+            if (make) {
+                services.views[view] = make;
+            } else {
+                services.views.erase(view);
+            }
         }
         loop.SetSetup([this, services](platform::Scene& scene) { game = &GameScene::Build(scene, services); });
         loop.RunFrame();
@@ -140,7 +138,9 @@ protected:
     test::FakeAudioDevice device;
     Game* game = nullptr;
     std::function<std::unique_ptr<RewardedAdService>(Game&)> makeRewardedAds;  // offline when unset
-    ViewClasses extraViews;  // views a test adds before Start, where the game has none
+    // Views a test sets before Start: a stand-in replaces the game's own view;
+    // an empty one builds the game without that view.
+    ViewClasses extraViews;
 };
 
 }  // namespace quillmere::viewtest

@@ -84,6 +84,14 @@ std::shared_ptr<platform::Mesh> MetaModels::ChestLid(const ChestLook& look) {
     }
     // The lid's underside: wood, just under its rim band.
     m.RoundedBox({WIDTH - 0.02f, 0.02f, DEPTH - 0.02f}, 0.008f, Opaque(look.wood * 0.55f), Place({0.0f, BODY - 0.004f, 0.0f}));
+    // Seen when it stands open: two boards with a groove between them, and the bands running on round.
+    const float under = BODY - 0.016f;
+    for (const float z : {-DEPTH / 4.0f, DEPTH / 4.0f}) {
+        m.RoundedBox({WIDTH - 0.12f, 0.012f, DEPTH / 2.0f - 0.09f}, 0.005f, Opaque(look.wood * 0.72f), Place({0.0f, under, z}));
+    }
+    for (const float x : {-BAND_X, BAND_X}) {
+        m.RoundedBox({0.12f, 0.016f, DEPTH - 0.03f}, 0.006f, metal * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f), Place({x, under - 0.004f, 0.0f}));
+    }
     // The latch hangs over the lock.
     m.RoundedBox({0.2f, 0.13f, 0.06f}, 0.025f, Opaque(look.lock), Place({0.0f, BODY + 0.02f, -DEPTH / 2.0f - 0.045f}));
     const glm::vec3 hinge = ChestHinge();

@@ -12,6 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "views/hud/TopBarView.h"
 
 namespace quillmere {
 
@@ -46,6 +47,7 @@ HouseAdvert* HouseAdvert::Show(Game& game, bool allowSkip, Finished finished) {
         for (int i = 0; i < 3; ++i) advert.gemSprites_[i] = resources->Sprite("Sprite/Gem" + std::to_string(i));
     }
     advert.StartRoutine(advert.Play());
+    if (auto* bar = game.ViewAs<TopBarView>(View::TopBar)) bar->CoverNextTile(true);
     return &advert;
 }
 
@@ -87,6 +89,9 @@ void HouseAdvert::Update() {
 void HouseAdvert::End(State state) {
     if (ended_) return;
     ended_ = true;
+    if (Game* game = GetScene().FindComponent<Game>()) {
+        if (auto* bar = game->ViewAs<TopBarView>(View::TopBar)) bar->CoverNextTile(false);
+    }
     Finished finished = std::move(finished_);
     GetScene().Destroy(Object());
     if (finished) finished(state);

@@ -26,7 +26,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "views/garden/WorldOfInterface.h"
+#include "views/effects/IBoosterPurchaseTargets.h"
+#include "views/hud/InterfacePoint.h"
+#include "views/hud/TopBarView.h"
+#include "views/menu/MenuView.h"
 
 namespace quillmere {
 
@@ -51,19 +54,6 @@ void Show(SceneObject* object, bool shown) {
     if (object != nullptr) object->SetActive(shown);
 }
 
-// The extent of a model's first mesh at scale 1 (a chest's body: its lid sits on top).
-glm::vec3 ModelSize(const SceneObject& model) {
-    const auto* renderer = model.GetComponentInChildren<platform::MeshRenderer>(true);
-    if (renderer == nullptr || !renderer->mesh || renderer->mesh->positions.empty()) return glm::vec3(1.0f);
-    glm::vec3 low(std::numeric_limits<float>::max());
-    glm::vec3 high(std::numeric_limits<float>::lowest());
-    for (const glm::vec3& p : renderer->mesh->positions) {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
-    return glm::max(high - low, glm::vec3(1e-3f));
-}
-
 // The angles about x and y (degrees) of a rotation made as about z, then x, then y.
 glm::vec2 PitchAndTurn(const glm::quat& rotation) {
     const glm::vec3 forward = rotation * Rotations::FORWARD;
@@ -80,6 +70,18 @@ const char* BoosterName(Booster booster) {
 }
 
 }  // namespace
+
+glm::vec3 OpenChestView::ModelSize(const SceneObject& model) {
+    const auto* renderer = model.GetComponentInChildren<platform::MeshRenderer>(true);
+    if (renderer == nullptr || !renderer->mesh || renderer->mesh->positions.empty()) return glm::vec3(1.0f);
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& p : renderer->mesh->positions) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    return glm::max(high - low, glm::vec3(1e-3f));
+}
 
 void OpenChestView::Create() {
     background = Object().GetComponent<platform::UiImage>();
@@ -169,7 +171,7 @@ platform::Routine OpenChestView::Opening() {
     co_await platform::NextFrame{};
 
     SceneObject* chest = chest_.Get();
-    const glm::vec3 end = chestToOpenPosition != nullptr ? meta::WorldPoint(*chestToOpenPosition, CHEST_DISTANCE)
+    const glm::vec3 end = chestToOpenPosition != nullptr ? InterfacePoint::World(*chestToOpenPosition, CHEST_DISTANCE)
                                                          : chestPosition_;
     if (chest != nullptr) {
         if (SceneObject* top = chest->FindRecursive("Top")) lid_ = top->GetHandle();
@@ -180,7 +182,7 @@ platform::Routine OpenChestView::Opening() {
 
         // As wide as its place on the screen, in the proportions it rests in.
         const glm::vec3 model = ModelSize(*chest);
-        const float width = chestToOpenPosition != nullptr ? meta::WorldSize(*chestToOpenPosition, chestToOpenPosition->sizeDelta.x)
+        const float width = chestToOpenPosition != nullptr ? InterfacePoint::WorldSize(*chestToOpenPosition, chestToOpenPosition->sizeDelta.x)
                                                            : model.x * chestScale_.x;
         endScale_ = END_SCALE * (width / (model.x * END_SCALE.x));
         if (burst != nullptr) burst->Object().SetPosition(end + Rotations::UP * (model.y * endScale_.y));
@@ -320,7 +322,7 @@ void OpenChestView::OpenTheChest() {
 
 glm::vec3 OpenChestView::LabelPoint(float distance) const {
     const auto* label = chestItemCount != nullptr ? chestItemCount->Object().GetComponent<platform::RectTransform>() : nullptr;
-    return label != nullptr ? meta::WorldPoint(*label, distance) : chestPosition_;
+    return label != nullptr ? InterfacePoint::World(*label, distance) : chestPosition_;
 }
 
 void OpenChestView::LateUpdate() {
@@ -330,8 +332,8 @@ void OpenChestView::LateUpdate() {
     if (item == nullptr || label == nullptr) return;
     const platform::Camera* camera = platform::Camera::Main(GetScene());
     const glm::vec3 up = camera != nullptr ? camera->Object().Rotation() * Rotations::UP : Rotations::UP;
-    item->SetPosition(LabelPoint(ITEM_DISTANCE) + up * meta::WorldSize(*label, ITEM_RAISE));
-    item->localScale = glm::vec3(meta::WorldSize(*label, ITEM_SIZE) / itemSize_);
+    item->SetPosition(LabelPoint(ITEM_DISTANCE) + up * InterfacePoint::WorldSize(*label, ITEM_RAISE));
+    item->localScale = glm::vec3(InterfacePoint::WorldSize(*label, ITEM_SIZE) / itemSize_);
 }
 
 void OpenChestView::ReturnItem() {
@@ -381,6 +383,10 @@ void OpenChestView::Claim(bool doubleUp) {
     if (SceneObject* chest = chest_.Get()) GetScene().Destroy(*chest);
     chest_ = {};
     game->Play("chest_claim");
+    // The counter goes back by what flies, and counts up to the balance as the coins land.
+    if (reward_->type == ChestRewardType::Coins) {
+        if (auto* topBar = game->ViewAs<TopBarView>(View::TopBar)) topBar->SpoofCoinsNumber(game->data.coins - n);
+    }
     for (int i = 0; i < n; ++i) FlyReward(from);
     Action finished = std::move(finished_);
     finished_ = nullptr;
@@ -399,8 +405,8 @@ void OpenChestView::FlyReward(glm::vec3 from) {
         coin.SetPosition(from);
         controller->Play("chest_reward_coins");
         coin.AddComponent<AnimateCollectedEffect>().AnimateChestReward(
-            COIN_FLIGHT_SCALE, topBar->GetCoinsPosition(), [controller, coins, &coin]() {
-                coins->Return(coin);
+            COIN_FLIGHT_SCALE, topBar->GetCoinsPosition(), [controller, coins, landed = coin.GetHandle()]() {
+                if (SceneObject* flown = landed.Get()) coins->Return(*flown);
                 if (auto* bar = controller->ViewAs<ITopBarView>(View::TopBar)) bar->IncrementCoinsNumber(1);
             });
         return;
@@ -412,14 +418,28 @@ void OpenChestView::FlyReward(glm::vec3 from) {
     item.SetPosition(from);
     const std::string name = BoosterName(booster);
     controller->Play("chest_reward_" + name);
+    // A chest of the shop pays into the shop's booster button, a level chest into the play button.
     glm::vec3 to = from;
-    if (SceneObject* play = GetScene().FindRecursive("PlayButton")) {
-        if (auto* rect = play->GetComponent<platform::RectTransform>()) to = meta::WorldPoint(*rect, ITEM_DISTANCE);
+    auto* shop = controller->views->IsVisible(View::Shop) ? controller->ViewAs<IBoosterPurchaseTargets>(View::Shop) : nullptr;
+    auto* menu = controller->ViewAs<MenuView>(View::Menu);
+    if (shop != nullptr) {
+        to = shop->BoosterPurchaseButton(booster);
+    } else if (menu != nullptr && menu->playButton != nullptr) {
+        if (auto* rect = menu->playButton->Object().GetComponent<platform::RectTransform>()) {
+            to = InterfacePoint::World(*rect, ITEM_DISTANCE);
+        }
     }
-    item.AddComponent<AnimateCollectedEffect>().AnimateChestReward(BOOSTER_FLIGHT_SCALE, to, [controller, pool, &item, name]() {
-        pool->Return(item);
-        controller->Play("chest_reward_" + name + "_collected");
-    });
+    const bool toShop = shop != nullptr;
+    item.AddComponent<AnimateCollectedEffect>().AnimateChestReward(
+        BOOSTER_FLIGHT_SCALE, to, [controller, pool, landed = item.GetHandle(), name, booster, toShop]() {
+            if (SceneObject* flown = landed.Get()) pool->Return(*flown);
+            if (toShop) {
+                if (auto* target = controller->ViewAs<IBoosterPurchaseTargets>(View::Shop)) target->IncrementBoosterCountByOne(booster);
+            } else if (auto* play = controller->ViewAs<MenuView>(View::Menu)) {
+                play->PlayButtonAnimation(0.0f);
+            }
+            controller->Play("chest_reward_" + name + "_collected");
+        });
 }
 
 }  // namespace quillmere

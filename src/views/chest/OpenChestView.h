@@ -69,6 +69,9 @@ public:
     void Open(const Chest& chestToOpen, platform::SceneObject* chestObject, glm::vec3 chestPosition,
               glm::vec3 chestScale, bool doubleUpButtonEnabled, Action finished) override;
 
+    // The extent of a model's first mesh at scale 1 (of a chest, its body: the lid sits on top).
+    static glm::vec3 ModelSize(const platform::SceneObject& model);
+
     Stage stage() const { return stage_; }
     // The reward the tap credited (absent before it).
     const std::optional<ChestReward>& reward() const { return reward_; }

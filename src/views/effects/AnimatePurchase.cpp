@@ -55,7 +55,12 @@ void AnimatePurchase::Animate(int coins, int boostersCount, Action onComplete) {
 platform::Routine AnimatePurchase::PurchasedAnimation(int spawnCoins, int incrementCoinsCount, int boostersCount,
                                                       Action onComplete) {
     Game* game = Object().GetComponent<Game>();
-    if (game == nullptr || game->pools == nullptr) co_return;
+    if (game == nullptr || game->pools == nullptr) {
+        // Nothing to fly: the purchase still ends.
+        if (onComplete) onComplete();
+        GetScene().Destroy(*this);
+        co_return;
+    }
     game->Play("purchased_coin_pack");
     SceneObject* canvas = GetScene().Find("Canvas");
     auto* topBar = game->ViewAs<ITopBarView>(View::TopBar);

@@ -15,7 +15,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/Flowers.h"
-#include "views/garden/WorldOfInterface.h"
+#include "views/hud/InterfacePoint.h"
 
 namespace quillmere {
 
@@ -129,7 +129,7 @@ platform::Routine FlowerPickedView::Sequence() {
         Track(AnimationExtensions::Animate(
             *this, [shown](float s) { shown->localScale = glm::vec3(s, s, 1.0f); }, 0.0f, 1.0f, 0.5f, 0.25f,
             Easing::Bounce::Out));
-        const glm::vec3 front = meta::WorldPoint(*card, EFFECTS_DISTANCE);
+        const glm::vec3 front = InterfacePoint::World(*card, EFFECTS_DISTANCE);
         for (platform::ParticleSystem* effect : {burst, sparkle}) {
             if (effect != nullptr) effect->Object().SetPosition(front);
         }
@@ -217,7 +217,7 @@ void FlowerPickedView::Claim() {
         finish();
     }
     auto* from = coins != nullptr ? coins->Object().GetComponent<platform::RectTransform>() : nullptr;
-    if (from != nullptr && newCoins_ > 0) game->AnimateCoinsCollected(newCoins_, meta::WorldPoint(*from, COINS_DISTANCE));
+    if (from != nullptr && newCoins_ > 0) game->AnimateCoinsCollected(newCoins_, InterfacePoint::World(*from, COINS_DISTANCE));
 }
 
 }  // namespace quillmere

@@ -70,7 +70,7 @@ void TopBarView::OpenFromBar(View view, bool change) {
 void TopBarView::ViewChanged(View view, bool /*animate*/) {
     parts::Show(topBar, view != View::Profile);
     const bool onBoard = game->views->IsVisible(View::Level);
-    parts::Show(next, onBoard);
+    ShowNextSlot();
     parts::Show(levelScore, onBoard);
     parts::Show(levelStar, onBoard);
     parts::Show(player, !onBoard);
@@ -79,6 +79,19 @@ void TopBarView::ViewChanged(View view, bool /*animate*/) {
     parts::Pressable(coinsButton, pressable);
     parts::Pressable(settingsButton, pressable);
     parts::Pressable(playerButton, pressable);
+}
+
+// The next tile is a model in front of the interface: under a screen that
+// covers the bar it would show through, so its slot goes with the bar.
+void TopBarView::ShowNextSlot() {
+    const View top = game->views->topMostView();
+    const bool barCovered = nextCovered_ || top == View::Shop || top == View::LevelCompleted || top == View::OpenChest;
+    parts::Show(next, game->views->IsVisible(View::Level) && !barCovered);
+}
+
+void TopBarView::CoverNextTile(bool covered) {
+    nextCovered_ = covered;
+    ShowNextSlot();
 }
 
 void TopBarView::DataUpdated(const GameData& data) {

@@ -54,6 +54,9 @@ public:
 
     void Create() override;
     void ViewChanged(View view, bool animate) override;
+    // A full-screen overlay that is not a view (the house advert) hides the
+    // next tile's model, which would show through it, while it stands.
+    void CoverNextTile(bool covered);
     void DataUpdated(const GameData& data) override;
     void Step(const Steps& steps) override;
 
@@ -71,6 +74,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    void ShowNextSlot();
+    bool nextCovered_ = false;
     void ShowCoins(int value);
     void Pop(platform::SceneObject& element, platform::RoutineHandle& running);
     void PlaceNextObject();

@@ -18,7 +18,7 @@
 #include "views/hud/FoundParts.h"
 #include "views/hud/InterfaceIcons.h"
 #include "views/hud/InterfacePoint.h"
-#include "views/menu/ChestModel.h"
+#include "views/chest/OpenChestView.h"
 #include "views/results/LevelCompletedView.h"
 
 namespace quillmere {
@@ -79,7 +79,13 @@ void MenuView::Create() {
         gameProgressSparkle->shapeRadius = 0.15f;
         gameProgressSparkle->startSpeed = 1.2f;
     }
-    if (gameProgressChest != nullptr) chestModel_ = &ChestModel::Create(GetScene(), &gameProgressChest->Object());
+    if (gameProgressChest != nullptr) {
+        chestModel_ = game->InstantiateResource(LEVEL_CHEST);
+        if (chestModel_ != nullptr) {
+            chestModel_->SetParent(&gameProgressChest->Object(), false);
+            chestBody_ = OpenChestView::ModelSize(*chestModel_);
+        }
+    }
     parts::Show(supportEmail_, false);
 
     if (playButton != nullptr) {
@@ -132,6 +138,8 @@ void MenuView::ViewChanged(View view, bool animate) {
         Visible(false, false);
         return;
     }
+    // The bar's chest stands in front of the interface: a screen over the menu would show it through.
+    parts::Show(chestModel_, view == View::Menu);
     if (view != View::Menu) {
         StopProgressBarAnimations();
         return;
@@ -199,17 +207,17 @@ void MenuView::ReturnPressed() {
 bool MenuView::OpenChestIfThereIsOne() {
     // Without a chest screen the chest waits, unopened, for a game that has one.
     if (!ChestScreenPending(*game)) return false;
-    SceneObject& copy = ChestModel::Create(GetScene(), nullptr);
+    SceneObject* copy = game->InstantiateResource(LEVEL_CHEST);
     glm::vec3 position(0.0f);
     glm::vec3 scale(1.0f);
-    if (chestModel_ != nullptr) {
+    if (chestModel_ != nullptr && copy != nullptr) {
         position = chestModel_->Position();
         scale = chestModel_->LossyScale();
-        copy.SetPosition(position);
-        copy.localRotation = chestModel_->Rotation();
-        copy.localScale = scale;
+        copy->SetPosition(position);
+        copy->localRotation = chestModel_->Rotation();
+        copy->localScale = scale;
     }
-    game->OpenChest(*game->data.unopenedChest, &copy, position, scale, true, {});
+    game->OpenChest(*game->data.unopenedChest, copy, position, scale, true, {});
     game->data.stats.LevelChestOpened(game->data.level);
     return true;
 }
@@ -267,13 +275,15 @@ void MenuView::StopProgressBarAnimations() {
 void MenuView::LateUpdate() {
     // The chest stands in its place on the bar whatever the camera does.
     if (chestModel_ == nullptr || gameProgressChest == nullptr || !chestModel_->ActiveInHierarchy()) return;
-    chestModel_->SetPosition(InterfacePoint::World(*gameProgressChest, DEPTH));
-    const float size = InterfacePoint::WorldSize(*gameProgressChest, gameProgressChest->sizeDelta.x);
-    chestModel_->localScale = glm::vec3(size);
+    // As wide as its place on the bar, its body's middle on the place's middle.
+    const float scale = InterfacePoint::WorldSize(*gameProgressChest, gameProgressChest->sizeDelta.x) / chestBody_.x;
+    chestModel_->localScale = glm::vec3(scale);
     // A gentle rock to and fro, so the prize catches the eye.
     const float sway = 0.18f * static_cast<float>(std::sin(GetTime().runningTime * 1.6));
     chestModel_->localRotation = glm::angleAxis(sway, glm::vec3(0.0f, 1.0f, 0.0f)) *
                                  glm::angleAxis(glm::radians(-14.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::vec3 up = chestModel_->localRotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    chestModel_->SetPosition(InterfacePoint::World(*gameProgressChest, DEPTH) - up * (0.5f * chestBody_.y * scale));
 }
 
 }  // namespace quillmere

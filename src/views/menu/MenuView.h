@@ -32,6 +32,8 @@ public:
     // World objects of the menu (the chest, the sparkles, the burst) stand
     // this far in front of the camera, so they draw over the interface.
     static constexpr float DEPTH = 2.0f;
+    // The chest at the end of the bar, and the one the chest screen opens.
+    static constexpr const char* LEVEL_CHEST = "_Chests/LevelChest";
 
     platform::SceneObject* bottomBar = nullptr;
     platform::Button* playButton = nullptr;
@@ -82,6 +84,7 @@ private:
     void EmitSparkles(int count);
 
     platform::SceneObject* chestModel_ = nullptr;
+    glm::vec3 chestBody_{1.0f};  // the bar's chest model's body at scale 1
     platform::SceneObject* supportEmail_ = nullptr;
     platform::RectTransform* sparkleMarker_ = nullptr;  // "GameProgressSparkle": the fill's end
     ButtonDownOnClick* playPress_ = nullptr;

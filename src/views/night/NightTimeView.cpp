@@ -39,14 +39,9 @@ void NightTimeView::Create() {
             image.raycastTarget = false;
             return image;
         };
-        // Under the whole interface, so the world behind it darkens.
         backgroundPlane = &plane(BACKGROUND_ALPHA);
-        backgroundPlane->Object().SetSiblingIndex(0);
-        // Over the safe area's controls, under the pop-ups that come after them.
         foregroundPlane = &plane(FOREGROUND_ALPHA);
-        if (platform::SceneObject* safeArea = canvas->Find("SafeArea")) {
-            foregroundPlane->Object().SetSiblingIndex(safeArea->SiblingIndex() + 1);
-        }
+        KeepPlanesInPlace();
     }
     nightSky = game->InstantiateResource("_NightSky/NightSky");
     if (nightSky != nullptr) {
@@ -64,11 +59,28 @@ void NightTimeView::Create() {
 }
 
 void NightTimeView::ViewChanged(View view, bool /*animate*/) {
+    // Screens loaded since put themselves first under the canvas too (beneath the other pop-ups):
+    // the tints take their places back around them.
+    KeepPlanesInPlace();
     if (view == View::Menu) {
         if (game->data.isNightTime() != isNight) SetNightTime(game->data.isNightTime(), true, 4.0f);
     } else if (view == View::Level || view == View::Profile) {
         SetNightTime(false, true, 1.0f);
     }
+}
+
+void NightTimeView::KeepPlanesInPlace() {
+    platform::SceneObject* canvas = backgroundPlane != nullptr ? backgroundPlane->Object().Parent() : nullptr;
+    if (canvas == nullptr) return;
+    // Under the whole interface, so the world behind it darkens.
+    if (canvas->Children().front() != &backgroundPlane->Object()) backgroundPlane->Object().SetSiblingIndex(0);
+    // Over the safe area's controls, under the pop-ups that come after them.
+    platform::SceneObject* safeArea = canvas->Find("SafeArea");
+    if (safeArea == nullptr || foregroundPlane == nullptr) return;
+    const int safe = safeArea->SiblingIndex();
+    const int at = foregroundPlane->Object().SiblingIndex();
+    // Taken out from before the safe area, the plane's own place no longer counts.
+    if (at != safe + 1) foregroundPlane->Object().SetSiblingIndex(at < safe ? safe : safe + 1);
 }
 
 void NightTimeView::Show(bool shown) {

@@ -38,6 +38,7 @@ public:
 
 private:
     void Show(bool shown);
+    void KeepPlanesInPlace();
     void SetDarkness(float a);
 
     float darkness_ = 0.0f;

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "progress/GameData.h"
+#include "views/garden/FlowerWillBeLostView.h"
 
 namespace quillmere {
 
@@ -156,6 +157,8 @@ void SettingsView::EndLevel() {
         if (auto* menu = game->ViewAs<IMenuView>(View::Menu)) menu->OpenChestIfThereIsOne();
         return;
     }
+    // Giving up a level that costs a flower is asked about first.
+    if (FlowerWillBeLostView::AskBeforeGivingUp(*game)) return;
     game->EndLevel(true);
     game->Play("end_level");
 }

@@ -13,6 +13,7 @@
 #include "platform/scene/RoutineHandle.h"
 #include "progress/Chest.h"
 #include "progress/InAppPurchase.h"
+#include "views/effects/IBoosterPurchaseTargets.h"
 
 namespace quillmere {
 
@@ -28,7 +29,7 @@ class UiText;
 // information panels. It slides up from below on an animated opening. A test
 // store's order is confirmed on the shop's own pop-up, which says that no
 // money is taken.
-class ShopView final : public BaseView, public ITestStoreConfirmation {
+class ShopView final : public BaseView, public ITestStoreConfirmation, public IBoosterPurchaseTargets {
 public:
     static constexpr int AD_CHESTS_PER_DAY = 5;
     // World objects of the shop (landing boosters, the burst) stand this far
@@ -51,9 +52,9 @@ public:
 
     void PurchaseBooster(Booster booster, glm::vec3 purchaseButtonPosition);
     // Where a booster's purchase button shows: a world point in front of the camera.
-    glm::vec3 BoosterPurchaseButton(Booster booster) const;
+    glm::vec3 BoosterPurchaseButton(Booster booster) const override;
     platform::UiText* BoosterCountText(Booster booster) const;
-    void IncrementBoosterCountByOne(Booster booster);
+    void IncrementBoosterCountByOne(Booster booster) override;
     void ShowParticles(bool onOff);
     void AnimateButtonsIn();
     void UpdateCoinPackButtonPrices();

@@ -1,6 +1,7 @@
 #include "views/adverts/HouseAdvert.h"
 
 #include "views/shop/ShopFixture.h"
+#include "views/hud/TopBarView.h"
 #include "views/shop/ShopView.h"
 
 namespace quillmere::views::test {
@@ -39,12 +40,15 @@ TEST(RewardedAdTest, TheSkippablePlacementRewardsASkipAndTheOtherOnlyTheWholeAdv
 // only on the skippable placement and only after its first seconds.
 TEST_F(HouseAdvertTest, OnlyTheSkippableAdvertCanBeLeftBeforeItsEnd) {
     Start();
+    const platform::SceneObject& nextSlot = *game->views->Get<TopBarView>(View::TopBar)->next;
+    ASSERT_TRUE(nextSlot.ActiveInHierarchy()) << "a new game opens on its board";
     for (const bool allowSkip : {true, false}) {
         SCOPED_TRACE(allowSkip ? "skippable" : "not skippable");
         std::vector<bool> results;
         game->rewardedAds->Show(allowSkip, [&results](bool rewarded) { results.push_back(rewarded); });
         ASSERT_NE(Advert(), nullptr);
         EXPECT_EQ(Find("Canvas")->Children().back(), &Advert()->Object()) << "drawn above every view";
+        EXPECT_FALSE(nextSlot.ActiveInHierarchy()) << "the next tile's model would show through";
         Frames(1);
         EXPECT_EQ(TextOf("AdvertCountdown"), "Reward in 10");
         // A second request while one shows fails at once.
@@ -67,6 +71,7 @@ TEST_F(HouseAdvertTest, OnlyTheSkippableAdvertCanBeLeftBeforeItsEnd) {
         }
         Frames(1);
         EXPECT_EQ(Advert(), nullptr);
+        EXPECT_TRUE(nextSlot.ActiveInHierarchy());
     }
 }
 

@@ -8,6 +8,8 @@
 #include "platform/ui/Graphic.h"
 #include "views/MetaSceneFixture.h"
 #include "views/chest/OpenChestView.h"
+#include "views/hud/TopBarView.h"
+#include "views/shop/ShopView.h"
 
 namespace quillmere::viewtest {
 namespace {
@@ -25,23 +27,10 @@ public:
     int shown = 0;
 };
 
-// The coin counter where this game has no top bar: it counts what lands.
-class CoinCounter final : public BaseView, public ITopBarView {
-public:
-    void LoadNextObject(Tile) override {}
-    glm::vec3 GetCoinsPosition() const override { return {2.5f, 10.0f, -18.0f}; }
-    void IncrementCoinsNumber(int increment) override { landed += increment; }
-    int landed = 0;
-};
-
 class OpenChestViewTest : public MetaSceneFixture {
 protected:
-    void SetUp() override {
-        MetaSceneFixture::SetUp();
-        extraViews[View::TopBar] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<CoinCounter>(); };
-    }
-    int Landed() { return game->views->Get<CoinCounter>(View::TopBar)->landed; }
-    // A level chest of `coins` coins waiting at level 11, opened as the menu opens it.
+    TopBarView& Bar() { return *game->ViewAs<TopBarView>(View::TopBar); }
+    // A level chest of `coins` coins waiting at level 11: the menu opens it as the game starts.
     void StartWithLevelChest(int coins) {
         PrepareMenu(11, 5);
         Prepare([coins](GameData& data) {
@@ -50,7 +39,7 @@ protected:
         });
         Start();
         startCoins = game->data.coins;
-        OpenChest(*game->data.unopenedChest, true);
+        model = Screen().chestModel();
     }
     void OpenChest(const Chest& chest, bool doubleUp) {
         model = game->InstantiateResource("_Chests/LevelChest");
@@ -77,6 +66,7 @@ protected:
 TEST_F(OpenChestViewTest, TheChestFliesInAndOnlyATapAfterItsFlightOpensIt) {
     StartWithLevelChest(25);
     ASSERT_TRUE(game->views->IsCurrent(View::OpenChest));
+    ASSERT_NE(model, nullptr);
     EXPECT_EQ(Played("chest_show"), 1);
     Seconds(0.5f);
     TapScreen();
@@ -118,21 +108,24 @@ TEST_F(OpenChestViewTest, ClaimingFliesEveryCoinAndEndsTheScreenOnce) {
     Seconds(1.6f);
     TapScreen();
     Seconds(1.1f);
+    const platform::Handle<platform::SceneObject> chest = model->GetHandle();
     Click(*Screen().claimButtonWithDoubleUp);
     EXPECT_EQ(Screen().stage(), OpenChestView::Stage::Claimed);
     EXPECT_FALSE(game->views->IsVisible(View::OpenChest));
-    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(game->views->IsCurrent(View::Menu));
     EXPECT_EQ(Flying(), 12);
     EXPECT_EQ(Played("chest_claim"), 1);
     EXPECT_EQ(Played("chest_reward_coins"), 12);
     EXPECT_EQ(game->data.coins, startCoins + 12);
+    // The counter shows the balance before the chest and counts up as the coins land.
+    EXPECT_EQ(Bar().ShownCoins(), startCoins);
     Frames(1);
     EXPECT_EQ(Screen().chestModel(), nullptr);
-    EXPECT_EQ(loop.GetScene().FindRecursive("LevelChest"), nullptr);  // the chest has gone
+    EXPECT_EQ(chest.Get(), nullptr);  // the chest has gone
     Seconds(1.6f);
     EXPECT_EQ(Flying(), 0);
-    EXPECT_EQ(Landed(), 12);
-    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(Bar().ShownCoins(), startCoins + 12);
+    EXPECT_EQ(Played("coin_collected"), 12);
 }
 
 TEST_F(OpenChestViewTest, AFailedAdvertLeavesTheRewardOnceAndBothChoicesUsable) {
@@ -161,33 +154,83 @@ TEST_F(OpenChestViewTest, ARewardedAdvertDoublesTheReward) {
     EXPECT_EQ(GameData::LoadSavedData().coins, startCoins + 24);
     EXPECT_EQ(game->data.stats.totalAdsWatched, 1);
     EXPECT_EQ(Flying(), 24);
-    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(Bar().ShownCoins(), startCoins);
     EXPECT_FALSE(game->views->IsVisible(View::OpenChest));
     Seconds(1.6f);
-    EXPECT_EQ(Landed(), 24);
+    EXPECT_EQ(Bar().ShownCoins(), startCoins + 24);
 }
 
-TEST_F(OpenChestViewTest, AGoldenChestIsPaidAtTheTapAndOffersOnlyTheClaim) {
-    PrepareMenu(20, 5);
+TEST_F(OpenChestViewTest, AGoldenChestIsPaidAtTheTapAndItsBoostersLandWhereItWasOpened) {
+    for (const bool inShop : {false, true}) {
+        SCOPED_TRACE(inShop ? "from the shop" : "from the menu");
+        PrepareMenu(20, 5);
+        Prepare([](GameData& data) { data.coins = 60; });
+        Start();
+        game->views->Change(View::Menu, false);
+        if (inShop) game->views->Open(View::Shop, false);
+        auto* shop = game->ViewAs<ShopView>(View::Shop);
+        Chest golden(ChestReward::BoosterReward(Booster::Zap, 3));
+        golden.cost = Chest::GOLDEN_CHEST_COST;
+        const int zaps = game->data.BoosterCount(Booster::Zap);
+        const int pops = Played("play_button_pop");
+        const int landed = Played("chest_reward_zap_collected");
+        OpenChest(golden, false);
+        Seconds(1.6f);
+        TapScreen();
+        EXPECT_EQ(game->data.coins, 10);
+        EXPECT_EQ(game->data.BoosterCount(Booster::Zap), zaps + 3);
+        Seconds(1.1f);
+        EXPECT_TRUE(Screen().buttonsWithoutDoubleUp->ActiveSelf());
+        EXPECT_FALSE(Screen().buttonsWithDoubleUp->ActiveSelf());
+        if (inShop) shop->BoosterCountText(Booster::Zap)->text = std::to_string(zaps);  // as the shop showed it
+        Click(*Screen().claimButton);
+        EXPECT_EQ(finished, 1);
+        EXPECT_TRUE(game->views->IsCurrent(inShop ? View::Shop : View::Menu));
+        EXPECT_EQ(Flying(), 3);
+        Seconds(1.6f);
+        EXPECT_EQ(Played("chest_reward_zap_collected") - landed, 3);
+        // In the shop each landing counts one on the zap's button; at the menu it pops the play button.
+        EXPECT_EQ(Played("play_button_pop") - pops, inShop ? 0 : 3);
+        if (inShop) {
+            EXPECT_EQ(shop->BoosterCountText(Booster::Zap)->text, std::to_string(zaps + 3));
+        }
+        loop.GetScene().Clear();
+        finished = 0;
+    }
+}
+
+// The question to switch the reminders on comes once, after the first daily
+// chest: not after a level chest, nor after a later daily chest.
+TEST_F(OpenChestViewTest, OnlyTheFirstDailyChestAsksToSwitchTheRemindersOn) {
+    PrepareMenu(11, 5);
     Start();
-    game->views->Change(View::Menu, false);
-    game->data.coins = 60;
-    Chest golden(ChestReward::BoosterReward(Booster::Zap, 3));
-    golden.cost = Chest::GOLDEN_CHEST_COST;
-    const int zaps = game->data.BoosterCount(Booster::Zap);
-    OpenChest(golden, false);
-    Seconds(1.6f);
-    TapScreen();
-    EXPECT_EQ(game->data.coins, 10);
-    EXPECT_EQ(game->data.BoosterCount(Booster::Zap), zaps + 3);
-    Seconds(1.1f);
-    EXPECT_TRUE(Screen().buttonsWithoutDoubleUp->ActiveSelf());
-    EXPECT_FALSE(Screen().buttonsWithDoubleUp->ActiveSelf());
-    Click(*Screen().claimButton);
-    EXPECT_EQ(Flying(), 3);
-    EXPECT_EQ(Played("chest_reward_zap"), 3);
-    Seconds(1.6f);
-    EXPECT_EQ(Played("chest_reward_zap_collected"), 3);
+    auto claim = [this](bool daily) {
+        Chest chest(ChestReward::CoinsReward(5));
+        chest.dailyChest = daily;
+        chest.levelChest = !daily;
+        OpenChest(chest, false);
+        Seconds(1.6f);
+        TapScreen();
+        Seconds(1.1f);
+        Click(*Screen().claimButton);
+        Seconds(1.6f);
+    };
+    claim(false);
+    EXPECT_FALSE(game->views->IsVisible(View::AskToEnableNotifications));
+    EXPECT_FALSE(game->data.askedToEnabledNotifications);
+    game->data.changesToBeSynced = false;
+    claim(true);
+    ASSERT_EQ(game->views->topMostView(), View::AskToEnableNotifications);
+    EXPECT_TRUE(game->data.askedToEnabledNotifications);
+    EXPECT_TRUE(game->data.changesToBeSynced);
+    platform::SceneObject* notNow = loop.GetScene().FindRecursive("NotNowButton");
+    ASSERT_NE(notNow, nullptr);
+    Click(*notNow->GetComponent<platform::Button>());
+    EXPECT_FALSE(game->views->IsVisible(View::AskToEnableNotifications));
+    claim(true);
+    EXPECT_FALSE(game->views->IsVisible(View::AskToEnableNotifications));
+    EXPECT_FALSE(game->data.notificationsEnabled);
+    EXPECT_EQ(finished, 3);
 }
 
 }  // namespace

@@ -148,9 +148,12 @@ TEST_F(TopBarViewTest, ItsButtonsOpenTheShopTheSettingsAndTheProfileAndTheScoreC
     Start();
     TopBarView& bar = Bar();
     // The shop and the settings come over the board; the profile takes the board's place.
+    ASSERT_TRUE(bar.next->ActiveInHierarchy());
     bar.coinsButton->Click();
     EXPECT_TRUE(game->views->IsCurrent(View::Shop));
+    EXPECT_FALSE(bar.next->ActiveInHierarchy()) << "the next tile's model would show through the shop";
     game->views->PopToPrevious(false);
+    EXPECT_TRUE(bar.next->ActiveInHierarchy());
     bar.settingsButton->Click();
     EXPECT_TRUE(game->views->IsCurrent(View::Settings));
     EXPECT_TRUE(game->views->IsVisible(View::Level));

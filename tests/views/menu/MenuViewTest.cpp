@@ -14,7 +14,7 @@
 namespace quillmere::viewtest {
 namespace {
 
-// The chest screen of a later build: it writes down the chests it is asked to open.
+// A chest screen that writes down the chests it is asked to open.
 class ChestScreenStandIn final : public BaseView, public IOpenChestView {
 public:
     int opened = 0;
@@ -176,6 +176,7 @@ TEST_F(MenuViewTest, AtNightPlayExplainsTheFirstNightOnceAndOtherwiseOffersTheSk
 
 TEST_F(MenuViewTest, APendingChestHoldsTheButtonsOnlyWhileAChestScreenCanOpenIt) {
     // Built without a chest screen: the chest waits and the menu plays on.
+    extraViews[View::OpenChest] = nullptr;
     Start();
     GiveLevelChest();
     ToMenuAtLevel(11);
@@ -251,6 +252,16 @@ TEST_F(MenuViewTest, WithoutAChestTheFilledBarPopsThePlayButton) {
     Seconds(2.0f);
     EXPECT_FLOAT_EQ(menu.gameProgressBar->Object().localScale.x, 0.1f);
     EXPECT_EQ(Played("chest_bar_fill"), 1);
+}
+
+TEST_F(MenuViewTest, TheBottomBarOpensTheShopAndTheLeaderboardOverTheMenu) {
+    Start();
+    ToMenuAtLevel(11);
+    for (const auto& [button, view] : {std::pair{Menu().shopButton, View::Shop}, std::pair{Menu().topPlayersButton, View::TopPlayers}}) {
+        button->Click();
+        EXPECT_EQ(game->views->visibleViews(), (std::vector<View>{View::Menu, view})) << ViewName(view);
+        game->views->PopToPrevious(false);
+    }
 }
 
 }  // namespace

@@ -86,10 +86,11 @@ TEST_F(NightSkipViewTest, TheCountdownFollowsTheClockAndClosesWhenAFlowerWakes) 
     AdvanceClock(minutes(15) + seconds(30));
     Frames(1);
     EXPECT_NE(skip.body->text.find("4min 30s"), std::string::npos) << skip.body->text;
-    // Set back by an hour, the wait is long but whole; the night goes on.
+    // Set back by an hour, the wait starts again, never longer than a flower's half hour; the night goes on.
     AdvanceClock(-minutes(60));
     Frames(1);
-    EXPECT_NE(skip.body->text.find("64min 30s"), std::string::npos) << skip.body->text;
+    EXPECT_NE(skip.body->text.find("30min 0s"), std::string::npos) << skip.body->text;
+    EXPECT_TRUE(game->data.isNightTime());
     // And forward past the wake: the flower wakes, the pop-up goes.
     AdvanceClock(minutes(70));
     Frames(2);

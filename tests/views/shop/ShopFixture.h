@@ -13,6 +13,7 @@
 
 #include "game/Dialog.h"
 #include "game/Game.h"
+#include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
@@ -56,6 +57,8 @@ protected:
         std::filesystem::remove_all(folder_);
         SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_));
         Stats::ReloadAnalyticsEvents();
+        // The flights' random lengths are the same at every run.
+        Random::Shared().InitState(1);
         GameResources::RegisterAll(resources_);
         services.views = GameViews();
     }

@@ -158,6 +158,51 @@ TEST_F(ShopViewTest, ATestStoreOrderIsConfirmedOnTheShopsPopUp) {
     }
 }
 
+// Each information panel opens over the shop's cards, and its close button hides it.
+TEST_F(ShopViewTest, TheInformationPanelsOpenOverTheShopAndCloseAgain) {
+    Start();
+    ShopView& shop = OpenShop();
+    Seconds(1.0f);
+    for (const auto& [button, panel] : {std::pair{"ChestProbabilitiesButton", shop.chestProbabilities},
+                                        std::pair{"BoosterInfoButton", shop.boosterInfo}}) {
+        SCOPED_TRACE(button);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->ActiveSelf());
+        ASSERT_TRUE(Click(button));
+        EXPECT_TRUE(panel->ActiveSelf());
+        EXPECT_EQ(shop.Object().Children().back(), panel) << "drawn over the shop's cards";
+        platform::SceneObject* close = panel->FindRecursive("ClosePopUp");
+        ASSERT_NE(close, nullptr);
+        close->GetComponent<platform::Button>()->Click();
+        EXPECT_FALSE(panel->ActiveSelf());
+        EXPECT_EQ(game->views->topMostView(), View::Shop);
+    }
+}
+
+// The controller's purchase effect is the scene's shower: the coins count up
+// on the top bar and bought boosters land on the shop's own buttons.
+TEST_F(ShopViewTest, TheControllersPurchaseEffectRainsOntoTheCounterAndTheShopsButtons) {
+    Start([](GameData& data) { data.boosters = {0, 0, 0}; });
+    ShopView& shop = OpenShop();
+    Seconds(1.0f);
+    const int before = game->data.coins;
+    game->data.AddCoins(200);
+    for (const Booster booster : {Booster::Hammer, Booster::Zap, Booster::Shuffle}) game->data.AddBooster(booster, 2);
+    bool done = false;
+    game->AnimatePurchase(200, 2, [&done]() { done = true; });
+    EXPECT_EQ(TextOf("CoinsNumber"), std::to_string(before)) << "the counter waits for the coins";
+    EXPECT_EQ(shop.BoosterCountText(Booster::Zap)->text, "0");
+    Seconds(1.5f);
+    EXPECT_GT(std::stoi(TextOf("CoinsNumber")), before);
+    Seconds(2.5f);
+    EXPECT_EQ(TextOf("CoinsNumber"), std::to_string(before + 200));
+    for (const Booster booster : {Booster::Hammer, Booster::Zap, Booster::Shuffle}) {
+        EXPECT_EQ(shop.BoosterCountText(booster)->text, "2") << static_cast<int>(booster);
+    }
+    Seconds(2.0f);
+    EXPECT_TRUE(done);
+}
+
 // A board that cannot move any more (opened from it, the player bought
 // nothing that helps) ends once the shop is closed.
 TEST_F(ShopViewTest, ClosingTheShopOverAStuckBoardFailsTheLevel) {
@@ -175,10 +220,13 @@ TEST_F(ShopViewTest, ClosingTheShopOverAStuckBoardFailsTheLevel) {
     OpenShop();
     Seconds(0.5f);
     ASSERT_TRUE(Click("Close"));
-    EXPECT_EQ(game->views->topMostView(), View::Level);
+    // The board's check ran as the shop went: the level-failed screen is on
+    // its way (it shows itself after its delay).
+    EXPECT_TRUE(game->currentLevel().failed);
+    EXPECT_EQ(game->views->topMostView(), View::LevelFailed);
+    EXPECT_EQ(game->views->visibleViews(), (std::vector<View>{View::Level, View::LevelFailed}));
     Seconds(0.5f);
     EXPECT_FALSE(game->ViewAs<ShopView>(View::Shop)->Object().ActiveSelf());
-    EXPECT_TRUE(game->currentLevel().failed);
 }
 
 }  // namespace
