@@ -35,7 +35,8 @@ class FrameLoop;
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
 //   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
 //   expect-texts-fit           (every interface text on the screen is whole:
-//                               it fits its rectangle and stays on the screen)
+//                               it fits its rectangle, stays on the screen,
+//                               and no picture of its button covers part of it)
 //   expect-absent NAME         (no active object of that name is shown)
 //   await EXPECTATION       (any expect-… above: frames run at the wall
 //                            clock's pace until it holds, at most 10 s; for

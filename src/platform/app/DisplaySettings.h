@@ -10,10 +10,10 @@ class SettingsStore;
 namespace quillmere::platform {
 
 // How the game is shown on this desktop, kept in the player's data folder
-// beside the saved game: the window as it was left, and the player's wish
-// for less motion and for larger text. A stored record, read tolerantly; values out of range
-// read as their defaults, so a damaged record never opens a window nobody
-// can see.
+// beside the saved game: the window as it was left, and the player's wishes
+// for less motion and for larger text. A stored record, read tolerantly;
+// values out of range read as their defaults, so a damaged record never
+// opens a window nobody can see.
 struct DisplaySettings {
     static constexpr const char* KEY = "Quillmere_Display";
 

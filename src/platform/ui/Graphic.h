@@ -64,7 +64,7 @@ public:
 
     // The text laid out in a rectangle of `area` canvas units, at the
     // player's text size `textScale` (Input::TextScale): grown by it as far
-    // as the rectangle holds the text, never below `fontSize`. Kept until
+    // as the rectangle holds the text, never smaller than at 1. Kept until
     // the text, its style, the area, the size or the metrics change, so
     // drawing every frame does not lay it out every frame.
     const TextLayout& Layout(const FontMetrics& metrics, glm::vec2 area, float textScale = 1.0f) const;

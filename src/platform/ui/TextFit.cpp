@@ -101,13 +101,13 @@ void Check(const SceneObject& object, const FontMetrics& metrics, glm::vec2 scre
         const Rect block = Block(*rect, layout);
         const SceneObject* group = GroupOf(object);
         bool passed = false;
-        const SceneObject* picture =
-            group != nullptr && block.size.y > 0.0f ? OverlappedPicture(*group, object, block, passed) : nullptr;
         if (!layout.fits) {
             out.push_back(what + "needs " + Size(layout.size) + " in " + Size(rect->LocalRect().size));
-        } else if (!scrolled && block.size.y > 0.0f && !Holds(Rect{glm::vec2(0.0f), screen}, block)) {
+        } else if (block.size.y <= 0.0f) {
+            // Not drawn: nothing more to see.
+        } else if (!scrolled && !Holds(Rect{glm::vec2(0.0f), screen}, block)) {
             out.push_back(what + "reaches past the screen's edge");
-        } else if (picture != nullptr) {
+        } else if (const SceneObject* picture = group != nullptr ? OverlappedPicture(*group, object, block, passed) : nullptr) {
             out.push_back(what + "runs into " + picture->Name());
         }
     }

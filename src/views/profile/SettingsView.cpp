@@ -23,6 +23,9 @@ platform::UiImage* LayerOf(platform::Button* button, std::string_view name) {
     return layer != nullptr ? layer->GetComponent<platform::UiImage>() : nullptr;
 }
 
+// The text size in force, in percent.
+int TextSizePercent(const platform::Input& input) { return static_cast<int>(std::lround(input.TextScale() * 100.0f)); }
+
 // Changes this desktop's display settings in the store beside the saved game.
 template <class Change>
 void ChangeDisplay(SettingsStore* store, Change change) {
@@ -122,8 +125,7 @@ void SettingsView::ShowDisplaySettings() {
     // What is in force in this run (an option may have set it for this run only).
     const platform::Input& input = GetInput();
     if (motionButtonIcon != nullptr) motionButtonIcon->SetActive(input.ReducedMotion());
-    const int percent = static_cast<int>(std::lround(input.TextScale() * 100.0f));
-    if (textSizeButtonText != nullptr) textSizeButtonText->text = "Text size " + std::to_string(percent) + " %";
+    if (textSizeButtonText != nullptr) textSizeButtonText->text = "Text size " + std::to_string(TextSizePercent(input)) + " %";
 }
 
 void SettingsView::ToggleReducedMotion() {
@@ -136,7 +138,7 @@ void SettingsView::ToggleReducedMotion() {
 
 void SettingsView::NextTextSize() {
     platform::Input& input = GetInput();
-    const int now = static_cast<int>(std::lround(input.TextScale() * 100.0f));
+    const int now = TextSizePercent(input);
     int next = platform::DisplaySettings::TEXT_SIZES[0];
     for (const int size : platform::DisplaySettings::TEXT_SIZES) {
         if (size > now) {
