@@ -219,6 +219,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     platform::FrameLoop loop(backend);
     loop.GetScene().SetAudioDevice(audioDevice.get());
     loop.GetScene().GetInput().SetReducedMotion(options.reducedMotion || display.reducedMotion);
+    loop.GetScene().GetInput().SetTextScale(static_cast<float>(options.textSize.value_or(display.textSize)) / 100.0f);
     loop.SetSetup([&](platform::Scene& scene) {
         if (options.uiGallery) {
             AudioPlayer::Create(scene.CreateObject("Audio"), audioData, true);

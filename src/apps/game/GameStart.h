@@ -22,6 +22,7 @@ public:
         std::optional<int> width;   // none: as the window was left (540 × 960 headless or the first time)
         std::optional<int> height;
         bool reducedMotion = false;  // or when the stored display settings ask for it
+        std::optional<int> textSize;  // percent (100, 150 or 200); none: the stored display setting
         bool debugMenu = false;
         bool gallery = false;
         int galleryPage = 1;

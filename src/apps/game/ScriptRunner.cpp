@@ -22,9 +22,11 @@
 #include "platform/render/TextRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdl/TtfFonts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextFit.h"
 
 namespace quillmere {
 namespace {
@@ -120,6 +122,8 @@ std::string Check(const ScriptCommand& c) {
         if (count < 1) return "expect-text needs a control's name and a text";
     } else if (c.verb == "expect-data") {
         if (count < 1) return "expect-data needs a path (and a value; none for an empty text)";
+    } else if (c.verb == "expect-texts-fit") {
+        if (count != 0) return "expect-texts-fit takes nothing more";
     } else {
         return "unknown command \"" + c.verb + "\"";
     }
@@ -517,6 +521,15 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         }
         if (shown != expected) return Failure{arg + " shows \"" + shown + "\""};
         return std::nullopt;
+    }
+    if (c.verb == "expect-texts-fit") {
+        // Measured with the game's own font, which the renderer draws with.
+        if (!fonts_) fonts_ = std::make_shared<platform::TtfFonts>();
+        const std::vector<std::string> clipped = platform::ClippedTexts(scene, *fonts_);
+        if (clipped.empty()) return std::nullopt;
+        std::string what = std::to_string(clipped.size()) + " texts do not fit:";
+        for (const std::string& text : clipped) what += "\n    " + text;
+        return Failure{what};
     }
     if (c.verb == "expect-absent") {
         if (FindControl(game, scene, arg, [](SceneObject&) { return true; }) != nullptr) return Failure{arg + " is shown"};

@@ -15,6 +15,7 @@ class Game;
 
 namespace platform {
 class Application;
+class FontMetrics;
 class FrameLoop;
 }  // namespace platform
 
@@ -33,6 +34,9 @@ class FrameLoop;
 //       shown views from the top one down, then anywhere)
 //   expect-view VIEW | expect-visible VIEW | expect-hidden VIEW
 //   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
+//   expect-texts-fit           (every interface text on the screen is whole:
+//                               it fits its rectangle, stays on the screen,
+//                               and no picture of its button covers part of it)
 //   expect-absent NAME         (no active object of that name is shown)
 //   await EXPECTATION       (any expect-… above: frames run at the wall
 //                            clock's pace until it holds, at most 10 s; for
@@ -104,6 +108,7 @@ private:
     Game* tracedGame_ = nullptr;
     std::shared_ptr<std::ofstream> trace_;
     std::ostream* err_ = nullptr;  // Run's
+    std::shared_ptr<const platform::FontMetrics> fonts_;  // opened by the first expect-texts-fit
 };
 
 }  // namespace quillmere

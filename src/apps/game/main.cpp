@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     platform::CommandLine::Prepare(app, "quillmere",
                                    "  quillmere\n"
                                    "  quillmere quillmere://tournament/winter-cup\n"
-                                   "  quillmere --reduced-motion\n"
+                                   "  quillmere --reduced-motion --text-size 150\n"
                                    "  quillmere --headless --data-dir /tmp/try --seed 7 --script play.qms\n"
                                    "  quillmere --headless --screenshot menu.png --frames 60\n");
     GameStart::Options options;
@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(64, 4096));
     app.add_flag("--reduced-motion", options.reducedMotion,
                  "Cut camera moves, screen shakes and particle bursts short (also a stored setting)");
+    app.add_option("--text-size", options.textSize,
+                   "Grow the interface's texts to 100, 150 or 200 percent, as far as their boxes hold them, for small or\n"
+                   "far screens (default: the stored setting, else 100)")
+        ->check(CLI::IsMember({100, 150, 200}));
     app.add_flag("--debug", options.debugMenu, "Show the debug menu (change level, previous, next, end level)");
     app.add_flag("--gallery", options.gallery, "Show every board resource, labelled and turning; click one to hear it");
     app.add_option("--gallery-page", options.galleryPage, "The gallery's page to open (the arrow keys turn the pages)")

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/app/CommandLine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -32,7 +33,7 @@ using namespace quillmere::server;
 
 namespace {
 
-constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_USAGE = platform::CommandLine::EXIT_USAGE;
 constexpr int MAX_GRANT = 1000000;  // coins or night skips in one grant
 
 struct Common {
@@ -188,7 +189,14 @@ int main(int argc, char** argv) {
     // Every file the server makes (the database and its journal, the token
     // secret) is its owner's only.
     umask(0077);
-    CLI::App app{"quillmere-server: the game's back end and its operator commands"};
+    CLI::App app{"The back end of Quillmere: serve runs its web API (accounts, cloud saves, tournaments whose results\n"
+                 "are checked by replaying them; SQLite in the data folder, or PostgreSQL); the other commands are the\n"
+                 "operator's, on the same database. Each command has its own --help."};
+    platform::CommandLine::Prepare(app, "quillmere-server",
+                                   "  quillmere-server serve --port 8080\n"
+                                   "  quillmere-server tournament add --id winter-cup --name \"Winter cup\" --levels cup.json --number 1\n"
+                                   "  quillmere-server results winter-cup\n"
+                                   "  QUILLMERE_DATABASE=postgresql://quillmere@db/quillmere quillmere-server serve\n");
     app.require_subcommand(1);
     Common common;
     common.dataDir = DefaultDataDir();
@@ -283,22 +291,31 @@ int main(int argc, char** argv) {
     auto* analytics = app.add_subcommand("analytics", "the summed level counters and the named events by count");
     addCommon(analytics);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "quillmere-server: " << e.what() << " (see --help)\n";
-        return EXIT_USAGE;
-    }
+    if (const auto code = platform::CommandLine::Parse(app, argc, argv, std::cout, std::cerr)) return *code;
 
     if (serve->parsed()) {
         if (options.tlsCertificateFile.empty() != options.tlsKeyFile.empty())
             return Fail("--tls-cert and --tls-key go together", EXIT_USAGE);
         if (const char* token = std::getenv("QUILLMERE_METRICS_TOKEN"); token && *token) options.metricsToken = token;
         return Serve(common, options, connections, providersFile, issuer, audience);
+    }
+
+    // What is granted is checked before the database is opened (or made).
+    std::string value = gvalue;
+    if (grant->parsed()) {
+        if (gkey == "game") {
+            std::string error;
+            auto text = ReadTextFile(gvalue, &error);
+            if (!text) return Fail(error, EXIT_USAGE);
+            GameDataSavedGameCheck check;
+            if (auto problem = check.Problem(*text)) return Fail(gvalue + " is not a saved game: " + *problem);
+            value = *text;
+        } else {
+            const auto n = TournamentResultsForm::ParseInt(gvalue);
+            if (!n || *n < 1 || *n > MAX_GRANT)
+                return Fail(gkey + " must be a whole number from 1 to " + std::to_string(MAX_GRANT), EXIT_USAGE);
+            value = std::to_string(*n);
+        }
     }
 
     Log::SetConsole(true);
@@ -335,20 +352,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (grant->parsed()) {
-        std::string value = gvalue;
-        if (gkey == "game") {
-            std::string error;
-            auto text = ReadTextFile(gvalue, &error);
-            if (!text) return Fail(error, EXIT_USAGE);
-            GameDataSavedGameCheck check;
-            if (auto problem = check.Problem(*text)) return Fail(gvalue + " is not a saved game: " + *problem);
-            value = *text;
-        } else {
-            const auto n = TournamentResultsForm::ParseInt(gvalue);
-            if (!n || *n < 1 || *n > MAX_GRANT)
-                return Fail(gkey + " must be a whole number from 1 to " + std::to_string(MAX_GRANT), EXIT_USAGE);
-            value = std::to_string(*n);
-        }
         auto added = store.AddGrant(guid, gkey, value, Now());
         if (!added.ok()) return Fail("grant for " + guid + ": " + added.message);
         std::cout << "granted " << gkey << (gkey == "game" ? "" : " " + value) << " to " << guid << " (grant " << added.value.id

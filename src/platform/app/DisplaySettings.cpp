@@ -15,6 +15,13 @@ bool Plausible(const std::optional<int>& at) { return !at || (*at > -MAX_OFFSET 
 
 }  // namespace
 
+bool DisplaySettings::IsTextSize(int percent) {
+    for (const int size : TEXT_SIZES) {
+        if (size == percent) return true;
+    }
+    return false;
+}
+
 std::string DisplaySettings::ToJson() const {
     Json out;
     json::Write(out, *this);
@@ -32,6 +39,7 @@ DisplaySettings DisplaySettings::FromJson(const std::string& text) {
         settings.windowWidth = defaults.windowWidth;
         settings.windowHeight = defaults.windowHeight;
     }
+    if (!IsTextSize(settings.textSize)) settings.textSize = defaults.textSize;
     if (!Plausible(settings.windowX) || !Plausible(settings.windowY)) {
         settings.windowX.reset();
         settings.windowY.reset();

@@ -10,10 +10,10 @@ class SettingsStore;
 namespace quillmere::platform {
 
 // How the game is shown on this desktop, kept in the player's data folder
-// beside the saved game: the window as it was left, and the player's wish
-// for less motion. A stored record, read tolerantly; values out of range
-// read as their defaults, so a damaged record never opens a window nobody
-// can see.
+// beside the saved game: the window as it was left, and the player's wishes
+// for less motion and for larger text. A stored record, read tolerantly;
+// values out of range read as their defaults, so a damaged record never
+// opens a window nobody can see.
 struct DisplaySettings {
     static constexpr const char* KEY = "Quillmere_Display";
 
@@ -23,6 +23,11 @@ struct DisplaySettings {
     std::optional<int> windowY;
     bool fullscreen = false;
     bool reducedMotion = false;
+    int textSize = 100;  // percent: one of TEXT_SIZES
+
+    // The text sizes a player can pick, in percent of the layouts' own.
+    static constexpr int TEXT_SIZES[] = {100, 150, 200};
+    static bool IsTextSize(int percent);
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {
@@ -32,6 +37,7 @@ struct DisplaySettings {
         v("windowY", self.windowY);
         v("fullscreen", self.fullscreen);
         v("reducedMotion", self.reducedMotion);
+        v("textSize", self.textSize);
     }
 
     // The stored record, or the defaults when there is none.

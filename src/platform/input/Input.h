@@ -57,6 +57,11 @@ public:
     // nothing that decides the game's timing or results.
     bool ReducedMotion() const { return reducedMotion_; }
     void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+    // The player's text size for small or far screens (1, 1.5 or 2 times
+    // the layouts' sizes): interface texts grow by it as far as their
+    // rectangles hold them (see UiText::Layout).
+    float TextScale() const { return textScale_; }
+    void SetTextScale(float scale) { textScale_ = scale >= 1.0f ? scale : 1.0f; }
     // Whether the game's window has the keyboard focus, and whether that changed this frame.
     bool HasFocus() const { return focus_; }
     bool FocusChangedThisFrame() const { return focusChanged_; }
@@ -95,6 +100,7 @@ private:
     glm::vec4 safeArea_{0.0f};
     bool focusChanged_ = false;
     bool reducedMotion_ = false;
+    float textScale_ = 1.0f;
 };
 
 }  // namespace quillmere::platform

@@ -631,6 +631,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
         std::vector<UiItem> items;
         for (const SceneObject* child : canvas->Object().Children()) CollectUi(*child, false, Rect{}, items);
         const glm::vec2 toPixels = glm::vec2(drawableSize) / screen;
+        const float textScale = canvas->GetInput().TextScale();  // the player's text size
         for (const UiItem& item : items) {
             const SceneObject* object = item.object;
             const bool clipChanges = item.clipped != clipping_ || (item.clipped && (item.clip.min != clipNow_.min || item.clip.size != clipNow_.size));
@@ -662,7 +663,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             const UiText* text = object->GetComponent<UiText>();
             if (text == nullptr || !text->IsActiveAndEnabled() || text->text.empty()) continue;
             // Laid out in canvas units (again only when something changed), drawn in screen points.
-            const TextLayout& layout = text->Layout(Fonts(), local.size);
+            const TextLayout& layout = text->Layout(Fonts(), local.size, textScale);
             const float letter = layout.fontSize * scale;
             // Rastered at about the size it is drawn in frame-buffer pixels
             // (a big window, a dense display), never scaled up from less.

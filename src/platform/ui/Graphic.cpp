@@ -37,7 +37,7 @@ std::vector<NineSlice::Quad> UiImage::Pieces(Rect area, float scale) const {
     return pieces;
 }
 
-TextLayout::Style UiText::Style() const {
+TextLayout::Style UiText::Style(float textScale) const {
     TextLayout::Style style;
     style.fontSize = fontSize;
     style.weight = weight;
@@ -48,11 +48,19 @@ TextLayout::Style UiText::Style() const {
     style.shrinkToFit = shrinkToFit;
     style.minFontSize = minFontSize;
     style.richText = richText;
+    // A larger text size grows the text as far as its rectangle holds it,
+    // never below the size it has without it: a text that fits at its own
+    // size fits at every text size.
+    if (textScale > 1.0f) {
+        style.fontSize = fontSize * textScale;
+        if (!shrinkToFit) style.minFontSize = fontSize;
+        style.shrinkToFit = true;
+    }
     return style;
 }
 
-const TextLayout& UiText::Layout(const FontMetrics& metrics, glm::vec2 area) const {
-    const TextLayout::Style style = Style();
+const TextLayout& UiText::Layout(const FontMetrics& metrics, glm::vec2 area, float textScale) const {
+    const TextLayout::Style style = Style(textScale);
     if (laidMetrics_ == &metrics && laidArea_ == area && laidText_ == text && SameStyle(laidStyle_, style)) return layout_;
     layout_ = TextLayout::Lay(text, style, metrics, area);
     laidText_ = text;

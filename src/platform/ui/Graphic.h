@@ -62,10 +62,12 @@ public:
     bool richText = true;
     std::vector<std::shared_ptr<const Image>> spriteSheet;
 
-    // The text laid out in a rectangle of `area` canvas units. Kept until the
-    // text, its style, the area or the metrics change, so drawing every frame
-    // does not lay it out every frame.
-    const TextLayout& Layout(const FontMetrics& metrics, glm::vec2 area) const;
+    // The text laid out in a rectangle of `area` canvas units, at the
+    // player's text size `textScale` (Input::TextScale): grown by it as far
+    // as the rectangle holds the text, never smaller than at 1. Kept until
+    // the text, its style, the area, the size or the metrics change, so
+    // drawing every frame does not lay it out every frame.
+    const TextLayout& Layout(const FontMetrics& metrics, glm::vec2 area, float textScale = 1.0f) const;
     // How many times Layout has laid the text out (not counting kept ones).
     long LayoutCount() const { return layoutCount_; }
 
@@ -77,7 +79,7 @@ public:
     static std::vector<Run> Runs(const std::string& text);
 
 private:
-    TextLayout::Style Style() const;
+    TextLayout::Style Style(float textScale) const;
 
     mutable TextLayout layout_;
     mutable std::string laidText_;

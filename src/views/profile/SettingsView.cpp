@@ -1,8 +1,12 @@
 #include "views/profile/SettingsView.h"
 
+#include <cmath>
+
 #include "audio/AudioPlayer.h"
 #include "game/Game.h"
 #include "platform/app/Application.h"
+#include "platform/app/DisplaySettings.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -17,6 +21,18 @@ platform::UiImage* LayerOf(platform::Button* button, std::string_view name) {
     if (button == nullptr) return nullptr;
     platform::SceneObject* layer = BaseView::FindRecursive(button->Object(), name);
     return layer != nullptr ? layer->GetComponent<platform::UiImage>() : nullptr;
+}
+
+// The text size in force, in percent.
+int TextSizePercent(const platform::Input& input) { return static_cast<int>(std::lround(input.TextScale() * 100.0f)); }
+
+// Changes this desktop's display settings in the store beside the saved game.
+template <class Change>
+void ChangeDisplay(SettingsStore* store, Change change) {
+    if (store == nullptr) return;
+    platform::DisplaySettings display = platform::DisplaySettings::Load(*store);
+    change(display);
+    display.Save(*store);
 }
 
 }  // namespace
@@ -41,6 +57,10 @@ void SettingsView::Create() {
     notificationsButton = FindButton("NotificationsButton");
     notificationsButtonText = FindRecursive<platform::UiText>("NotificationsButtonText");
     notificationsButtonIcon = FindRecursive("NotificationsButtonIconToggle");
+    motionButton = FindButton("MotionButton");
+    motionButtonIcon = FindRecursive("MotionButtonIconToggle");
+    textSizeButton = FindButton("TextSizeButton");
+    textSizeButtonText = FindRecursive<platform::UiText>("TextSizeButtonText");
     playerID = FindRecursive<platform::UiText>("PlayerIdText");
     playerIdButton = FindButton("PlayerId");
     playerIdHint_ = FindRecursive("PlayerIdHint");
@@ -62,6 +82,8 @@ void SettingsView::Create() {
     listen(signInButton, [this]() { game->views->Open(View::SignIn, true); });
     listen(signOutButton, [this]() { game->views->Open(View::SignOut, true); });
     listen(notificationsButton, [this]() { ToggleNotifications(); });
+    listen(motionButton, [this]() { ToggleReducedMotion(); });
+    listen(textSizeButton, [this]() { NextTextSize(); });
     listen(playerIdButton, [this]() { CopyPlayerId(); });
     listen(FindButton("HowToPlayButton"), [this]() { game->views->Open(View::HowToPlay, true); });
     platform::Button* support = FindButton("SupportButton");
@@ -96,6 +118,37 @@ void SettingsView::DataUpdated(const GameData& data) {
     // The game's font has no tick (✓): the lamp beside the word says it, as the sound button's does.
     if (notificationsButtonText != nullptr) notificationsButtonText->text = "Notifications";
     if (notificationsButtonIcon != nullptr) notificationsButtonIcon->SetActive(data.notificationsEnabled);
+    ShowDisplaySettings();
+}
+
+void SettingsView::ShowDisplaySettings() {
+    // What is in force in this run (an option may have set it for this run only).
+    const platform::Input& input = GetInput();
+    if (motionButtonIcon != nullptr) motionButtonIcon->SetActive(input.ReducedMotion());
+    if (textSizeButtonText != nullptr) textSizeButtonText->text = "Text size " + std::to_string(TextSizePercent(input)) + " %";
+}
+
+void SettingsView::ToggleReducedMotion() {
+    platform::Input& input = GetInput();
+    const bool reduced = !input.ReducedMotion();
+    input.SetReducedMotion(reduced);
+    ChangeDisplay(game->services.settings, [reduced](platform::DisplaySettings& display) { display.reducedMotion = reduced; });
+    ShowDisplaySettings();
+}
+
+void SettingsView::NextTextSize() {
+    platform::Input& input = GetInput();
+    const int now = TextSizePercent(input);
+    int next = platform::DisplaySettings::TEXT_SIZES[0];
+    for (const int size : platform::DisplaySettings::TEXT_SIZES) {
+        if (size > now) {
+            next = size;
+            break;
+        }
+    }
+    input.SetTextScale(static_cast<float>(next) / 100.0f);
+    ChangeDisplay(game->services.settings, [next](platform::DisplaySettings& display) { display.textSize = next; });
+    ShowDisplaySettings();
 }
 
 void SettingsView::EndLevel() {

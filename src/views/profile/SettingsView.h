@@ -15,8 +15,10 @@ class UiImage;
 }
 
 // The settings pop-up (from the top bar, over the menu or a level): sound
-// and notifications on or off, the player id (tap to copy it), sign-in or
-// sign-out, how to play, a mail to support, and, during a level, giving it up.
+// and notifications on or off, less motion and the text size (this
+// desktop's display settings, in force at once), the player id (tap to copy
+// it), sign-in or sign-out, how to play, a mail to support, and, during a
+// level, giving it up.
 class SettingsView final : public PopupView {
 public:
     static constexpr const char* SUPPORT_SUBJECT = "Quillmere! Support request";
@@ -30,6 +32,10 @@ public:
     platform::Button* notificationsButton = nullptr;
     platform::UiText* notificationsButtonText = nullptr;
     platform::SceneObject* notificationsButtonIcon = nullptr;  // lit while notifications are on
+    platform::Button* motionButton = nullptr;
+    platform::SceneObject* motionButtonIcon = nullptr;  // lit while motion is reduced
+    platform::Button* textSizeButton = nullptr;
+    platform::UiText* textSizeButtonText = nullptr;  // "Text size 150 %"
     platform::UiText* playerID = nullptr;  // "PlayerIdText"
     platform::Button* playerIdButton = nullptr;
 
@@ -48,11 +54,15 @@ public:
     void EndLevel();
     void ToggleSound();
     void ToggleNotifications();
+    void ToggleReducedMotion();
+    // The next of the text sizes (100, 150, 200 %), round again after the largest.
+    void NextTextSize();
     void CopyPlayerId();
     void OpenSupportMail();
 
 private:
     std::string PlayerId() const;
+    void ShowDisplaySettings();
 
     platform::SceneObject* playerIdHint_ = nullptr;  // "Tap to copy", when there is an id
     platform::UiImage* soundFace_ = nullptr;

@@ -70,9 +70,12 @@ PopupPanel::Parts PopupPanel::Build(platform::Scene& scene, platform::RectTransf
     header.sizeDelta = {0.0f, HEADER_HEIGHT};
     Picture(header, UiSprites::RoundedTop(), options.headerColor);
 
+    // The close button's right edge is this far in from the ribbon's.
+    const float closeInset = (HEADER_HEIGHT - CLOSE_SIZE) * 0.5f + 8.0f;
     RectTransform& title = Element(scene, header.Object(), "PopUpHeaderText");
     title.Stretch();
-    title.sizeDelta = {-2.0f * (CLOSE_SIZE + MARGIN), 0.0f};  // clear of the close button on both sides
+    // Clear of the close button, with a gap, on both sides (so it stays centred).
+    title.sizeDelta = {-2.0f * (closeInset + CLOSE_SIZE + MARGIN * 0.5f), 0.0f};
     auto& headerText = title.Object().AddComponent<platform::UiText>();
     headerText.text = options.header;
     headerText.weight = platform::FontWeight::Bold;
@@ -87,7 +90,7 @@ PopupPanel::Parts PopupPanel::Build(platform::Scene& scene, platform::RectTransf
     RectTransform& close = Element(scene, header.Object(), "ClosePopUp");
     close.anchorMin = close.anchorMax = {1.0f, 0.5f};
     close.pivot = {1.0f, 0.5f};
-    close.anchoredPosition = {-(HEADER_HEIGHT - CLOSE_SIZE) * 0.5f - 8.0f, 0.0f};
+    close.anchoredPosition = {-closeInset, 0.0f};
     close.sizeDelta = glm::vec2(CLOSE_SIZE);
     parts.close = &close.Object().AddComponent<platform::Button>();
     RectTransform& face = Element(scene, close.Object(), "Face");

@@ -58,7 +58,7 @@ platform::Button& PrimaryButton::Create(platform::Scene& scene, platform::SceneO
 }
 
 platform::Button& PrimaryButton::Build(platform::Scene& scene, platform::SceneObject& root, const std::string& label,
-                                       Kind kind, const std::string& labelName) {
+                                       Kind kind, const std::string& labelName, float labelInset) {
     RectTransform* rect = root.GetComponent<RectTransform>();
     if (rect == nullptr) rect = &root.AddComponent<RectTransform>();
     const glm::vec2 size = rect->sizeDelta;
@@ -82,7 +82,7 @@ platform::Button& PrimaryButton::Build(platform::Scene& scene, platform::SceneOb
 
     RectTransform& text = Element(scene, face.Object(), labelName.c_str());
     text.Stretch();
-    text.sizeDelta = {-faceHeight * 0.6f, 0.0f};  // clear of the round ends
+    text.sizeDelta = {-faceHeight * 0.6f - 2.0f * labelInset, 0.0f};  // clear of the round ends
     auto& ui = text.Object().AddComponent<platform::UiText>();
     ui.text = label;
     ui.weight = platform::FontWeight::Bold;

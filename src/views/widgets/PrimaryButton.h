@@ -27,9 +27,11 @@ public:
                                     const std::string& label, Kind kind, glm::vec2 size = {480.0f, 150.0f});
 
     // The same on an element that exists already (a layout's), sized by its
-    // rect; the label's text object is named `labelName`.
+    // rect; the label's text object is named `labelName`, and keeps
+    // `labelInset` canvas units more clear on each side (for a lamp or an
+    // icon in the button), staying centred.
     static platform::Button& Build(platform::Scene& scene, platform::SceneObject& root, const std::string& label,
-                                   Kind kind, const std::string& labelName = "Label");
+                                   Kind kind, const std::string& labelName = "Label", float labelInset = 0.0f);
 
     static glm::vec4 FaceColor(Kind kind);
     static glm::vec4 EdgeColor(Kind kind);

@@ -42,7 +42,9 @@ void RegisterWidgetKinds() {
     using platform::SceneObject;
     platform::Layout::RegisterKind(
         "PrimaryButton", [](const Json& node, SceneObject& object, Scene& scene, const Resources*) {
-            PrimaryButton::Build(scene, object, Text(node, "label"), Style(node), Text(node, "labelName", "Label"));
+            const auto inset = node.find("labelInset");
+            PrimaryButton::Build(scene, object, Text(node, "label"), Style(node), Text(node, "labelName", "Label"),
+                                 inset != node.end() && inset->is_number() ? inset->get<float>() : 0.0f);
         });
     platform::Layout::RegisterKind("Badge", [](const Json& node, SceneObject& object, Scene& scene, const Resources*) {
         auto& rect = *object.GetComponent<platform::RectTransform>();

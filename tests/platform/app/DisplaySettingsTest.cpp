@@ -12,7 +12,7 @@
 namespace quillmere::platform {
 namespace {
 
-TEST(DisplaySettingsTest, TheWindowAndTheWishForLessMotionSurviveARestart) {
+TEST(DisplaySettingsTest, TheWindowAndTheWishesForLessMotionAndLargerTextSurviveARestart) {
     const auto folder = std::filesystem::temp_directory_path() / ("quillmere-display-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     {
@@ -25,6 +25,7 @@ TEST(DisplaySettingsTest, TheWindowAndTheWishForLessMotionSurviveARestart) {
         settings.windowY = 40;
         settings.fullscreen = true;
         settings.reducedMotion = true;
+        settings.textSize = 150;
         ASSERT_TRUE(settings.Save(store));
     }
     SettingsStore again(folder);
@@ -35,6 +36,7 @@ TEST(DisplaySettingsTest, TheWindowAndTheWishForLessMotionSurviveARestart) {
     EXPECT_EQ(read.windowY, 40);
     EXPECT_TRUE(read.fullscreen);
     EXPECT_TRUE(read.reducedMotion);
+    EXPECT_EQ(read.textSize, 150);
     std::filesystem::remove_all(folder);
 }
 
@@ -45,13 +47,14 @@ TEST(DisplaySettingsTest, ADamagedRecordNeverOpensAWindowNobodyCanSee) {
         int height;
         bool placed;
         bool reducedMotion;
+        int textSize;
     } cases[] = {
-        {"not json", 540, 960, false, false},
-        {R"({"windowWidth": 0, "windowHeight": 800, "reducedMotion": true})", 540, 960, false, true},
-        {R"({"windowWidth": 900000, "windowHeight": 800})", 540, 960, false, false},
-        {R"({"windowWidth": "wide", "windowHeight": 700, "windowX": 5, "windowY": 6})", 540, 700, true, false},
-        {R"({"windowX": 99999999, "windowY": 6})", 540, 960, false, false},
-        {R"({"windowWidth": 400, "windowHeight": 720, "extra": [1]})", 400, 720, false, false},
+        {"not json", 540, 960, false, false, 100},
+        {R"({"windowWidth": 0, "windowHeight": 800, "reducedMotion": true, "textSize": 200})", 540, 960, false, true, 200},
+        {R"({"windowWidth": 900000, "windowHeight": 800, "textSize": 175})", 540, 960, false, false, 100},
+        {R"({"windowWidth": "wide", "windowHeight": 700, "windowX": 5, "windowY": 6, "textSize": "big"})", 540, 700, true, false, 100},
+        {R"({"windowX": 99999999, "windowY": 6, "textSize": 0})", 540, 960, false, false, 100},
+        {R"({"windowWidth": 400, "windowHeight": 720, "extra": [1], "textSize": 150})", 400, 720, false, false, 150},
     };
     for (const auto& c : cases) {
         const DisplaySettings read = DisplaySettings::FromJson(c.text);
@@ -59,6 +62,7 @@ TEST(DisplaySettingsTest, ADamagedRecordNeverOpensAWindowNobodyCanSee) {
         EXPECT_EQ(read.windowHeight, c.height) << c.text;
         EXPECT_EQ(read.windowX.has_value() && read.windowY.has_value(), c.placed) << c.text;
         EXPECT_EQ(read.reducedMotion, c.reducedMotion) << c.text;
+        EXPECT_EQ(read.textSize, c.textSize) << c.text;
     }
 }
 

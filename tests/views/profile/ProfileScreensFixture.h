@@ -44,6 +44,7 @@ protected:
         GameData::FromJson(saved).Save();
         GameSceneFixture::Start([this](GameServices& services) {
             services.application = &application;
+            services.settings = &SettingsStore::Shared();
             services.makeAccount = [this](Game&) {
                 auto made = std::make_unique<TestAccount>();
                 made->id = accountId;

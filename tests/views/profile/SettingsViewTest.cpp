@@ -1,11 +1,14 @@
 #include "views/profile/SettingsView.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "audio/AudioPlayer.h"
+#include "platform/app/DisplaySettings.h"
+#include "platform/input/Input.h"
 #include "platform/sound/AudioListener.h"
 #include "views/profile/ProfileScreensFixture.h"
 
@@ -162,6 +165,31 @@ TEST_F(SettingsTest, ClosingPopsAtOnce) {
     EXPECT_EQ(game->views->topMostView(), View::Menu);
     EXPECT_FALSE(game->views->Get(View::Settings)->Object().ActiveSelf());
     EXPECT_EQ(Played("settings_hide"), 1);
+}
+
+TEST_F(SettingsTest, LessMotionAndTheTextSizeTakeHoldAtOnceAndAreKeptForTheNextStart) {
+    Start();
+    Open();
+    platform::Input& input = loop.GetScene().GetInput();
+    EXPECT_FALSE(Shown("MotionButtonIconToggle"));
+    EXPECT_EQ(TextOf("TextSizeButtonText"), "Text size 100 %");
+
+    ASSERT_TRUE(Click("MotionButton"));
+    EXPECT_TRUE(input.ReducedMotion());
+    EXPECT_TRUE(Shown("MotionButtonIconToggle"));
+    EXPECT_TRUE(platform::DisplaySettings::Load(SettingsStore::Shared()).reducedMotion);
+
+    for (const auto& [text, scale, stored] : {std::tuple{"Text size 150 %", 1.5f, 150}, std::tuple{"Text size 200 %", 2.0f, 200},
+                                              std::tuple{"Text size 100 %", 1.0f, 100}}) {
+        ASSERT_TRUE(Click("TextSizeButton"));
+        EXPECT_EQ(TextOf("TextSizeButtonText"), text);
+        EXPECT_FLOAT_EQ(input.TextScale(), scale);
+        EXPECT_EQ(platform::DisplaySettings::Load(SettingsStore::Shared()).textSize, stored);
+    }
+    ASSERT_TRUE(Click("MotionButton"));
+    EXPECT_FALSE(input.ReducedMotion());
+    EXPECT_FALSE(platform::DisplaySettings::Load(SettingsStore::Shared()).reducedMotion);
+    EXPECT_EQ(Stored().level, 8) << "the saved game is left as it was";
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+#include "platform/ui/TextFit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
+
+namespace quillmere::platform {
+namespace {
+
+// Screen pixels a text may reach past an edge (rounding).
+constexpr float TOLERANCE = 1.0f;
+
+std::string Size(glm::vec2 size) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f x %.0f", static_cast<double>(size.x), static_cast<double>(size.y));
+    return text;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.min.x + TOLERANCE < b.Max().x && b.min.x + TOLERANCE < a.Max().x && a.min.y + TOLERANCE < b.Max().y &&
+           b.min.y + TOLERANCE < a.Max().y;
+}
+
+bool Holds(const Rect& outer, const Rect& inner) {
+    return inner.min.x >= outer.min.x - TOLERANCE && inner.min.y >= outer.min.y - TOLERANCE &&
+           inner.Max().x <= outer.Max().x + TOLERANCE && inner.Max().y <= outer.Max().y + TOLERANCE;
+}
+
+// The screen rectangle of a laid-out text's letters; empty when it is not drawn.
+Rect Block(const RectTransform& rect, const TextLayout& layout) {
+    const Rect local = rect.LocalRect();
+    const Rect area = rect.ScreenRect();
+    if (local.size.y <= 0.0f || layout.lines.empty()) return {};
+    const float scale = area.size.y / local.size.y;
+    float left = local.size.x;
+    float right = 0.0f;
+    for (const TextLayout::Line& line : layout.lines) {
+        left = std::min(left, line.x);
+        right = std::max(right, line.x + line.width);
+    }
+    // The letters' bodies: a line's height holds room above the capitals
+    // and below the descenders that no letter inks.
+    constexpr float INKED = 0.35f;  // half the inked part of a line's height
+    const float top = layout.lines.front().centerY + layout.lineHeight * INKED;
+    const float bottom = layout.lines.back().centerY - layout.lineHeight * INKED;
+    const glm::vec2 low = area.min + glm::vec2(left, bottom) * scale;
+    return Rect{low, glm::vec2(right - left, top - bottom) * scale};
+}
+
+// A picture drawn over part of the text (an icon, a lamp, a close button),
+// looked for in the text's control (its nearest button) or else its parent;
+// a mostly see-through one is a sheen that leaves the letters readable.
+const SceneObject* OverlappedPicture(const SceneObject& group, const SceneObject& text, const Rect& block,
+                                     bool& passed) {
+    if (!group.ActiveInHierarchy()) return nullptr;
+    if (&group == &text) {
+        passed = true;
+        return nullptr;
+    }
+    constexpr float SEE_THROUGH = 0.5f;
+    const auto* image = group.GetComponent<UiImage>();
+    const auto* rect = group.GetComponent<RectTransform>();
+    if (passed && image != nullptr && rect != nullptr && image->IsActiveAndEnabled() && image->color.a >= SEE_THROUGH) {
+        const Rect picture = rect->ScreenRect();
+        if (Overlap(picture, block) && !Holds(picture, block)) return &group;
+    }
+    for (const SceneObject* child : group.Children()) {
+        if (const SceneObject* found = OverlappedPicture(*child, text, block, passed)) return found;
+    }
+    return nullptr;
+}
+
+// The text's control, or its parent unless that is a whole canvas (whose
+// other pictures belong to other views).
+const SceneObject* GroupOf(const SceneObject& text) {
+    for (const SceneObject* at = text.Parent(); at != nullptr; at = at->Parent()) {
+        if (at->GetComponent<Button>() != nullptr) return at;
+    }
+    const SceneObject* parent = text.Parent();
+    return parent != nullptr && parent->GetComponent<Canvas>() == nullptr ? parent : nullptr;
+}
+
+void Check(const SceneObject& object, const FontMetrics& metrics, glm::vec2 screen, float textScale, bool scrolled,
+           std::vector<std::string>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    scrolled = scrolled || object.GetComponent<ScrollList>() != nullptr;
+    const auto* text = object.GetComponent<UiText>();
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (text != nullptr && rect != nullptr && text->IsActiveAndEnabled() && !text->text.empty()) {
+        const TextLayout& layout = text->Layout(metrics, rect->LocalRect().size, textScale);
+        std::string shown;
+        for (const char c : text->text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+        const std::string what = object.Name() + " \"" + shown + "\": ";
+        const Rect block = Block(*rect, layout);
+        const SceneObject* group = GroupOf(object);
+        bool passed = false;
+        if (!layout.fits) {
+            out.push_back(what + "needs " + Size(layout.size) + " in " + Size(rect->LocalRect().size));
+        } else if (block.size.y <= 0.0f) {
+            // Not drawn: nothing more to see.
+        } else if (!scrolled && !Holds(Rect{glm::vec2(0.0f), screen}, block)) {
+            out.push_back(what + "reaches past the screen's edge");
+        } else if (const SceneObject* picture = group != nullptr ? OverlappedPicture(*group, object, block, passed) : nullptr) {
+            out.push_back(what + "runs into " + picture->Name());
+        }
+    }
+    for (const SceneObject* child : object.Children()) Check(*child, metrics, screen, textScale, scrolled, out);
+}
+
+}  // namespace
+
+std::vector<std::string> ClippedTexts(const Scene& scene, const FontMetrics& metrics) {
+    std::vector<std::string> out;
+    const Input& input = scene.GetInput();
+    for (const SceneObject* root : scene.Roots()) Check(*root, metrics, input.ScreenSize(), input.TextScale(), false, out);
+    return out;
+}
+
+}  // namespace quillmere::platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quillmere::platform {
+
+class FontMetrics;
+class Scene;
+
+// Interface texts that a player would not see whole: laid out (at the text
+// size in force) they need more room than their rectangle gives, their
+// lines reach past the screen's edge, or a picture of their control is
+// drawn over part of them (an icon, a lamp, a close button). Texts inside a scroll list may scroll
+// out of sight, so only their fit is checked there. One line per text:
+// "NAME "TEXT": why".
+std::vector<std::string> ClippedTexts(const Scene& scene, const FontMetrics& metrics);
+
+}  // namespace quillmere::platform
