@@ -71,7 +71,7 @@ protected:
 
 TEST_F(GameTest, OnlyTheLinksOfTheTableAct) {
     const struct {
-        const char* link;
+        std::string link;
         std::vector<std::string> restores;
         std::vector<std::string> tournaments;
     } cases[] = {
@@ -84,7 +84,7 @@ TEST_F(GameTest, OnlyTheLinksOfTheTableAct) {
         {"quillmere://tournament/", {}, {}},                                    // no id
         {"quillmere://tournament/a b", {}, {}},                                 // not an id
         {"quillmere://tournament/../../api", {}, {}},
-        {("quillmere://tournament/" + std::string(65, 'x')).c_str(), {}, {}},  // too long
+        {"quillmere://tournament/" + std::string(65, 'x'), {}, {}},  // too long
         {"quillmere://somewhere/else", {}, {}},
     };
     Game& game = StartGame();
