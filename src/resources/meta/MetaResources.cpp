@@ -1,7 +1,9 @@
 #include "resources/meta/MetaResources.h"
 
 #include <cmath>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <utility>
@@ -253,36 +255,64 @@ const std::vector<Entry>& AllEntries() {
     return entries;
 }
 
-// The sprites by name: the flowers' pictures, then the avatars. Started
-// once, side by side on the machine's cores, and not waited for: the game's
-// first frame needs none of the sixty, and a screen that shows one waits for
-// that one alone.
-const std::vector<std::pair<std::string, platform::Resources::PictureJob>>& Pictures() {
-    static const std::vector<std::pair<std::string, platform::Resources::PictureJob>> pictures = [] {
-        std::vector<std::pair<std::string, platform::Resources::PictureJob>> jobs;
+// Pictures painted together: nothing is painted until one of them is asked
+// for (a game that never opens the flower picker paints none of its fifty),
+// then all of them at once, side by side on the machine's cores, since a
+// screen that shows one shows the others too.
+class PictureBatch {
+public:
+    using Painter = std::function<std::shared_ptr<const Image>()>;
+
+    void Add(std::string name, Painter painter) {
+        names_.push_back(std::move(name));
+        painters_.push_back(std::move(painter));
+    }
+    // Waits for picture `index`, starting the whole batch on the first call.
+    std::shared_ptr<const Image> Get(std::size_t index) {
+        std::call_once(started_, [this] {
+            for (const Painter& painter : painters_) jobs_.push_back(std::async(std::launch::async, painter).share());
+        });
+        return jobs_[index].get();
+    }
+    void RegisterAll(platform::Resources& resources) {
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            resources.RegisterSprite(names_[i], std::async(std::launch::deferred, [this, i] { return Get(i); }).share());
+        }
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<Painter> painters_;
+    std::once_flag started_;
+    std::vector<std::shared_future<std::shared_ptr<const Image>>> jobs_;
+};
+
+// The flowers' pictures for the picker's cards, and the avatars.
+std::vector<PictureBatch>& Pictures() {
+    static std::vector<PictureBatch> batches = [] {
+        std::vector<PictureBatch> made(2);
         for (int family = 0; family < FlowerDesigns::FAMILIES; ++family) {
             for (int level = 1; level <= FlowerDesigns::LEVELS; ++level) {
                 const FlowerDesign design = FlowerDesigns::Design(family, level);
-                jobs.emplace_back("_FlowerRenders/" + design.name,
-                                  std::async(std::launch::async, [design] { return FlowerModels::Picture(design, FLOWER_PICTURE); }));
+                made[0].Add("_FlowerRenders/" + design.name, [design] { return FlowerModels::Picture(design, FLOWER_PICTURE); });
             }
         }
         for (int avatar = 0; avatar < AVATARS; ++avatar) {
             // The dragon of the avatar's gem (avatar 0 the first gem), in its colour.
             const Color c = Tiles::GetTileColor(Tiles::Gem(avatar));
-            jobs.emplace_back("_Avatars/" + std::to_string(avatar + 1) + "_dragon_avatar",
-                              std::async(std::launch::async, [c] { return MetaPictures::DragonAvatar({c.r, c.g, c.b}, AVATAR_PICTURE); }));
+            made[1].Add("_Avatars/" + std::to_string(avatar + 1) + "_dragon_avatar",
+                        [c] { return MetaPictures::DragonAvatar({c.r, c.g, c.b}, AVATAR_PICTURE); });
         }
-        return jobs;
+        return made;
     }();
-    return pictures;
+    return batches;
 }
 
 }  // namespace
 
 void MetaResources::RegisterAll(platform::Resources& resources) {
     for (const Entry& entry : AllEntries()) resources.Register(entry.name, entry.factory);
-    for (const auto& [name, picture] : Pictures()) resources.RegisterSprite(name, picture);
+    for (PictureBatch& batch : Pictures()) batch.RegisterAll(resources);
 }
 
 const std::vector<std::string>& MetaResources::Names() {
