@@ -1,38 +1,23 @@
 #pragma once
 
-// What the online screens' tests share: the whole game scene, headless on a
-// 1080 × 1920 screen, with the web API, the account and the tournament
-// loader replaced by ones the test answers for, so that each answer comes
-// when and as the test says.
-#include <filesystem>
+// What the online screens' tests share: the whole game scene, with the web
+// API, the account and the tournament loader replaced by ones the test
+// answers for, so that each answer comes when and as the test says.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include "game/Game.h"
-#include "platform/core/Random.h"
-#include "platform/core/SettingsStore.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/loop/FrameLoop.h"
-#include "platform/render/Camera.h"
-#include "platform/resources/Resources.h"
-#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
 #include "progress/Avatars.h"
 #include "progress/Dragons.h"
 #include "progress/GameData.h"
-#include "resources/GameResources.h"
-#include "views/GameScene.h"
-#include "views/GameViews.h"
+#include "views/GameSceneFixture.h"
 
 namespace quillmere::viewtest {
 
@@ -94,53 +79,38 @@ public:
     }
 };
 
-class OnlineViewsTest : public ::testing::Test {
+class OnlineViewsTest : public GameSceneFixture {
 protected:
+    // The menu and the board are plain views, so that what is tested here
+    // does not hang on those screens.
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("quillmere-online-views-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
-        Random::Shared().InitState(1);
-        GameResources::RegisterAll(resources);
-    }
-    void TearDown() override {
-        loop.GetScene().Clear();
-        SettingsStore::SetShared(nullptr);
-        std::filesystem::remove_all(folder);
+        GameSceneFixture::SetUp();
+        for (View plain : {View::Menu, View::Level}) {
+            extraViews[plain] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<BaseView>(); };
+        }
     }
 
-    // Builds the scene and runs its first frame. The menu and the board are
-    // plain views, so that what is tested here does not hang on those screens;
-    // `configure` may change the services first.
+    // Builds the scene with the answered services and runs its first frame;
+    // `configure` may change the services after them.
     Game& Start(const std::function<void(GameServices&)>& configure = {}) {
-        GameServices services;
-        services.loop = &loop;
-        services.resources = &resources;
-        services.views = GameViews();
-        for (View plain : {View::Menu, View::Level}) {
-            services.views[plain] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<BaseView>(); };
-        }
-        services.makeWebApi = [this](Game&) {
-            auto made = std::make_unique<AnsweredWebApi>();
-            webApi = made.get();
-            return made;
-        };
-        services.makeAccount = [this](Game&) {
-            auto made = std::make_unique<TestAccount>();
-            account = made.get();
-            return made;
-        };
-        services.makeTournamentLoader = [this](Game&) {
-            auto made = std::make_unique<AnsweredTournaments>();
-            tournaments = made.get();
-            return made;
-        };
-        if (configure) configure(services);
-        loop.SetSetup([this, services](platform::Scene& scene) { game = &GameScene::Build(scene, services); });
-        loop.RunFrame();
-        return *game;
+        return GameSceneFixture::Start([this, &configure](GameServices& services) {
+            services.makeWebApi = [this](Game&) {
+                auto made = std::make_unique<AnsweredWebApi>();
+                webApi = made.get();
+                return made;
+            };
+            services.makeAccount = [this](Game&) {
+                auto made = std::make_unique<TestAccount>();
+                account = made.get();
+                return made;
+            };
+            services.makeTournamentLoader = [this](Game&) {
+                auto made = std::make_unique<AnsweredTournaments>();
+                tournaments = made.get();
+                return made;
+            };
+            if (configure) configure(services);
+        });
     }
 
     // A tournament board of the catalogue's first level, played as the controller starts one.
@@ -156,20 +126,8 @@ protected:
         return board;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) loop.RunFrame();
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
-
-    // A press and release on the button's middle, a frame each.
-    void Click(const platform::Button& button) {
-        const glm::vec2 at = button.Object().GetComponent<platform::RectTransform>()->ScreenRect().Center();
-        backend.PressPointer(at);
-        loop.RunFrame();
-        backend.ReleasePointer(at);
-        loop.RunFrame();
-    }
-    // Clicks the active button of that name in the view; false when there is none.
+    using GameSceneFixture::Click;
+    // Clicks the button of that name in the view; false when there is none.
     bool Click(View view, std::string_view name) {
         BaseView* shown = game->views->Get(view);
         platform::Button* button = shown != nullptr ? shown->FindRecursive<platform::Button>(name) : nullptr;
@@ -177,31 +135,13 @@ protected:
         Click(*button);
         return true;
     }
-    // A press on the screen point where a world point shows.
-    void Tap(glm::vec3 world) {
-        const glm::vec2 at = platform::Camera::Main(loop.GetScene())->WorldToScreenPoint(world);
-        backend.PressPointer(at);
-        loop.RunFrame();
-        backend.ReleasePointer(at);
-        loop.RunFrame();
-    }
-    // The toast's text while it shows; empty when it is hidden.
-    std::string Toast() {
-        platform::SceneObject* message = loop.GetScene().FindRecursive("DisplayMessage");
-        if (message == nullptr || !message->ActiveInHierarchy()) return {};
-        return message->FindRecursive("DisplayMessageText")->GetComponent<platform::UiText>()->text;
-    }
+    using GameSceneFixture::TextOf;
     static std::string TextOf(platform::SceneObject& under, std::string_view name) {
         platform::SceneObject* found = under.FindRecursive(name);
         auto* text = found != nullptr ? found->GetComponent<platform::UiText>() : nullptr;
         return text != nullptr ? text->text : "<no text " + std::string(name) + ">";
     }
 
-    std::filesystem::path folder;
-    platform::HeadlessBackend backend;
-    platform::FrameLoop loop{backend};
-    platform::Resources resources;
-    Game* game = nullptr;
     AnsweredWebApi* webApi = nullptr;
     TestAccount* account = nullptr;
     AnsweredTournaments* tournaments = nullptr;

@@ -14,7 +14,7 @@ protected:
         services.makeRewardedAds = [](Game& controller) { return std::make_unique<HouseAdvertService>(controller); };
     }
     HouseAdvert* Advert() {
-        platform::SceneObject* found = Find("HouseAdvert");
+        platform::SceneObject* found = FindActive("HouseAdvert");
         return found != nullptr ? found->GetComponent<HouseAdvert>() : nullptr;
     }
 };
@@ -47,7 +47,7 @@ TEST_F(HouseAdvertTest, OnlyTheSkippableAdvertCanBeLeftBeforeItsEnd) {
         std::vector<bool> results;
         game->rewardedAds->Show(allowSkip, [&results](bool rewarded) { results.push_back(rewarded); });
         ASSERT_NE(Advert(), nullptr);
-        EXPECT_EQ(Find("Canvas")->Children().back(), &Advert()->Object()) << "drawn above every view";
+        EXPECT_EQ(FindActive("Canvas")->Children().back(), &Advert()->Object()) << "drawn above every view";
         EXPECT_FALSE(nextSlot.ActiveInHierarchy()) << "the next tile's model would show through";
         Frames(1);
         EXPECT_EQ(TextOf("AdvertCountdown"), "Reward in 10");
@@ -57,15 +57,15 @@ TEST_F(HouseAdvertTest, OnlyTheSkippableAdvertCanBeLeftBeforeItsEnd) {
         EXPECT_FALSE(Click("AdvertSkip"));
         Seconds(HouseAdvert::SKIP_AFTER + 0.1f);
         EXPECT_EQ(TextOf("AdvertCountdown"), "Reward in 7");
-        EXPECT_EQ(Find("AdvertSkip") != nullptr, allowSkip);
-        EXPECT_EQ(Find("AdvertClose"), nullptr);
+        EXPECT_EQ(FindActive("AdvertSkip") != nullptr, allowSkip);
+        EXPECT_EQ(FindActive("AdvertClose"), nullptr);
         if (allowSkip) {
             ASSERT_TRUE(Click("AdvertSkip"));
             EXPECT_EQ(results, (std::vector<bool>{false, true}));
         } else {
             Seconds(HouseAdvert::SECONDS - HouseAdvert::SKIP_AFTER);
-            EXPECT_EQ(Find("AdvertSkip"), nullptr);
-            EXPECT_NE(Find("Dragon"), nullptr) << "hatched by the end";
+            EXPECT_EQ(FindActive("AdvertSkip"), nullptr);
+            EXPECT_NE(FindActive("Dragon"), nullptr) << "hatched by the end";
             ASSERT_TRUE(Click("AdvertClose"));
             EXPECT_EQ(results, (std::vector<bool>{false, true}));
         }

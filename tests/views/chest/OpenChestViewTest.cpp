@@ -46,7 +46,7 @@ protected:
         game->OpenChest(chest, model, {2.0f, 1.0f, -15.0f}, glm::vec3(0.5f), doubleUp, [this]() { ++finished; });
     }
     OpenChestView& Screen() { return *game->views->Get<OpenChestView>(View::OpenChest); }
-    void TapScreen() { Tap({540.0f, 960.0f}); }
+    void TapScreen() { PressAt({540.0f, 960.0f}); }
     // Coins and boosters on their way to where they are counted.
     int Flying() {
         int count = 0;

@@ -124,10 +124,10 @@ TEST_F(FlowerPickerViewTest, WithScoreEnoughALockedCardUnlocksARandomKindThere) 
     auto& picked = *game->views->Get<FlowerPickedView>(View::FlowerPicked);
 
     // A tap before 0.75 s reveals nothing; one after it spins the card into the new kind.
-    Tap({540.0f, 960.0f});
+    PressAt({540.0f, 960.0f});
     Seconds(4.0f);
     EXPECT_FALSE(picked.Revealed());
-    Tap({540.0f, 960.0f});
+    PressAt({540.0f, 960.0f});
     Seconds(3.0f);
     EXPECT_FALSE(picked.Revealed());
     Seconds(2.0f);

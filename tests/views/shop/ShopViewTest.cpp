@@ -34,10 +34,10 @@ TEST_F(ShopViewTest, OpensSlidingUpWithTheBundlesAndTheStorePrices) {
              {"AdChestCount", "5 left today"}}) {
         EXPECT_EQ(TextOf(name), text) << name;
     }
-    EXPECT_NE(Find("DailyChestNotification"), nullptr);
+    EXPECT_NE(FindActive("DailyChestNotification"), nullptr);
     Seconds(1.5f);  // the last button pops in 0.075 s × 11 + 0.35 s after the opening
     for (const char* name : {"DailyChest", "CoinChest", "ShufflePurchase", "CoinPackXXL"}) {
-        EXPECT_FLOAT_EQ(Find(name)->localScale.x, 1.0f) << name;
+        EXPECT_FLOAT_EQ(FindActive(name)->localScale.x, 1.0f) << name;
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(ShopViewTest, TheDailyChestSaysWhenItIsReadyAgainAndTheGoldenChestNeedsIt
     OpenShop();
     Frames(2);
     EXPECT_EQ(TextOf("DailyChestPrice"), "17h 5min");
-    EXPECT_EQ(Find("DailyChestNotification"), nullptr);
+    EXPECT_EQ(FindActive("DailyChestNotification"), nullptr);
     ASSERT_TRUE(Click("DailyChest"));
     EXPECT_EQ(Toast(), "Next Daily Chest in 17h 5min.");
     ASSERT_TRUE(Click("CoinChest"));
@@ -206,10 +206,6 @@ TEST_F(ShopViewTest, TheControllersPurchaseEffectRainsOntoTheCounterAndTheShopsB
 // A board that cannot move any more (opened from it, the player bought
 // nothing that helps) ends once the shop is closed.
 TEST_F(ShopViewTest, ClosingTheShopOverAStuckBoardFailsTheLevel) {
-    // The board's place on the stack is what counts here, whatever draws it.
-    services.views.try_emplace(View::Level, [](platform::SceneObject& object) -> BaseView& {
-        return object.AddComponent<EmptyView>();
-    });
     Start();
     game->PlayLevel(false);
     Level& level = game->currentLevel();
