@@ -167,4 +167,32 @@ SceneObject* Layout::Build(const Json& node, Scene& scene, SceneObject* parent, 
     return &object;
 }
 
+namespace {
+
+const Json* FindNode(const Json& node, std::string_view name) {
+    if (!node.is_object()) return nullptr;
+    if (const auto it = node.find("name"); it != node.end() && it->is_string() && it->get<std::string>() == name) {
+        return &node;
+    }
+    for (const char* key : {"children", "content"}) {
+        const auto list = node.find(key);
+        if (list == node.end() || !list->is_array()) continue;
+        for (const Json& child : *list) {
+            if (const Json* found = FindNode(child, name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Json> Layout::Node(std::string_view resourceName, std::string_view nodeName) {
+    const std::optional<std::string> path = PathOf(resourceName);
+    const std::optional<std::string> text = path ? ReadTextFile(*path) : std::nullopt;
+    const std::optional<Json> layout = text ? json::Parse(*text) : std::nullopt;
+    const Json* node = layout ? FindNode(*layout, nodeName) : nullptr;
+    if (node == nullptr) return std::nullopt;
+    return *node;
+}
+
 }  // namespace quillmere::platform

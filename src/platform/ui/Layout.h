@@ -46,6 +46,9 @@ public:
                               const Resources* sprites = nullptr);
     // The layout file of a resource name; none for names that could leave the layouts folder.
     static std::optional<std::string> PathOf(std::string_view resourceName);
+    // The JSON of the first node named `nodeName` in a layout, depth first (a
+    // template to build copies from); none when the layout or the node is missing.
+    static std::optional<Json> Node(std::string_view resourceName, std::string_view nodeName);
 };
 
 }  // namespace quillmere::platform

@@ -9,7 +9,6 @@
 #include "animation/Easing.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
-#include "platform/core/Files.h"
 #include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -30,22 +29,6 @@ namespace {
 constexpr const char* LAYOUT = "_Views/FlowerPicker";
 constexpr glm::vec4 FOCUSED_HIGHLIGHT{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 UNLOCKABLE_HIGHLIGHT{0.788f, 0.804f, 0.961f, 0.75f};
-
-// The node named `name` in a layout's JSON, depth first.
-const Json* FindNode(const Json& node, std::string_view name) {
-    if (!node.is_object()) return nullptr;
-    if (const auto it = node.find("name"); it != node.end() && it->is_string() && it->get<std::string>() == name) {
-        return &node;
-    }
-    for (const char* key : {"children", "content"}) {
-        const auto list = node.find(key);
-        if (list == node.end() || !list->is_array()) continue;
-        for (const Json& child : *list) {
-            if (const Json* found = FindNode(child, name)) return found;
-        }
-    }
-    return nullptr;
-}
 
 glm::quat AboutScreenAxis(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)); }
 
@@ -73,13 +56,8 @@ void FlowerPickerView::Create() {
     if (flowerCardsContainer != nullptr && !flowerCardsContainer->Children().empty()) {
         flowerCardTemplate = flowerCardsContainer->Children().front();
         // Cards are built from the template's own node of the layout, one per catalogue kind.
-        const std::optional<std::string> path = platform::Layout::PathOf(LAYOUT);
-        const std::optional<std::string> text = path ? ReadTextFile(*path) : std::nullopt;
-        const std::optional<Json> layout = text ? json::Parse(*text) : std::nullopt;
-        if (const Json* node = layout ? FindNode(*layout, flowerCardTemplate->Name()) : nullptr) {
-            cardNode_ = *node;
-            (*cardNode_)["active"] = true;
-        }
+        cardNode_ = platform::Layout::Node(LAYOUT, flowerCardTemplate->Name());
+        if (cardNode_) (*cardNode_)["active"] = true;
         flowerCardTemplate->SetActive(false);
     }
     if (!cardNode_) Log::Error(std::string("The flower card template is missing from ") + LAYOUT);

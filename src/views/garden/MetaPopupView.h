@@ -2,29 +2,17 @@
 
 #include <string_view>
 
-#include "game/BaseView.h"
-#include "platform/scene/RoutineHandle.h"
+#include "views/online/PopupView.h"
 
 namespace quillmere {
 
-namespace platform {
-class Button;
-class RectTransform;
-class UiImage;
-}  // namespace platform
-
-// The garden's and the night's small pop-ups (layout kind "Popup"): the
-// view's own image dims the screen, "Popup" is the panel, "ClosePopUp" its
-// close button. Shown with animation, the screen dims from clear to 0.6 and
-// the panel grows from nothing, both in 0.3 s.
-class MetaPopupView : public BaseView {
+// The garden's and the night's small pop-ups: the common pop-up (its dimmed
+// background, panel "Popup" and close button "ClosePopUp") shown with
+// animation as the screen dims from clear to 0.6 while the panel grows from
+// nothing, both in 0.3 s; each pop-up wires its own buttons.
+class MetaPopupView : public PopupView {
 public:
-    static constexpr float DIMMED = 0.6f;
     static constexpr float SHOW_SECONDS = 0.3f;
-
-    platform::UiImage* bg = nullptr;
-    platform::RectTransform* popup = nullptr;
-    platform::Button* close = nullptr;
 
     void Visible(bool visible, bool animate) override;
 
@@ -35,10 +23,6 @@ protected:
     platform::Button* Wire(std::string_view name);
     // Runs when the pop-up is shown with animation, after the dim and the growth have begun.
     virtual void Shown() {}
-
-private:
-    platform::RoutineHandle dim_;
-    platform::RoutineHandle grow_;
 };
 
 }  // namespace quillmere

@@ -57,6 +57,13 @@ void PopupView::GrowPanel() {
         Easing::Circular::Out);
 }
 
+void PopupView::ShowPopupAtOnce(float dimmed) {
+    StopRoutine(dim_);
+    StopRoutine(grow_);
+    if (bg != nullptr) bg->color.a = dimmed;
+    if (popup != nullptr) popup->Object().localScale = glm::vec3(1.0f);
+}
+
 void PopupView::ClosePopUp() {
     game->Play("settings_hide");
     game->views->PopToPrevious(true);

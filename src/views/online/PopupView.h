@@ -39,6 +39,8 @@ protected:
     void AnimatePopupIn(float dimSeconds, float delay = 0.0f, std::function<void()> grown = {}, float dimmed = DIMMED);
     // Only the panel's growth, at once.
     void GrowPanel();
+    // In at once: any entrance stopped, the background at `dimmed`, the panel at its size.
+    void ShowPopupAtOnce(float dimmed = DIMMED);
     // "settings_hide" and the pop-up leaves the stack (animated).
     void ClosePopUp();
     // Shows or hides the view's object; shown with animation, it comes in

@@ -4,7 +4,6 @@
 
 #include "game/BaseView.h"
 #include "game/Game.h"
-#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
@@ -13,38 +12,17 @@
 #include "platform/ui/ScrollList.h"
 
 namespace quillmere {
-namespace {
-
-const Json* FindNode(const Json& node, std::string_view name) {
-    if (!node.is_object()) return nullptr;
-    if (const auto it = node.find("name"); it != node.end() && it->is_string() && it->get<std::string>() == name) {
-        return &node;
-    }
-    for (const char* key : {"children", "content"}) {
-        const auto list = node.find(key);
-        if (list == node.end() || !list->is_array()) continue;
-        for (const Json& child : *list) {
-            if (const Json* found = FindNode(child, name)) return found;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 bool RowList::Find(BaseView& view, std::string_view resource, std::string_view name) {
     view_ = &view;
     template_ = view.FindRecursive(name);
-    const std::optional<std::string> path = platform::Layout::PathOf(resource);
-    const std::optional<std::string> text = path ? ReadTextFile(*path) : std::nullopt;
-    const std::optional<Json> layout = text ? json::Parse(*text) : std::nullopt;
-    const Json* node = layout ? FindNode(*layout, name) : nullptr;
-    if (template_ == nullptr || node == nullptr || template_->Parent() == nullptr) {
+    std::optional<Json> node = platform::Layout::Node(resource, name);
+    if (template_ == nullptr || !node || template_->Parent() == nullptr) {
         Log::Error("The list row " + std::string(name) + " is missing from " + std::string(resource));
         template_ = nullptr;
         return false;
     }
-    node_ = *node;
+    node_ = std::move(node);
     (*node_)["active"] = true;
     content_ = template_->Parent()->GetComponent<platform::RectTransform>();
     if (content_ != nullptr) {
