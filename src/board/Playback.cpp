@@ -89,7 +89,7 @@ std::optional<Level> Playback::RunPlayback(const Level& initialLevel, const std:
     return result;
 }
 
-void Playback::PlayMoves(Level& level, std::span<const int> moves, PlaybackObserver* observer) {
+void Playback::PlayMoves(Level& level, std::span<const int> moves, PlaybackObserver* observer, Until until) {
     std::size_t i = 0;
     while (i < moves.size()) {
         const std::size_t moveBegin = i;
@@ -110,6 +110,7 @@ void Playback::PlayMoves(Level& level, std::span<const int> moves, PlaybackObser
             }
         }
         if (observer != nullptr) observer->OnMove(moves.subspan(moveBegin, i - moveBegin), steps, level);
+        if (until == Until::AllMoves) continue;
         if (level.AllGoalsCompleted()) {
             const Steps finish = level.FinishLevel();
             if (observer != nullptr) observer->OnFinish(finish, level);

@@ -58,10 +58,14 @@ public:
     static std::optional<Level> RunPlayback(const Level& initialLevel, const std::vector<int>& playback,
                                             PlaybackObserver* observer = nullptr);
     // Plays recorded moves (a recording without its seed) on a level already
-    // prepared, recording them again, until the moves end, the level is
-    // completed (then finished) or failed. An incomplete booster entry at the
-    // end is left out.
-    static void PlayMoves(Level& level, std::span<const int> moves, PlaybackObserver* observer = nullptr);
+    // prepared, recording them again, until the moves end; as a replay (the
+    // default) also until the level is completed (then finished) or failed,
+    // while `AllMoves` plays every one (undo's rebuild of a board that was
+    // continued after it got stuck). An incomplete booster entry at the end
+    // is left out.
+    enum class Until { CompletedOrFailed, AllMoves };
+    static void PlayMoves(Level& level, std::span<const int> moves, PlaybackObserver* observer = nullptr,
+                          Until until = Until::CompletedOrFailed);
 
     // Whether the played level's recording replays to it; logs both levels
     // when it does not.

@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <span>
 
 #include "board/LevelData.h"
+#include "board/Playback.h"
 #include "platform/core/Log.h"
 #include "progress/Analytics.h"
 #include "progress/GameData.h"
@@ -95,29 +97,10 @@ void GameData::Step(const Steps& steps) {
 void GameData::Undo() {
     const auto& playback = currentLevel.playback;
     if (playback.size() < 2) return;
+    // Every move but the last (a booster use, three entries, dropped whole).
     Level replay(initialLevel);
-    const std::size_t last = playback.size() - 1;
-    std::size_t i = 1;
-    while (i < last) {
-        const int entry = playback[i];
-        if (entry != 0) {
-            replay.Step(static_cast<Direction>(entry), true);
-            i += 1;
-            continue;
-        }
-        // A booster use takes three entries; when it is the last move it is
-        // dropped whole.
-        if (i + 2 >= last) break;
-        const int booster = playback[i + 1];
-        const int index = playback[i + 2];
-        switch (booster) {
-            case static_cast<int>(Booster::Shuffle): replay.Shuffle(); break;
-            case static_cast<int>(Booster::Zap): replay.Zap(index); break;
-            case static_cast<int>(Booster::Hammer): replay.Hammer(index); break;
-            default: break;
-        }
-        i += 3;
-    }
+    Playback::PlayMoves(replay, std::span<const int>(playback).subspan(1, playback.size() - 2), nullptr,
+                        Playback::Until::AllMoves);
     replay.undosTaken = currentLevel.undosTaken + 1;
     // A copy has no catalogue number; the rebuilt level is still the same
     // level, and its counters must not go to a level 0.

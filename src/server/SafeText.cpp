@@ -3,40 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/core/Utf8.h"
+
 namespace quillmere::server {
 namespace {
-
-// The next code point of `text` at `at` and its length in bytes; a length
-// of 0 for a byte that does not start a valid (shortest-form) sequence.
-struct Decoded {
-    char32_t codePoint = 0;
-    std::size_t length = 0;
-};
-
-Decoded Next(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, cp = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, cp = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, cp = lead & 0x07, minimum = 0x10000;
-    } else {
-        return {};
-    }
-    if (at + length > text.size()) return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return {};
-        cp = (cp << 6) | (byte(at + i) & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
-    return {cp, length};
-}
 
 bool IsUnsafe(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;  // C0, DEL, C1
@@ -57,22 +27,22 @@ std::string SafeText::Escape(std::string_view text) {
     out.reserve(text.size());
     char escaped[16];
     for (std::size_t at = 0; at < text.size();) {
-        const Decoded d = Next(text, at);
+        const Utf8Char d = DecodeUtf8(text, at);
         if (d.length == 0) {
             std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[at]));
             out += escaped;
             ++at;
             continue;
         }
-        if (d.codePoint == '\\') {
+        if (d.code == '\\') {
             out += "\\\\";
-        } else if (!IsUnsafe(d.codePoint)) {
+        } else if (!IsUnsafe(d.code)) {
             out.append(text.substr(at, d.length));
-        } else if (d.codePoint <= 0xFF) {
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(d.codePoint));
+        } else if (d.code <= 0xFF) {
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(d.code));
             out += escaped;
         } else {
-            std::snprintf(escaped, sizeof escaped, "\\u{%04x}", static_cast<unsigned>(d.codePoint));
+            std::snprintf(escaped, sizeof escaped, "\\u{%04x}", static_cast<unsigned>(d.code));
             out += escaped;
         }
         at += d.length;
@@ -84,12 +54,12 @@ std::string SafeText::CleanName(std::string_view text, std::size_t maxCharacters
     std::string out;
     std::size_t characters = 0;
     for (std::size_t at = 0; at < text.size() && characters < maxCharacters;) {
-        const Decoded d = Next(text, at);
+        const Utf8Char d = DecodeUtf8(text, at);
         if (d.length == 0) {
             ++at;
             continue;
         }
-        if (!IsUnsafe(d.codePoint)) {
+        if (!IsUnsafe(d.code)) {
             out.append(text.substr(at, d.length));
             ++characters;
         }

@@ -1,34 +1,9 @@
 #include "platform/core/OutsideText.h"
 
+#include "platform/core/Utf8.h"
+
 namespace quillmere {
 namespace {
-
-// The code point starting at `text[at]` and its length; length 0 for invalid UTF-8.
-std::pair<char32_t, std::size_t> Decode(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(at);
-    if (first < 0x80) return {first, 1};
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if ((first & 0xE0) == 0xC0) {
-        length = 2, code = first & 0x1F, least = 0x80;
-    } else if ((first & 0xF0) == 0xE0) {
-        length = 3, code = first & 0x0F, least = 0x800;
-    } else if ((first & 0xF8) == 0xF0) {
-        length = 4, code = first & 0x07, least = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (at + length > text.size()) return {0, 0};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return {0, 0};
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    // Overlong forms, surrogates and beyond Unicode are not characters.
-    if (code < least || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return {0, 0};
-    return {code, length};
-}
 
 bool Invisible(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) ||  // controls
@@ -48,7 +23,7 @@ std::string OutsideText::Clean(std::string_view text, std::size_t maxCharacters)
     std::size_t characters = 0;
     bool pendingSpace = false;
     for (std::size_t at = 0; at < text.size() && characters < maxCharacters;) {
-        const auto [code, length] = Decode(text, at);
+        const auto [code, length] = DecodeUtf8(text, at);
         if (length == 0) {
             ++at;
             continue;

@@ -15,7 +15,7 @@ namespace {
 constexpr float PI = 3.14159265f;
 
 // The chest's measures: 1.5 wide, 1 deep, the body 0.72 high, the lid's
-// straight part 0.3 and its arch 0.18 more.
+// straight side 0.3 and its arch 0.18 more.
 constexpr float WIDTH = 1.5f;
 constexpr float DEPTH = 1.0f;
 constexpr float BODY = 0.72f;
