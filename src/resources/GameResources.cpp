@@ -42,12 +42,10 @@ void Countdown(Scene& scene, SceneObject& item, glm::vec3 at) {
     TextOutline::Add(scene, text, glm::vec4(0.12f, 0.1f, 0.2f, 0.9f), 0.025f);
 }
 
-// Board items are seen from the front (turning a little in the gallery), so
-// faces that would always be culled are left out; that pays for the rim.
-MeshBuilder Rimmed(bool facingCamera = true) {
+// Board items turn (the goals' gems a whole turn), so they are built closed.
+MeshBuilder Rimmed() {
     MeshBuilder builder;
     builder.Rim(GemShapes::RIM_WIDTH, GemShapes::RIM_SHADE);
-    if (facingCamera) builder.FacingCamera();
     return builder;
 }
 
@@ -166,7 +164,7 @@ std::vector<Entry> MakeBoardEntries() {
                            }});
     }
     auto coin = Once<Mesh>([] {
-        MeshBuilder b = Rimmed(false);  // the coin spins round
+        MeshBuilder b = Rimmed();
         const glm::vec4 gold(1.0f, 0.78f, 0.2f, 1.0f);
         b.Gem(MeshBuilder::Polygon(28, 0.42f), 0.14f, 0.05f, gold);
         b.Slab(MeshBuilder::Star(5, 0.2f, 0.09f, PI / 2.0f), 0.05f, glm::vec4(1.0f, 0.9f, 0.5f, 1.0f),

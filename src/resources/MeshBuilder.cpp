@@ -13,11 +13,6 @@ constexpr float TAU = 6.2831853f;
 
 }  // namespace
 
-MeshBuilder& MeshBuilder::FacingCamera() {
-    facingCamera_ = true;
-    return *this;
-}
-
 MeshBuilder& MeshBuilder::Paint(std::function<glm::vec4(const glm::vec3&, const glm::vec4&)> paint) {
     paint_ = std::move(paint);
     return *this;
@@ -43,12 +38,26 @@ void MeshBuilder::Band(const std::vector<glm::vec2>& inner, const std::vector<gl
             rim_.colors.push_back(color);
         }
     }
-    // Both loops counter-clockwise: the band is wound as the renderer draws
-    // it, facing the camera (it is added after Build turns the solids over).
+    // The back: the same corners facing the other way.
+    const auto back = static_cast<std::uint32_t>(rim_.positions.size());
+    for (std::uint32_t v = first; v < back; ++v) {
+        rim_.positions.push_back(rim_.positions[v]);
+        rim_.normals.push_back(-normal);
+        rim_.colors.push_back(rim_.colors[v]);
+    }
+    // Both loops counter-clockwise: the front is wound as the renderer draws
+    // it facing the camera (it is added after Build turns the solids over),
+    // the back the other way round.
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t j = (i + 1) % n;
         rim_.indices.insert(rim_.indices.end(), {first + 2 * i, first + 2 * i + 1, first + 2 * j + 1,
                                                  first + 2 * i, first + 2 * j + 1, first + 2 * j});
+    }
+    const std::uint32_t flip = back - first;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t j = (i + 1) % n;
+        rim_.indices.insert(rim_.indices.end(), {flip + first + 2 * i, flip + first + 2 * j + 1, flip + first + 2 * i + 1,
+                                                 flip + first + 2 * i, flip + first + 2 * j, flip + first + 2 * j + 1});
     }
 }
 
@@ -287,23 +296,6 @@ std::shared_ptr<platform::Mesh> MeshBuilder::Build(const char* name, bool facett
     auto mesh = std::make_shared<platform::Mesh>(std::move(mesh_));
     mesh_ = platform::Mesh{};
     mesh->name = name;
-    if (facingCamera_) {
-        // Drawn only within about 30° of facing the camera (it looks along
-        // +z): faces turned more than 60° away from it are culled in every
-        // such pose.
-        constexpr float CULLED = 0.5f;  // cosine
-        std::vector<std::uint32_t> kept;
-        kept.reserve(mesh->indices.size());
-        for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
-            const glm::vec3& a = mesh->positions[mesh->indices[t]];
-            const glm::vec3 n = glm::cross(mesh->positions[mesh->indices[t + 1]] - a, mesh->positions[mesh->indices[t + 2]] - a);
-            const float length = glm::length(n);
-            if (length > 0.0f && n.z / length > CULLED) continue;
-            kept.insert(kept.end(), mesh->indices.begin() + static_cast<std::ptrdiff_t>(t),
-                        mesh->indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
-        }
-        mesh->indices = std::move(kept);
-    }
     if (facetted) {
         mesh->Facet();
         if (paint_) {

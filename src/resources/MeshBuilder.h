@@ -44,14 +44,10 @@ public:
     std::shared_ptr<platform::Mesh> Build(const char* name, bool facetted = true);
 
     // From here on every solid gets a thin rim: a flat band `width` units wide
-    // around its outline as seen from the front, facing the camera, in its
-    // colour times `shade` (0 width: none). Drawn with the solid, it costs
-    // only its own few pixels.
+    // around its outline as seen from the front, in its colour times `shade`
+    // (0 width: none), two-sided so a model turned round keeps it. Drawn with
+    // the solid, it costs only its own few pixels.
     MeshBuilder& Rim(float width, float shade);
-    // The model is only ever seen within about 30° of facing the camera (it
-    // may turn freely in its plane): Build leaves out the faces the camera
-    // would cull in every such pose.
-    MeshBuilder& FacingCamera();
     // A facetted Build colours each face of the solids (not the rims) with
     // `paint(centre of the face, its colour)`: patterns of whole facets.
     MeshBuilder& Paint(std::function<glm::vec4(const glm::vec3& centre, const glm::vec4& color)> paint);
@@ -80,7 +76,6 @@ private:
     platform::Mesh rim_;  // added by Build after the solids' normals
     float rimWidth_ = 0.0f;
     float rimShade_ = 1.0f;
-    bool facingCamera_ = false;
     std::function<glm::vec4(const glm::vec3&, const glm::vec4&)> paint_;
 };
 

@@ -26,17 +26,22 @@ std::size_t Triangles(const Mesh& mesh) { return mesh.indices.size() / 3; }
 const std::vector<glm::vec2> SQUARE = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 const glm::vec4 GREEN(0.2f, 0.8f, 0.4f, 0.9f);
 
-TEST(MeshBuilderTest, RimIsAFrontFacingBandAroundTheOutlineInADarkerShade) {
+TEST(MeshBuilderTest, RimIsATwoSidedBandAroundTheOutlineInADarkerShade) {
     const auto plain = MeshBuilder().Gem(SQUARE, 0.3f, 0.2f, GREEN).Build("plain", false);
     std::vector<glm::vec2> clockwise(SQUARE.rbegin(), SQUARE.rend());
     for (const auto& outline : {SQUARE, clockwise}) {
         SCOPED_TRACE(outline == SQUARE ? "counter-clockwise" : "clockwise");
         const auto rimmed = MeshBuilder().Rim(0.03f, 0.6f).Gem(outline, 0.3f, 0.2f, GREEN).Build("rimmed", false);
-        // Two triangles per outline corner, after the solid's own.
-        ASSERT_EQ(Triangles(*rimmed), Triangles(*plain) + 2 * SQUARE.size());
+        // Two triangles per outline corner on each side, after the solid's own: the front's, then the back's.
+        ASSERT_EQ(Triangles(*rimmed), Triangles(*plain) + 4 * SQUARE.size());
+        const std::size_t backFrom = plain->indices.size() + 6 * SQUARE.size();
         float reach = 0.0f;
         for (std::size_t t = plain->indices.size(); t < rimmed->indices.size(); t += 3) {
-            EXPECT_GT(FacingZ(*rimmed, t), 0.99f);
+            const bool front = t < backFrom;
+            EXPECT_GT(FacingZ(*rimmed, t) * (front ? 1.0f : -1.0f), 0.99f) << t;
+            for (std::size_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(rimmed->normals[rimmed->indices[t + k]], glm::vec3(0.0f, 0.0f, front ? -1.0f : 1.0f)) << t;
+            }
             for (std::size_t k = 0; k < 3; ++k) {
                 const std::uint32_t v = rimmed->indices[t + k];
                 const glm::vec3 p = rimmed->positions[v];
@@ -67,7 +72,7 @@ TEST(MeshBuilderTest, NoRimWithoutWidthOrOnSmallDetails) {
     // Rings get a rim outside (its 32 corners thinned to 16) and one round the hole (all 32).
     const auto ring = MeshBuilder().Rim(0.03f, 0.6f).Torus(0.33f, 0.09f, 32, 10, GREEN).Build("ring");
     const auto ringPlain = MeshBuilder().Torus(0.33f, 0.09f, 32, 10, GREEN).Build("ring");
-    EXPECT_EQ(Triangles(*ring), Triangles(*ringPlain) + 2 * 16 + 2 * 32);
+    EXPECT_EQ(Triangles(*ring), Triangles(*ringPlain) + 2 * (2 * 16 + 2 * 32));  // both sides
 }
 
 TEST(MeshBuilderTest, SpheresHaveNoEmptyTrianglesAtThePoles) {
@@ -111,29 +116,6 @@ TEST(MeshBuilderTest, EverySolidIsDrawnFromOutsideAndLitOnItsOutside) {
             EXPECT_LT(glm::dot(cross, out), 0.0f) << t;
             for (std::size_t k = 0; k < 3; ++k) EXPECT_GT(glm::dot(mesh.normals[mesh.indices[t + k]], out), 0.0f) << t;
         }
-    }
-    // The rim faces the camera, as lit as the face it rings.
-    const auto rimmed = MeshBuilder().Rim(0.03f, 0.6f).Gem(SQUARE, 0.3f, 0.2f, GREEN).Build("rimmed");
-    EXPECT_EQ(rimmed->normals.back(), glm::vec3(0.0f, 0.0f, -1.0f));
-}
-
-TEST(MeshBuilderTest, FacingCameraLeavesOutOnlyFacesCulledInEveryFrontPose) {
-    for (const bool gem : {true, false}) {
-        SCOPED_TRACE(gem ? "gem" : "sphere");
-        auto build = [gem](bool facing) {
-            MeshBuilder builder;
-            if (facing) builder.FacingCamera();
-            return gem ? builder.Gem(MeshBuilder::Polygon(6, 0.5f), 0.3f, 0.2f, GREEN).Build("m")
-                       : builder.Sphere(0.4f, 16, GREEN).Build("m");
-        };
-        const auto all = build(false);
-        const auto front = build(true);
-        std::size_t culled = 0;
-        std::size_t kept = 0;
-        for (std::size_t t = 0; t < all->indices.size(); t += 3) (FacingZ(*all, t) < -0.5f ? culled : kept) += 1;
-        EXPECT_GT(culled, 0u);
-        EXPECT_EQ(Triangles(*front), kept);
-        for (std::size_t t = 0; t < front->indices.size(); t += 3) EXPECT_GE(FacingZ(*front, t), -0.5f);
     }
 }
 
