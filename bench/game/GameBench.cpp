@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +16,15 @@
 #include "board/Level.h"
 #include "game/Game.h"
 #include "platform/app/Application.h"
+#include "progress/GameData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdl/SdlBackend.h"
 #include "resources/GameResources.h"
 #include "views/GameScene.h"
@@ -43,23 +48,65 @@ double Megabytes(const char* field) {
     return 0.0;
 }
 
+// The saved game of a player at level 20 with a garden (two kinds of flowers
+// owned, all five awake), read from the journeys' fixtures; empty when missing.
+std::string GardenSave() {
+    std::ifstream in(std::string(QUILLMERE_E2E_DIR) + "/garden-score.json");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The unit of the scenes' cost: one full-screen picture blended over the
+// cleared screen, drawn by the same renderer into the same window.
+class ReferenceLayer {
+public:
+    ReferenceLayer() {
+        platform::SceneObject& camera = scene_.CreateObject("Main Camera");
+        camera.localPosition = {0.0f, 0.0f, -10.0f};
+        camera.AddComponent<platform::Camera>().orthographicSize = 5.0f;
+        auto picture = std::make_shared<platform::Image>();
+        picture->width = picture->height = 256;
+        picture->rgba.resize(256 * 256 * 4);
+        for (std::size_t i = 0; i < picture->rgba.size(); i += 4) {
+            picture->rgba[i] = static_cast<std::uint8_t>(i / 4 % 256);
+            picture->rgba[i + 1] = static_cast<std::uint8_t>(i / 1024 % 256);
+            picture->rgba[i + 2] = 160;
+            picture->rgba[i + 3] = 200;
+        }
+        platform::SpriteRenderer& sprite = scene_.CreateObject("Layer").AddComponent<platform::SpriteRenderer>();
+        sprite.sprite = picture;
+        sprite.size = {12.0f, 10.0f};  // wider than any portrait screen
+    }
+    // One frame of it, in milliseconds.
+    double TimedFrame(platform::Backend& backend) {
+        const auto start = std::chrono::steady_clock::now();
+        backend.Render(scene_);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    platform::Scene scene_;
+};
+
 // One game in a fresh data folder, drawn offscreen or not drawn at all.
 class GameRun {
 public:
-    explicit GameRun(bool drawn) {
+    explicit GameRun(bool drawn, glm::ivec2 size = {540, 960}, const std::string& save = {}) {
         folder_ = std::filesystem::temp_directory_path() / ("quillmere-bench-" + std::to_string(getpid()) + "-" +
                                                             std::to_string(++runs_));
         std::filesystem::remove_all(folder_);
         SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_));
+        if (!save.empty()) SettingsStore::Shared().SetString(GameData::SAVED_GAME_KEY, save);
         Random::Shared().InitState(1);
         if (drawn) {
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
             platform::SdlBackend::Options options;
-            options.width = 540;
-            options.height = 960;
+            options.width = size.x;
+            options.height = size.y;
             options.hidden = true;
             options.fixedFrameTime = 1.0f / 60.0f;
-            backend_ = platform::SdlBackend::Create(options);
+            auto window = platform::SdlBackend::Create(options);
+            window_ = window.get();
+            backend_ = std::move(window);
         } else {
             backend_ = std::make_unique<platform::HeadlessBackend>(1.0f / 60.0f, glm::vec2(540.0f, 960.0f));
         }
@@ -85,6 +132,16 @@ public:
         std::filesystem::remove_all(folder_);
     }
     bool Ready() const { return loop_ != nullptr; }
+    platform::Backend& backend() { return *backend_; }
+    // With QUILLMERE_BENCH_PICTURES=DIR the next frame is kept there as NAME.png.
+    void Picture(const std::string& name) {
+        const char* dir = std::getenv("QUILLMERE_BENCH_PICTURES");
+        if (window_ == nullptr || dir == nullptr || *dir == '\0') return;
+        std::string file = name;
+        std::replace(file.begin(), file.end(), '/', '_');
+        window_->RequestCapture(std::string(dir) + "/" + file + ".png");
+        loop_->RunFrame();
+    }
     Game& game() { return *game_; }
     platform::FrameLoop& loop() { return *loop_; }
 
@@ -120,6 +177,7 @@ private:
     static inline int runs_ = 0;
     std::filesystem::path folder_;
     std::unique_ptr<platform::Backend> backend_;
+    platform::SdlBackend* window_ = nullptr;
     platform::Resources resources_;
     platform::Application application_;
     AudioData audio_;
@@ -140,9 +198,35 @@ Level FullBoard() {
     return level;
 }
 
+// Frames of a scene, each followed by a frame of the reference layer in the
+// same window; the scene's frame time, and its cost in reference layers
+// ("layers") measured side by side.
+template <class Step>
+void SceneAgainstReference(benchmark::State& state, const std::string& name, GameRun& run, Step step) {
+    run.Picture(name);
+    ReferenceLayer reference;
+    for (int i = 0; i < 5; ++i) reference.TimedFrame(run.backend());
+    double scene = 0.0;
+    double layer = 0.0;
+    for (auto _ : state) {
+        step();
+        const double ms = run.TimedFrame();
+        scene += ms;
+        layer += reference.TimedFrame(run.backend());
+        state.SetIterationTime(ms / 1000.0);
+    }
+    const auto n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["fps"] = 1000.0 * n / std::max(scene, 1e-9);
+    state.counters["reference_ms"] = layer / n;
+    state.counters["layers"] = scene / std::max(layer, 1e-9);
+    state.counters["objects"] = static_cast<double>(run.loop().GetScene().ObjectCount());
+    state.counters["peak_MB"] = Megabytes("VmHWM:");
+}
+
+// The level scene at the window size (width, height) of the arguments.
 void BM_LevelSceneThroughSwipes(benchmark::State& state) {
     Log::SetLevel(Log::Level::Warning);
-    GameRun run(true);
+    GameRun run(true, {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
     if (!run.Ready()) {
         state.SkipWithError("no offscreen GL ES 3.0 context");
         return;
@@ -153,7 +237,7 @@ void BM_LevelSceneThroughSwipes(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) run.loop().RunFrame();
     int frame = 0;
     const Direction cycle[] = {Direction::Left, Direction::Up, Direction::Right, Direction::Down};
-    for (auto _ : state) {
+    SceneAgainstReference(state, "level-" + std::to_string(state.range(0)), run, [&] {
         // A swipe every quarter second: squashes, flights to the eggs and coins to the bar.
         if (++frame % 15 == 0) {
             Level& level = run.game().currentLevel();
@@ -163,13 +247,58 @@ void BM_LevelSceneThroughSwipes(benchmark::State& state) {
             }
             run.game().MoveToDirection(cycle[(frame / 15) % 4]);
         }
-        run.loop().RunFrame();
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["objects"] = static_cast<double>(run.loop().GetScene().ObjectCount());
-    state.counters["peak_MB"] = Megabytes("VmHWM:");
+    });
 }
-BENCHMARK(BM_LevelSceneThroughSwipes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_LevelSceneThroughSwipes)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+// The menu over the garden of a player at level 20 (five flowers awake).
+void BM_MenuWithGarden(benchmark::State& state) {
+    Log::SetLevel(Log::Level::Warning);
+    GameRun run(true, {540, 960}, GardenSave());
+    if (!run.Ready()) {
+        state.SkipWithError("no offscreen GL ES 3.0 context");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) run.loop().RunFrame();
+    if (!run.game().views->IsCurrent(View::Menu)) state.SkipWithError("the menu did not show");
+    SceneAgainstReference(state, "menu", run, [] {});
+}
+BENCHMARK(BM_MenuWithGarden)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+// The chest screen: a level chest flown in over the menu, waiting for its tap.
+void BM_ChestScreen(benchmark::State& state) {
+    Log::SetLevel(Log::Level::Warning);
+    std::string save = GardenSave();
+    if (!save.empty()) {
+        save.insert(1, R"("unopenedChest": {"reward": {"type": 0, "booster": 0, "count": 30}, "cost": 0, )"
+                       R"("dailyChest": false, "levelChest": true}, )");
+    }
+    GameRun run(true, {540, 960}, save);
+    if (!run.Ready()) {
+        state.SkipWithError("no offscreen GL ES 3.0 context");
+        return;
+    }
+    for (int i = 0; i < 300; ++i) run.loop().RunFrame();
+    if (!run.game().views->IsCurrent(View::OpenChest)) state.SkipWithError("the chest screen did not show");
+    SceneAgainstReference(state, "chest", run, [] {});
+}
+BENCHMARK(BM_ChestScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+
+// The shop, opened from the menu.
+void BM_Shop(benchmark::State& state) {
+    Log::SetLevel(Log::Level::Warning);
+    GameRun run(true, {540, 960}, GardenSave());
+    if (!run.Ready()) {
+        state.SkipWithError("no offscreen GL ES 3.0 context");
+        return;
+    }
+    for (int i = 0; i < 60; ++i) run.loop().RunFrame();
+    run.game().views->Change(View::Shop, true);
+    for (int i = 0; i < 120; ++i) run.loop().RunFrame();
+    if (!run.game().views->IsCurrent(View::Shop)) state.SkipWithError("the shop did not show");
+    SceneAgainstReference(state, "shop", run, [] {});
+}
+BENCHMARK(BM_Shop)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     Log::SetLevel(Log::Level::Warning);
