@@ -30,7 +30,11 @@ namespace quillmere::platform {
 namespace {
 
 // Meshes are drawn instanced: every copy of one mesh in one call, each with
-// its placement and material in the instance attributes.
+// its placement and material in the instance attributes. Lit per vertex (a
+// soft key light from the upper left, a little rim and a gloss highlight):
+// the models are facetted, each face flat, and their triangles a few pixels
+// each, so lighting every pixel would cost several times more for the same
+// picture.
 const char* const MESH_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,43 +47,30 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 layout(location = 9) in float iGloss;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-out float vGloss;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
-    vColor = aColor * iColor;
-    vEmission = iEmission.rgb;
-    vGloss = iGloss;
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
-}
-)";
-
-// Soft key light from the upper left, a little rim and a gloss highlight.
-const char* const MESH_FRAGMENT = R"(#version 300 es
-precision mediump float;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-in float vGloss;
 uniform vec3 uLight;
 uniform vec3 uView;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     vec3 toLight = -uLight;
     vec3 toEye = -uView;
     float diffuse = max(dot(n, toLight), 0.0);
     vec3 h = normalize(toLight + toEye);
-    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 60.0, vGloss)) * vGloss * 0.8;
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 60.0, iGloss)) * iGloss * 0.8;
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
-    vec4 base = vColor;
-    vec3 rgb = base.rgb * (0.48 + 0.62 * diffuse) + vec3(specular + rim) + vEmission;
-    fragColor = vec4(min(rgb, vec3(1.0)), base.a);
+    vec4 base = aColor * iColor;
+    vec3 rgb = base.rgb * (0.48 + 0.62 * diffuse) + vec3(specular + rim) + iEmission.rgb;
+    vColor = vec4(min(rgb, vec3(1.0)), base.a);
+    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
 }
+)";
+
+const char* const MESH_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 // Sprites, texts, particles and UI go in batches of quads that share a texture.
