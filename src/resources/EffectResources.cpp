@@ -245,7 +245,7 @@ std::vector<Entry> EffectResources::Entries() {
                            text.fontSize = 0.45f;
                            text.weight = platform::FontWeight::Bold;
                            text.sortingOrder = 12;
-                           TextOutline::Add(s, text, glm::vec4(0.12f, 0.1f, 0.25f, 0.85f), 0.03f);
+                           TextOutline::Add(text, glm::vec4(0.12f, 0.1f, 0.25f, 0.85f), 0.03f);
                            return object;
                        }});
     entries.push_back({"_Views/SwipeHint", [](Scene& s, SceneObject* p) -> SceneObject& {

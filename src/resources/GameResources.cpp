@@ -39,7 +39,7 @@ void Countdown(Scene& scene, SceneObject& item, glm::vec3 at) {
     text.fontSize = 0.35f;
     text.weight = platform::FontWeight::Bold;
     text.color = WHITE;
-    TextOutline::Add(scene, text, glm::vec4(0.12f, 0.1f, 0.2f, 0.9f), 0.025f);
+    TextOutline::Add(text, glm::vec4(0.12f, 0.1f, 0.2f, 0.9f), 0.025f);
 }
 
 // Board items turn (the goals' gems a whole turn), so they are built closed.

@@ -305,7 +305,7 @@ std::vector<Entry> GoalResources::Entries() {
                            text.maxWidth = 0.56f;
                            text.weight = platform::FontWeight::Bold;
                            text.color = WHITE;
-                           TextOutline::Add(s, text, glm::vec4(0.1f, 0.12f, 0.26f, 0.8f), 0.012f);
+                           TextOutline::Add(text, glm::vec4(0.1f, 0.12f, 0.26f, 0.8f), 0.012f);
                            return bar;
                        }});
     return entries;

@@ -8,7 +8,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextRenderer.h"
 #include "resources/GameResources.h"
-#include "resources/TextOutline.h"
 #include "resources/ResourcesTest.h"
 
 namespace quillmere {
@@ -81,26 +80,18 @@ TEST_F(EffectResourcesTest, ConfettiComesInManyColoursOverTheScreen) {
     EXPECT_FALSE(confetti->Particles().empty());
 }
 
-TEST_F(EffectResourcesTest, OutlinedTextsFollowTheirTextAndFadeFasterThanIt) {
+TEST_F(EffectResourcesTest, ScoreTextsAreOutlinedInADarkInk) {
     SceneObject* object = &Make("_Effects/ScoreAdded");
     auto* text = object->GetComponent<platform::TextRenderer>();
-    auto* outline = object->GetComponent<TextOutline>();
     ASSERT_NE(text, nullptr);
-    ASSERT_NE(outline, nullptr);
     EXPECT_EQ(text->weight, platform::FontWeight::Bold);
     EXPECT_NEAR(text->fontSize, 0.45f, 0.05f);
-    text->text = "7 MORE TO GO!";
-    text->color = {1.0f, 1.0f, 1.0f, 0.5f};
-    loop.RunFrame();
-    ASSERT_FALSE(outline->Copies().empty());
-    for (const platform::TextRenderer* copy : outline->Copies()) {
-        EXPECT_EQ(copy->text, "7 MORE TO GO!");
-        EXPECT_LT(copy->sortingOrder, text->sortingOrder);  // drawn under the text
-        EXPECT_LT(copy->color.a, 0.5f * 0.25f);             // many overlap: each fades well ahead of the text
-    }
-    text->color.a = 1.0f;
-    loop.RunFrame();
-    EXPECT_GT(outline->Copies().front()->color.a, 0.7f);
+    // Drawn with the text as one picture: no copies of it.
+    EXPECT_TRUE(object->Children().empty());
+    EXPECT_GT(text->outlineWidth, 0.0f);
+    EXPECT_LT(text->outlineWidth, text->fontSize * 0.15f);
+    EXPECT_LT(text->outlineColor.r + text->outlineColor.g + text->outlineColor.b, 1.0f);
+    EXPECT_GT(text->outlineColor.a, 0.7f);
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ public:
     FontWeight weight = FontWeight::Regular;
     glm::vec4 color{1.0f};
     int sortingOrder = 10;  // text is drawn with the sprites, usually on top
+    // A band round the letters, `outlineWidth` world units wide (0: none), in
+    // `outlineColor`; drawn with the text as one picture, fading with it.
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 0.0f;
 };
 
 }  // namespace quillmere::platform

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OutlinedText.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
@@ -320,10 +321,31 @@ const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& tex
     static const std::shared_ptr<const Image> none;
     const TtfFonts& fonts = Fonts();
     if (!fonts.Loaded(weight)) return none;
-    CachedText& slot = texts_[{weight, pixels, text}];
+    CachedText& slot = texts_[{weight, pixels, text, 0}];
     slot.lastDrawn = frame_;
     if (!slot.image) slot.image = fonts.Render(text, weight, pixels);
     return slot.image ? slot.image : none;
+}
+
+const std::shared_ptr<const Image>& GlRenderer::OutlinedTextImage(const std::string& text, FontWeight weight, int pixels,
+                                                                  const TextOutlineKey& outline) {
+    static const std::shared_ptr<const Image> none;
+    // Colours to 8 bits and the radius to quarter pixels: a text fading or
+    // growing keeps its picture.
+    auto byte = [](float v) { return static_cast<std::uint64_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const std::uint64_t radius = static_cast<std::uint64_t>(std::clamp(std::lround(outline.radius * 4.0f), 1L, 255L));
+    const std::uint64_t key = byte(outline.fill.r) | byte(outline.fill.g) << 8 | byte(outline.fill.b) << 16 |
+                              byte(outline.outline.r) << 24 | byte(outline.outline.g) << 32 | byte(outline.outline.b) << 40 |
+                              byte(outline.outline.a) << 48 | radius << 56;
+    CachedText& slot = texts_[{weight, pixels, text, key}];
+    slot.lastDrawn = frame_;
+    if (!slot.image) {
+        const std::shared_ptr<const Image>& plain = TextImage(text, weight, pixels);
+        if (!plain) return none;
+        slot.image = std::make_shared<const Image>(
+            OutlinedText(*plain, outline.fill, outline.outline, static_cast<float>(radius) / 4.0f));
+    }
+    return slot.image;
 }
 
 void GlRenderer::DropUnusedTexts() {
@@ -520,14 +542,29 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
             color = item->sprite->color;
             texture = Texture(item->sprite->sprite);
         } else {
-            const std::shared_ptr<const Image>& image = TextImage(item->text->text, item->text->weight, TEXT_PIXELS);
-            if (!image || image->height <= 0) continue;
+            const TextRenderer& text = *item->text;
+            const std::shared_ptr<const Image>& plain = TextImage(text.text, text.weight, TEXT_PIXELS);
+            if (!plain || plain->height <= 0) continue;
             // The raster's line height is a little over the letter height.
-            const float height = item->text->fontSize * static_cast<float>(image->height) / (TEXT_PIXELS * 0.75f);
-            size = {height * static_cast<float>(image->width) / static_cast<float>(image->height), height};
-            if (item->text->maxWidth > 0.0f && size.x > item->text->maxWidth) size *= item->text->maxWidth / size.x;
-            color = item->text->color;
-            texture = Texture(image);
+            const float height = text.fontSize * static_cast<float>(plain->height) / (TEXT_PIXELS * 0.75f);
+            size = {height * static_cast<float>(plain->width) / static_cast<float>(plain->height), height};
+            if (text.maxWidth > 0.0f && size.x > text.maxWidth) size *= text.maxWidth / size.x;
+            color = text.color;
+            const Image* shown = plain.get();
+            if (text.outlineWidth > 0.0f && text.fontSize > 0.0f) {
+                // One picture of letters and outline: its colours baked in, only the opacity left to the quad.
+                const float pixelsPerUnit = TEXT_PIXELS * 0.75f / text.fontSize;
+                const std::shared_ptr<const Image>& outlined = OutlinedTextImage(
+                    text.text, text.weight, TEXT_PIXELS, {glm::vec3(text.color), text.outlineColor, text.outlineWidth * pixelsPerUnit});
+                if (outlined && outlined->width > plain->width) {
+                    size *= static_cast<float>(outlined->width) / static_cast<float>(plain->width);
+                    size.y = size.x * static_cast<float>(outlined->height) / static_cast<float>(outlined->width);
+                    color = {1.0f, 1.0f, 1.0f, text.color.a};
+                    shown = outlined.get();
+                    texture = Texture(outlined);
+                }
+            }
+            if (shown == plain.get()) texture = Texture(plain);
         }
         const glm::mat4 model = item->object->LocalToWorld() *
                                 glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/render/FontWeight.h"
@@ -73,6 +75,14 @@ private:
     // The text drawn once into a texture at `pixels` per em (kept while it is
     // in use); null without a font.
     const std::shared_ptr<const Image>& TextImage(const std::string& text, FontWeight weight, int pixels);
+    // The same with an outline of `radius` pixels baked round letters of `fill` colour.
+    struct TextOutlineKey {
+        glm::vec3 fill{1.0f};
+        glm::vec4 outline{0.0f};
+        float radius = 0.0f;
+    };
+    const std::shared_ptr<const Image>& OutlinedTextImage(const std::string& text, FontWeight weight, int pixels,
+                                                          const TextOutlineKey& outline);
     const TtfFonts& Fonts();
     void DropUnusedTexts();
 
@@ -88,7 +98,8 @@ private:
         std::shared_ptr<const Image> image;
         long lastDrawn = 0;  // frame number
     };
-    std::map<std::tuple<FontWeight, int, std::string>, CachedText> texts_;
+    // By weight, size, text and its outline packed (0: none).
+    std::map<std::tuple<FontWeight, int, std::string, std::uint64_t>, CachedText> texts_;
     long frame_ = 0;
     std::vector<float> batch_;  // x y z u v r g b a per vertex
     unsigned batchTexture_ = 0;
