@@ -2,6 +2,7 @@
 #include "board/Level.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 
@@ -68,7 +69,21 @@ int Level::verticalSplitsCount() const {
 
 // ---- Cells
 
+void Level::CheckInvariants() const {
+    QUILLMERE_ASSERT(width >= 0 && height >= 0);
+    QUILLMERE_ASSERT(CellCount() == width * height);
+    std::unordered_set<const TileData*> cells;
+    for (const TileRef& cell : tiles) {
+        QUILLMERE_ASSERT(cell != nullptr);
+        QUILLMERE_ASSERT(cells.insert(cell.get()).second);
+    }
+    QUILLMERE_ASSERT(std::is_sorted(goals.begin(), goals.end(), [](const Goal& a, const Goal& b) {
+        return Tiles::GemIndex(a.tile) < Tiles::GemIndex(b.tile);
+    }));
+}
+
 Level& Level::SetTile(int index, Tile tile) {
+    QUILLMERE_ASSERT(HasTile(index));
     tiles[static_cast<std::size_t>(index)] = TileData::New(tile);
     return *this;
 }
