@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace quillmere {
@@ -345,6 +346,8 @@ void Level::RecordPlayback(std::initializer_list<int> entry) {
     undosTaken = 0;
     playback.insert(playback.end(), entry.begin(), entry.end());
 }
+
+Json Level::ToJson() const { return json::ToJson(*this); }
 
 std::string Level::ToString() const { return json::Dump(ToJson()); }
 

@@ -13,7 +13,7 @@
 #include "board/Tile.h"
 #include "board/TileData.h"
 #include "platform/core/Assert.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace quillmere {
 
@@ -252,7 +252,7 @@ public:
 
     // ---- Stored form
     std::string ToString() const;  // the compact JSON form
-    Json ToJson() const { return json::ToJson(*this); }
+    Json ToJson() const;
     // Reads a level tolerantly, without checking that it can be played.
     static Level ReadJson(const Json& j);
 

@@ -5,6 +5,7 @@
 #include "board/LevelData.h"
 #include "board/LevelOnEditor.h"
 #include "board/Playback.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace quillmere {
