@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)level.ToString();
         const auto replay = Playback::RunPlayback(design, level.playback);
         if (replay && replay->ToString() != level.ToString()) __builtin_trap();  // replays must be exact
-        (void)Playback::_ValidatePlayback(&level, &design);
+        (void)Playback::CheckPlayback(&level, &design);
     }
     return 0;
 }

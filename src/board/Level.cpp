@@ -2,7 +2,9 @@
 #include "board/Level.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace quillmere {
@@ -68,7 +70,21 @@ int Level::verticalSplitsCount() const {
 
 // ---- Cells
 
+void Level::CheckInvariants() const {
+    QUILLMERE_ASSERT(width >= 0 && height >= 0);
+    QUILLMERE_ASSERT(CellCount() == width * height);
+    std::unordered_set<const TileData*> cells;
+    for (const TileRef& cell : tiles) {
+        QUILLMERE_ASSERT(cell != nullptr);
+        QUILLMERE_ASSERT(cells.insert(cell.get()).second);
+    }
+    QUILLMERE_ASSERT(std::is_sorted(goals.begin(), goals.end(), [](const Goal& a, const Goal& b) {
+        return Tiles::GemIndex(a.tile) < Tiles::GemIndex(b.tile);
+    }));
+}
+
 Level& Level::SetTile(int index, Tile tile) {
+    QUILLMERE_ASSERT(HasTile(index));
     tiles[static_cast<std::size_t>(index)] = TileData::New(tile);
     return *this;
 }
@@ -330,6 +346,8 @@ void Level::RecordPlayback(std::initializer_list<int> entry) {
     undosTaken = 0;
     playback.insert(playback.end(), entry.begin(), entry.end());
 }
+
+Json Level::ToJson() const { return json::ToJson(*this); }
 
 std::string Level::ToString() const { return json::Dump(ToJson()); }
 

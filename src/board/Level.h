@@ -12,7 +12,8 @@
 #include "board/Step.h"
 #include "board/Tile.h"
 #include "board/TileData.h"
-#include "platform/core/Json.h"
+#include "platform/core/Assert.h"
+#include "platform/core/JsonFwd.h"
 
 namespace quillmere {
 
@@ -115,15 +116,19 @@ public:
     int verticalSplitsCount() const;
     int CellCount() const { return static_cast<int>(tiles.size()); }
 
-    // ---- Cells (no bounds checks: an index outside the board is a caller error)
+    // ---- Cells (no bounds checks: an index outside the board is a caller
+    // error, stopped by the validation build)
     int GetTileIndex(int x, int y) const { return x * height + y; }
     int GetTileIndex(XY xy) const { return GetTileIndex(xy.x, xy.y); }
     XY GetTileXY(int index) const { return {index / height, index - (index / height) * height}; }
     Tile GetTile(int x, int y) const { return GetTile(GetTileIndex(x, y)); }
-    Tile GetTile(int index) const { return tiles[static_cast<std::size_t>(index)]->tile; }
+    Tile GetTile(int index) const { return GetTileData(index)->tile; }
     Tile GetTile(XY xy) const { return GetTile(GetTileIndex(xy)); }
     const TileRef& GetTileData(int x, int y) const { return GetTileData(GetTileIndex(x, y)); }
-    const TileRef& GetTileData(int index) const { return tiles[static_cast<std::size_t>(index)]; }
+    const TileRef& GetTileData(int index) const {
+        QUILLMERE_ASSERT(HasTile(index));
+        return tiles[static_cast<std::size_t>(index)];
+    }
     Level& SetTile(int index, Tile tile);
     Level& SetTile(int x, int y, Tile tile) { return SetTile(GetTileIndex(x, y), tile); }
     bool IsTile(int x, int y, Tile tile) const { return GetTile(x, y) == tile; }
@@ -247,7 +252,7 @@ public:
 
     // ---- Stored form
     std::string ToString() const;  // the compact JSON form
-    Json ToJson() const { return json::ToJson(*this); }
+    Json ToJson() const;
     // Reads a level tolerantly, without checking that it can be played.
     static Level ReadJson(const Json& j);
 
@@ -283,6 +288,11 @@ public:
         v("gemsCollected", self.gemsCollected, json::UnsetAsEmpty);
         v("undosTaken", self.undosTaken);
     }
+
+    // The validation build's self-check after every move: `tiles` holds
+    // width * height distinct cells, none null, and the goals are in gem
+    // order. Stops the program at the first broken invariant.
+    void CheckInvariants() const;
 
 private:
     void CopyFrom(const Level& other);

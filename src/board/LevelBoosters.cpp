@@ -31,6 +31,7 @@ Steps Level::Hammer(int index) {
     if (NoGemsOnBoard()) {
         for (auto& s : AddNextTile()) steps.push_back(std::move(s));
     }
+    if constexpr (QUILLMERE_VALIDATING) CheckInvariants();
     return steps;
 }
 
@@ -50,6 +51,7 @@ Steps Level::Zap(int index) {
     if (NoGemsOnBoard()) {
         for (auto& s : AddNextTile()) steps.push_back(std::move(s));
     }
+    if constexpr (QUILLMERE_VALIDATING) CheckInvariants();
     return steps;
 }
 
@@ -62,6 +64,7 @@ void Level::Shuffle() {
     } else {
         Reshuffle();
     }
+    if constexpr (QUILLMERE_VALIDATING) CheckInvariants();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "board/LevelCheck.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextAssets.h"
 

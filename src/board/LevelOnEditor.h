@@ -21,9 +21,12 @@ struct LevelSimulationData {
 };
 
 // A level as the level designer's tools keep it: the level and the figures
-// of its simulated plays.
-class LevelOnEditor : public Level {
+// of its simulated plays. It holds the level rather than deriving from it
+// (`Level` is a value type, not a base); the stored form is the level's
+// fields followed by the figures.
+class LevelOnEditor final {
 public:
+    Level level;
     bool runGameplayTest = false;
     float simulatedPassPercentage = 0;
     float simulatedAverageTotalSteps = 0;
@@ -35,19 +38,15 @@ public:
     std::vector<LevelSimulationData> simulationData;
 
     LevelOnEditor() = default;
-    LevelOnEditor(int w, int h) : Level(w, h) {}
-    explicit LevelOnEditor(const Level& level) : Level(level) {}
+    LevelOnEditor(int w, int h) : level(w, h) {}
+    explicit LevelOnEditor(const Level& designed) : level(designed) {}
 
-    LevelOnEditor& AddGoal(Tile tile, int goal) {
-        Level::AddGoal(tile, goal);
-        return *this;
-    }
     // New size, all Empty, keeping every cell that exists in both sizes.
     void Resize(int newWidth, int newHeight);
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {
-        Level::Fields(self, v);
+        Level::Fields(self.level, v);
         v("runGameplayTest", self.runGameplayTest);
         v("simulatedPassPercentage", self.simulatedPassPercentage);
         v("simulatedAverageTotalSteps", self.simulatedAverageTotalSteps);

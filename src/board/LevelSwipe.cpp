@@ -200,6 +200,7 @@ Steps& Level::ApplySteps(Steps& steps) {
         }
         if (step.score > 0) score = SaturatingAdd(score, step.score);
     }
+    QUILLMERE_ASSERT(stash.empty());
     if (!stash.empty()) Log::Error("Level stash not cleared on ApplySteps.");
     return steps;
 }
@@ -220,6 +221,7 @@ std::optional<Steps> Level::Step(Direction direction, bool addNextTile) {
     if (!AllGoalsCompleted() && addNextTile && HasEmptyTiles()) {
         for (auto& s : AddNextTile()) steps.push_back(std::move(s));
     }
+    if constexpr (QUILLMERE_VALIDATING) CheckInvariants();
     return steps;
 }
 

@@ -120,7 +120,7 @@ void Playback::PlayMoves(Level& level, std::span<const int> moves, PlaybackObser
     }
 }
 
-bool Playback::_ValidatePlayback(const Level* playedLevel, const Level* initialLevel) {
+bool Playback::CheckPlayback(const Level* playedLevel, const Level* initialLevel) {
     if (playedLevel == nullptr || initialLevel == nullptr) return false;
     if (playedLevel->width != initialLevel->width || playedLevel->height != initialLevel->height) return false;
     const auto replay = RunPlayback(*initialLevel, playedLevel->playback);
@@ -134,7 +134,7 @@ bool Playback::_ValidatePlayback(const Level* playedLevel, const Level* initialL
 }
 
 bool Playback::ValidatePlayback(const Level* playedLevel, const Level* initialLevel) {
-    const bool valid = _ValidatePlayback(playedLevel, initialLevel);
+    const bool valid = CheckPlayback(playedLevel, initialLevel);
     if (!valid) {
         std::optional<Level> replay;
         if (playedLevel != nullptr && initialLevel != nullptr) replay = RunPlayback(*initialLevel, playedLevel->playback);

@@ -70,7 +70,8 @@ public:
     // Whether the played level's recording replays to it; logs both levels
     // when it does not.
     static bool ValidatePlayback(const Level* playedLevel, const Level* initialLevel);
-    static bool _ValidatePlayback(const Level* playedLevel, const Level* initialLevel);
+    // The check itself, silent.
+    static bool CheckPlayback(const Level* playedLevel, const Level* initialLevel);
 };
 
 }  // namespace quillmere

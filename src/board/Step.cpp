@@ -1,5 +1,7 @@
 #include "board/Step.h"
 
+#include "platform/core/Json.h"
+
 namespace quillmere {
 
 Step Step::Move(TileRef tile, CellList route) {

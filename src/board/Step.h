@@ -5,7 +5,7 @@
 
 #include "board/CellList.h"
 #include "board/TileData.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace quillmere {
 

@@ -1,5 +1,6 @@
 #include "progress/GameData.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
 

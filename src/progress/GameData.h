@@ -11,7 +11,7 @@
 #include "board/Level.h"
 #include "board/Step.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "progress/Chest.h"
 #include "progress/ChestReward.h"
 #include "progress/Flower.h"

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "board/LevelCheck.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
 #include "progress/Flowers.h"

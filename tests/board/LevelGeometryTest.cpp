@@ -20,6 +20,25 @@ TEST(LevelGeometryTest, IndexesRunColumnByColumn) {
     EXPECT_EQ(level.GetDirectNeighbourToDirection(11, Direction::Down), -1);
 }
 
+// The validation build stops at a broken promise instead of reading past the
+// board or playing on with a cell shared by two places.
+TEST(LevelGeometryDeathTest, TheValidationBuildStopsAtCallerErrorsAndBrokenBoards) {
+    if (!QUILLMERE_VALIDATING) GTEST_SKIP() << "the checks run in the validation build";
+    Level level = Board({"12", "21"});
+    level.CheckInvariants();  // a sound board passes
+    EXPECT_DEATH((void)level.GetTile(4), "check failed: HasTile");
+    EXPECT_DEATH((void)level.GetTile(-1), "check failed: HasTile");
+    EXPECT_DEATH(level.SetTile(2, 2, Tile::Crystal), "check failed: HasTile");
+
+    Level shared = Board({"1.", ".."});
+    shared.tiles[3] = shared.tiles[2];  // the right column's two cells are one object
+    EXPECT_DEATH(shared.CheckInvariants(), "check failed: cells.insert");
+    EXPECT_DEATH((void)shared.Step(Direction::Down, false), "check failed: cells.insert");
+    Level missing = level;
+    missing.tiles.pop_back();
+    EXPECT_DEATH(missing.CheckInvariants(), "check failed: CellCount");
+}
+
 TEST(LevelGeometryTest, SplitsAndFencesStopTheirOwnSense) {
     Level level(3, 3);
     level.AddSplits({{0, Split::Direction::Horizontal}});

@@ -5,6 +5,7 @@
 #include "board/LevelData.h"
 #include "board/LevelOnEditor.h"
 #include "board/Playback.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace quillmere {
@@ -110,7 +111,7 @@ TEST(PlaybackTest, ValidationComparesScoreStepsAndKinds) {
               std::string::npos);
     EXPECT_FALSE(Playback::ValidatePlayback(nullptr, &design));
     Level wrongSize = Board({"1."});
-    EXPECT_FALSE(Playback::_ValidatePlayback(&wrongSize, &design));
+    EXPECT_FALSE(Playback::CheckPlayback(&wrongSize, &design));
 }
 
 TEST(PlaybackTest, StoredFormRoundTrips) {
@@ -240,13 +241,13 @@ TEST(PlaybackTest, LevelCheckFindsDesignFaults) {
 
 TEST(PlaybackTest, EditorRecords) {
     LevelOnEditor editor(3, 2);
-    editor.SetTile(0, 0, Tile::Crystal).SetTile(2, 1, Tile::Tri);
-    editor.AddGoal(Tile::Tri, 4).AddGoal(Tile::Crystal, 2);
+    editor.level.SetTile(0, 0, Tile::Crystal).SetTile(2, 1, Tile::Tri);
+    editor.level.AddGoal(Tile::Tri, 4).AddGoal(Tile::Crystal, 2);
     editor.Resize(2, 3);
-    EXPECT_EQ(editor.width, 2);
-    EXPECT_EQ(editor.CellCount(), 6);
-    EXPECT_EQ(editor.GetTile(0, 0), Tile::Crystal);
-    EXPECT_FALSE(editor.HasTiles(TileSet{Tile::Tri}));
+    EXPECT_EQ(editor.level.width, 2);
+    EXPECT_EQ(editor.level.CellCount(), 6);
+    EXPECT_EQ(editor.level.GetTile(0, 0), Tile::Crystal);
+    EXPECT_FALSE(editor.level.HasTiles(TileSet{Tile::Tri}));
     editor.simulatedPassPercentage = 55.5f;
     editor.simulationData.push_back({12, 300, {4, 1}});
 

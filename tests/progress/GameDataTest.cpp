@@ -1,6 +1,7 @@
 #include "progress/GameData.h"
 
 #include "ProgressFixture.h"
+#include "platform/core/Json.h"
 
 namespace quillmere::test {
 namespace {

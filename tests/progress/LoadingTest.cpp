@@ -1,5 +1,7 @@
 #include "ProgressFixture.h"
 
+#include "platform/core/Json.h"
+
 namespace quillmere::test {
 namespace {
 

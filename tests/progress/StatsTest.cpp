@@ -1,4 +1,5 @@
 #include "ProgressFixture.h"
+#include "platform/core/Json.h"
 #include "progress/Analytics.h"
 
 namespace quillmere::test {

@@ -9,6 +9,7 @@
 
 #include "ServerFixtures.h"
 #include "ServerProcess.h"
+#include "platform/core/Json.h"
 
 namespace quillmere::server {
 namespace {

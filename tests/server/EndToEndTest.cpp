@@ -9,6 +9,7 @@
 #include "platform/core/Files.h"
 #include "ServerFixtures.h"
 #include "ServerProcess.h"
+#include "platform/core/Json.h"
 
 namespace quillmere::server {
 namespace {

@@ -120,7 +120,7 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
     std::set<std::string> seen;
     for (int i = 0; i < n; ++i) {
         std::string fresh;
-        for (const auto& f : Features(levels[static_cast<std::size_t>(i)])) {
+        for (const auto& f : Features(levels[static_cast<std::size_t>(i)].level)) {
             if (seen.insert(f).second) fresh += (fresh.empty() ? "" : ", ") + f;
         }
         if (i == 0 || (i + 1) % 10 == 0) {

@@ -81,7 +81,7 @@ LevelOnEditor Simulate(const Level& level, const SimulationOptions& options) {
     if (options.progress) options.progress(plays, plays);
 
     LevelOnEditor simulated(level);
-    const std::size_t goals = simulated.goals.size();
+    const std::size_t goals = simulated.level.goals.size();
     simulated.simulatedAvgCollectedCounts.assign(goals, 0.0f);
     simulated.simulatedMaxCollectedCounts.assign(goals, 0);
     double totalSteps = 0, completedSteps = 0, totalScore = 0;

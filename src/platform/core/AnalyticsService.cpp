@@ -1,5 +1,6 @@
 #include "platform/core/AnalyticsService.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace quillmere {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace quillmere {
 

@@ -23,22 +23,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFwd.h"
+
 namespace quillmere {
-
-using Json = nlohmann::ordered_json;
-
 namespace json {
 
 template <class T>
 void Write(Json& out, const T& value);
 template <class T>
 void Read(const Json& in, T& value);
-
-// Marks an optional field whose unset value is written as the empty value of
-// its type ([] for a list, "" for a text) instead of null:
-//     v("gemsCollected", self.gemsCollected, json::UnsetAsEmpty);
-struct UnsetAsEmptyTag {};
-inline constexpr UnsetAsEmptyTag UnsetAsEmpty{};
 
 // Whether `in` is an integer that T can hold.
 template <class T>

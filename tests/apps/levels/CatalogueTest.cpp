@@ -54,9 +54,9 @@ TEST(Catalogue, EveryLevelHasItsFiguresAndAWinningRecording) {
         const Level& level = data->levels[i];
         const LevelOnEditor& figures = repository.levels[i];
         SCOPED_TRACE("level " + std::to_string(i + 1));
-        EXPECT_EQ(figures.width, level.width);
-        EXPECT_EQ(figures.height, level.height);
-        EXPECT_EQ(Level(figures).ToString(), level.ToString());
+        EXPECT_EQ(figures.level.width, level.width);
+        EXPECT_EQ(figures.level.height, level.height);
+        EXPECT_EQ(figures.level.ToString(), level.ToString());
         EXPECT_GE(figures.simulatedPassPercentage, 5.0f);
         EXPECT_LE(figures.simulatedPassPercentage, 100.0f);
         // Longer than this and a level turns into a chore.

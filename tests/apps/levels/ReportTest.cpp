@@ -6,6 +6,7 @@
 #include "ToolFixtures.h"
 #include "apps/levels/Report.h"
 #include "apps/levels/Simulate.h"
+#include "platform/core/Json.h"
 
 namespace quillmere::levels {
 namespace {

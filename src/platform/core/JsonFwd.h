@@ -1,0 +1,23 @@
+#pragma once
+
+// The JSON value type and the tags of the field lists, without the JSON
+// library itself: for headers that only declare stored records or functions
+// that take JSON. Their sources, and whoever reads or writes the records,
+// include platform/core/Json.h.
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace quillmere {
+
+using Json = nlohmann::ordered_json;
+
+namespace json {
+
+// Marks an optional field whose unset value is written as the empty value of
+// its type ([] for a list, "" for a text) instead of null:
+//     v("gemsCollected", self.gemsCollected, json::UnsetAsEmpty);
+struct UnsetAsEmptyTag {};
+inline constexpr UnsetAsEmptyTag UnsetAsEmpty{};
+
+}  // namespace json
+}  // namespace quillmere
