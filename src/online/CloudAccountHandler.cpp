@@ -38,11 +38,29 @@ void LogFailure(const char* what, const HttpResponse& response) {
 
 CloudAccountHandler::CloudAccountHandler(OnlineHost& host, Backend& backend, Providers providers)
     : host_(host), backend_(backend), providers_(std::move(providers)) {
+    backend_.auth().OnSessionRefused([this]() { SessionRefused(); });
     if (!backend_.auth().HasUser()) {
         LoginWithAnonomousUser(nullptr);
     } else if (IsSignedIn()) {
         AskToLoadGameFromCloudIfHigherLevel();
     }
+}
+
+CloudAccountHandler::~CloudAccountHandler() { backend_.auth().OnSessionRefused(nullptr); }
+
+void CloudAccountHandler::SessionRefused() {
+    const GameData& data = host_.Data();
+    if (!data.storeOrders.empty() || !data.unpostedAttempts.empty()) {
+        // Paid orders and unposted attempts belong to this account: it is not
+        // let go while they wait, and is asked for again later.
+        host_.Toast(SESSION_REFUSED_KEPT, 3.0f);
+        return;
+    }
+    backend_.auth().SetAside();
+    LoginWithAnonomousUser([this]() {
+        host_.UpdateViews();
+        host_.Toast(SESSION_REFUSED_NEW, 3.0f);
+    });
 }
 
 void CloudAccountHandler::Keep(WebRequest call) {

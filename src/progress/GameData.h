@@ -18,6 +18,7 @@
 #include "progress/FlowerInCollection.h"
 #include "progress/Stats.h"
 #include "progress/StoreOrder.h"
+#include "progress/TournamentAttempt.h"
 
 namespace quillmere {
 
@@ -92,6 +93,10 @@ public:
     std::vector<std::string> chosenFlowers;  // flower id by garden spot
     std::string nextFlowerGeneratedTimestamp;
     std::vector<StoreOrder> storeOrders;  // store orders still to settle, oldest first
+    // Finished tournament attempts still to post, oldest first; at most
+    // MAX_UNPOSTED_ATTEMPTS (the oldest goes first).
+    std::vector<TournamentAttempt> unpostedAttempts;
+    static constexpr std::size_t MAX_UNPOSTED_ATTEMPTS = 8;
     // Not stored: set when the store held a saved game that could not be read
     // at all at load; this run then never writes over it.
     bool saveBlocked = false;
@@ -196,6 +201,15 @@ public:
     bool ShowReturnToFailedLevelButton() const;
     bool MaxLevelReached() const { return CatalogueMaxLevel() < level; }
     void ClearTournament();
+    // The current level, a tournament board that has just ended, as an
+    // attempt to post; kept in `unpostedAttempts` (the caller saves).
+    const TournamentAttempt& KeepTournamentAttempt(const std::string& uid);
+    // The current tournament board as an attempt of `uid`, not kept.
+    TournamentAttempt CurrentTournamentAttempt(const std::string& uid) const {
+        return {currentLevel.tournamentId, uid, tournamentAttemps, currentLevel.score, currentLevel.playback};
+    }
+    // Takes the attempt out of `unpostedAttempts` once it is judged (the caller saves).
+    void AttemptPosted(TournamentAttempt attempt);
     bool HasCompletedTournamentReward(const std::string& tournamentId, int coins) const;
     void ClaimTournamentReward(const std::string& tournamentId, int coins);
 
@@ -240,6 +254,7 @@ public:
         v("chosenFlowers", self.chosenFlowers);
         v("nextFlowerGeneratedTimestamp", self.nextFlowerGeneratedTimestamp);
         v("storeOrders", self.storeOrders);
+        v("unpostedAttempts", self.unpostedAttempts);
     }
 };
 

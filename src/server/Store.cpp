@@ -156,7 +156,7 @@ bool Store::SaveRefreshToken(const std::string& uid, const std::string& tokenHas
 }
 
 Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, const std::string& newHash, std::int64_t now,
-                                              std::int64_t newExpiresAt) {
+                                              std::int64_t newExpiresAt, std::int64_t graceMs) {
     std::string failure;
     Stored<std::string> answer = Answer<std::string>(StoreStatus::NotFound, "refresh token not accepted");
     const bool ok = db_.Transaction(
@@ -176,8 +176,23 @@ Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, cons
                     return false;
                 }
                 if (!old.rows.empty() && !old.rows[0].IsNull(1)) {
+                    const std::string uid = old.rows[0].Text(0);
+                    if (now - old.rows[0].Int(1) <= graceMs) {
+                        // Asked again soon: the same successor, if it was never used.
+                        auto successor = c.Exec(
+                            "SELECT uid FROM refresh_tokens WHERE token_hash = ? AND revoked_at IS NULL AND expires_at > ?",
+                            {newHash, now});
+                        if (!successor) {
+                            failure = successor.error;
+                            return false;
+                        }
+                        if (!successor.rows.empty() && successor.rows[0].Text(0) == uid) {
+                            answer = Value(uid);
+                            return true;
+                        }
+                    }
                     auto all = c.Exec("UPDATE refresh_tokens SET revoked_at = ? WHERE uid = ? AND revoked_at IS NULL",
-                                      {now, old.rows[0].Text(0)});
+                                      {now, uid});
                     if (!all) {
                         failure = all.error;
                         return false;

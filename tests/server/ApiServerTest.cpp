@@ -173,7 +173,15 @@ TEST_P(ApiServerTest, RefusedTokensNeverReachTheData) {
     const Account again{a.uid, Body(refreshed)["idToken"], Body(refreshed)["refreshToken"]};
     EXPECT_EQ(Body(refreshed)["uid"], a.uid);
     EXPECT_EQ(client->Get(path.c_str(), Bearer(again.idToken))->status, 404);  // signed in; no document yet
+    // Asked again soon (the answer was lost), the same new token comes back.
+    auto repeated = client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json");
+    ASSERT_EQ(repeated->status, 200) << repeated->body;
+    EXPECT_EQ(Body(repeated)["refreshToken"], again.refreshToken);
+    // Long after, the spent token is refused and takes the account's session with it.
+    clock.Advance(601 * 1000);
     EXPECT_EQ(client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json")->status,
+              401);
+    EXPECT_EQ(client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", again.refreshToken}}), "application/json")->status,
               401);
 }
 
