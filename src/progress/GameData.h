@@ -129,6 +129,8 @@ public:
     void SetDefaultNameIfNoName();
     void MigrateFromPreviousGameplayVersions();
     // Why a stored text cannot be a saved game; std::nullopt when it can.
+    // False for a "gameplayVersion" no game writes (negative, or not a whole number).
+    static bool GameplayVersionReadable(std::string_view text);
     static std::optional<std::string> CheckSavedGame(std::string_view text);
     // Why a saved game's text cannot be taken in as the player's record, one
     // reason a line; empty when it can. Stricter than loading, which makes

@@ -46,6 +46,14 @@ void GameData::MigrateFromPreviousGameplayVersions() {
     Save();
 }
 
+bool GameData::GameplayVersionReadable(std::string_view text) {
+    const auto j = json::Parse(text);
+    if (!j || !j->is_object()) return false;
+    // Absent in the oldest records: version 0.
+    const auto version = j->find("gameplayVersion");
+    return version == j->end() || (json::HoldsInteger<int>(*version) && version->get<int>() >= 0);
+}
+
 std::optional<std::string> GameData::CheckSavedGame(std::string_view text) {
     std::string error;
     const auto j = json::Parse(text, &error);
@@ -62,6 +70,7 @@ std::vector<std::string> GameData::ImportProblems(std::string_view text) {
     if (const auto problem = CheckSavedGame(text)) return {*problem};
     const Json j = *json::Parse(text);
     std::vector<std::string> problems = json::FormProblems<GameData>(j);
+    if (!GameplayVersionReadable(text)) problems.push_back("gameplayVersion is not a version (a whole number, 0 or more)");
     const GameData data = FromJson(j);
     if (data.coins < 0) problems.push_back("coins is negative (" + std::to_string(data.coins) + ")");
     for (std::size_t b = 0; b < data.boosters.size(); ++b) {
@@ -137,7 +146,7 @@ GameData GameData::LoadSavedData(LoadReport* report) {
         r.message = "Your saved game cannot be read right now. Progress made in this session will not be saved.";
         return data;
     }
-    if (generations.empty() || generations.front().value.empty()) {
+    if (generations.empty()) {
         r.newGame = true;
         if (!store.setAside().empty()) r.message = "Your saved game could not be read. A new game was started.";
         return NewGame();
@@ -145,7 +154,14 @@ GameData GameData::LoadSavedData(LoadReport* report) {
 
     const SettingsStore::Generation* chosen = nullptr;
     for (const auto& generation : generations) {
-        if (generation.value.empty()) continue;
+        if (generation.value.empty()) {
+            // Nothing the game writes: skipped (and noted), so that the
+            // generation before it, and not a new game, is what loads.
+            Log::Error("Saved game (generation " + std::to_string(generation.number) + ") is empty; it is skipped");
+            store.Keep(SAVED_GAME_KEY, generation.value, "empty");
+            r.damagedGenerations += 1;
+            continue;
+        }
         if (const auto problem = CheckSavedGame(generation.value)) {
             // The damaged text is set aside for good: a later save must not
             // push the only copy of the player's progress out of the store.
@@ -162,9 +178,19 @@ GameData GameData::LoadSavedData(LoadReport* report) {
         r.message = "Your saved game could not be read. A new game was started.";
         return NewGame();
     }
+    const bool unreadableVersion = !GameplayVersionReadable(chosen->value);
     if (r.damagedGenerations > 0) r.message = "Your latest progress could not be read. An earlier save was loaded.";
 
     GameData data = FromJson(std::string_view(chosen->value));
+    if (unreadableVersion) {
+        // No game writes such a version, so the record's fields cannot be
+        // dated: migrating it as version 0 would start the garden over.
+        // It is taken as this version, and the text is kept as it was.
+        Log::Warning("Saved game's gameplayVersion cannot be read; it is taken as " + std::to_string(GAMEPLAY_VERSION) +
+                     " and nothing is migrated");
+        store.Keep(SAVED_GAME_KEY, chosen->value, "unreadable gameplay version");
+        data.gameplayVersion = GAMEPLAY_VERSION;
+    }
     if (data.gameplayVersion > GAMEPLAY_VERSION) {
         // Written by a newer game: used as it is, and its full text is kept,
         // since this game does not know (and will not write back) its new fields.
