@@ -61,7 +61,7 @@ public:
     // Refresh attempts made at once for one id token request when the back end
     // does not answer: a lost answer is asked again while the spent token's
     // grace at the back end lasts, and gives the same new token.
-    static constexpr int REFRESH_TRIES = 3;
+    static constexpr int REFRESH_TRIES = 2;
     // A refused session is asked for again no sooner than this.
     static constexpr std::chrono::seconds REFUSED_RETRY{60};
 

@@ -139,6 +139,19 @@ TEST_P(ApiServerTest, DocumentsBelongToTheirOwnerOnly) {
     EXPECT_EQ(client->Get(pathA.c_str())->status, 401);
     EXPECT_EQ(Body(client->Get(pathA.c_str(), Bearer(a.idToken)))["name"], "Ann");
 
+    // Only values play can reach are stored (and so ranked); the document stays as it was.
+    for (const char* outOfRange : {R"({"level":9223372036854775807})", R"({"level":18446744073709551615})",
+                                   R"({"level":-5})", R"({"level":0})", R"({"level":2147483647})",
+                                   R"({"game":"{\"level\":3,\"coins\":-50}"})",
+                                   R"({"game":"{\"level\":3,\"coins\":9223372036854775807}"})",
+                                   R"({"game":"{\"level\":3,\"freeSkipNights\":2000000000}"})"}) {
+        auto refused = client->Patch(pathA.c_str(), Bearer(a.idToken), outOfRange, "application/json");
+        EXPECT_EQ(refused->status, 400) << outOfRange << " " << refused->body;
+    }
+    EXPECT_EQ(Body(client->Get(pathA.c_str(), Bearer(a.idToken)))["level"], 31);
+    EXPECT_EQ(client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"game":"{\"level\":3,\"coins\":50}"})",
+                            "application/json")->status, 200);
+
     // Server-owned fields, malformed bodies.
     EXPECT_EQ(client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"id":"x"})", "application/json")->status, 400);
     auto broken = client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"level":)", "application/json");
