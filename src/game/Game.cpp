@@ -77,6 +77,7 @@ void Game::OnlineServicesInitialized(bool ok, const std::string& error) {
         return;
     }
     inAppPurchases->Initialize();
+    PostKeptTournamentAttempts();
     RewardedAdService::InitializationListener listener;
     listener.completed = []() { Log::Info("Advertisement service initialised."); };
     listener.failed = [](const std::string& kind, const std::string& message) {
@@ -85,6 +86,22 @@ void Game::OnlineServicesInitialized(bool ok, const std::string& error) {
         Log::Error(message);
     };
     rewardedAds->Initialize(ADS_GAME_ID, false, listener);
+}
+
+void Game::PostKeptTournamentAttempts() {
+    // The attempt on the board right now is the results screen's to post.
+    const TournamentAttempt onBoard = data.CurrentTournamentAttempt(account->currentId());
+    for (const TournamentAttempt& attempt : data.unpostedAttempts) {
+        if (currentLevel().ended && attempt == onBoard) continue;
+        keptAttemptPosts_.push_back(webApi->PostTournamentAttempt(
+            data, attempt, [this, attempt](std::optional<TournamentResultsFromApi> answer) {
+                if (!answer) return;  // kept for the next start
+                Log::Info("A kept tournament attempt was posted: " +
+                          std::string(answer->accepted ? "accepted" : "not accepted"));
+                data.AttemptPosted(attempt);
+                data.Save();
+            }));
+    }
 }
 
 void Game::Start() { StartUpPhaseTwo(); }
@@ -246,6 +263,9 @@ void Game::CheckIfLevelIsCompletedOrFailed(float delay) {
     Level& level = currentLevel();
     if (level.isTournament() && level.Failed()) {
         level.ended = true;
+        // Kept in the same save that ends it, the attempt is posted even if
+        // the results screen never gets an answer (see PostKeptTournamentAttempts).
+        data.KeepTournamentAttempt(account->currentId());
         data.Save();
         ShowTournamentResults(delay * 1.5f);
     } else if (level.AllGoalsCompleted()) {

@@ -163,6 +163,10 @@ private:
     void StartUpPhaseOne();
     void StartUpPhaseTwo();
     void OnlineServicesInitialized(bool ok, const std::string& error);
+    // Posts the saved game's `unpostedAttempts` (attempts whose results
+    // screen got no verdict, in an earlier run or this one); each leaves the
+    // list once the back end has judged it.
+    void PostKeptTournamentAttempts();
     void CheckIfThereIsFlowersToWakeUp();
     void FirstFlowerAsleepCheck();
     void ChestFinished(const Chest& chest, const Action& onComplete);
@@ -178,6 +182,7 @@ private:
     platform::Routine PlayTimeCounter();
 
     bool phaseTwoDone_ = false;
+    std::vector<WebRequest> keptAttemptPosts_;
     View focusView_ = View::None;  // the view the focus ring is in
 };
 

@@ -38,11 +38,12 @@ public:
     WebRequest Get(const std::string& URL, std::function<void(std::optional<T>)> onComplete) {
         return backend_.requests().Start(HttpRequest{"GET", URL, {}, {}}, Parsed<T>(URL, std::move(onComplete)));
     }
-    // Sent with the player's id token when there is one.
+    // Sent with the player's id token; without one (no user, or a session
+    // the back end refused) it fails before it is sent: nothing is answered.
     template <class T>
     WebRequest Post(const std::string& URL, const Form& parameters, std::function<void(std::optional<T>)> onComplete) {
         HttpRequest request{"POST", URL, {{"Content-Type", "application/x-www-form-urlencoded"}}, EncodeForm(parameters)};
-        return backend_.Send(std::move(request), Parsed<T>(URL, std::move(onComplete)));
+        return backend_.Send(std::move(request), Parsed<T>(URL, std::move(onComplete)), true);
     }
 
     // "a=1&b=x%20y": every byte but letters, digits and "-._~" percent-encoded.
@@ -65,8 +66,16 @@ private:
                 onComplete(std::nullopt);
                 return;
             }
+            if constexpr (requires { T::IsAnswer(response.status, *j); }) {
+                if (!T::IsAnswer(response.status, *j)) {
+                    Log::Warning("The answer of " + URL + " (" + response.Describe() + ") is not a ranking.");
+                    onComplete(std::nullopt);
+                    return;
+                }
+            }
             T record;
             json::Read(*j, record);
+            if constexpr (requires { record.status = response.status; }) record.status = response.status;
             onComplete(std::move(record));
         };
     }

@@ -41,6 +41,14 @@ bool WritePrivateFile(const std::filesystem::path& path, const std::string& text
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (ok) {
+        // The rename itself is durable only once the folder is written.
+        const int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ok = ::fsync(dir) == 0;
+            ::close(dir);
+        }
+    }
     if (!ok) {
         *error = path.string() + ": cannot be written";
         std::remove(temporary.c_str());
@@ -86,7 +94,18 @@ bool Authentication::SaveAccount() const {
     return false;
 }
 
+void Authentication::SetAside() {
+    if (!HasUser()) return;
+    std::error_code ec;
+    std::filesystem::rename(folder_ / ACCOUNT_FILE, folder_ / REFUSED_ACCOUNT_FILE, ec);
+    if (ec) Log::Warning("The refused account's file could not be kept aside: " + ec.message());
+    Log::Info("The refused account " + account_.uid + " is set aside.");
+    Forget();
+    AnswerWaiters();
+}
+
 void Authentication::Forget() {
+    refused_ = false;
     account_ = {};
     idToken_.clear();
     refreshRequest_.Stop();
@@ -107,8 +126,11 @@ bool Authentication::TakeSession(const HttpResponse& response, const std::string
     account_ = std::move(account);
     idToken_ = std::move(idToken);
     idTokenUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(expiresIn->get<std::int64_t>());
-    // The spent refresh token is dead at the back end: the new one is kept at once.
-    SaveAccount();
+    refused_ = false;
+    // The spent refresh token is dead at the back end: the new one is on disk
+    // (synced) before any request uses the session. Should that fail, the
+    // back end answers the old token again with this one for a while.
+    if (!SaveAccount()) Log::Error("The new session is used unsaved; the next start may have to ask for it again.");
     return true;
 }
 
@@ -151,10 +173,12 @@ WebRequest Authentication::SignInWithProvider(std::string provider, const std::s
 WebRequest Authentication::GetIdToken(std::function<void(std::optional<std::string> token)> done) {
     WebRequest call = WebRequest::New();
     auto state = call.state();
-    const bool fresh = !idToken_.empty() && std::chrono::steady_clock::now() + RENEW_BEFORE < idTokenUntil_;
-    if (!signInRequest_.Running() && (!HasUser() || fresh)) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool fresh = !idToken_.empty() && now + RENEW_BEFORE < idTokenUntil_;
+    const bool waitForRetry = refused_ && now < refusedAt_ + REFUSED_RETRY;
+    if (!signInRequest_.Running() && (!HasUser() || fresh || waitForRetry)) {
         std::optional<std::string> token;
-        if (HasUser()) token = idToken_;
+        if (HasUser() && fresh) token = idToken_;
         requests_.Post([state, done, token]() {
             if (WebRequest::Finish(*state)) done(token);
         });
@@ -165,19 +189,33 @@ WebRequest Authentication::GetIdToken(std::function<void(std::optional<std::stri
     return call;
 }
 
-void Authentication::Refresh() {
-    refreshRequest_ = requests_.Start(JsonPost(server_ + "/v1/accounts/refresh", Json{{"refreshToken", account_.refreshToken}}), [this](const HttpResponse& response) {
+void Authentication::Refresh(int triesLeft, bool refusedOnce) {
+    refreshRequest_ = requests_.Start(JsonPost(server_ + "/v1/accounts/refresh", Json{{"refreshToken", account_.refreshToken}}), [this, triesLeft, refusedOnce](const HttpResponse& response) {
         if (response.Ok() && TakeSession(response, account_.provider)) {
             AnswerWaiters();
             return;
         }
         if (response.completed && response.status == 401) {
-            // The back end no longer knows this session (revoked or spent twice).
-            Log::Error("The session was refused, so the account is forgotten: " + response.Describe());
-            Forget();
-        } else {
-            Log::Warning("Could not refresh the session: " + response.Describe());
+            // Asked once more before it counts: a refusal is never taken from one answer.
+            if (!refusedOnce) return Refresh(triesLeft, true);
+            // The back end no longer knows this session (revoked, or spent
+            // long ago, as by a data folder restored from a copy). The
+            // account stays: its orders and attempts are still its own.
+            Log::Error("The session was refused; the account " + account_.uid + " is kept: " + response.Describe());
+            refused_ = true;
+            refusedAt_ = std::chrono::steady_clock::now();
+            idToken_.clear();
+            AnswerWaiters();
+            if (onRefused_) onRefused_();
+            return;
         }
+        if ((!response.completed || response.status >= 500) && triesLeft > 1) {
+            // The answer may be lost after the back end spent the token: asking
+            // again at once gives the same new token.
+            Log::Warning("Could not refresh the session, asking again: " + response.Describe());
+            return Refresh(triesLeft - 1, refusedOnce);
+        }
+        Log::Warning("Could not refresh the session: " + response.Describe());
         AnswerWaiters();
     });
 }

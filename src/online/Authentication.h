@@ -48,6 +48,23 @@ public:
     // Revokes the refresh token at the back end (not awaited) and forgets the account.
     void SignOut();
 
+    // True once the back end has refused this account's session twice in a
+    // row. The account is kept (its uid still owns orders and attempts): a
+    // later id token request asks again, and only SetAside() lets it go.
+    bool SessionRefused() const { return refused_; }
+    // Runs on the game's thread each time the session is refused.
+    void OnSessionRefused(std::function<void()> onRefused) { onRefused_ = std::move(onRefused); }
+    // Keeps the refused account's file as "account-refused.json" and forgets
+    // the account, so that a new one can be made.
+    void SetAside();
+    static constexpr const char* REFUSED_ACCOUNT_FILE = "account-refused.json";
+    // Refresh attempts made at once for one id token request when the back end
+    // does not answer: a lost answer is asked again while the spent token's
+    // grace at the back end lasts, and gives the same new token.
+    static constexpr int REFRESH_TRIES = 2;
+    // A refused session is asked for again no sooner than this.
+    static constexpr std::chrono::seconds REFUSED_RETRY{60};
+
 private:
     struct Account {
         std::string uid;
@@ -63,7 +80,7 @@ private:
     bool TakeSession(const HttpResponse& response, const std::string& provider);
     WebRequest StartSession(const std::string& path, const Json& body, const std::string& provider,
                             std::function<void(bool ok)> done);
-    void Refresh();
+    void Refresh(int triesLeft = REFRESH_TRIES, bool refusedOnce = false);
     void AnswerWaiters();
     void Forget();
     bool SaveAccount() const;
@@ -78,6 +95,9 @@ private:
     WebRequest signInRequest_;  // a sign-up or sign-in under way
     WebRequest refreshRequest_;
     std::vector<Waiter> waiters_;  // for an id token once the session request ends
+    bool refused_ = false;
+    std::chrono::steady_clock::time_point refusedAt_{};
+    std::function<void()> onRefused_;
 };
 
 }  // namespace quillmere

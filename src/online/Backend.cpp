@@ -6,10 +6,15 @@
 
 namespace quillmere {
 
-WebRequest Backend::Send(HttpRequest request, std::function<void(const HttpResponse& response)> done) {
+WebRequest Backend::Send(HttpRequest request, std::function<void(const HttpResponse& response)> done, bool signedOnly) {
     WebRequest call = WebRequest::New();
     WebRequest::Chain(*call.state(), auth_.GetIdToken([&requests = requests_, state = call.state(), request = std::move(request),
-                                                       done = std::move(done)](std::optional<std::string> token) mutable {
+                                                       done = std::move(done), signedOnly](std::optional<std::string> token) mutable {
+        if (!token && signedOnly) {
+            Log::Warning("Not sent to " + request.url + ": there is no signed-in user.");
+            if (WebRequest::Finish(*state) && done) done(HttpResponse{false, 0, {}, NOT_SIGNED_IN});
+            return;
+        }
         if (token) request.headers.emplace_back("Authorization", "Bearer " + *token);
         WebRequest::Chain(*state, requests.Start(std::move(request), [state, done](const HttpResponse& response) {
             if (WebRequest::Finish(*state) && done) done(response);

@@ -11,12 +11,15 @@
 namespace quillmere {
 namespace {
 
-// A "restore" number as the game takes it: null and anything but a number give 0.
-int ToInt32(const Json& value) {
-    if (!value.is_number()) return 0;
-    const double n = value.get<double>();
-    return static_cast<int>(std::clamp(n, static_cast<double>(std::numeric_limits<int>::min()),
-                                       static_cast<double>(std::numeric_limits<int>::max())));
+// A "restore" number as the game takes it: null gives 0 (nothing granted);
+// a number outside the saved game's ranges is refused (logged) and gives 0.
+int GrantedNumber(const Json& value, const std::string& key) {
+    if (value.is_null() || (value.is_number() && value.get<double>() <= 0)) return 0;
+    if (const auto problem = GameData::GrantProblem(value)) {
+        Log::Error("The restored \"" + key + "\" was refused: " + *problem);
+        return 0;
+    }
+    return value.get<int>();
 }
 
 // A saved game from the back end, taken only when it could be the player's
@@ -38,11 +41,29 @@ void LogFailure(const char* what, const HttpResponse& response) {
 
 CloudAccountHandler::CloudAccountHandler(OnlineHost& host, Backend& backend, Providers providers)
     : host_(host), backend_(backend), providers_(std::move(providers)) {
+    backend_.auth().OnSessionRefused([this]() { SessionRefused(); });
     if (!backend_.auth().HasUser()) {
         LoginWithAnonomousUser(nullptr);
     } else if (IsSignedIn()) {
         AskToLoadGameFromCloudIfHigherLevel();
     }
+}
+
+CloudAccountHandler::~CloudAccountHandler() { backend_.auth().OnSessionRefused(nullptr); }
+
+void CloudAccountHandler::SessionRefused() {
+    const GameData& data = host_.Data();
+    if (!data.storeOrders.empty() || !data.unpostedAttempts.empty()) {
+        // Paid orders and unposted attempts belong to this account: it is not
+        // let go while they wait, and is asked for again later.
+        host_.Toast(SESSION_REFUSED_KEPT, 3.0f);
+        return;
+    }
+    backend_.auth().SetAside();
+    LoginWithAnonomousUser([this]() {
+        host_.UpdateViews();
+        host_.Toast(SESSION_REFUSED_NEW, 3.0f);
+    });
 }
 
 void CloudAccountHandler::Keep(WebRequest call) {
@@ -126,15 +147,15 @@ void CloudAccountHandler::RestoreDataFromServer(const std::string& key) {
             restored->Save();
             host_.ReloadScene();
         } else if (key == "coins") {
-            const int n = ToInt32(*result);
+            const int n = GrantedNumber(*result, key);
             if (n <= 0) return;
             data.AddCoins(n);
             data.Save();
             host_.AnimatePurchase(n, 0, [&host = host_, n]() { host.Toast(std::to_string(n) + " coins added!", 2.0f); });
         } else if (key == "freeNightSkips") {
-            const int n = ToInt32(*result);
+            const int n = GrantedNumber(*result, key);
             if (n <= 0) return;
-            data.freeSkipNights += n;
+            data.AddFreeSkipNights(n);
             data.Save();
             host_.Toast(std::to_string(n) + " free night skips added!", 2.0f);
         }

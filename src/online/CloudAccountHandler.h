@@ -30,6 +30,15 @@ public:
     // Signs up anonymously when there is no account yet; a provider account
     // checks for a cloud game that is further ahead.
     CloudAccountHandler(OnlineHost& host, Backend& backend, Providers providers);
+    ~CloudAccountHandler() override;
+
+    // Shown when the back end refuses the session: while the account still
+    // has orders or tournament attempts open it is kept, otherwise it is set
+    // aside and a new anonymous one is made.
+    static constexpr const char* SESSION_REFUSED_KEPT =
+        "The server did not accept this device's session. Your account and its orders are kept; online play waits.";
+    static constexpr const char* SESSION_REFUSED_NEW =
+        "The server did not accept this device's session, so a new account was made.";
 
     bool IsSignedIn() const override;
     std::string currentId() const override { return backend_.auth().currentId(); }
@@ -45,6 +54,7 @@ public:
     void SuccessfullySignedIn();
 
 private:
+    void SessionRefused();
     void LoginWithProvider(const std::string& provider, const ProviderSettings& settings, const std::string& label);
     std::string DocumentPath() const { return "/v1/users/" + currentId(); }
     void Keep(WebRequest call);

@@ -10,6 +10,7 @@
 #include "online/WebApiRecords.h"
 #include "online/WebRequest.h"
 #include "progress/InAppPurchase.h"
+#include "progress/TournamentAttempt.h"
 
 namespace quillmere {
 
@@ -70,6 +71,14 @@ public:
     // with the tournament's ranking.
     virtual WebRequest PostTournamentResults(const GameData& data,
                                              std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) = 0;
+    // Posts a kept attempt (with the player's name, avatar and level from
+    // `data`); an attempt of another account than the current one is not
+    // sent and answers nothing. Without a back end nothing is answered.
+    virtual WebRequest PostTournamentAttempt(const GameData& /*data*/, const TournamentAttempt& /*attempt*/,
+                                             std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) {
+        onAnswer(std::nullopt);
+        return {};
+    }
 };
 
 // The in-app store of coin packs.

@@ -108,11 +108,12 @@ void TestStoreInAppPurchases::Order(const InAppPurchaseData& product, std::funct
             return;
         }
         GameData& data = host_.Data();
-        data.storeOrders.push_back({id, false});
+        const StoreOrder entry{id, false, backend_.auth().currentId()};
+        data.storeOrders.push_back(entry);
         if (!data.Save()) {
             // Unrecorded, a payment could not be settled after a stop: it is not made.
             Log::Error("Could not save the store order " + id + "; it is cancelled.");
-            std::erase(data.storeOrders, StoreOrder{id, false});
+            std::erase(data.storeOrders, entry);
             Cancel(id);
             onDone(false);
             return;
@@ -159,6 +160,13 @@ void TestStoreInAppPurchases::Settle(const std::string& orderId, std::function<v
     if (!done) done = [](bool) {};
     const StoreOrder* entry = Entry(orderId);
     if (entry == nullptr) {
+        done(false);
+        return;
+    }
+    if (!entry->uid.empty() && entry->uid != backend_.auth().currentId()) {
+        // Under this account the back end would not know it (404) and the
+        // entry would be dropped: it waits for its own account to be back.
+        Log::Warning("The store order " + orderId + " belongs to the account " + entry->uid + "; it waits for that account.");
         done(false);
         return;
     }

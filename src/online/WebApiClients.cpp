@@ -32,17 +32,20 @@ WebRequest WebApiClient::GetLeaderboard(std::function<void(std::optional<Leaderb
 }
 
 API::Form WebApiClient::TournamentResultsForm(const GameData& data) const {
-    const Level& attempt = data.currentLevel;
+    return TournamentResultsForm(data, data.CurrentTournamentAttempt(backend_.auth().currentId()));
+}
+
+API::Form WebApiClient::TournamentResultsForm(const GameData& data, const TournamentAttempt& attempt) {
     std::string playback;
     for (const int entry : attempt.playback) {
         if (!playback.empty()) playback += ',';
         playback += std::to_string(entry);
     }
-    return {{"uid", backend_.auth().currentId()},
+    return {{"uid", attempt.uid},
             {"name", data.name},
             {"avatar", std::to_string(data.avatar)},
             {"level", std::to_string(data.level)},
-            {"tournamentAttemps", std::to_string(data.tournamentAttemps)},
+            {"tournamentAttemps", std::to_string(attempt.attempt)},
             {"tournamentId", attempt.tournamentId},
             {"score", std::to_string(attempt.score)},
             {"playback", playback}};
@@ -50,8 +53,21 @@ API::Form WebApiClient::TournamentResultsForm(const GameData& data) const {
 
 WebRequest WebApiClient::PostTournamentResults(const GameData& data,
                                                std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) {
+    return PostTournamentAttempt(data, data.CurrentTournamentAttempt(backend_.auth().currentId()), std::move(onAnswer));
+}
+
+WebRequest WebApiClient::PostTournamentAttempt(const GameData& data, const TournamentAttempt& attempt,
+                                               std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) {
+    TournamentAttempt sent = attempt;
+    if (sent.uid.empty()) sent.uid = backend_.auth().currentId();  // played before there was an account
+    if (sent.uid != backend_.auth().currentId()) {
+        // Posted by another account it would be refused, and so lost.
+        Log::Warning("The tournament attempt of the account \"" + sent.uid + "\" waits for that account.");
+        onAnswer(std::nullopt);
+        return {};
+    }
     return api_.Post<TournamentResultsFromApi>(
-        api_.tournamentResultsURL, TournamentResultsForm(data),
+        api_.tournamentResultsURL, TournamentResultsForm(data, sent),
         [onAnswer = std::move(onAnswer)](std::optional<TournamentResultsFromApi> answer) {
             if (answer) {
                 for (auto& result : answer->results) result.name = OutsideText::Clean(result.name, MAX_SHOWN_NAME);

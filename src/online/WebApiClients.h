@@ -30,8 +30,11 @@ public:
     WebRequest GetLeaderboard(std::function<void(std::optional<LeaderboardFromApi>)> onAnswer) override;
     WebRequest PostTournamentResults(const GameData& data,
                                      std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) override;
+    WebRequest PostTournamentAttempt(const GameData& data, const TournamentAttempt& attempt,
+                                     std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) override;
     // The results form, in the order the back end reads it.
     API::Form TournamentResultsForm(const GameData& data) const;
+    static API::Form TournamentResultsForm(const GameData& data, const TournamentAttempt& attempt);
 
 private:
     Backend& backend_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/Level.h"
+#include "platform/core/Json.h"
 
 namespace quillmere {
 
@@ -78,6 +79,17 @@ struct TournamentResultsFromApi {
     // for the log.
     bool accepted = true;
     std::string error;
+    // Not in the JSON: the answer's HTTP status. 409 says the tournament is
+    // closed; 422 that this attempt was judged and not accepted.
+    int status = 0;
+
+    // Only a ranking answers a post: an error body (no "results" list, or a
+    // status other than a verdict's) is never read as one.
+    static bool IsAnswer(int httpStatus, const Json& body) {
+        const auto results = body.find("results");
+        return (httpStatus == 200 || httpStatus == 409 || httpStatus == 422) && results != body.end() && results->is_array();
+    }
+    bool TournamentClosed() const { return status == 409; }
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {

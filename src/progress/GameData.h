@@ -18,6 +18,7 @@
 #include "progress/FlowerInCollection.h"
 #include "progress/Stats.h"
 #include "progress/StoreOrder.h"
+#include "progress/TournamentAttempt.h"
 
 namespace quillmere {
 
@@ -58,6 +59,11 @@ public:
     // Stored values of the saved game kept as generations (the newest first);
     // loading falls back to an older one when the newest cannot be read.
     static constexpr int SAVED_GAME_GENERATIONS = 3;
+    // The highest coin balance, free night skips and booster count: totals
+    // stop there (adding more leaves them at it) and records beyond it are refused.
+    static constexpr int MAX_TOTAL = 1'000'000'000;
+    // The most a chest may hold (the game's own chests hold far less).
+    static constexpr int MAX_CHEST_REWARD = 100'000;
 
     // ---- Stored fields, in the order of the JSON keys
     std::string name;
@@ -92,6 +98,10 @@ public:
     std::vector<std::string> chosenFlowers;  // flower id by garden spot
     std::string nextFlowerGeneratedTimestamp;
     std::vector<StoreOrder> storeOrders;  // store orders still to settle, oldest first
+    // Finished tournament attempts still to post, oldest first; at most
+    // MAX_UNPOSTED_ATTEMPTS (the oldest goes first).
+    std::vector<TournamentAttempt> unpostedAttempts;
+    static constexpr std::size_t MAX_UNPOSTED_ATTEMPTS = 8;
     // Not stored: set when the store held a saved game that could not be read
     // at all at load; this run then never writes over it.
     bool saveBlocked = false;
@@ -123,8 +133,21 @@ public:
     void InitializeDefaults();
     void SetDefaultNameIfNoName();
     void MigrateFromPreviousGameplayVersions();
+    // False for a "gameplayVersion" no game writes (negative, or not a whole number).
+    static bool GameplayVersionReadable(std::string_view text);
     // Why a stored text cannot be a saved game; std::nullopt when it can.
     static std::optional<std::string> CheckSavedGame(std::string_view text);
+    // The ranges the game's own play can reach, one rule for every door a
+    // record comes in by (import, `quillmere-save check`, restore answers,
+    // the back end's "users" documents): "level" 1 up to one past the
+    // catalogue's last level (any level from 1 while no catalogue is known);
+    // "coins", "freeSkipNights" and each of "boosters" 0 to MAX_TOTAL;
+    // "unopenedChest"'s "count" 0 to MAX_CHEST_REWARD. A field that is absent
+    // is not checked. One reason a line; empty when all hold.
+    static std::vector<std::string> RangeProblems(const Json& record);
+    // Why a number granted from outside (a "restore" answer) cannot be
+    // added: it must be 1 to MAX_TOTAL.
+    static std::optional<std::string> GrantProblem(const Json& number);
     // Why a saved game's text cannot be taken in as the player's record, one
     // reason a line; empty when it can. Stricter than loading, which makes
     // the best of whatever is stored: a value of the wrong form, a negative
@@ -133,7 +156,10 @@ public:
     static std::vector<std::string> ImportProblems(std::string_view text);
 
     // ---- Coins and boosters
+    // Totals grow to MAX_TOTAL at most: what would go beyond is not added.
+    static int SaturatingAdd(int total, int amount);
     void AddCoins(int amount);
+    void AddFreeSkipNights(int amount);
     void UseCoins(int amount);
     bool EnoughCoins(int amount) const { return coins >= amount; }
     int BoosterCount(Booster booster) const;
@@ -196,6 +222,15 @@ public:
     bool ShowReturnToFailedLevelButton() const;
     bool MaxLevelReached() const { return CatalogueMaxLevel() < level; }
     void ClearTournament();
+    // The current level, a tournament board that has just ended, as an
+    // attempt to post; kept in `unpostedAttempts` (the caller saves).
+    const TournamentAttempt& KeepTournamentAttempt(const std::string& uid);
+    // The current tournament board as an attempt of `uid`, not kept.
+    TournamentAttempt CurrentTournamentAttempt(const std::string& uid) const {
+        return {currentLevel.tournamentId, uid, tournamentAttemps, currentLevel.score, currentLevel.playback};
+    }
+    // Takes the attempt out of `unpostedAttempts` once it is judged (the caller saves).
+    void AttemptPosted(TournamentAttempt attempt);
     bool HasCompletedTournamentReward(const std::string& tournamentId, int coins) const;
     void ClaimTournamentReward(const std::string& tournamentId, int coins);
 
@@ -240,6 +275,7 @@ public:
         v("chosenFlowers", self.chosenFlowers);
         v("nextFlowerGeneratedTimestamp", self.nextFlowerGeneratedTimestamp);
         v("storeOrders", self.storeOrders);
+        v("unpostedAttempts", self.unpostedAttempts);
     }
 };
 

@@ -125,6 +125,15 @@ void GameData::ClearTournament() {
     LoadCurrentLevel(false);
 }
 
+const TournamentAttempt& GameData::KeepTournamentAttempt(const std::string& uid) {
+    TournamentAttempt attempt = CurrentTournamentAttempt(uid);
+    if (unpostedAttempts.empty() || unpostedAttempts.back() != attempt) unpostedAttempts.push_back(std::move(attempt));
+    while (unpostedAttempts.size() > MAX_UNPOSTED_ATTEMPTS) unpostedAttempts.erase(unpostedAttempts.begin());
+    return unpostedAttempts.back();
+}
+
+void GameData::AttemptPosted(TournamentAttempt attempt) { std::erase(unpostedAttempts, attempt); }
+
 bool GameData::HasCompletedTournamentReward(const std::string& tournamentId, int rewardCoins) const {
     if (tournamentId.empty() || rewardCoins <= 0) return false;
     const std::string record = tournamentId + "_" + std::to_string(rewardCoins);

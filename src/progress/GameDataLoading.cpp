@@ -47,6 +47,14 @@ void GameData::MigrateFromPreviousGameplayVersions() {
     Save();
 }
 
+bool GameData::GameplayVersionReadable(std::string_view text) {
+    const auto j = json::Parse(text);
+    if (!j || !j->is_object()) return false;
+    // Absent in the oldest records: version 0.
+    const auto version = j->find("gameplayVersion");
+    return version == j->end() || (json::HoldsInteger<int>(*version) && version->get<int>() >= 0);
+}
+
 std::optional<std::string> GameData::CheckSavedGame(std::string_view text) {
     std::string error;
     const auto j = json::Parse(text, &error);
@@ -59,24 +67,54 @@ std::optional<std::string> GameData::CheckSavedGame(std::string_view text) {
     return std::nullopt;
 }
 
+std::vector<std::string> GameData::RangeProblems(const Json& record) {
+    std::vector<std::string> problems;
+    if (!record.is_object()) return problems;
+    // A value of the wrong form (text, fraction, beyond a 32-bit integer) is
+    // the form check's to report.
+    const auto check = [&](const std::string& name, const Json& value, std::int64_t low, std::int64_t high) {
+        if (!json::HoldsInteger<int>(value)) return;
+        const std::int64_t n = value.get<std::int64_t>();
+        if (n < low || n > high)
+            problems.push_back(name + " is " + std::to_string(n) + ", outside " + std::to_string(low) + " to " +
+                               std::to_string(high) + (name == "level" && high != std::numeric_limits<int>::max()
+                                                           ? " (the catalogue's " + std::to_string(high - 1) + " levels, and one past)"
+                                                           : std::string()));
+    };
+    const int levels = CatalogueMaxLevel();
+    if (const auto it = record.find("level"); it != record.end())
+        check("level", *it, 1, levels >= 1 ? levels + 1 : std::numeric_limits<int>::max());
+    for (const char* total : {"coins", "freeSkipNights"}) {
+        if (const auto it = record.find(total); it != record.end()) check(total, *it, 0, MAX_TOTAL);
+    }
+    if (const auto it = record.find("boosters"); it != record.end() && it->is_array()) {
+        for (std::size_t b = 0; b < it->size(); ++b) check("boosters." + std::to_string(b), (*it)[b], 0, MAX_TOTAL);
+    }
+    if (const auto chest = record.find("unopenedChest"); chest != record.end() && chest->is_object()) {
+        if (const auto reward = chest->find("reward"); reward != chest->end() && reward->is_object()) {
+            if (const auto count = reward->find("count"); count != reward->end())
+                check("unopenedChest.reward.count", *count, 0, MAX_CHEST_REWARD);
+        }
+    }
+    return problems;
+}
+
+std::optional<std::string> GameData::GrantProblem(const Json& number) {
+    if (number.is_number_integer() && !number.is_number_unsigned() && number.get<std::int64_t>() >= 1 &&
+        number.get<std::int64_t>() <= MAX_TOTAL)
+        return std::nullopt;
+    if (number.is_number_unsigned() && number.get<std::uint64_t>() >= 1 && number.get<std::uint64_t>() <= MAX_TOTAL)
+        return std::nullopt;
+    return "a grant must be a whole number from 1 to " + std::to_string(MAX_TOTAL) + " (it is " + number.dump() + ")";
+}
+
 std::vector<std::string> GameData::ImportProblems(std::string_view text) {
     if (const auto problem = CheckSavedGame(text)) return {*problem};
     const Json j = *json::Parse(text);
     std::vector<std::string> problems = json::FormProblems<GameData>(j);
+    if (!GameplayVersionReadable(text)) problems.push_back("gameplayVersion is not a version (a whole number, 0 or more)");
     const GameData data = FromJson(j);
-    if (data.coins < 0) problems.push_back("coins is negative (" + std::to_string(data.coins) + ")");
-    for (std::size_t b = 0; b < data.boosters.size(); ++b) {
-        if (data.boosters[b] < 0)
-            problems.push_back("boosters." + std::to_string(b) + " is negative (" + std::to_string(data.boosters[b]) + ")");
-    }
-    // One past the last level is legitimate: every level completed.
-    const int levels = CatalogueMaxLevel();
-    if (data.level < 1) {
-        problems.push_back("level " + std::to_string(data.level) + " is below 1");
-    } else if (data.level > levels + 1) {
-        problems.push_back("level " + std::to_string(data.level) + " is beyond the catalogue (" +
-                           std::to_string(levels) + " levels)");
-    }
+    for (std::string& problem : RangeProblems(j)) problems.push_back(std::move(problem));
     // Records before version 1 get their board from the catalogue on migration.
     std::string why;
     if (data.gameplayVersion >= 1 && !LevelCheck::IsPlayable(data.currentLevel, &why))
@@ -116,6 +154,26 @@ void BringLevelIntoCatalogue(GameData& data, std::string_view stored, SettingsSt
     data.level = level;
 }
 
+// Totals no play can reach (an edited record; a wrapped sum of an older
+// game) are brought to the nearest end of their range, with the record as
+// stored kept aside.
+void BringTotalsIntoRange(GameData& data, std::string_view stored, SettingsStore& store) {
+    bool changed = false;
+    const auto bring = [&](const char* name, int& value, int high) {
+        const int in = std::clamp(value, 0, high);
+        if (in == value) return;
+        Log::Warning(std::string("Saved game's ") + name + " " + std::to_string(value) + " lies outside 0 to " +
+                     std::to_string(high) + "; " + std::to_string(in) + " is used");
+        value = in;
+        changed = true;
+    };
+    bring("coins", data.coins, GameData::MAX_TOTAL);
+    bring("freeSkipNights", data.freeSkipNights, GameData::MAX_TOTAL);
+    for (int& count : data.boosters) bring("booster count", count, GameData::MAX_TOTAL);
+    if (data.unopenedChest) bring("chest reward", data.unopenedChest->reward.count, GameData::MAX_CHEST_REWARD);
+    if (changed) store.Keep(GameData::SAVED_GAME_KEY, stored, "totals outside their ranges");
+}
+
 GameData NewGame() {
     GameData data;
     data.InitializeDefaults();
@@ -138,7 +196,7 @@ GameData GameData::LoadSavedData(LoadReport* report) {
         r.message = "Your saved game cannot be read right now. Progress made in this session will not be saved.";
         return data;
     }
-    if (generations.empty() || generations.front().value.empty()) {
+    if (generations.empty()) {
         r.newGame = true;
         if (!store.setAside().empty()) r.message = "Your saved game could not be read. A new game was started.";
         return NewGame();
@@ -146,7 +204,14 @@ GameData GameData::LoadSavedData(LoadReport* report) {
 
     const SettingsStore::Generation* chosen = nullptr;
     for (const auto& generation : generations) {
-        if (generation.value.empty()) continue;
+        if (generation.value.empty()) {
+            // Nothing the game writes: skipped (and noted), so that the
+            // generation before it, and not a new game, is what loads.
+            Log::Error("Saved game (generation " + std::to_string(generation.number) + ") is empty; it is skipped");
+            store.Keep(SAVED_GAME_KEY, generation.value, "empty");
+            r.damagedGenerations += 1;
+            continue;
+        }
         if (const auto problem = CheckSavedGame(generation.value)) {
             // The damaged text is set aside for good: a later save must not
             // push the only copy of the player's progress out of the store.
@@ -163,9 +228,19 @@ GameData GameData::LoadSavedData(LoadReport* report) {
         r.message = "Your saved game could not be read. A new game was started.";
         return NewGame();
     }
+    const bool unreadableVersion = !GameplayVersionReadable(chosen->value);
     if (r.damagedGenerations > 0) r.message = "Your latest progress could not be read. An earlier save was loaded.";
 
     GameData data = FromJson(std::string_view(chosen->value));
+    if (unreadableVersion) {
+        // No game writes such a version, so the record's fields cannot be
+        // dated: migrating it as version 0 would start the garden over.
+        // It is taken as this version, and the text is kept as it was.
+        Log::Warning("Saved game's gameplayVersion cannot be read; it is taken as " + std::to_string(GAMEPLAY_VERSION) +
+                     " and nothing is migrated");
+        store.Keep(SAVED_GAME_KEY, chosen->value, "unreadable gameplay version");
+        data.gameplayVersion = GAMEPLAY_VERSION;
+    }
     if (data.gameplayVersion > GAMEPLAY_VERSION) {
         // Written by a newer game: used as it is, and its full text is kept,
         // since this game does not know (and will not write back) its new fields.
@@ -174,6 +249,7 @@ GameData GameData::LoadSavedData(LoadReport* report) {
     }
     data.SetDefaultNameIfNoName();
     BringLevelIntoCatalogue(data, chosen->value, store);
+    BringTotalsIntoRange(data, chosen->value, store);
     data.MigrateFromPreviousGameplayVersions();
     RepairLevels(data);
     data.CheckIfFlowersShouldWakeUp();

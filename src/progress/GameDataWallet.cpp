@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "progress/Analytics.h"
@@ -6,9 +8,18 @@
 
 namespace quillmere {
 
+int GameData::SaturatingAdd(int total, int amount) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{total} + amount, std::numeric_limits<int>::min(), MAX_TOTAL));
+}
+
+void GameData::AddFreeSkipNights(int amount) {
+    freeSkipNights = SaturatingAdd(freeSkipNights, amount);
+    changesToBeSynced = true;
+}
+
 void GameData::AddCoins(int amount) {
     changesToBeSynced = true;
-    coins += amount;
+    coins = SaturatingAdd(coins, amount);
     stats.CoinsAdded(level, amount);
 }
 
@@ -47,7 +58,7 @@ void GameData::AddBooster(Booster booster, int count) {
     const int i = static_cast<int>(booster);
     if (i < 0) return;  // not a booster: nothing to add to
     if (boosters.size() < static_cast<std::size_t>(i) + 1) boosters.resize(static_cast<std::size_t>(i) + 1, 0);
-    boosters[static_cast<std::size_t>(i)] += count;
+    boosters[static_cast<std::size_t>(i)] = SaturatingAdd(boosters[static_cast<std::size_t>(i)], count);
     changesToBeSynced = true;
 }
 
@@ -66,7 +77,7 @@ void GameData::UseBooster(Booster booster) {
 
 void GameData::AddCoinsFromSteps(const Steps& steps) {
     for (const auto& step : steps)
-        if (step.removed() && step.tile && step.tile->tile == Tile::Coin) coins += 1;
+        if (step.removed() && step.tile && step.tile->tile == Tile::Coin) coins = SaturatingAdd(coins, 1);
 }
 
 }  // namespace quillmere

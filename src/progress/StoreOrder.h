@@ -11,6 +11,10 @@ namespace quillmere {
 struct StoreOrder {
     std::string orderId;
     bool coinsAdded = false;
+    // The account that placed the order: only it can redeem it, so an entry
+    // of another account waits (it is never settled, nor dropped, under the
+    // current one). Empty in saves made before it was kept: the current account.
+    std::string uid;
 
     friend bool operator==(const StoreOrder&, const StoreOrder&) = default;
 
@@ -18,6 +22,7 @@ struct StoreOrder {
     static void Fields(Self& self, V& v) {
         v("orderId", self.orderId);
         v("coinsAdded", self.coinsAdded);
+        v("uid", self.uid);
     }
 };
 

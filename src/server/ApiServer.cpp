@@ -260,10 +260,10 @@ void ApiServer::HandleRefresh(const HttpRequest& req, HttpResponse& res) {
     const std::string token = TextField(*body, "refreshToken");
     if (token.empty() || token.size() > 256) return SendError(res, 400, "the field \"refreshToken\" is missing");
     const std::int64_t now = tokens_.NowMs();
-    const std::string next = TokenService::NewRefreshToken();
+    const std::string next = tokens_.SuccessorRefreshToken(token);
     const std::int64_t expires = now + tokens_.settings().refreshTokenDays * 24 * 3600 * 1000;
     auto uid = store_.RotateRefreshToken(TokenService::HashRefreshToken(token), TokenService::HashRefreshToken(next), now,
-                                         expires);
+                                         expires, tokens_.settings().refreshReuseGraceSeconds * 1000);
     if (uid.status == StoreStatus::Failed) return StoreFailed(res);
     if (!uid.ok()) return SendError(res, 401, "refresh token not accepted");
     auto user = store_.FindUser(uid.value);

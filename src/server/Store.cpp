@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "progress/GameData.h"
 #include "server/Crypto.h"
 #include "server/JsonLimits.h"
 #include "server/SafeText.h"
@@ -156,7 +157,7 @@ bool Store::SaveRefreshToken(const std::string& uid, const std::string& tokenHas
 }
 
 Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, const std::string& newHash, std::int64_t now,
-                                              std::int64_t newExpiresAt) {
+                                              std::int64_t newExpiresAt, std::int64_t graceMs) {
     std::string failure;
     Stored<std::string> answer = Answer<std::string>(StoreStatus::NotFound, "refresh token not accepted");
     const bool ok = db_.Transaction(
@@ -176,8 +177,23 @@ Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, cons
                     return false;
                 }
                 if (!old.rows.empty() && !old.rows[0].IsNull(1)) {
+                    const std::string uid = old.rows[0].Text(0);
+                    if (now - old.rows[0].Int(1) <= graceMs) {
+                        // Asked again soon: the same successor, if it was never used.
+                        auto successor = c.Exec(
+                            "SELECT uid FROM refresh_tokens WHERE token_hash = ? AND revoked_at IS NULL AND expires_at > ?",
+                            {newHash, now});
+                        if (!successor) {
+                            failure = successor.error;
+                            return false;
+                        }
+                        if (!successor.rows.empty() && successor.rows[0].Text(0) == uid) {
+                            answer = Value(uid);
+                            return true;
+                        }
+                    }
                     auto all = c.Exec("UPDATE refresh_tokens SET revoked_at = ? WHERE uid = ? AND revoked_at IS NULL",
-                                      {now, old.rows[0].Text(0)});
+                                      {now, uid});
                     if (!all) {
                         failure = all.error;
                         return false;
@@ -219,6 +235,21 @@ std::optional<std::string> Store::CheckClientFields(const std::string& uid, cons
             return "the field \"id\" is kept by the server and must be the user id";
         if (key == "level" && !value.is_number_integer() && !value.is_null()) return "the field \"level\" must be an integer";
         if (key == "name" && !value.is_string() && !value.is_null()) return "the field \"name\" must be a text";
+    }
+    // The ranges the game itself keeps to, so that what is stored and ranked
+    // is what play can reach: the level (within the campaign, see
+    // GameData::RangeProblems), and the totals of the saved game in "game".
+    if (const auto level = fields.find("level"); level != fields.end() && level->is_number_integer()) {
+        if (!json::HoldsInteger<int>(*level)) return "the field \"level\" is out of range";
+        const auto problems = GameData::RangeProblems(Json{{"level", *level}});
+        if (!problems.empty()) return "the field \"level\": " + problems.front();
+    }
+    if (const auto game = fields.find("game"); game != fields.end() && game->is_string()) {
+        if (const auto record = JsonLimits::Parse(game->get<std::string>()); record && record->is_object()) {
+            std::vector<std::string> problems = json::FormProblems<GameData>(*record);
+            for (std::string& problem : GameData::RangeProblems(*record)) problems.push_back(std::move(problem));
+            if (!problems.empty()) return "the field \"game\": " + problems.front();
+        }
     }
     return std::nullopt;
 }
@@ -299,8 +330,13 @@ Stored<bool> Store::DeleteDocument(const std::string& uid) {
 }
 
 Stored<std::vector<LeaderboardFromApiItem>> Store::Leaderboard(int limit) {
-    auto r = Query(db_, "SELECT uid, level, name FROM documents ORDER BY level DESC, updated_at, uid LIMIT ?",
-                   {std::int64_t{limit}});
+    // Rows written before levels were checked are not ranked when they lie outside the campaign.
+    const int levels = GameData::CatalogueMaxLevel();
+    const std::int64_t highest = levels >= 1 ? levels + 1 : std::numeric_limits<int>::max();
+    auto r = Query(db_,
+                   "SELECT uid, level, name FROM documents WHERE level >= 1 AND level <= ? "
+                   "ORDER BY level DESC, updated_at, uid LIMIT ?",
+                   {highest, std::int64_t{limit}});
     if (!r) return Failure<std::vector<LeaderboardFromApiItem>>("leaderboard", r.error);
     std::vector<LeaderboardFromApiItem> items;
     items.reserve(r.rows.size());

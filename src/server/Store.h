@@ -120,10 +120,14 @@ public:
     Stored<UserRecord> FindUser(const std::string& uid);
     bool SaveRefreshToken(const std::string& uid, const std::string& tokenHash, std::int64_t now, std::int64_t expiresAt);
     // Spends a refresh token and stores its successor; the uid it belongs to.
-    // A token already spent is refused, and as it may have been stolen every
+    // `newHash` must be the hash of the one successor of the token (the
+    // token service derives it), so that a token spent within `graceMs`
+    // whose successor is still unused is answered again, with the same
+    // successor: the rotation is idempotent for a lost answer. Any other
+    // token already spent is refused, and as it may have been stolen every
     // live token of its account is revoked with it.
     Stored<std::string> RotateRefreshToken(const std::string& tokenHash, const std::string& newHash, std::int64_t now,
-                                           std::int64_t newExpiresAt);
+                                           std::int64_t newExpiresAt, std::int64_t graceMs = 0);
     bool RevokeRefreshToken(const std::string& tokenHash, std::int64_t now);
 
     // ---- The "users" documents

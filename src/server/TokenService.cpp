@@ -100,6 +100,10 @@ std::string TokenService::IssueIdToken(const std::string& uid, const std::string
     return input + "." + Crypto::Base64UrlEncode(Crypto::HmacSha256(settings_.secret, input));
 }
 
+std::string TokenService::SuccessorRefreshToken(std::string_view token) const {
+    return Crypto::Base64UrlEncode(Crypto::HmacSha256(settings_.secret, "refresh-successor:" + std::string(token)));
+}
+
 std::optional<IdClaims> TokenService::VerifyIdToken(std::string_view token, std::string* why) const {
     const auto fail = [&](const char* reason) -> std::optional<IdClaims> {
         if (why) *why = reason;

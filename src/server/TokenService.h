@@ -33,6 +33,10 @@ struct TokenSettings {
     std::int64_t idTokenSeconds = 3600;   // lifetime of an id token
     std::int64_t refreshTokenDays = 90;   // lifetime of a refresh token
     std::int64_t leewaySeconds = 60;      // clock difference allowed with provider issuers
+    // A refresh token spent this recently, whose successor has not been used
+    // yet, is answered again with that same successor: a game whose answer
+    // was lost (or came after its time limit) keeps its account by asking again.
+    std::int64_t refreshReuseGraceSeconds = 600;
     std::vector<ProviderIssuer> providers;
 };
 
@@ -68,6 +72,10 @@ public:
     // Refresh tokens are random; only their hash is stored.
     static std::string NewRefreshToken() { return Crypto::RandomToken(32); }
     static std::string HashRefreshToken(std::string_view token) { return Crypto::Sha256Hex(token); }
+    // The one token that replaces `token` when it is spent, derived from it
+    // with the signing secret, so that asking twice gives the same answer
+    // while the server keeps only hashes.
+    std::string SuccessorRefreshToken(std::string_view token) const;
 
     const TokenSettings& settings() const { return settings_; }
     std::int64_t NowMs() const { return clock_(); }

@@ -148,6 +148,9 @@ TEST_F(OnlineJourneysTest, WithTheBackEndDownTheGameSaysSoAndLosesNothing) {
     const GameData kept = Saved();
     EXPECT_EQ(kept.level, 1);
     EXPECT_EQ(kept.tournamentRewardsCompleted.front(), "cup-1_5");
+    ASSERT_EQ(kept.unpostedAttempts.size(), 1u) << "the unposted attempt is kept to post again";
+    EXPECT_EQ(kept.unpostedAttempts[0].tournamentId, "cup-1");
+    EXPECT_GT(kept.unpostedAttempts[0].playback.size(), 1u);
 }
 
 TEST_F(OnlineJourneysTest, TheTopPlayersAreListedWithThePlayersOwnRowMarked) {

@@ -4,6 +4,7 @@
 #include "online/BackendAnalytics.h"
 #include "online/CloudAccountHandler.h"
 #include "online/OnlineFixture.h"
+#include "online/StoreProxy.h"
 #include "online/TestIssuer.h"
 #include "platform/core/AnalyticsService.h"
 
@@ -98,6 +99,73 @@ TEST_F(AccountTest, AFirstStartSignsUpAndWritesTheDocument) {
         ASSERT_TRUE(document) << "start " << start;
         EXPECT_EQ((*document)["level"], 7);
     }
+}
+
+TEST_F(AccountTest, ALostRefreshAnswerKeepsTheAccount) {
+    StoreProxy proxy("127.0.0.1", std::stoi(server_.url().substr(server_.url().rfind(':') + 1)));
+    PlayerFolder folder;
+    std::string uid;
+    {
+        GameRun run(folder, proxy.url());
+        run.Account();
+        ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.auth.HasUser(); }));
+        uid = run.auth.currentId();
+    }
+    {
+        // The back end spends the token, and every answer is lost on the way.
+        proxy.Set("/refresh", StoreProxy::Rule::LoseAnswer);
+        GameRun run(folder, proxy.url());
+        run.Account();
+        EXPECT_FALSE(run.Document()) << "no session: nothing could be read";
+        // The way back: the spent token is asked again and gives the same new one.
+        proxy.Set("/refresh", StoreProxy::Rule::Forward);
+        run.Document();
+        EXPECT_FALSE(run.auth.SessionRefused());
+        EXPECT_EQ(run.auth.currentId(), uid);
+    }
+    // The token the lost answers held is the one kept now: the next start signs in with it.
+    GameRun run(folder, proxy.url());
+    run.Account();
+    run.Document();
+    EXPECT_FALSE(run.auth.SessionRefused());
+    EXPECT_EQ(run.auth.currentId(), uid);
+    EXPECT_TRUE(run.host.toasts.empty());
+}
+
+TEST_F(AccountTest, ARefusedSessionIsKeptWhileOrdersAreOpenAndOnlyThenReplacedWithAMessage) {
+    PlayerFolder folder;
+    std::string uid;
+    {
+        GameRun run(folder, server_.url());
+        run.Account();
+        ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.auth.HasUser(); }));
+        uid = run.auth.currentId();
+    }
+    // The session is not known any more (as after a data folder restored from an old copy).
+    const auto file = folder.path() / Authentication::ACCOUNT_FILE;
+    auto account = json::Parse(*ReadTextFile(file));
+    ASSERT_TRUE(account);
+    (*account)["refreshToken"] = "spent-long-ago";
+    ASSERT_TRUE(WriteTextFileAtomically(file, json::Dump(*account)));
+    {
+        GameRun run(folder, server_.url());
+        run.host.data.storeOrders.push_back({"AnOpenOrder1", false, uid});
+        run.Account();
+        run.Document();
+        ASSERT_TRUE(PumpUntilIdle(run.requests));
+        EXPECT_TRUE(run.auth.SessionRefused());
+        EXPECT_EQ(run.auth.currentId(), uid) << "the order's account is kept";
+        EXPECT_TRUE(run.host.Toasted(CloudAccountHandler::SESSION_REFUSED_KEPT));
+        EXPECT_TRUE(std::filesystem::exists(file));
+    }
+    GameRun run(folder, server_.url());
+    run.Account();
+    run.Document();
+    ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.auth.HasUser() && !run.auth.SessionRefused(); }));
+    ASSERT_TRUE(PumpUntilIdle(run.requests));
+    EXPECT_NE(run.auth.currentId(), uid);
+    EXPECT_TRUE(run.host.Toasted(CloudAccountHandler::SESSION_REFUSED_NEW));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / Authentication::REFUSED_ACCOUNT_FILE)) << "kept aside, not deleted";
 }
 
 TEST_F(AccountTest, AProviderAccountCarriesTheCloudGameToAnotherDataFolder) {

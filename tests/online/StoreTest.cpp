@@ -160,10 +160,10 @@ TEST_F(StoreTest, EveryOpenOrderSettlesToItsCoinsAddedExactlyOnce) {
             for (const std::string& step : c.steps) {
                 ASSERT_EQ(before.Step("/v1/store/orders/" + id + "/" + step).first, 200) << c.what << " " << step;
             }
-            before.host.data.storeOrders.push_back({id, c.coinsAdded});
+            before.host.data.storeOrders.push_back({id, c.coinsAdded, ""});
             ids.push_back(id);
         }
-        before.host.data.storeOrders.push_back({"NoSuchOrder123", false});
+        before.host.data.storeOrders.push_back({"NoSuchOrder123", false, ""});
         before.host.data.coins = 7;
         ASSERT_TRUE(before.host.data.Save());
     }
@@ -202,7 +202,7 @@ TEST_F(StoreTest, ABackEndDownOrTalkingNonsenseAddsNothingAndKeepsTheOpenOrders)
         ASSERT_TRUE(before.SignUp());
         paid = before.NewOrder("coin_pack_m");
         ASSERT_EQ(before.Step("/v1/store/orders/" + paid + "/pay").first, 200);
-        before.host.data.storeOrders = {{paid, false}};
+        before.host.data.storeOrders = {{paid, false, ""}};
         before.host.data.coins = 3;
         ASSERT_TRUE(before.host.data.Save());
     }
@@ -220,7 +220,7 @@ TEST_F(StoreTest, ABackEndDownOrTalkingNonsenseAddsNothingAndKeepsTheOpenOrders)
         EXPECT_EQ(granted, false) << "not started: " << server;
         EXPECT_TRUE(run.confirmed.empty());
         EXPECT_EQ(run.host.data.coins, 3);
-        EXPECT_EQ(GameData::LoadSavedData().storeOrders, (std::vector<StoreOrder>{{paid, false}})) << server;
+        EXPECT_EQ(GameData::LoadSavedData().storeOrders, (std::vector<StoreOrder>{{paid, false, ""}})) << server;
     }
     // Back again: the paid order's coins arrive.
     StoreRun back(folder_, server_.url());

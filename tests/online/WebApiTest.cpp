@@ -5,6 +5,38 @@
 namespace quillmere::online::test {
 namespace {
 
+// A post without a user is not sent, and an error body is never a ranking.
+TEST(WebApiTest, OnlyASignedInPostIsSentAndOnlyARankingAnswersIt) {
+    TestServer server;
+    ASSERT_TRUE(server.Start());
+    PlayerFolder folder;
+    WebRequests requests;
+    Authentication auth(requests, server.url(), folder.path());
+    Backend backend(requests, auth);
+    GameData data = GameData::LoadSavedData();
+    data.currentLevel.tournamentId = "no-such-cup";
+    WebApiClient api(backend);
+    const auto post = [&](const GameData& attempt) {
+        std::optional<std::optional<TournamentResultsFromApi>> answer;
+        WebRequest call = api.PostTournamentResults(attempt, [&](auto a) { answer = std::move(a); });
+        EXPECT_TRUE(PumpUntil(requests, [&] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt);
+    };
+    EXPECT_FALSE(post(data)) << "without a user";
+    std::optional<bool> signedUp;
+    WebRequest signUp = auth.SignUpAnonymously([&](bool ok) { signedUp = ok; });
+    ASSERT_TRUE(PumpUntil(requests, [&] { return signedUp.has_value(); }));
+    ASSERT_TRUE(*signedUp);
+    EXPECT_FALSE(post(data)) << "a 404's error body is not a ranking";
+    // An attempt kept for another account is not posted under this one.
+    std::optional<std::optional<TournamentResultsFromApi>> other;
+    WebRequest call = api.PostTournamentAttempt(data, TournamentAttempt{"cup-1", "someone-else", 1, 10, {7, 1}},
+                                                [&](auto a) { other = std::move(a); });
+    ASSERT_TRUE(PumpUntil(requests, [&] { return other.has_value(); }));
+    EXPECT_FALSE(*other);
+    EXPECT_EQ(requests.RunningCount(), 0u);
+}
+
 // The web API as the controller and the screens use it, against the back end.
 TEST(WebApiTest, ATournamentIsLoadedPlayedPostedAndRanked) {
     TestServer server;

@@ -26,7 +26,8 @@ TEST_F(GameDataTest, JsonKeysAreTheStoredFieldsInDeclarationOrder) {
         "notificationsEnabled", "askedToEnabledNotifications", "rateUsClicked", "pushNotificationsToken",
         "achievementsCompleted", "tournamentRewardsCompleted", "stats", "lastLevelCompletedAtTimestamp",
         "dailyChestsOpenedAtLevel", "dailyChestTimestamp", "freeSkipNights", "flowersAwake",
-        "nextFlowerScoreCollected", "flowerCollection", "chosenFlowers", "nextFlowerGeneratedTimestamp", "storeOrders"};
+        "nextFlowerScoreCollected", "flowerCollection", "chosenFlowers", "nextFlowerGeneratedTimestamp", "storeOrders",
+        "unpostedAttempts"};
     EXPECT_EQ(Keys(*j), expected);
     EXPECT_EQ(text.find("changesToBeSynced"), std::string::npos);
     EXPECT_EQ(text.find("levelNumber"), std::string::npos);
@@ -56,7 +57,7 @@ TEST_F(GameDataTest, ARecordWrittenAndReadBackKeepsEveryStoredField) {
     data.chosenFlowers = {"rose2", "", "lily4"};
     data.flowerCollection.push_back({7, "tulip3"});
     data.nextFlowerScoreCollected = 1234;
-    data.storeOrders = {{"a1", true}, {"b2", false}};
+    data.storeOrders = {{"a1", true, "u1"}, {"b2", false, ""}};
     data.stats.highestGemMatches = {3, 0, 4};
     data.stats.purchaseTimes = {"2026-12-20T08:00:00.0000001+01:00"};
     data.currentLevel.Step(Direction::Right, true);
@@ -116,14 +117,18 @@ TEST_F(GameDataTest, ImportProblemsNameEveryReason) {
         {json::Dump(sound), {}},
         {edited({{"level", CATALOGUE_LEVELS + 1}}), {}},  // every level completed
         {edited({{"coins", "lots"}}), {"coins: expected a number, got a string"}},
-        {edited({{"coins", -5}}), {"coins is negative (-5)"}},
-        {edited({{"boosters", Json::parse("[5,-1,0]")}}), {"boosters.1 is negative (-1)"}},
-        {edited({{"level", 999}}), {"level 999 is beyond the catalogue (45 levels)"}},
-        {edited({{"level", 0}}), {"level 0 is below 1"}},
+        {edited({{"coins", -5}}), {"coins is -5, outside 0 to 1000000000"}},
+        {edited({{"coins", 2147483647}}), {"coins is 2147483647, outside 0 to 1000000000"}},
+        {edited({{"freeSkipNights", -1}}), {"freeSkipNights is -1, outside 0 to 1000000000"}},
+        {edited({{"unopenedChest", Json::parse(R"({"reward":{"type":0,"booster":0,"count":2147483647}})")}}),
+         {"unopenedChest.reward.count is 2147483647, outside 0 to 100000"}},
+        {edited({{"boosters", Json::parse("[5,-1,0]")}}), {"boosters.1 is -1, outside 0 to 1000000000"}},
+        {edited({{"level", 999}}), {"level is 999, outside 1 to 46 (the catalogue's 45 levels, and one past)"}},
+        {edited({{"level", 0}}), {"level is 0, outside 1 to 46 (the catalogue's 45 levels, and one past)"}},
         {edited({{"currentLevel", broken}}), {"currentLevel cannot be played: tile count 15 does not match width * height = 16"}},
         {edited({{"soundsEnabled", 1}, {"boosters", Json::parse("[5,\"x\",-2]")}, {"level", 46}}),
          {"boosters.1: expected a number, got a string", "soundsEnabled: expected true or false, got 1",
-          "boosters.2 is negative (-2)"}},
+          "boosters.2 is -2, outside 0 to 1000000000"}},
         {edited({{"currentLevel", Json::parse(R"({"width":"4"})")}, {"gameplayVersion", 0}}),
          {"currentLevel.width: expected a number, got a string"}},  // the migration brings its board
         {R"({"coins":3})", {"no valid \"level\""}},

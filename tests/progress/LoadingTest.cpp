@@ -149,6 +149,46 @@ TEST_F(LoadingTest, ADamagedNewestRecordIsKeptAndTheNewestSoundOneLoads) {
     EXPECT_EQ(kept[0].reason, "damaged");
 }
 
+TEST_F(LoadingTest, AnEmptyNewestGenerationIsSkippedAndTheOneBeforeLoads) {
+    GameData saved = NewGame();
+    saved.level = 20;
+    saved.Save();
+    store().SetString(GameData::SAVED_GAME_KEY, "", GameData::SAVED_GAME_GENERATIONS);
+    Log::Capture log;
+    GameData::LoadReport report;
+    GameData data = GameData::LoadSavedData(&report);
+    EXPECT_FALSE(report.newGame);
+    EXPECT_EQ(data.level, 20);
+    EXPECT_TRUE(log.Contains("is empty; it is skipped"));
+    // Saves after it never push level 20 out of the store unseen.
+    data.Save();
+    EXPECT_EQ(GameData::LoadSavedData().level, 20);
+}
+
+// A version no game writes would run every migration (the garden starts
+// over); the record is taken as this version instead, and kept as it was.
+TEST_F(LoadingTest, AnUnreadableGameplayVersionIsRepairedWithoutMigrating) {
+    const std::vector<std::string> versions = {"-1", "\"five\"", "2.5"};
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        const std::string& version = versions[i];
+        GameData saved = PlayedRecord(GameData::GAMEPLAY_VERSION);
+        std::string text = saved.ToJson();
+        const std::string field = "\"gameplayVersion\":" + std::to_string(GameData::GAMEPLAY_VERSION);
+        ASSERT_NE(text.find(field), std::string::npos);
+        text.replace(text.find(field), field.size(), "\"gameplayVersion\":" + version);
+        store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);
+        EXPECT_FALSE(GameData::ImportProblems(text).empty()) << version << ": import refuses it";
+
+        Log::Capture log;
+        const GameData data = GameData::LoadSavedData();
+        EXPECT_EQ(data.flowerCollection, saved.flowerCollection) << version;
+        EXPECT_EQ(data.stats.mostFails, 4) << version;
+        EXPECT_EQ(data.gameplayVersion, GameData::GAMEPLAY_VERSION) << version;
+        EXPECT_TRUE(log.Contains("gameplayVersion cannot be read")) << version;
+        EXPECT_EQ(store().KeptValues(GameData::SAVED_GAME_KEY).size(), i + 1) << version;
+    }
+}
+
 TEST_F(LoadingTest, WhenNoGenerationParsesANewGameStartsAndThePlayerIsTold) {
     for (const char* text : {"{\"level\":", "[1,2,3]", "{\"level\":3,\"coins\":20E2066}"})
         store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);

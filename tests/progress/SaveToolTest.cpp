@@ -111,8 +111,8 @@ TEST_F(SaveToolTest, BadInputIsRefusedWithExitTwoAndNothingChanges) {
         {"nolevel.json", R"({"coins":1000000})", {"no valid \"level\""}},
         {"board.json", unplayable.ToJson(), {"currentLevel cannot be played: tile count 8"}},
         {"values.json", json::Dump(negative),
-         {"coins: expected a number, got a string", "boosters.1 is negative (-2)",
-          "level 999 is beyond the catalogue (45 levels)"}},
+         {"coins: expected a number, got a string", "boosters.1 is -2, outside 0 to 1000000000",
+          "level is 999, outside 1 to 46"}},
     };
     for (const auto& c : cases) {
         const auto file = folder_.path() / c.name;
@@ -173,6 +173,12 @@ TEST_F(SaveToolTest, CheckReportsEachGeneration) {
     EXPECT_NE(run.output.find("1 newer stored record(s) are damaged"), std::string::npos) << run.output;
     data.Save();
     EXPECT_EQ(Tool("check").code, 0);
+    // What import would refuse, check does not call sound.
+    data.coins = -5;
+    data.Save();
+    run = Tool("check");
+    EXPECT_EQ(run.code, 1) << run.output;
+    EXPECT_NE(run.output.find("out of range: coins is -5, outside 0 to 1000000000"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -26,6 +26,38 @@ TEST_F(WalletTest, AddAndUseCoinsCountInTheStatisticsAndMarkForSync) {
     EXPECT_EQ(counters.at("level0/coinsUsedEntries"), 1);
 }
 
+// A grant of 2^31-1 coins onto 50 once wrapped the balance below zero.
+TEST_F(WalletTest, TotalsStopAtTheirMaximumInsteadOfWrapping) {
+    GameData data;
+    data.coins = 50;
+    data.AddCoins(2147483647);
+    EXPECT_EQ(data.coins, GameData::MAX_TOTAL);
+    data.AddCoinsFromSteps({RemovedTile(Tile::Coin, 0)});
+    EXPECT_EQ(data.coins, GameData::MAX_TOTAL);
+    data.freeSkipNights = 3;
+    data.AddFreeSkipNights(2147483647);
+    EXPECT_EQ(data.freeSkipNights, GameData::MAX_TOTAL);
+    data.AddBooster(Booster::Zap, GameData::MAX_TOTAL);
+    data.AddBooster(Booster::Zap, 2147483647);
+    EXPECT_EQ(data.BoosterCount(Booster::Zap), GameData::MAX_TOTAL);
+    // Granted numbers from outside obey the same ranges.
+    for (const char* refused : {"0", "-3", "2147483647", "1e300", "\"25\"", "2.5", "18446744073709551615"})
+        EXPECT_TRUE(GameData::GrantProblem(Json::parse(refused))) << refused;
+    EXPECT_FALSE(GameData::GrantProblem(Json(25)));
+    // A stored total beyond its range loads at the range's end, and the record is kept aside.
+    GameData saved = NewGame();
+    Json stored = Json::parse(saved.ToJson());
+    stored["coins"] = 2147483647;
+    stored["boosters"] = Json::array({-4, 5, 5});
+    store().SetString(GameData::SAVED_GAME_KEY, json::Dump(stored), GameData::SAVED_GAME_GENERATIONS);
+    Log::Capture log;
+    const GameData loaded = GameData::LoadSavedData();
+    EXPECT_EQ(loaded.coins, GameData::MAX_TOTAL);
+    EXPECT_EQ(loaded.boosters, (std::vector<int>{0, 5, 5}));
+    EXPECT_TRUE(log.Contains("Saved game's coins 2147483647 lies outside 0 to 1000000000"));
+    EXPECT_EQ(store().KeptValues(GameData::SAVED_GAME_KEY).size(), 1u);
+}
+
 TEST_F(WalletTest, CoinsPickedUpOnTheBoardBypassTheStatistics) {
     GameData data;
     const Steps steps{RemovedTile(Tile::Coin, 1), Step::Move(TileData::New(Tile::Coin), {2, 3}),

@@ -139,6 +139,19 @@ TEST_P(ApiServerTest, DocumentsBelongToTheirOwnerOnly) {
     EXPECT_EQ(client->Get(pathA.c_str())->status, 401);
     EXPECT_EQ(Body(client->Get(pathA.c_str(), Bearer(a.idToken)))["name"], "Ann");
 
+    // Only values play can reach are stored (and so ranked); the document stays as it was.
+    for (const char* outOfRange : {R"({"level":9223372036854775807})", R"({"level":18446744073709551615})",
+                                   R"({"level":-5})", R"({"level":0})", R"({"level":2147483647})",
+                                   R"({"game":"{\"level\":3,\"coins\":-50}"})",
+                                   R"({"game":"{\"level\":3,\"coins\":9223372036854775807}"})",
+                                   R"({"game":"{\"level\":3,\"freeSkipNights\":2000000000}"})"}) {
+        auto refused = client->Patch(pathA.c_str(), Bearer(a.idToken), outOfRange, "application/json");
+        EXPECT_EQ(refused->status, 400) << outOfRange << " " << refused->body;
+    }
+    EXPECT_EQ(Body(client->Get(pathA.c_str(), Bearer(a.idToken)))["level"], 31);
+    EXPECT_EQ(client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"game":"{\"level\":3,\"coins\":50}"})",
+                            "application/json")->status, 200);
+
     // Server-owned fields, malformed bodies.
     EXPECT_EQ(client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"id":"x"})", "application/json")->status, 400);
     auto broken = client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"level":)", "application/json");
@@ -173,7 +186,15 @@ TEST_P(ApiServerTest, RefusedTokensNeverReachTheData) {
     const Account again{a.uid, Body(refreshed)["idToken"], Body(refreshed)["refreshToken"]};
     EXPECT_EQ(Body(refreshed)["uid"], a.uid);
     EXPECT_EQ(client->Get(path.c_str(), Bearer(again.idToken))->status, 404);  // signed in; no document yet
+    // Asked again soon (the answer was lost), the same new token comes back.
+    auto repeated = client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json");
+    ASSERT_EQ(repeated->status, 200) << repeated->body;
+    EXPECT_EQ(Body(repeated)["refreshToken"], again.refreshToken);
+    // Long after, the spent token is refused and takes the account's session with it.
+    clock.Advance(601 * 1000);
     EXPECT_EQ(client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json")->status,
+              401);
+    EXPECT_EQ(client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", again.refreshToken}}), "application/json")->status,
               401);
 }
 

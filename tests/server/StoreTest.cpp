@@ -61,6 +61,31 @@ TEST_P(StoreTest, RefreshTokensRotateAndASpentOneRevokesTheAccountsTokens) {
     EXPECT_EQ(store.RotateRefreshToken("nope", "h7", 4000, 9000).status, StoreStatus::NotFound);
 }
 
+TEST_P(StoreTest, ATokenSpentWithinTheGraceGivesTheSameUnusedSuccessor) {
+    auto user = store.CreateUser("anonymous", "", 1000);
+    ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(store.SaveRefreshToken(user.value.uid, "h1", 1000, 90000));
+    ASSERT_TRUE(store.RotateRefreshToken("h1", "h2", 2000, 90000, 500).ok());
+    // The answer was lost: asked again within the grace, the same successor stands.
+    auto again = store.RotateRefreshToken("h1", "h2", 2400, 90000, 500);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value, user.value.uid);
+    // A successor other than the one derived is never handed out.
+    EXPECT_EQ(store.RotateRefreshToken("h1", "other", 2450, 90000, 500).status, StoreStatus::NotFound);
+    ASSERT_TRUE(store.SaveRefreshToken(user.value.uid, "k1", 3000, 90000));
+    ASSERT_TRUE(store.RotateRefreshToken("k1", "k2", 3000, 90000, 500).ok());
+    // Once the successor is used, the spent token is a theft again.
+    ASSERT_TRUE(store.RotateRefreshToken("k2", "k3", 3100, 90000, 500).ok());
+    EXPECT_EQ(store.RotateRefreshToken("k1", "k2", 3200, 90000, 500).status, StoreStatus::NotFound);
+    EXPECT_EQ(store.RotateRefreshToken("k3", "k4", 3300, 90000, 500).status, StoreStatus::NotFound)
+        << "the account's live tokens went with it";
+    // After the grace, the same holds for an unused successor.
+    ASSERT_TRUE(store.SaveRefreshToken(user.value.uid, "m1", 4000, 90000));
+    ASSERT_TRUE(store.RotateRefreshToken("m1", "m2", 4000, 90000, 500).ok());
+    EXPECT_EQ(store.RotateRefreshToken("m1", "m2", 4501, 90000, 500).status, StoreStatus::NotFound);
+    EXPECT_EQ(store.RotateRefreshToken("m2", "m3", 4600, 90000, 500).status, StoreStatus::NotFound);
+}
+
 TEST_P(StoreTest, ProviderAccountsAreFoundAgainBySubject) {
     auto a = store.FindOrCreateProviderUser("google.com", "sub-1", 1);
     auto b = store.FindOrCreateProviderUser("google.com", "sub-1", 2);

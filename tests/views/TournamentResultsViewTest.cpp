@@ -18,6 +18,9 @@ protected:
         game->LoadLevel(TournamentBoard(), false);
         game->currentLevel().score = 321;
         game->currentLevel().ended = true;
+        // As the level-end check leaves it: the attempt kept with the end.
+        game->data.KeepTournamentAttempt(game->account->currentId());
+        game->data.Save();
         game->ShowTournamentResults(1.5f);
         auto* view = game->views->Get<TournamentResultsView>(View::TournamentResults);
         EXPECT_NE(view, nullptr);
@@ -85,6 +88,9 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
     EXPECT_EQ(Toast(), TournamentResultsView::POST_FAILED);
     EXPECT_TRUE(view.loadingSpinner->ActiveInHierarchy());
     EXPECT_TRUE(Rows(view).empty());
+    // Unanswered, the attempt stays in the saved game to be posted again.
+    ASSERT_EQ(GameData::LoadSavedData().unpostedAttempts.size(), 1u);
+    EXPECT_EQ(GameData::LoadSavedData().unpostedAttempts[0].score, game->currentLevel().score);
 
     // The back end refused the attempt: the others' ranking, without the player.
     view.Unload();
@@ -97,9 +103,20 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
     refused.accepted = false;
     ASSERT_TRUE(webApi->posts[1].Answer(refused));
     Frames(20);
-    EXPECT_EQ(Toast(), TournamentResultsView::POST_FAILED);
+    EXPECT_EQ(Toast(), TournamentResultsView::ATTEMPT_NOT_ACCEPTED) << "posting it again would never succeed";
     EXPECT_EQ(Rows(view), (std::vector<std::vector<std::string>>{{"1.", "Ann", "LEVEL 40", "900"}}));
     EXPECT_EQ(Marked(view), std::vector<bool>{false});
+    EXPECT_TRUE(GameData::LoadSavedData().unpostedAttempts.empty()) << "a judged attempt is not posted again";
+
+    // A closed tournament says it has ended.
+    view.Unload();
+    view.Load();
+    ASSERT_EQ(webApi->posts.size(), 3u);
+    Seconds(3.0f);
+    refused.status = 409;
+    ASSERT_TRUE(webApi->posts[2].Answer(refused));
+    Frames(20);
+    EXPECT_EQ(Toast(), TournamentResultsView::TOURNAMENT_ENDED);
 }
 
 TEST_F(TournamentResultsViewTest, ClosingLeavesTheTournamentForTheMenuAndAnAnswerAfterItIsDropped) {

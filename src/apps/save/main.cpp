@@ -166,6 +166,9 @@ int Check() {
         std::cout << "generation " << g.number << " (written " << g.writtenAt << "): ";
         if (const auto problem = GameData::CheckSavedGame(g.value)) {
             std::cout << "damaged: " << *problem << "\n";
+        } else if (const auto ranges = GameData::RangeProblems(*json::Parse(g.value)); !ranges.empty()) {
+            // The same ranges as import: a record import would refuse is not called sound.
+            std::cout << "out of range: " << ranges.front() << "\n";
         } else {
             const GameData d = GameData::FromJson(std::string_view(g.value));
             std::cout << "sound, level " << d.level << ", " << d.coins << " coins, version " << d.gameplayVersion

@@ -185,6 +185,39 @@ std::optional<std::string> SettingsStore::GetString(std::string_view key) {
     return std::nullopt;
 }
 
+// Generation numbers are small integers counted up by one per write. A number
+// that is no integer (edited in by hand, or by another tool) or so large that
+// the next one could not be counted would make every later write fail or be
+// hidden behind it: such generations are renumbered in the order they were
+// written (the table's rowid), with a log line, inside the caller's transaction.
+bool SettingsStore::RepairGenerations(std::string_view key) {
+    {
+        Statement s(db_, "SELECT COUNT(*) FROM settings WHERE key = ?1 AND (typeof(generation) != 'integer' OR "
+                         "generation < 1 OR generation > ?2)");
+        s.Bind(1, key).Bind(2, MAX_GENERATION);
+        if (s.Next() != SQLITE_ROW) return false;
+        if (s.Int(0) == 0) return true;
+    }
+    std::vector<std::int64_t> rows;
+    {
+        Statement s(db_, "SELECT rowid FROM settings WHERE key = ?1 ORDER BY rowid");
+        s.Bind(1, key);
+        while (s.Next() == SQLITE_ROW) rows.push_back(s.Int(0));
+    }
+    Log::Warning("Settings store: the generation numbers of " + std::string(key) +
+                 " were out of order (not whole numbers, or too large); they are numbered again by age");
+    // Two passes, so no new number meets an old one on the way.
+    for (const std::int64_t sign : {-1, 1}) {
+        std::int64_t number = 0;
+        for (const std::int64_t row : rows) {
+            Statement s(db_, "UPDATE settings SET generation = ?1 WHERE rowid = ?2");
+            s.Bind(1, sign * ++number).Bind(2, row);
+            if (s.Next() != SQLITE_DONE) return false;
+        }
+    }
+    return true;
+}
+
 bool SettingsStore::SetString(std::string_view key, std::string_view value, int keepGenerations) {
     if (!EnsureWritable()) {
         Log::Error("Settings store: saving " + std::string(key) + " failed (the store cannot be written)");
@@ -200,6 +233,7 @@ bool SettingsStore::SetString(std::string_view key, std::string_view value, int 
         Log::Error("Settings store: saving " + std::string(key) + " failed (begin): " + sqlite3_errmsg(db_));
         return false;
     }
+    if (!RepairGenerations(key)) return fail("renumber");
     std::int64_t newest = 0;
     {
         Statement s(db_, "SELECT COALESCE(MAX(generation), 0) FROM settings WHERE key = ?1");
@@ -233,6 +267,11 @@ bool SettingsStore::DeleteKey(std::string_view key) {
 std::vector<SettingsStore::Generation> SettingsStore::Generations(std::string_view key) {
     std::vector<Generation> out;
     if (!EnsureOpen()) return out;
+    // Read in a sound order: generations a write could not count on are renumbered first.
+    if (!readOnly_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        const bool repaired = RepairGenerations(key);
+        sqlite3_exec(db_, repaired ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     Statement s(db_, "SELECT generation, value, writtenAt FROM settings WHERE key = ?1 ORDER BY generation DESC");
     s.Bind(1, key);
     int rc;

@@ -90,7 +90,11 @@ public:
     // back to opening DefaultFolder() at the next use.
     static void SetShared(std::unique_ptr<SettingsStore> store);
 
+    // The highest generation number a key's values may carry before they are numbered again.
+    static constexpr std::int64_t MAX_GENERATION = std::int64_t{1} << 53;
+
 private:
+    bool RepairGenerations(std::string_view key);
     bool Open();
     bool OpenReadOnly();
     void Close();

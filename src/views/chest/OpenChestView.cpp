@@ -1,6 +1,7 @@
 #include "views/chest/OpenChestView.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -375,7 +376,8 @@ void OpenChestView::DoubleUp() {
 void OpenChestView::Claim(bool doubleUp) {
     if (stage_ != Stage::Opened || !reward_) return;
     stage_ = Stage::Claimed;
-    const int n = reward_->count * (doubleUp ? 2 : 1);
+    const int n = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{reward_->count} * (doubleUp ? 2 : 1), 0,
+                                                            std::numeric_limits<int>::max()));
     const glm::vec3 from = LabelPoint(ITEM_DISTANCE);
     ClearButtons();
     if (burst != nullptr) burst->Stop();
@@ -387,14 +389,17 @@ void OpenChestView::Claim(bool doubleUp) {
     if (reward_->type == ChestRewardType::Coins) {
         if (auto* topBar = game->ViewAs<TopBarView>(View::TopBar)) topBar->SpoofCoinsNumber(game->data.coins - n);
     }
-    for (int i = 0; i < n; ++i) FlyReward(from);
+    // A big reward flies as a bounded shower: each item carries its share,
+    // and the counter it lands on counts the whole reward.
+    const int flights = std::min(n, MAX_REWARD_FLIGHTS);
+    for (int i = 0; i < flights; ++i) FlyReward(from, n / flights + (i < n % flights ? 1 : 0), i < MAX_REWARD_SOUNDS);
     Action finished = std::move(finished_);
     finished_ = nullptr;
     game->views->Close(View::OpenChest, true);
     if (finished) finished();
 }
 
-void OpenChestView::FlyReward(glm::vec3 from) {
+void OpenChestView::FlyReward(glm::vec3 from, int share, bool withSound) {
     Game* controller = game;
     if (controller->pools == nullptr) return;
     auto* topBar = controller->ViewAs<ITopBarView>(View::TopBar);
@@ -403,11 +408,11 @@ void OpenChestView::FlyReward(glm::vec3 from) {
         if (coins == nullptr || topBar == nullptr) return;
         SceneObject& coin = coins->Get();
         coin.SetPosition(from);
-        controller->Play("chest_reward_coins");
+        if (withSound) controller->Play("chest_reward_coins");
         coin.AddComponent<AnimateCollectedEffect>().AnimateChestReward(
-            COIN_FLIGHT_SCALE, topBar->GetCoinsPosition(), [controller, coins, landed = coin.GetHandle()]() {
+            COIN_FLIGHT_SCALE, topBar->GetCoinsPosition(), [controller, coins, landed = coin.GetHandle(), share]() {
                 if (SceneObject* flown = landed.Get()) coins->Return(*flown);
-                if (auto* bar = controller->ViewAs<ITopBarView>(View::TopBar)) bar->IncrementCoinsNumber(1);
+                if (auto* bar = controller->ViewAs<ITopBarView>(View::TopBar)) bar->IncrementCoinsNumber(share);
             });
         return;
     }
@@ -417,7 +422,7 @@ void OpenChestView::FlyReward(glm::vec3 from) {
     SceneObject& item = pool->Get();
     item.SetPosition(from);
     const std::string name = BoosterName(booster);
-    controller->Play("chest_reward_" + name);
+    if (withSound) controller->Play("chest_reward_" + name);
     // A chest of the shop pays into the shop's booster button, a level chest into the play button.
     glm::vec3 to = from;
     auto* shop = controller->views->IsVisible(View::Shop) ? controller->ViewAs<IBoosterPurchaseTargets>(View::Shop) : nullptr;
@@ -431,14 +436,16 @@ void OpenChestView::FlyReward(glm::vec3 from) {
     }
     const bool toShop = shop != nullptr;
     item.AddComponent<AnimateCollectedEffect>().AnimateChestReward(
-        BOOSTER_FLIGHT_SCALE, to, [controller, pool, landed = item.GetHandle(), name, booster, toShop]() {
+        BOOSTER_FLIGHT_SCALE, to, [controller, pool, landed = item.GetHandle(), name, booster, toShop, share, withSound]() {
             if (SceneObject* flown = landed.Get()) pool->Return(*flown);
             if (toShop) {
-                if (auto* target = controller->ViewAs<IBoosterPurchaseTargets>(View::Shop)) target->IncrementBoosterCountByOne(booster);
+                if (auto* target = controller->ViewAs<IBoosterPurchaseTargets>(View::Shop)) {
+                    for (int i = 0; i < share; ++i) target->IncrementBoosterCountByOne(booster);
+                }
             } else if (auto* play = controller->ViewAs<MenuView>(View::Menu)) {
                 play->PlayButtonAnimation(0.0f);
             }
-            controller->Play("chest_reward_" + name + "_collected");
+            if (withSound) controller->Play("chest_reward_" + name + "_collected");
         });
 }
 

@@ -46,6 +46,10 @@ public:
     static constexpr float ITEM_SIZE = 200.0f;    // canvas units
     static constexpr float ITEM_RAISE = 90.0f;    // canvas units above the reward label
     static constexpr float ITEM_TURN_SECONDS = 5.0f;
+    // A reward of more items flies as this many, each carrying a share; only
+    // the first few play their sounds.
+    static constexpr int MAX_REWARD_FLIGHTS = 40;
+    static constexpr int MAX_REWARD_SOUNDS = 12;
     static constexpr float BOOSTER_FLIGHT_SCALE = 2.0f;
     static constexpr float COIN_FLIGHT_SCALE = 1.25f;
     static constexpr const char* AD_FAILED = "Advertisement is not ready. Please try again later.";
@@ -88,7 +92,8 @@ private:
     void OpenTheChest();
     void DoubleUp();
     void Claim(bool doubleUp);
-    void FlyReward(glm::vec3 from);
+    // One flying item that adds `share` to the counter it lands on.
+    void FlyReward(glm::vec3 from, int share, bool withSound);
     void ReturnItem();
     void SetButtonsUsable(bool usable);
     void ClearButtons();

@@ -57,8 +57,18 @@ void TournamentResultsView::Load() {
     if (loadingSpinner != nullptr) loadingSpinner->SetActive(true);
     if (tournamentTitle != nullptr) tournamentTitle->text = game->currentLevel().tournamentTitle;
     // The answer comes here only while the request is held: it goes with this view.
+    // The attempt was kept in the saved game when it ended; it leaves it once judged.
     postResultsCoroutine = game->webApi->PostTournamentResults(
-        game->data, [this](std::optional<TournamentResultsFromApi> answer) { Answered(std::move(answer)); });
+        game->data, [this, attempt = game->data.CurrentTournamentAttempt(game->account->currentId())](
+                        std::optional<TournamentResultsFromApi> answer) {
+            if (answer) {
+                game->data.AttemptPosted(attempt);
+                game->data.AttemptPosted(TournamentAttempt{attempt.tournamentId, {}, attempt.attempt, attempt.score,
+                                                           attempt.playback});
+                game->data.Save();
+            }
+            Answered(std::move(answer));
+        });
 }
 
 void TournamentResultsView::Answered(std::optional<TournamentResultsFromApi> answer) {
@@ -67,8 +77,13 @@ void TournamentResultsView::Answered(std::optional<TournamentResultsFromApi> ans
         return;
     }
     if (loadingSpinner != nullptr) loadingSpinner->SetActive(false);
-    // A refused attempt is not ranked; the ranking without it still shows.
-    if (!answer->accepted) game->Toast(POST_FAILED, 2.0f);
+    // A refused attempt is not ranked; the ranking without it still shows,
+    // with what happened: posting it again would never succeed.
+    if (answer->TournamentClosed()) {
+        game->Toast(TOURNAMENT_ENDED, 2.0f);
+    } else if (!answer->accepted) {
+        game->Toast(ATTEMPT_NOT_ACCEPTED, 2.0f);
+    }
     resultsFromApi = std::move(answer);
     ShowResults(resultsFromApi->results);
 }

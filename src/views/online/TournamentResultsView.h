@@ -18,6 +18,8 @@ namespace quillmere {
 class TournamentResultsView final : public PopupView, public IOpenWithDelay {
 public:
     static constexpr const char* POST_FAILED = "Could not post the tournament scores. Please try again later!";
+    static constexpr const char* TOURNAMENT_ENDED = "This tournament has ended. Your score was not posted.";
+    static constexpr const char* ATTEMPT_NOT_ACCEPTED = "Your attempt was not accepted.";
 
     platform::UiText* tournamentTitle = nullptr;     // "TournamentTitle"
     platform::RectTransform* content = nullptr;      // "Content", the scrolled rows

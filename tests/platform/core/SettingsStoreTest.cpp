@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -66,6 +67,37 @@ TEST(SettingsStoreTest, KeepsTheAskedNumberOfGenerationsNewestFirst) {
     EXPECT_EQ(generations[0].number, 5);
     EXPECT_FALSE(generations[0].writtenAt.empty());
     EXPECT_EQ(store.GetString("save"), "v5");
+}
+
+// Generation numbers edited in from outside (a huge one, a text one) neither
+// hide nor refuse the writes after them.
+TEST(SettingsStoreTest, GenerationNumbersNoWriteCanCountOnAreNumberedAgain) {
+    for (const char* edit : {"UPDATE settings SET generation = 9223372036854775807 WHERE generation = 2",
+                             "UPDATE settings SET generation = 'two' WHERE generation = 2",
+                             "UPDATE settings SET generation = 1.5 WHERE generation = 2"}) {
+        TempFolder dir;
+        {
+            SettingsStore store(dir.path());
+            ASSERT_TRUE(store.SetString("k", "first", 3));
+            ASSERT_TRUE(store.SetString("k", "second", 3));
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / "settings.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, edit, nullptr, nullptr, nullptr), SQLITE_OK) << edit;
+        sqlite3_close(db);
+
+        SettingsStore store(dir.path());
+        Log::Capture log;
+        ASSERT_EQ(store.GetString("k").value_or(""), "second") << edit;
+        ASSERT_TRUE(store.SetString("k", "third", 3)) << edit;
+        ASSERT_TRUE(store.SetString("k", "fourth", 3)) << edit;
+        EXPECT_EQ(store.GetString("k").value_or(""), "fourth") << edit;
+        const auto generations = store.Generations("k");
+        ASSERT_EQ(generations.size(), 3u) << edit;
+        EXPECT_EQ(generations[1].value, "third") << edit;
+        EXPECT_EQ(generations[2].value, "second") << edit;
+        EXPECT_TRUE(log.Contains("numbered again")) << edit;
+    }
 }
 
 TEST(SettingsStoreTest, KeptValuesOutliveGenerationsAndDeletion) {

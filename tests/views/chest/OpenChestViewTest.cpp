@@ -128,6 +128,23 @@ TEST_F(OpenChestViewTest, ClaimingFliesEveryCoinAndEndsTheScreenOnce) {
     EXPECT_EQ(Played("coin_collected"), 12);
 }
 
+// 100,000 coins once flew as 100,000 objects (53 s); the shower is bounded
+// and the counter still counts the whole reward.
+TEST_F(OpenChestViewTest, ABigRewardFliesAsABoundedShower) {
+    StartWithLevelChest(GameData::MAX_CHEST_REWARD);
+    Seconds(1.6f);
+    TapScreen();
+    Seconds(1.1f);
+    Click(*Screen().claimButtonWithDoubleUp);
+    EXPECT_EQ(Flying(), OpenChestView::MAX_REWARD_FLIGHTS);
+    EXPECT_EQ(Played("chest_reward_coins"), OpenChestView::MAX_REWARD_SOUNDS);
+    EXPECT_EQ(game->data.coins, startCoins + GameData::MAX_CHEST_REWARD);
+    EXPECT_EQ(Bar().ShownCoins(), startCoins);
+    Seconds(1.6f);
+    EXPECT_EQ(Flying(), 0);
+    EXPECT_EQ(Bar().ShownCoins(), startCoins + GameData::MAX_CHEST_REWARD);
+}
+
 TEST_F(OpenChestViewTest, AFailedAdvertLeavesTheRewardOnceAndBothChoicesUsable) {
     StartWithLevelChest(12);
     Seconds(1.6f);
