@@ -307,6 +307,11 @@ private:
     }
 
     void ReadRestOfHeader() {
+        // The start of the request line, for the log of a request refused
+        // before its headers could be parsed.
+        const auto bytes = buffer_.data();
+        const std::string_view start(static_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 512));
+        requestStart_ = std::string(start.substr(0, start.find("\r\n")));
         Expire(server_.settings.requestSeconds);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
@@ -404,11 +409,7 @@ private:
     // closes after it, so what the client sent after the headers is never
     // read as a request.
     void Refuse(int status, std::string_view reason) {
-        if (request_.method.empty()) {
-            const auto bytes = buffer_.data();
-            ReadableRequestLine(std::string_view(static_cast<const char*>(bytes.data()), bytes.size()), request_.method,
-                                request_.path);
-        }
+        if (request_.method.empty()) ReadableRequestLine(requestStart_, request_.method, request_.path);
         Send(HttpResponse{status, HttpErrorBody(reason), "application/json", {}, {}}, true);
     }
 
@@ -455,6 +456,7 @@ private:
     std::string address_;
     bool proxy_ = false;     // the peer is a trusted proxy
     bool waiting_ = false;   // for the first byte of a request
+    std::string requestStart_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::empty_body>> continue_;
