@@ -5,7 +5,8 @@
 //     that process gets SIGKILL after KILL_AT_SECONDS. Then every document
 //     is read back: one that holds less than its last acknowledged write
 //     lost it. Prints the counts and the longest time a player went
-//     unserved; exits 1 when a write was lost.
+//     unserved; exits 1 when a write was lost or a player went unserved
+//     for a second or more.
 //   server_cluster_load limits PORT CA_FILE
 //     Sign-ups, one user's requests and refreshes, all from this one
 //     address, as fast as they go; prints how many of each were refused.
@@ -53,6 +54,7 @@ struct Player {
     httplib::Headers auth;
     std::int64_t acknowledged = 0;  // the highest "coins" answered 200
     std::int64_t sent = 0;
+    int served = 0;
     int failed = 0;
     double longestGapMs = 0;  // from a failed write to the next one served
 };
@@ -80,6 +82,7 @@ int Writes(int port, const std::string& ca, const std::string& tokensFile, doubl
                 auto res = client->Patch(("/v1/users/" + p.uid).c_str(), p.auth, json::Dump(Json{{"coins", value}}), JSON);
                 if (res && res->status == 200) {
                     p.acknowledged = value;
+                    ++p.served;
                     if (failing) {
                         p.longestGapMs = std::max(
                             p.longestGapMs, std::chrono::duration<double, std::milli>(Clock::now() - failingSince).count());
@@ -107,7 +110,7 @@ int Writes(int port, const std::string& ca, const std::string& tokensFile, doubl
     double gap = 0;
     auto client = Connect(port, ca);
     for (const auto& p : players) {
-        acknowledged += p.acknowledged;
+        acknowledged += p.served;
         failed += p.failed;
         gap = std::max(gap, p.longestGapMs);
         auto res = client->Get(("/v1/users/" + p.uid).c_str(), p.auth);
@@ -121,7 +124,7 @@ int Writes(int port, const std::string& ca, const std::string& tokensFile, doubl
     std::printf("writes: %lld acknowledged, %d failed, %d players' last acknowledged write lost, %d unread; "
                 "longest unserved %.0f ms\n",
                 static_cast<long long>(acknowledged), failed, lost, unread, gap);
-    return lost == 0 && unread == 0 ? 0 : 1;
+    return lost == 0 && unread == 0 && gap < 1000 ? 0 : 1;
 }
 
 int Limits(int port, const std::string& ca) {
