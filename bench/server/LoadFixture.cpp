@@ -1,11 +1,13 @@
 // Prepares a data folder for the load test: players with documents (for the
 // leaderboard), the tournament "load", one player's id token, and the body of
-// a valid results post by that player, and that player's uid.
+// a valid results post by that player, and that player's uid; and
+// tokens.txt, "uid id-token" of the first 64 players, for the document writes.
 //   server_load_fixture DATA_DIR PLAYERS [DATABASE]
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "LoadBoard.h"
 #include "platform/core/Files.h"
@@ -41,11 +43,13 @@ int main(int argc, char** argv) {
     Store store(*db);
     const auto now = SystemClock()();
     std::string poster;
+    std::vector<std::string> writers;
     for (int i = 0; i < players; ++i) {
         auto user = store.CreateUser("anonymous", "", now);
         if (!user.ok()) return 1;
         store.MergeDocument(user.value.uid, Json{{"name", "Player " + std::to_string(i)}, {"level", 1 + (i * 37) % 400}}, now);
         if (i == 0) poster = user.value.uid;
+        if (i < 64) writers.push_back(user.value.uid);
     }
     // A database kept from an earlier run already has it.
     store.AddTournament({bench::TOURNAMENT_ID, bench::TOURNAMENT_NAME, bench::LoadBoard(), true, now});
@@ -59,7 +63,10 @@ int main(int argc, char** argv) {
     for (char c : attempt.PlaybackText()) escaped += c == ',' ? std::string("%2C") : std::string(1, c);
     const std::string body = "uid=" + poster + "&name=Loader&avatar=1&level=20&tournamentAttemps=1&tournamentId=" +
                              bench::TOURNAMENT_ID + "&score=" + std::to_string(attempt.score) + "&playback=" + escaped;
+    std::string writerTokens;
+    for (const auto& uid : writers) writerTokens += uid + " " + tokens.IssueIdToken(uid, "anonymous") + "\n";
     if (!WriteTextFileAtomically(dir / "token.txt", tokens.IssueIdToken(poster, "anonymous")) ||
+        !WriteTextFileAtomically(dir / "tokens.txt", writerTokens) ||
         !WriteTextFileAtomically(dir / "results-body.txt", body) || !WriteTextFileAtomically(dir / "uid.txt", poster)) {
         return 1;
     }

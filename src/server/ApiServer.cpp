@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <set>
+#include <thread>
 
 #include "board/Playback.h"
 #include "platform/core/Log.h"
@@ -103,6 +104,11 @@ std::string KnownMethod(const std::string& method) {
 
 void StoreFailed(HttpResponse& res) { SendError(res, 500, "storage failure"); }
 
+void AnalyticsCapped(HttpResponse& res) {
+    res.SetHeader("Retry-After", "3600");
+    SendError(res, 429, "the analytics of this account for today are full");
+}
+
 Json OrderJson(const OrderRecord& order) {
     return Json{{"id", order.id},
                 {"productId", order.productId},
@@ -122,6 +128,9 @@ HttpSettings HttpSettingsOf(const ServerOptions& o) {
     s.requestSeconds = o.readTimeoutSeconds;
     s.writeSeconds = o.writeTimeoutSeconds;
     s.maxConnectionsPerAddress = o.maxConnectionsPerAddress;
+    s.maxConnections = o.maxConnections;
+    s.idleSeconds = o.idleTimeoutSeconds;
+    s.trustedProxies = o.trustedProxies;
     s.tlsCertificateFile = o.tlsCertificateFile;
     s.tlsKeyFile = o.tlsKeyFile;
     return s;
@@ -155,9 +164,10 @@ ApiServer::ApiServer(ServerOptions options, Store& store, TokenService& tokens, 
       store_(store),
       tokens_(tokens),
       judge_(judge),
-      userLimits_(options_.userRequestsPerSecond, options_.userBurst),
-      signUpLimits_(options_.signUpsPerSecond, options_.signUpBurst),
-      refreshLimits_(options_.refreshesPerSecond, options_.refreshBurst),
+      userLimits_(store, "u:", options_.userRequestsPerSecond, options_.userBurst),
+      signUpLimits_(store, "a:", options_.signUpsPerSecond, options_.signUpBurst),
+      refreshLimits_(store, "r:", options_.refreshesPerSecond, options_.refreshBurst),
+      analyticsLimits_(store, "e:", options_.analyticsPerDay / 86400.0, options_.analyticsPerDay),
       http_(HttpSettingsOf(options_), Routes(),
             [this](const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
                    double handling) { OnAnswered(req, res, route, seconds, handling); }) {}
@@ -166,21 +176,75 @@ ApiServer::~ApiServer() { Stop(); }
 
 bool ApiServer::Bind(std::string* error) { return http_.Bind(error); }
 
-void ApiServer::Run() { http_.Run(); }
+void ApiServer::Run() {
+    {
+        std::lock_guard lock(maintenanceMutex_);
+        stopping_ = false;
+    }
+    std::thread upkeep([this] {
+        const auto every = std::chrono::seconds(std::max(1, options_.maintenanceSeconds));
+        auto nextSweep = std::chrono::steady_clock::now();
+        int round = 0;
+        std::unique_lock lock(maintenanceMutex_);
+        while (!stopping_) {
+            lock.unlock();
+            CheckHealth();
+            if (std::chrono::steady_clock::now() >= nextSweep) {
+                // The first roll-up a minute after the start, not at once:
+                // processes started together do not all do it together.
+                Maintain(++round % 60 == 6);
+                nextSweep += every;
+            }
+            lock.lock();
+            maintenanceWake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
+        }
+    });
+    http_.Run();
+    {
+        std::lock_guard lock(maintenanceMutex_);
+        stopping_ = true;
+    }
+    maintenanceWake_.notify_all();
+    upkeep.join();
+}
 
 void ApiServer::Stop() {
+    {
+        std::lock_guard lock(maintenanceMutex_);
+        stopping_ = true;
+    }
+    maintenanceWake_.notify_all();
     http_.Stop();
     requestLog_.Flush();
+}
+
+void ApiServer::CheckHealth() {
+    const bool ok = store_.Healthy();
+    healthy_ = ok;
+    healthSeenMs_ = tokens_.NowMs();
+}
+
+void ApiServer::Maintain(bool rollUp) {
+    const std::int64_t now = tokens_.NowMs();
+    store_.SweepLimits(now);
+    if (rollUp && options_.analyticsRetentionDays > 0)
+        store_.RollUpAnalytics(now - std::int64_t{options_.analyticsRetentionDays} * 24 * 3600 * 1000);
 }
 
 void ApiServer::OnAnswered(const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
                            double handling) {
     metrics_.Record(KnownMethod(req.method), std::string(route), res.status, seconds);
     // Method, path (never the query or a header, so never a token), status,
-    // time, and the handler's part of it: the rest was the client's upload.
+    // time, and the handler's part of it (the rest was the client's upload),
+    // then who: the client's address and, when known, the user.
     char times[64];
     std::snprintf(times, sizeof times, " %.2f ms (handled in %.2f)", seconds * 1000.0, handling * 1000.0);
-    requestLog_.Add(req.method + " " + req.path + " " + std::to_string(res.status) + times);
+    std::string line = (req.method.empty() ? std::string("-") : req.method) + " " +
+                       (req.path.empty() ? std::string("-") : req.path) + " " + std::to_string(res.status) + times +
+                       " from " + req.remoteAddress;
+    if (req.peerAddress != req.remoteAddress) line += " via " + req.peerAddress;
+    if (!res.user.empty()) line += " user " + res.user;
+    requestLog_.Add(line);
 }
 
 std::vector<HttpRoute> ApiServer::Routes() {
@@ -215,7 +279,7 @@ std::vector<HttpRoute> ApiServer::Routes() {
         {"POST", "/api/tournament", "/api/tournament", TOURNAMENT_FORM, true, handle(&ApiServer::HandleTournament)},
         {"POST", "/api/tournamentResults", "/api/tournamentResults", options_.maxFormBytes, true,
          handle(&ApiServer::HandleTournamentResults)},
-        {"GET", "/healthz", "/healthz", 0, false, [this](auto&, auto& res) { HandleHealth(res); }},
+        {"GET", "/healthz", "/healthz", 0, false, [this](auto&, auto& res) { HandleHealth(res); }, true},
         {"GET", "/metrics", "/metrics", 0, false, handle(&ApiServer::HandleMetrics)},
     };
 }
@@ -230,6 +294,7 @@ void ApiServer::IssueSession(const std::string& uid, const std::string& provider
         StoreFailed(res);
         return;
     }
+    res.user = uid;
     SendJson(res, 200,
              Json{{"uid", uid},
                   {"idToken", tokens_.IssueIdToken(uid, provider)},
@@ -266,6 +331,7 @@ void ApiServer::HandleRefresh(const HttpRequest& req, HttpResponse& res) {
                                          expires, tokens_.settings().refreshReuseGraceSeconds * 1000);
     if (uid.status == StoreStatus::Failed) return StoreFailed(res);
     if (!uid.ok()) return SendError(res, 401, "refresh token not accepted");
+    res.user = uid.value;
     auto user = store_.FindUser(uid.value);
     if (!user.ok()) return SendError(res, 401, "refresh token not accepted");
     SendJson(res, 200,
@@ -314,6 +380,7 @@ std::optional<IdClaims> ApiServer::Authenticate(const HttpRequest& req, HttpResp
         SendError(res, 401, "id token not accepted: " + why);
         return std::nullopt;
     }
+    res.user = claims->uid;
     if (!userLimits_.Allow("u:" + claims->uid, tokens_.NowMs())) {
         res.SetHeader("Retry-After", "1");
         SendError(res, 429, "too many requests");
@@ -390,6 +457,7 @@ void ApiServer::HandleAnalyticsEvent(const HttpRequest& req, HttpResponse& res) 
             return SendError(res, 400, "the count of \"" + key + "\" must be an integer from 0 to 1000000000");
         counters.emplace_back(key, value.get<std::int64_t>());
     }
+    if (!analyticsLimits_.Allow(claims->uid, tokens_.NowMs())) return AnalyticsCapped(res);
     auto counted = store_.AddAnalyticsBatch(claims->uid, batchId, counters, tokens_.NowMs());
     if (!counted.ok()) return StoreFailed(res);
     SendJson(res, 200, Json{{"result", Json{{"counted", counted.value}}}});
@@ -417,6 +485,8 @@ void ApiServer::HandleNamedEvents(const HttpRequest& req, HttpResponse& res) {
         if (event.value.size() > 100) return SendError(res, 400, "an event value has at most 100 characters");
         events.push_back(std::move(event));
     }
+    if (!events.empty() && !analyticsLimits_.Allow(claims->uid, tokens_.NowMs(), static_cast<double>(events.size())))
+        return AnalyticsCapped(res);
     if (!store_.AddNamedEvents(claims->uid, events, tokens_.NowMs())) return StoreFailed(res);
     SendJson(res, 200, Json{{"stored", events.size()}});
 }
@@ -563,8 +633,13 @@ void ApiServer::HandleTournamentResults(const HttpRequest& req, HttpResponse& re
 
 // ---- Operations
 
+// From the upkeep thread's last look at the database (every second): a
+// look older than STALE_HEALTH_MS means the database is not answering.
 void ApiServer::HandleHealth(HttpResponse& res) {
-    if (store_.Healthy()) return SendJson(res, 200, Json{{"status", "ok"}});
+    constexpr std::int64_t STALE_HEALTH_MS = 5000;
+    const std::int64_t seen = healthSeenMs_.load();
+    const bool fresh = seen == 0 || tokens_.NowMs() - seen < STALE_HEALTH_MS;
+    if (healthy_.load() && fresh) return SendJson(res, 200, Json{{"status", "ok"}});
     SendJson(res, 503, Json{{"status", "database unavailable"}});
 }
 
@@ -575,7 +650,24 @@ void ApiServer::HandleMetrics(const HttpRequest& req, HttpResponse& res) {
                              : header.starts_with("Bearer ") &&
                                    Crypto::ConstantTimeEquals(std::string_view(header).substr(7), options_.metricsToken);
     if (!allowed) return SendError(res, 403, "the metrics are for the operator");
-    res.SetContent(metrics_.Text(), "text/plain; version=0.0.4");
+    const HttpConnectionStats c = http_.connectionStats();
+    std::string text = metrics_.Text();
+    const auto line = [&](const char* name, const char* type, const std::string& labels, std::uint64_t value) {
+        text += "# TYPE " + std::string(name) + " " + type + "\n" + name + labels + " " + std::to_string(value) + "\n";
+    };
+    line("quillmere_connections_open", "gauge", "", c.open);
+    line("quillmere_connections_idle", "gauge", "", c.idle);
+    line("quillmere_connections_evicted_total", "counter", "", c.evicted);
+    line("quillmere_connections_refused_total", "counter", "{reason=\"cap\"}", c.refusedAtCap);
+    text += "quillmere_connections_refused_total{reason=\"address\"} " + std::to_string(c.refusedPerAddress) + "\n";
+    line("quillmere_limit_refusals_total", "counter", "{limit=\"user\"}", userLimits_.refused());
+    for (const auto& [name, limiter] : {std::pair{"signup", &signUpLimits_}, std::pair{"refresh", &refreshLimits_},
+                                        std::pair{"analytics", &analyticsLimits_}}) {
+        text += "quillmere_limit_refusals_total{limit=\"" + std::string(name) + "\"} " +
+                std::to_string(limiter->refused()) + "\n";
+    }
+    line("quillmere_log_lines_dropped_total", "counter", "", requestLog_.dropped());
+    res.SetContent(std::move(text), "text/plain; version=0.0.4");
 }
 
 }  // namespace quillmere::server

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <memory>
@@ -31,7 +33,12 @@ struct ServerOptions {
     double refreshBurst = 30;
     int readTimeoutSeconds = 5;               // to read a whole request, headers and body
     int writeTimeoutSeconds = 5;
-    int maxConnectionsPerAddress = 32;
+    int maxConnectionsPerAddress = 32;        // a trusted proxy's connections are not counted
+    int maxConnections = 4096;                // then the longest idle one is closed for a new one
+    int idleTimeoutSeconds = 2;               // to wait for a client's next request
+    // Peers (addresses, or prefixes like "10.0.0.0/8") whose X-Forwarded-For
+    // names the client: the limits by address then count that address.
+    std::vector<std::string> trustedProxies;
     std::string tlsCertificateFile;           // both set: HTTPS only
     std::string tlsKeyFile;
     // Who may read /metrics: with a token, whoever sends it as a bearer
@@ -43,6 +50,9 @@ struct ServerOptions {
     int tournamentListSize = 50;              // running tournaments listed, newest first
     std::size_t maxAnalyticsKeys = 500;       // counters in one batch
     std::size_t maxNamedEvents = 100;         // events in one post
+    double analyticsPerDay = 5000;            // events and counter batches per user and day; 0: no cap
+    int analyticsRetentionDays = 30;          // then events become counts by day; 0: kept as they came
+    int maintenanceSeconds = 10;              // between sweeps of the limits (roll-ups: every 60th)
 };
 
 // One step of a test store order's line of states (pay, cancel, redeem,
@@ -68,6 +78,10 @@ public:
     const Metrics& metrics() const { return metrics_; }
     // Writes the request lines still buffered (they reach the log within 50 ms anyway).
     void FlushRequestLog() { requestLog_.Flush(); }
+    // One round of upkeep: forgets full limit buckets and, with `rollUp`,
+    // rolls up analytics past their retention. Run by Run() on a thread of
+    // its own; tests call it by hand.
+    void Maintain(bool rollUp);
 
 private:
     std::vector<HttpRoute> Routes();
@@ -105,6 +119,15 @@ private:
     RateLimiter userLimits_;
     RateLimiter signUpLimits_;
     RateLimiter refreshLimits_;
+    RateLimiter analyticsLimits_;
+    // The database's health as last seen by the upkeep thread, so that
+    // /healthz never waits for a pooled connection behind players.
+    std::atomic<bool> healthy_{true};
+    std::atomic<std::int64_t> healthSeenMs_{0};
+    std::mutex maintenanceMutex_;
+    std::condition_variable maintenanceWake_;
+    bool stopping_ = false;
+    void CheckHealth();
     std::shared_ptr<const std::string> CachedLeaderboard();
 
     std::mutex leaderboardMutex_;        // guards the two fields below; held only to copy them

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -65,7 +66,67 @@ bool PathMatches(std::string_view pattern, std::string_view path, std::vector<st
     }
 }
 
+// What of the request line a refused request sent, for the log: its method
+// and its target up to "?", from the bytes read (nothing of the headers).
+void ReadableRequestLine(std::string_view bytes, std::string& method, std::string& path) {
+    bytes = bytes.substr(0, std::min(bytes.find("\r\n"), std::size_t{512}));
+    const auto space = bytes.find(' ');
+    method = std::string(bytes.substr(0, std::min(space, std::size_t{16})));
+    if (space == std::string_view::npos) return;
+    std::string_view target = bytes.substr(space + 1);
+    target = target.substr(0, target.find(' '));
+    path = std::string(target.substr(0, target.find('?')));
+}
+
+// The client a trusted proxy names: the last address of X-Forwarded-For
+// that is not itself a trusted proxy; the peer when there is none.
+std::string ForwardedClient(std::string_view forwarded, const std::string& peer, const std::vector<std::string>& trusted) {
+    while (!forwarded.empty()) {
+        const auto comma = forwarded.rfind(',');
+        std::string_view item = comma == std::string_view::npos ? forwarded : forwarded.substr(comma + 1);
+        forwarded = comma == std::string_view::npos ? std::string_view() : forwarded.substr(0, comma);
+        while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+        while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+        beast::error_code ec;
+        const auto address = asio::ip::make_address(std::string(item), ec);
+        if (ec) return peer;  // not an address: nothing before it can be believed either
+        const std::string text = address.to_string();
+        if (!AddressInList(text, trusted)) return text;
+    }
+    return peer;
+}
+
 }  // namespace
+
+bool AddressInList(const std::string& address, const std::vector<std::string>& list) {
+    beast::error_code ec;
+    const auto a = asio::ip::make_address(address, ec);
+    if (ec) return false;
+    for (const std::string& entry : list) {
+        const auto slash = entry.find('/');
+        const auto b = asio::ip::make_address(entry.substr(0, slash), ec);
+        if (ec || a.is_v4() != b.is_v4()) continue;
+        const std::string one = a.is_v4() ? std::string(reinterpret_cast<const char*>(a.to_v4().to_bytes().data()), 4)
+                                          : std::string(reinterpret_cast<const char*>(a.to_v6().to_bytes().data()), 16);
+        const std::string two = b.is_v4() ? std::string(reinterpret_cast<const char*>(b.to_v4().to_bytes().data()), 4)
+                                          : std::string(reinterpret_cast<const char*>(b.to_v6().to_bytes().data()), 16);
+        const int all = static_cast<int>(one.size()) * 8;
+        int bits = all;
+        if (slash != std::string::npos) {
+            const std::string prefix = entry.substr(slash + 1);
+            if (prefix.empty() || prefix.size() > 3 || prefix.find_first_not_of("0123456789") != std::string::npos) continue;
+            bits = std::stoi(prefix);
+            if (bits > all) continue;
+        }
+        bool same = true;
+        for (int i = 0; i < bits && same; ++i) {
+            const auto bit = [i](const std::string& bytes) { return (static_cast<unsigned char>(bytes[i / 8]) >> (7 - i % 8)) & 1; };
+            same = bit(one) == bit(two);
+        }
+        if (same) return true;
+    }
+    return false;
+}
 
 std::string HttpRequest::Header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
@@ -75,6 +136,20 @@ std::string HttpRequest::Header(std::string_view name) const {
 }
 
 std::string HttpErrorBody(std::string_view message) { return json::Dump(Json{{"error", std::string(message)}}); }
+
+// A session as the cap sees it: one that waits for a request can be closed
+// to make room.
+class IdleSession {
+public:
+    virtual ~IdleSession() = default;
+    // Closes the connection if it is still waiting; called with the
+    // connections' lock held, so it only posts the work.
+    virtual void Evict() = 0;
+
+    // Guarded by the connections' lock.
+    std::list<std::weak_ptr<IdleSession>>::iterator idleAt;
+    bool listed = false;
+};
 
 struct HttpServerState {
     HttpSettings settings;
@@ -86,6 +161,9 @@ struct HttpServerState {
     std::mutex connectionsMutex;
     std::map<std::string, int> connectionsByAddress;
     int connections = 0;
+    // The sessions waiting for a request, the longest waiting first.
+    std::list<std::weak_ptr<IdleSession>> idleSessions;
+    HttpConnectionStats stats;
     std::optional<ssl::context> tls;
 
     asio::io_context io;
@@ -98,13 +176,36 @@ struct HttpServerState {
     // context: the sessions its queued work holds close their sockets first.
     std::optional<asio::thread_pool> workers;
 
-    // Counts a new connection from `address`; false when it is over a cap.
-    bool Admit(const std::string& address) {
+    // Counts a new connection from `address` (a trusted proxy's are not
+    // counted by address); false when it is over a cap. At the total cap
+    // the session idle longest is closed to make room.
+    bool Admit(const std::string& address, bool proxy) {
+        // Let go of after the lock: the last reference destroys the session,
+        // which takes the lock.
+        std::shared_ptr<IdleSession> oldest;
         std::lock_guard lock(connectionsMutex);
         int& mine = connectionsByAddress[address];
-        if (mine >= settings.maxConnectionsPerAddress || connections >= settings.maxConnections) {
+        if (!proxy && mine >= settings.maxConnectionsPerAddress) {
             if (mine == 0) connectionsByAddress.erase(address);
+            ++stats.refusedPerAddress;
             return false;
+        }
+        if (connections >= settings.maxConnections) {
+            // A session being destroyed is still listed; it takes itself off.
+            for (auto it = idleSessions.begin(); it != idleSessions.end(); ++it) {
+                if ((oldest = it->lock())) {
+                    oldest->listed = false;
+                    idleSessions.erase(it);
+                    break;
+                }
+            }
+            if (!oldest) {
+                if (mine == 0) connectionsByAddress.erase(address);
+                ++stats.refusedAtCap;
+                return false;
+            }
+            oldest->Evict();
+            ++stats.evicted;
         }
         ++mine;
         ++connections;
@@ -115,6 +216,24 @@ struct HttpServerState {
         --connections;
         if (--connectionsByAddress[address] <= 0) connectionsByAddress.erase(address);
     }
+    void EnterIdle(const std::shared_ptr<IdleSession>& session) {
+        std::lock_guard lock(connectionsMutex);
+        if (session->listed) return;
+        session->idleAt = idleSessions.insert(idleSessions.end(), session);
+        session->listed = true;
+    }
+    void LeaveIdle(IdleSession& session) {
+        std::lock_guard lock(connectionsMutex);
+        if (session.listed) idleSessions.erase(session.idleAt);
+        session.listed = false;
+    }
+    HttpConnectionStats Stats() {
+        std::lock_guard lock(connectionsMutex);
+        HttpConnectionStats out = stats;
+        out.open = static_cast<std::uint64_t>(connections);
+        out.idle = idleSessions.size();
+        return out;
+    }
 
     void Accept();
 };
@@ -122,11 +241,23 @@ struct HttpServerState {
 namespace {
 
 template <class Stream>
-class Session : public std::enable_shared_from_this<Session<Stream>> {
+class Session : public IdleSession, public std::enable_shared_from_this<Session<Stream>> {
 public:
-    Session(HttpServerState& server, tcp::socket socket, std::string address)
-        : server_(server), stream_(MakeStream(server, std::move(socket))), address_(std::move(address)) {}
-    ~Session() { server_.Release(address_); }
+    Session(HttpServerState& server, tcp::socket socket, std::string address, bool proxy)
+        : server_(server), stream_(MakeStream(server, std::move(socket))), address_(std::move(address)), proxy_(proxy) {}
+    ~Session() override {
+        server_.LeaveIdle(*this);
+        server_.Release(address_);
+    }
+
+    void Evict() override {
+        asio::post(stream_.get_executor(), [self = this->shared_from_this()] {
+            // It may have started to read a request since it was chosen.
+            if (!self->waiting_) return;
+            beast::error_code ignored;
+            beast::get_lowest_layer(self->stream_).socket().close(ignored);
+        });
+    }
 
     void Start() {
         if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
@@ -158,6 +289,29 @@ private:
         route_ = nullptr;
         request_ = HttpRequest{};
         request_.remoteAddress = address_;
+        request_.peerAddress = address_;
+        if (buffer_.size() > 0) return ReadRestOfHeader();
+        // Waiting for the first byte of a request: idle, so short, and the
+        // first to be closed when the server is full.
+        waiting_ = true;
+        server_.EnterIdle(this->shared_from_this());
+        Expire(proxy_ ? server_.settings.proxyIdleSeconds : server_.settings.idleSeconds);
+        stream_.async_read_some(buffer_.prepare(FIRST_READ_BYTES),
+                                [self = this->shared_from_this()](beast::error_code ec, std::size_t bytes) {
+                                    self->waiting_ = false;
+                                    self->server_.LeaveIdle(*self);
+                                    if (ec) return;  // left, timed out or closed for another: no one to answer
+                                    self->buffer_.commit(bytes);
+                                    self->ReadRestOfHeader();
+                                });
+    }
+
+    void ReadRestOfHeader() {
+        // The start of the request line, for the log of a request refused
+        // before its headers could be parsed.
+        const auto bytes = buffer_.data();
+        const std::string_view start(static_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 512));
+        requestStart_ = std::string(start.substr(0, start.find("\r\n")));
         Expire(server_.settings.requestSeconds);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
@@ -180,6 +334,10 @@ private:
         const std::string_view target(head.target().data(), head.target().size());
         request_.path = std::string(target.substr(0, target.find('?')));
         for (const auto& field : head) request_.headers.emplace_back(field.name_string(), field.value());
+        if (proxy_) {
+            const auto forwarded = request_.Header("X-Forwarded-For");
+            request_.remoteAddress = ForwardedClient(forwarded, address_, server_.settings.trustedProxies);
+        }
         // Two Content-Length fields, or a list, even of equal values: a
         // proxy in front may have taken another one than we would.
         if (head.count(http::field::content_length) > 1 ||
@@ -225,6 +383,11 @@ private:
     // The session has no operation pending while its handler runs on a
     // worker, so nothing else touches it until the answer is posted back.
     void Dispatch() {
+        if (route_->immediate) {
+            HttpResponse response;
+            route_->handler(request_, response);
+            return Send(std::move(response), !parser_->keep_alive());
+        }
         asio::post(*server_.workers, [self = this->shared_from_this()] {
             const auto start = Clock::now();
             auto response = std::make_shared<HttpResponse>();
@@ -233,7 +396,7 @@ private:
             } catch (const std::exception& e) {
                 Log::Error(SafeText::Escape("Request " + self->request_.method + " " + self->request_.path +
                                             " failed: " + e.what()));
-                *response = HttpResponse{500, HttpErrorBody("server error"), "application/json", {}};
+                *response = HttpResponse{500, HttpErrorBody("server error"), "application/json", {}, response->user};
             }
             const double handling = std::chrono::duration<double>(Clock::now() - start).count();
             asio::post(self->stream_.get_executor(), [self, response, handling] {
@@ -246,7 +409,8 @@ private:
     // closes after it, so what the client sent after the headers is never
     // read as a request.
     void Refuse(int status, std::string_view reason) {
-        Send(HttpResponse{status, HttpErrorBody(reason), "application/json", {}}, true);
+        if (request_.method.empty()) ReadableRequestLine(requestStart_, request_.method, request_.path);
+        Send(HttpResponse{status, HttpErrorBody(reason), "application/json", {}, {}}, true);
     }
 
     void Send(HttpResponse response, bool close, double handling = 0) {
@@ -285,9 +449,14 @@ private:
             });
     }
 
+    static constexpr std::size_t FIRST_READ_BYTES = 4096;
+
     HttpServerState& server_;
     Stream stream_;
     std::string address_;
+    bool proxy_ = false;     // the peer is a trusted proxy
+    bool waiting_ = false;   // for the first byte of a request
+    std::string requestStart_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::empty_body>> continue_;
@@ -316,13 +485,15 @@ void HttpServerState::Accept() {
         beast::error_code ignored;
         const auto peer = socket.remote_endpoint(ignored);
         std::string address = peer.address().to_string();
-        if (ignored || !Admit(address)) {
+        const bool proxy = !ignored && AddressInList(address, settings.trustedProxies);
+        if (ignored || !Admit(address, proxy)) {
             socket.close(ignored);
         } else if (tls) {
-            std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(*this, std::move(socket), std::move(address))
+            std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(*this, std::move(socket), std::move(address),
+                                                                             proxy)
                 ->Start();
         } else {
-            std::make_shared<Session<beast::tcp_stream>>(*this, std::move(socket), std::move(address))->Start();
+            std::make_shared<Session<beast::tcp_stream>>(*this, std::move(socket), std::move(address), proxy)->Start();
         }
         Accept();
     });
@@ -370,6 +541,8 @@ bool HttpServer::Bind(std::string* error) {
 }
 
 int HttpServer::port() const { return state_->port; }
+
+HttpConnectionStats HttpServer::connectionStats() const { return state_->Stats(); }
 
 void HttpServer::Run() {
     HttpServerState& s = *state_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,10 @@ struct HttpRequest {
     std::vector<std::string> params;  // the route's {…} segments, in order
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // The client's address: the peer's, or, when the peer is a trusted
+    // proxy, the one the proxy names in X-Forwarded-For.
     std::string remoteAddress;
+    std::string peerAddress;  // the other end of the connection
 
     // The first value of a header (names in any case); empty when absent.
     std::string Header(std::string_view name) const;
@@ -27,6 +31,7 @@ struct HttpResponse {
     std::string body;
     std::string contentType;
     std::vector<std::pair<std::string, std::string>> headers;
+    std::string user;  // who asked, when the handler knows: for the log, never sent
 
     void SetContent(std::string content, std::string type) {
         body = std::move(content);
@@ -45,6 +50,9 @@ struct HttpRoute {
     std::size_t maxBody = 0;   // a longer declared body is refused (413) before it is read
     bool form = false;         // the body must be application/x-www-form-urlencoded (415)
     HttpHandler handler;
+    // Runs where the request was read, never queued behind other requests'
+    // handlers; only for a handler that never blocks (the health check).
+    bool immediate = false;
 };
 
 struct HttpSettings {
@@ -56,8 +64,17 @@ struct HttpSettings {
     // connection is closed.
     int requestSeconds = 5;
     int writeSeconds = 5;
+    // How long a connection may wait for its next request's first byte: a
+    // client's, and a trusted proxy's (which keeps a pool of them open).
+    int idleSeconds = 2;
+    int proxyIdleSeconds = 75;
+    // Per client address, connections made by a trusted proxy not counted.
     int maxConnectionsPerAddress = 32;
+    // In all; at the cap the connection idle longest is closed for a new one.
     int maxConnections = 4096;
+    // The peers whose X-Forwarded-For names the client ("127.0.0.1",
+    // "10.0.0.0/8", "::1"); nobody else's is believed.
+    std::vector<std::string> trustedProxies;
     std::size_t maxHeaderBytes = 8192;
     // Both set: the server speaks HTTPS only (PEM files).
     std::string tlsCertificateFile;
@@ -72,6 +89,19 @@ using HttpObserver = std::function<void(const HttpRequest&, const HttpResponse&,
                                         double handling)>;
 
 struct HttpServerState;  // the listener, its connections and their threads
+
+// The connections of one process, for the metrics.
+struct HttpConnectionStats {
+    std::uint64_t open = 0;
+    std::uint64_t idle = 0;               // waiting for a request
+    std::uint64_t evicted = 0;            // idle ones closed for a new client at the cap
+    std::uint64_t refusedAtCap = 0;       // none idle to close
+    std::uint64_t refusedPerAddress = 0;  // over the cap of their address
+};
+
+// Whether `address` is one of `list` (addresses and prefixes like
+// "10.0.0.0/8"); false for anything that is not an IP address.
+bool AddressInList(const std::string& address, const std::vector<std::string>& list);
 
 // A JSON error body, {"error": message}.
 std::string HttpErrorBody(std::string_view message);
@@ -93,6 +123,7 @@ public:
     // Binds the address (and loads the TLS files); false and why otherwise.
     bool Bind(std::string* error);
     int port() const;
+    HttpConnectionStats connectionStats() const;
     // Serves until Stop(); blocks.
     void Run();
     void Stop();

@@ -64,6 +64,29 @@ const std::vector<Migrations::Step>& Migrations::Steps() {
              "updated_at BIGINT NOT NULL)",
              "CREATE INDEX orders_user ON orders (uid, state, created_at)",
          }},
+        {6,
+         {
+             // The limits every process shares: one row per key (a user, an
+             // address) whose bucket is not full, its "theoretical arrival
+             // time" in microseconds (see Store::TakeFromLimit). A row
+             // whose time has passed is a full bucket and is swept away.
+             "CREATE TABLE rate_limits (bucket_key TEXT PRIMARY KEY, tat BIGINT NOT NULL, allowed BIGINT NOT NULL)",
+             // Named events older than the retention, counted by day.
+             "CREATE TABLE analytics_event_days (day BIGINT NOT NULL, name TEXT NOT NULL, parameter TEXT NOT NULL, "
+             "value TEXT NOT NULL, events BIGINT NOT NULL, PRIMARY KEY (day, name, parameter, value))",
+             "CREATE INDEX analytics_events_created ON analytics_events (created_at)",
+             "CREATE INDEX analytics_batches_created ON analytics_batches (created_at)",
+         },
+         {
+             // Unlogged: a limit's state need not survive a crash, and a
+             // write to it then waits for no WAL flush.
+             "CREATE UNLOGGED TABLE rate_limits (bucket_key TEXT PRIMARY KEY, tat BIGINT NOT NULL, "
+             "allowed BIGINT NOT NULL)",
+             "CREATE TABLE analytics_event_days (day BIGINT NOT NULL, name TEXT NOT NULL, parameter TEXT NOT NULL, "
+             "value TEXT NOT NULL, events BIGINT NOT NULL, PRIMARY KEY (day, name, parameter, value))",
+             "CREATE INDEX analytics_events_created ON analytics_events (created_at)",
+             "CREATE INDEX analytics_batches_created ON analytics_batches (created_at)",
+         }},
     };
     return steps;
 }
@@ -116,7 +139,8 @@ bool Migrations::Migrate(SqlDatabase& db, std::string* error) {
                     return false;
                 }
                 if (current >= step.version) return true;
-                for (const std::string& statement : step.statements) {
+                const bool postgres = db.kind() == SqlDatabase::Kind::Postgres && !step.postgresStatements.empty();
+                for (const std::string& statement : postgres ? step.postgresStatements : step.statements) {
                     if (auto r = c.Exec(statement); !r) {
                         failure = "schema step " + std::to_string(step.version) + ": " + r.error;
                         return false;

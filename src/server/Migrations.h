@@ -16,6 +16,8 @@ public:
     struct Step {
         int version;
         std::vector<std::string> statements;
+        // When not empty, what PostgreSQL runs instead of `statements`.
+        std::vector<std::string> postgresStatements = {};
     };
 
     static const std::vector<Step>& Steps();

@@ -7,7 +7,7 @@
 
 namespace quillmere::server {
 
-RequestLog::RequestLog() : writer_([this] { Run(); }) {}
+RequestLog::RequestLog(std::size_t maxPending) : maxPending_(maxPending), writer_([this] { Run(); }) {}
 
 RequestLog::~RequestLog() {
     {
@@ -22,6 +22,10 @@ RequestLog::~RequestLog() {
 void RequestLog::Add(std::string_view line) {
     std::string escaped = SafeText::Escape(line);
     std::lock_guard lock(mutex_);
+    if (pending_.size() >= maxPending_) {
+        ++dropped_;
+        return;
+    }
     pending_.push_back(std::move(escaped));
 }
 

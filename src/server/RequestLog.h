@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -12,11 +14,15 @@ namespace quillmere::server {
 // One log line per request, written by a thread of its own: request threads
 // only append to a buffer, so they never queue on the log's lock and its
 // write. Lines reach the log within FLUSH_MS, in the order they were added.
+// The buffer holds at most `maxPending` lines: while the log cannot keep up
+// (a reader of standard error that stopped reading) further lines are
+// dropped and counted, so memory stays bounded.
 class RequestLog final {
 public:
     static constexpr int FLUSH_MS = 50;
+    static constexpr std::size_t MAX_PENDING = 10000;
 
-    RequestLog();
+    explicit RequestLog(std::size_t maxPending = MAX_PENDING);
     ~RequestLog();  // writes what is left
     RequestLog(const RequestLog&) = delete;
     RequestLog& operator=(const RequestLog&) = delete;
@@ -26,6 +32,8 @@ public:
     void Add(std::string_view line);
     // Writes every line added so far before returning.
     void Flush();
+    // Lines dropped so far because the buffer was full.
+    std::uint64_t dropped() const { return dropped_.load(); }
 
 private:
     void Run();
@@ -36,6 +44,8 @@ private:
     std::vector<std::string> pending_;
     std::mutex writeMutex_;  // keeps the writer thread and Flush() in order
     bool stopping_ = false;
+    std::size_t maxPending_;
+    std::atomic<std::uint64_t> dropped_{0};
     std::thread writer_;
 };
 

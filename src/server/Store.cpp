@@ -14,6 +14,7 @@ namespace quillmere::server {
 namespace {
 
 constexpr const char* ANONYMOUS = "anonymous";
+constexpr std::int64_t DAY_MS = 24 * 3600 * 1000;
 
 template <class T>
 Stored<T> Answer(StoreStatus status, std::string message = {}) {
@@ -721,11 +722,92 @@ bool Store::AddNamedEvents(const std::string& uid, const std::vector<NamedEvent>
 
 Stored<std::vector<NamedEventCount>> Store::NamedEventCounts() {
     auto r = Query(db_,
-                   "SELECT name, parameter, COUNT(*) FROM analytics_events GROUP BY name, parameter ORDER BY name, parameter");
+                   "SELECT name, parameter, SUM(n) FROM (SELECT name, parameter, COUNT(*) AS n FROM analytics_events "
+                   "GROUP BY name, parameter UNION ALL SELECT name, parameter, SUM(events) AS n FROM analytics_event_days "
+                   "GROUP BY name, parameter) AS counted GROUP BY name, parameter ORDER BY name, parameter");
     if (!r) return Failure<std::vector<NamedEventCount>>("events", r.error);
     std::vector<NamedEventCount> counts;
     for (const auto& row : r.rows) counts.push_back({row.Text(0), row.Text(1), row.Int(2)});
     return Value(std::move(counts));
+}
+
+Stored<std::int64_t> Store::RollUpAnalytics(std::int64_t before) {
+    constexpr const char* ADD_DAYS =
+        "ON CONFLICT (day, name, parameter, value) DO UPDATE SET events = analytics_event_days.events + excluded.events";
+    std::string failure;
+    std::int64_t rolled = 0;
+    const bool ok = db_.Transaction(
+        [&](SqlConnection& c) {
+            SqlResult r;
+            if (db_.kind() == SqlDatabase::Kind::Postgres) {
+                // The rows are deleted and counted in one statement: of two
+                // processes rolling up at once, each row goes to one of them.
+                r = c.Exec(std::string("WITH gone AS (DELETE FROM analytics_events WHERE created_at < ? "
+                                       "RETURNING created_at, name, parameter, value), added AS ("
+                                       "INSERT INTO analytics_event_days (day, name, parameter, value, events) "
+                                       "SELECT created_at / ?, name, parameter, value, COUNT(*) FROM gone "
+                                       "GROUP BY 1, 2, 3, 4 ") +
+                               ADD_DAYS + ") SELECT COUNT(*) FROM gone",
+                           {before, DAY_MS});
+                if (r && !r.rows.empty()) rolled = r.rows[0].Int(0);
+            } else {
+                // SQLite has one writer at a time: the count and the delete
+                // see the same rows.
+                auto n = c.Exec("SELECT COUNT(*) FROM analytics_events WHERE created_at < ?", {before});
+                if (!n) {
+                    failure = n.error;
+                    return false;
+                }
+                rolled = n.rows.empty() ? 0 : n.rows[0].Int(0);
+                r = c.Exec(std::string("INSERT INTO analytics_event_days (day, name, parameter, value, events) "
+                                       "SELECT created_at / ?, name, parameter, value, COUNT(*) FROM analytics_events "
+                                       "WHERE created_at < ? GROUP BY 1, 2, 3, 4 ") +
+                               ADD_DAYS,
+                           {DAY_MS, before});
+                if (r) r = c.Exec("DELETE FROM analytics_events WHERE created_at < ?", {before});
+            }
+            if (r) r = c.Exec("DELETE FROM analytics_batches WHERE created_at < ?", {before});
+            if (!r) failure = r.error;
+            return r.ok;
+        },
+        &failure);
+    if (!ok) return Failure<std::int64_t>("analytics roll-up", failure);
+    return Value(rolled);
+}
+
+// ---- Limits
+
+Stored<bool> Store::TakeFromLimit(const std::string& key, double perSecond, double burst, double cost,
+                                  std::int64_t nowMs) {
+    // In microseconds: a bucket of `burst` units is `window` long, and a
+    // request's cost is `spend` of it. The row's time `tat` is when the bucket is
+    // full again; a request may go ahead when, with its cost added, that
+    // time is at most one window ahead of now.
+    const auto window = static_cast<std::int64_t>(burst * 1e6 / perSecond);
+    const auto spend = static_cast<std::int64_t>(cost * 1e6 / perSecond);
+    const std::int64_t now = nowMs * 1000;
+    if (spend > window) return Value(false);
+    // max(tat, now) + spend, written out (SQLite and PostgreSQL name max differently).
+    const std::string next = "(CASE WHEN rate_limits.tat > ? THEN rate_limits.tat ELSE ? END) + ?";
+    const std::string fits = "(" + next + ") - ? <= ?";
+    const std::string sql = "INSERT INTO rate_limits (bucket_key, tat, allowed) VALUES (?, ?, 1) "
+                            "ON CONFLICT (bucket_key) DO UPDATE SET allowed = CASE WHEN " + fits +
+                            " THEN 1 ELSE 0 END, tat = CASE WHEN " + fits + " THEN " + next +
+                            " ELSE rate_limits.tat END RETURNING allowed";
+    const SqlParams fitsParams{now, now, spend, now, window};
+    SqlParams params{key, now + spend};
+    params.insert(params.end(), fitsParams.begin(), fitsParams.end());
+    params.insert(params.end(), fitsParams.begin(), fitsParams.end());
+    params.insert(params.end(), {now, now, spend});
+    auto r = Write(db_, sql, params);
+    if (!r || r.rows.empty()) return Failure<bool>("limit", r.ok ? "no answer" : r.error);
+    return Value(r.rows[0].Int(0) == 1);
+}
+
+Stored<std::int64_t> Store::SweepLimits(std::int64_t nowMs) {
+    auto r = Write(db_, "DELETE FROM rate_limits WHERE tat < ?", {nowMs * 1000});
+    if (!r) return Failure<std::int64_t>("limit sweep", r.error);
+    return Value(r.changes);
 }
 
 }  // namespace quillmere::server

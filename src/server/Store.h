@@ -192,6 +192,22 @@ public:
     bool AddNamedEvents(const std::string& uid, const std::vector<NamedEvent>& events, std::int64_t now);
     Stored<std::vector<NamedEventCount>> NamedEventCounts();
 
+    // Rows older than `before` of the named events become counts by day
+    // (analytics_event_days) and the batch ids older than it are forgotten;
+    // the number of event rows rolled up. Safe to run from several
+    // processes at once: each row is counted once.
+    Stored<std::int64_t> RollUpAnalytics(std::int64_t before);
+
+    // ---- Limits every process on the database shares
+    // A limit of `perSecond` on average with bursts of `burst`, as a
+    // "generic cell rate" bucket: one row per key holds the time at which
+    // the key's bucket is full again, and a request takes `cost` from it in
+    // one statement (one round trip). True when it may go ahead; Failed
+    // when the database failed (the caller decides).
+    Stored<bool> TakeFromLimit(const std::string& key, double perSecond, double burst, double cost, std::int64_t nowMs);
+    // Forgets the buckets that are full again by `nowMs`; the number forgotten.
+    Stored<std::int64_t> SweepLimits(std::int64_t nowMs);
+
     static std::string IsoTimeUtc(std::int64_t ms);
 
 private:

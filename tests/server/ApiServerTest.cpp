@@ -42,14 +42,19 @@ protected:
 
     void SetUp() override {
         SKIP_WITHOUT_DATABASE(database);
-        Start(ServerOptions{});
+        Start(Defaults());
+    }
+    // Sign-ups unlimited unless a test sets a limit.
+    static ServerOptions Defaults() {
+        ServerOptions options;
+        options.signUpsPerSecond = 0;
+        return options;
     }
     void TearDown() override { StopServer(); }
 
     void Start(ServerOptions options) {
         options.port = 0;
         options.threads = 8;
-        options.signUpsPerSecond = 0;
         options.leaderboardCacheMs = 0;
         TokenSettings settings;
         settings.secret = SECRET;
@@ -65,7 +70,7 @@ protected:
     // Serves again, on a new port, with some options changed.
     void Restart(const std::function<void(ServerOptions&)>& change) {
         StopServer();
-        ServerOptions options;
+        ServerOptions options = Defaults();
         change(options);
         Start(options);
     }
@@ -753,6 +758,139 @@ TEST_P(ApiServerTest, HttpsWithACertificateOfItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApiServerTest, ::testing::ValuesIn(test::Backends()), test::BackendName);
+
+}  // namespace
+}  // namespace quillmere::server
+
+namespace quillmere::server {
+namespace {
+
+std::string SignUpFrom(const std::string& forwardedFor) {
+    return "POST /v1/accounts/anonymous HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" +
+           (forwardedFor.empty() ? std::string() : "X-Forwarded-For: " + forwardedFor + "\r\n") +
+           "Content-Length: 0\r\n\r\n";
+}
+
+// The limits by address count the client a trusted proxy names, and only a
+// trusted proxy's word is taken: anyone else is their own address whatever
+// they send. The log names both.
+TEST_P(ApiServerTest, ClientAddressesComeFromTrustedProxiesOnly) {
+    Restart([&](ServerOptions& o) {
+        o.signUpsPerSecond = 0.001;
+        o.signUpBurst = 2;
+        o.trustedProxies = {"127.0.0.5", "127.0.9.0/24"};
+    });
+    Log::Capture capture;
+    const struct {
+        const char* peer;
+        std::string forwardedFor;
+        int status;
+    } steps[] = {
+        {"127.0.0.5", "203.0.113.7", 200},
+        {"127.0.9.9", "203.0.113.7", 200},            // another proxy of the list, the same client
+        {"127.0.0.5", "203.0.113.7", 429},
+        {"127.0.0.5", "198.51.100.1, 203.0.113.8", 200},  // the last hop is the proxy's word
+        {"127.0.0.5", "203.0.113.8, 127.0.9.1", 200},     // a proxy in the chain is skipped
+        {"127.0.0.5", "203.0.113.8", 429},
+        {"127.0.0.5", "not an address", 200},          // counted as the proxy itself
+        {"127.0.0.6", "203.0.113.20", 200},            // not trusted: its own address
+        {"127.0.0.6", "203.0.113.21", 200},
+        {"127.0.0.6", "203.0.113.22", 429},
+        {"127.0.0.6", "", 429},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(test::Exchange(api->port(), SignUpFrom(step.forwardedFor), 3000, step.peer).status, step.status)
+            << step.peer << " for " << step.forwardedFor;
+    }
+    // The metrics are for loopback clients: through a proxy, the client's
+    // address decides.
+    const std::string metrics = "GET /metrics HTTP/1.1\r\nHost: x\r\nConnection: close\r\nX-Forwarded-For: 203.0.113.7\r\n\r\n";
+    EXPECT_EQ(test::Exchange(api->port(), metrics, 3000, "127.0.0.5").status, 403);
+    EXPECT_EQ(test::Exchange(api->port(), metrics, 3000, "127.0.0.6").status, 200);
+    api->FlushRequestLog();
+    EXPECT_TRUE(capture.Contains("POST /v1/accounts/anonymous 429 ")) << capture.Lines().size();
+    EXPECT_TRUE(capture.Contains("from 203.0.113.7 via 127.0.0.5 user "));
+    EXPECT_TRUE(capture.Contains("from 127.0.0.6 user "));
+}
+
+// Each log line says who asked (address and user), also for a request
+// refused before its headers were read, with what of its line came in.
+TEST_P(ApiServerTest, LogLinesNameTheClientTheUserAndWhatOfARefusedRequestLineCameIn) {
+    Log::Capture capture;
+    const Account a = SignUp();
+    client->Get(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken));
+    const std::string big = "GET /v1/huge?token=secret HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(9000, 'p') + "\r\n\r\n";
+    EXPECT_EQ(test::Exchange(api->port(), big, 3000, "127.0.0.7").status, 431);
+    EXPECT_EQ(test::Exchange(api->port(), "BREW /pot\x01 HTTP/1.1\r\n\r\n", 3000, "127.0.0.8").status, 400);
+    client->Get("/healthz");
+    api->FlushRequestLog();
+    EXPECT_TRUE(capture.Contains("GET /v1/users/" + a.uid + " 404 ")) << capture.Lines().back();
+    EXPECT_TRUE(capture.Contains("from 127.0.0.1 user " + a.uid));
+    EXPECT_TRUE(capture.Contains("GET /v1/huge 431 "));
+    EXPECT_TRUE(capture.Contains("from 127.0.0.7"));
+    EXPECT_TRUE(capture.Contains("BREW /pot\\x01 400 "));
+    for (const auto& line : capture.Lines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+}
+
+// At the cap of connections the one idle longest makes room for a new
+// client, and the health check is answered beside idle connections; an
+// idle connection is cut long before a request's deadline.
+TEST_P(ApiServerTest, AtTheCapTheLongestIdleConnectionGivesWay) {
+    Restart([&](ServerOptions& o) {
+        o.maxConnections = 4;
+        o.idleTimeoutSeconds = 1;
+        o.readTimeoutSeconds = 30;
+    });
+    client.reset();  // its kept connection would count
+    std::vector<std::unique_ptr<test::RawConnection>> idle;
+    for (const char* source : {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4"}) {
+        idle.push_back(std::make_unique<test::RawConnection>(api->port(), source));
+        ASSERT_TRUE(idle.back()->connected());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // in this order
+    }
+    const auto health = test::Exchange(api->port(), "GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 3000,
+                                       "127.0.1.9");
+    EXPECT_EQ(health.status, 200) << health.response;
+    idle[0]->Receive(500);
+    EXPECT_TRUE(idle[0]->closed()) << "the oldest idle connection was kept at the cap";
+    // A request begun on a connection holds it past the idle timeout.
+    ASSERT_TRUE(idle[3]->Send("GET /healthz HTTP/1.1\r\nHost: x\r\n"));
+    const auto start = std::chrono::steady_clock::now();
+    idle[1]->Receive(3000);
+    EXPECT_TRUE(idle[1]->closed());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    idle[3]->Receive(200);
+    EXPECT_FALSE(idle[3]->closed()) << "a request under way was cut at the idle timeout";
+    idle[3]->Send("\r\n");
+    EXPECT_EQ(test::StatusCodes(idle[3]->Receive(1000)), std::vector<int>{200});
+}
+
+// One account's analytics stop at the daily cap (counted in events and
+// counter batches) and start again as the day passes.
+TEST_P(ApiServerTest, AnalyticsAreCappedPerUserAndDay) {
+    Restart([&](ServerOptions& o) { o.analyticsPerDay = 5; });
+    const Account a = SignUp();
+    const Account b = SignUp();
+    const auto events = [](int n) {
+        Json list = Json::array();
+        for (int i = 0; i < n; ++i) list.push_back({{"name", "level_start"}, {"parameter", "level"}, {"value", i}});
+        return Json{{"events", list}};
+    };
+    const auto batch = [](const std::string& id) { return Json{{"batchId", id}, {"data", {{"level1/started", 1}}}}; };
+    EXPECT_EQ(PostJson("/v1/analytics/events", a, events(3))->status, 200);
+    EXPECT_EQ(PostJson("/v1/analytics/events", a, events(3))->status, 429);
+    EXPECT_EQ(PostJson("/v1/functions/analyticsEvent", a, batch("b1"))->status, 200);
+    EXPECT_EQ(PostJson("/v1/analytics/events", a, events(1))->status, 200);
+    EXPECT_EQ(PostJson("/v1/functions/analyticsEvent", a, batch("b2"))->status, 429);
+    EXPECT_EQ(PostJson("/v1/analytics/events", b, events(5))->status, 200);  // B has their own
+    EXPECT_EQ(store.NamedEventCounts().value.at(0).count, 9);
+    clock.Advance(24 * 3600 * 1000);
+    Account later = a;  // the id token has expired by then
+    later.idToken = Body(client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), JSON))
+                        .value("idToken", "");
+    EXPECT_EQ(PostJson("/v1/analytics/events", later, events(5))->status, 200);
+    EXPECT_EQ(PostJson("/v1/analytics/events", later, events(1))->status, 429);
+}
 
 }  // namespace
 }  // namespace quillmere::server

@@ -45,5 +45,20 @@ TEST(RequestLogTest, ControlCharactersAreWrittenEscaped) {
     EXPECT_EQ(capture.Lines()[0].find_first_of("\r\n\x1b"), std::string::npos);
 }
 
+// Lines that come faster than the log takes them are dropped past the cap
+// and counted: every line is either written or counted, never held.
+TEST(RequestLogTest, LinesPastTheCapAreDroppedAndCounted) {
+    Log::Capture capture;
+    std::uint64_t dropped = 0;
+    {
+        RequestLog log(10);
+        for (int i = 0; i < 1000; ++i) log.Add("line " + std::to_string(i));
+        dropped = log.dropped();
+    }
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(capture.Lines().size() + dropped, 1000u);
+    EXPECT_TRUE(capture.Contains("line 0"));
+}
+
 }  // namespace
 }  // namespace quillmere::server

@@ -200,6 +200,76 @@ TEST_P(SharedDatabaseTest, EachOrderStepAndGrantIsTakenOnceThroughEitherServer) 
     }
 }
 
+// The documented limits hold however many processes serve: with two on one
+// PostgreSQL database, asked in turn, together they let through what one
+// lets through.
+class SharedLimitsTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_DATABASE(database);
+        std::filesystem::create_directories(dir);
+        const std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--database", database.location(),
+                                               "--user-rate", "0.001", "--user-burst", "10", "--signup-rate", "0.001",
+                                               "--refresh-rate", "0.001", "--threads", "4", "--db-connections", "4"};
+        processes = GetParam() == "postgres" ? 2 : 1;
+        for (std::size_t i = 0; i < processes; ++i) {
+            ASSERT_TRUE(servers[i].Start(test::FreePort(), args, (dir / "servers.log").string()));
+        }
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    httplib::Client& Next() { return *clients[turn++ % processes]; }
+
+    test::TestDatabase database{GetParam()};
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quillmere-limits-" + Crypto::RandomToken(9));
+    std::array<test::ServerProcess, 2> servers;
+    std::size_t processes = 1;
+    std::size_t turn = 0;
+    std::array<std::unique_ptr<httplib::Client>, 2> clients = {
+        std::make_unique<httplib::Client>("127.0.0.1", 0), std::make_unique<httplib::Client>("127.0.0.1", 0)};
+};
+
+TEST_P(SharedLimitsTest, TheLimitsHoldAcrossProcesses) {
+    for (std::size_t i = 0; i < processes; ++i) clients[i] = std::make_unique<httplib::Client>("127.0.0.1", servers[i].port());
+    // Sign-ups from one address: a burst of 20.
+    std::vector<Json> sessions;
+    int refused = 0;
+    for (int i = 0; i < 30; ++i) {
+        auto res = Next().Post("/v1/accounts/anonymous", "", JSON);
+        ASSERT_TRUE(res);
+        if (res->status == 429) ++refused;
+        if (res->status == 200) sessions.push_back(json::Parse(res->body).value());
+    }
+    EXPECT_EQ(refused, 10);
+    ASSERT_FALSE(sessions.empty());
+    // One user's requests: a burst of 10.
+    const std::string uid = sessions[0]["uid"];
+    const httplib::Headers auth = {{"Authorization", "Bearer " + sessions[0]["idToken"].get<std::string>()}};
+    int served = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto res = Next().Get(("/v1/users/" + uid).c_str(), auth);
+        ASSERT_TRUE(res);
+        if (res->status != 429) ++served;
+    }
+    EXPECT_EQ(served, 10);
+    // Refreshes from one address: a burst of 30 (each a token of its own).
+    int refreshed = 0;
+    for (std::size_t i = 0; i < sessions.size() && i < 20; ++i) {
+        for (int again = 0; again < 2; ++again) {
+            const Json body = {{"refreshToken", sessions[i]["refreshToken"]}};
+            auto res = Next().Post("/v1/accounts/refresh", json::Dump(body), JSON);
+            ASSERT_TRUE(res);
+            if (res->status == 200) {
+                ++refreshed;
+                sessions[i]["refreshToken"] = json::Parse(res->body).value()["refreshToken"];
+            }
+        }
+    }
+    EXPECT_EQ(refreshed, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SharedLimitsTest, ::testing::ValuesIn(test::Backends()), test::BackendName);
+
 INSTANTIATE_TEST_SUITE_P(Backends, SharedDatabaseTest, ::testing::ValuesIn(test::Backends()), test::BackendName);
 
 }  // namespace

@@ -256,6 +256,55 @@ TEST_P(StoreTest, AnalyticsBatchesCountOnceAndSumPerKey) {
     EXPECT_EQ(events.value[0].count, 2);
 }
 
+// Events past the retention become counts by day: the totals stay, the
+// rows go, and a second roll-up finds nothing more to count.
+TEST_P(StoreTest, OldAnalyticsEventsAreRolledUpIntoDailyCounts) {
+    constexpr std::int64_t DAY = 24 * 3600 * 1000;
+    const std::int64_t t0 = 1'790'000'000'000;
+    ASSERT_TRUE(store.AddNamedEvents("u1", {{"level_start", "level", "7"}, {"level_start", "level", "7"}}, t0));
+    ASSERT_TRUE(store.AddNamedEvents("u2", {{"level_start", "level", "8"}}, t0 + 1000));
+    ASSERT_TRUE(store.AddNamedEvents("u1", {{"level_start", "level", "7"}}, t0 + DAY));
+    ASSERT_TRUE(store.AddAnalyticsBatch("u1", "old", {{"level1/started", 1}}, t0).value);
+    ASSERT_TRUE(store.AddAnalyticsBatch("u1", "new", {{"level1/started", 1}}, t0 + DAY).value);
+
+    EXPECT_EQ(store.RollUpAnalytics(t0 + DAY).value, 3);
+    EXPECT_EQ(store.RollUpAnalytics(t0 + DAY).value, 0);
+    auto counts = store.NamedEventCounts();
+    ASSERT_TRUE(counts.ok());
+    ASSERT_EQ(counts.value.size(), 1u);
+    EXPECT_EQ(counts.value[0].count, 4);
+    database.db->Use([](SqlConnection& c) {
+        EXPECT_EQ(c.Exec("SELECT COUNT(*) FROM analytics_events").rows.at(0).Int(0), 1);
+        auto days = c.Exec("SELECT value, events FROM analytics_event_days ORDER BY value");
+        ASSERT_EQ(days.rows.size(), 2u);
+        EXPECT_EQ(days.rows[0].Int(1), 2);
+        EXPECT_EQ(days.rows[1].Int(1), 1);
+    });
+    // A forgotten batch id counts again; a recent one still does not.
+    EXPECT_TRUE(store.AddAnalyticsBatch("u1", "old", {{"level1/started", 1}}, t0 + DAY).value);
+    EXPECT_FALSE(store.AddAnalyticsBatch("u1", "new", {{"level1/started", 1}}, t0 + DAY).value);
+}
+
+// The shared bucket: a burst, then one unit per 1/rate; a cost larger than
+// the bucket never fits; a bucket full again is swept away.
+TEST_P(StoreTest, LimitBucketsTakeBurstsRefillAndAreSwept) {
+    const std::int64_t t0 = 1'790'000'000'000;
+    std::vector<bool> taken;
+    for (int i = 0; i < 4; ++i) taken.push_back(store.TakeFromLimit("u:a", 1, 3, 1, t0).value);
+    EXPECT_EQ(taken, (std::vector<bool>{true, true, true, false}));
+    EXPECT_TRUE(store.TakeFromLimit("u:b", 1, 3, 1, t0).value);  // a key of its own
+    EXPECT_FALSE(store.TakeFromLimit("u:a", 1, 3, 1, t0 + 900).value);
+    EXPECT_TRUE(store.TakeFromLimit("u:a", 1, 3, 1, t0 + 1000).value);
+    EXPECT_FALSE(store.TakeFromLimit("u:a", 1, 3, 1, t0 + 1000).value);
+    EXPECT_FALSE(store.TakeFromLimit("e:a", 1, 3, 4, t0).value);
+    EXPECT_TRUE(store.TakeFromLimit("e:a", 1, 3, 3, t0).value);
+    EXPECT_FALSE(store.TakeFromLimit("e:a", 1, 3, 0.5, t0 + 400).value);
+    EXPECT_TRUE(store.TakeFromLimit("e:a", 1, 3, 0.5, t0 + 500).value);
+    EXPECT_EQ(store.SweepLimits(t0 + 2000).value, 1);  // u:b is full again; u:a and e:a are not
+    EXPECT_EQ(store.SweepLimits(t0 + 10000).value, 2);
+    EXPECT_TRUE(store.TakeFromLimit("u:a", 1, 3, 3, t0 + 10000).value);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::ValuesIn(test::Backends()), test::BackendName);
 
 TEST(PostgresDatabaseTest, PlaceholdersAreNumberedInOrder) {

@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "server/JsonLimits.h"
 #include "server/ApiServer.h"
+#include "server/HttpServer.h"
 #include "server/Migrations.h"
 #include "server/ReplayJudge.h"
 #include "server/SafeText.h"
@@ -228,6 +229,8 @@ int main(int argc, char** argv) {
         "process sharing a database), else the file token-secret in the data folder, made at the first start.\n"
         "/metrics answers clients on loopback only, or, with the setting QUILLMERE_METRICS_TOKEN, whoever sends that "
         "token as \"Authorization: Bearer ...\".\n"
+        "The limits (--user-rate, --signup-rate, --refresh-rate, --analytics-per-day) are kept in the database, so every "
+        "process on one database shares them; --connections-per-address and --max-connections are per process.\n"
         "--providers: [{\"issuer\": \"https://accounts.google.com\", \"provider\": \"google.com\", "
         "\"audiences\": [\"<client id>\"], \"keys\": {\"<kid>\": \"<PEM public key>\"}}, ...]");
     serve->add_option("--user-rate", options.userRequestsPerSecond, "requests per second per user (0: no limit)")
@@ -244,6 +247,28 @@ int main(int argc, char** argv) {
                       "open connections one client address may hold")
         ->capture_default_str()
         ->check(CLI::Range(1, 100000));
+    serve->add_option("--max-connections", options.maxConnections,
+                      "open connections in all; then the one idle longest is closed for a new one")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1000000));
+    serve->add_option("--idle-timeout", options.idleTimeoutSeconds,
+                      "seconds a client's connection may wait for its next request")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600));
+    serve->add_option("--trusted-proxy", options.trustedProxies,
+                      "a proxy (address or prefix like 10.0.0.0/8) whose X-Forwarded-For names the client; repeatable")
+        ->check([](const std::string& entry) {
+            const std::string address = entry.substr(0, entry.find('/'));
+            return AddressInList(address, {address}) ? std::string() : "not an IP address or prefix: " + entry;
+        });
+    serve->add_option("--analytics-per-day", options.analyticsPerDay,
+                      "analytics events and counter batches one user may post a day (0: no cap)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
+    serve->add_option("--analytics-retention-days", options.analyticsRetentionDays,
+                      "days analytics events are kept as posted, then counted by day (0: kept)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 100000));
     serve->add_option("--max-playback", options.maxPlayback, "recording entries accepted in a results post")
         ->capture_default_str();
     serve->add_option("--tls-cert", options.tlsCertificateFile, "PEM certificate chain: serve HTTPS only (with --tls-key)")
