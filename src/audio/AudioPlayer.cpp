@@ -55,6 +55,13 @@ Routine FadeOutRoutine(Handle<AudioSource> source, float seconds) {
     }
 }
 
+// A one-shot that waits its turn in a roll.
+Routine DelayedOneShot(Handle<AudioSource> source, std::shared_ptr<const platform::AudioClip> clip, float volume,
+                       float delay) {
+    co_await platform::WaitSeconds(delay);
+    if (source) source->PlayOneShot(clip, volume);
+}
+
 }  // namespace
 
 AudioPlayer& AudioPlayer::Create(platform::SceneObject& object, AudioData& audio, bool soundsEnabled) {
@@ -88,18 +95,44 @@ void AudioPlayer::Play(std::string_view audioEvent, bool playAsAudioSource) {
 
 void AudioPlayer::Play(Sound& sound, bool playAsAudioSource) {
     if (!sound.hasAudio()) return;
-    const std::shared_ptr<const platform::AudioClip> clip = sound.GetAudioClip();
-    if (!clip || !clip->loaded) return;  // the choice has still advanced
     if (playAsAudioSource || sound.loop) {
+        const std::shared_ptr<const platform::AudioClip> clip = sound.GetAudioClip();
+        if (!clip || !clip->loaded) return;  // the choice has still advanced
         StopFade(sound);
         GetAudioSource(sound, clip).Play();
-    } else if (mainAudioSource != nullptr) {
-        mainAudioSource->PlayOneShot(clip, GetVolume(sound));
+    } else {
+        PlayOneShot(sound);
     }
     if (sound.resetsOtherSequences && audio != nullptr) {
         for (Sound& other : audio->sounds) {
             if (other.audioEvent != sound.audioEvent) other.ResetSequence();
         }
+    }
+}
+
+void AudioPlayer::PlayOneShot(Sound& sound) {
+    if (sound.maxVoices <= 0) {
+        const std::shared_ptr<const platform::AudioClip> clip = sound.GetAudioClip();
+        if (!clip || !clip->loaded) return;
+        if (mainAudioSource != nullptr) mainAudioSource->PlayOneShot(clip, GetVolume(sound));
+        return;
+    }
+    const double now = GetScene().GetTime().runningTime;
+    Voicing& voicing = voicings_[&sound];
+    std::erase_if(voicing.endsAt, [now](double end) { return end <= now; });
+    if (voicing.endsAt.size() >= static_cast<std::size_t>(sound.maxVoices)) return;  // all its voices sound
+    const std::shared_ptr<const platform::AudioClip> clip = sound.GetAudioClip();
+    if (!clip || !clip->loaded) return;
+    const double start =
+        voicing.endsAt.empty() ? now : std::max(now, voicing.lastStart + static_cast<double>(sound.rollSpacing));
+    voicing.lastStart = start;
+    voicing.endsAt.push_back(start + static_cast<double>(clip->Length()));
+    if (mainAudioSource == nullptr) return;
+    if (start <= now) {
+        mainAudioSource->PlayOneShot(clip, GetVolume(sound));
+    } else {
+        StartRoutine(DelayedOneShot(mainAudioSource->GetHandle<AudioSource>(), clip, GetVolume(sound),
+                                    static_cast<float>(start - now)));
     }
 }
 

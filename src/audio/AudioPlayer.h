@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -48,10 +49,17 @@ public:
     platform::AudioSource* GetUnusedAudioSource();
 
 private:
+    // Plays the one-shot now or, to keep within the entry's voices, a little later.
+    void PlayOneShot(Sound& sound);
     platform::AudioSource* MappedSource(const Sound& sound) const;
     void StopFade(Sound& sound);
 
-    std::size_t freedSlot_ = 0;  // where the last GetUnusedAudioSource took its entry from
+    std::size_t freedSlot_ = 0;
+    struct Voicing {
+        std::vector<double> endsAt;  // of the one-shots sounding or due, in the scene's running time
+        double lastStart = -1.0;
+    };
+    std::map<const Sound*, Voicing> voicings_;  // where the last GetUnusedAudioSource took its entry from
 };
 
 }  // namespace quillmere

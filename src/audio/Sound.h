@@ -25,6 +25,12 @@ public:
     PlayOrder playOrder = PlayOrder::Random;
     std::vector<std::shared_ptr<const platform::AudioClip>> audioClips;
     std::shared_ptr<platform::AudioMixerGroup> outputAudioMixerGroup;
+    // At most this many of the entry's one-shots sound at once (0: no
+    // limit); one asked for while they all sound is not heard. Copies asked
+    // for at one moment start `rollSpacing` seconds apart: a burst of one
+    // event is heard as a short roll, not as one blast.
+    int maxVoices = 0;
+    float rollSpacing = 0.0f;
     platform::RoutineHandle fadeCoroutine;  // the running fade of its dedicated source
 
     bool hasAudio() const { return !audioClips.empty(); }

@@ -250,6 +250,42 @@ TEST_F(AudioPlayerTest, PlayingAgainCancelsARunningFade) {
     EXPECT_TRUE(player.IsPlaying(At(1)));  // the old fade did not stop it
 }
 
+TEST_F(AudioPlayerTest, ABurstOfOneEventIsAShortRollOfAFewVoices) {
+    Sound coin = Entry("coin", {"coin1", "coin2", "coin3", "coin4"}, 0.5f, Sound::PlayOrder::InOrder);
+    for (auto& clip : coin.audioClips) {
+        auto longer = std::make_shared<platform::AudioClip>(*clip);
+        longer->samples.assign(11025, 0.1f);  // 0.5 s
+        clip = longer;
+    }
+    coin.maxVoices = 4;
+    coin.rollSpacing = 0.1f;
+    data.sounds.push_back(coin);
+    AudioPlayer& player = CreatePlayer();
+    loop.RunFrame();
+    // A claim of 34 coins in one frame: the first is heard at once ...
+    for (int i = 0; i < 34; ++i) player.Play("coin");
+    ASSERT_EQ(device.voices.size(), 1u);
+    EXPECT_EQ(device.Last().clip, "coin1");
+    // ... and three more follow, one a frame (1/8 s), rising through the clips; no more.
+    std::vector<std::string> heard{device.Last().clip};
+    for (int frame = 0; frame < 3; ++frame) {
+        loop.RunFrame();
+        heard.push_back(device.Last().clip);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"coin1", "coin2", "coin3", "coin4"}));
+    EXPECT_EQ(device.voices.size(), 4u);
+    player.Play("coin");  // all four still sound: not heard
+    loop.Run(2);
+    EXPECT_EQ(device.voices.size(), 4u);
+    // Once the first has ended, a coin is heard again at once.
+    loop.Run(2);
+    player.Play("coin");
+    EXPECT_EQ(device.voices.size(), 5u);
+    // Entries without a limit overlap freely, as before.
+    for (int i = 0; i < 10; ++i) player.Play("cycle");
+    EXPECT_EQ(device.voices.size(), 15u);
+}
+
 TEST_F(AudioPlayerTest, WithoutAnyDeviceEverythingIsSilentAndSafe) {
     scene.SetAudioDevice(nullptr);
     AudioPlayer& player = CreatePlayer();

@@ -12,6 +12,7 @@
 #include "apps/game/UiGallery.h"
 #include "audio/AudioCatalogue.h"
 #include "audio/AudioPlayer.h"
+#include "audio/SoundCheck.h"
 #include "online/Authentication.h"
 #include "online/Backend.h"
 #include "online/BackendAnalytics.h"
@@ -36,6 +37,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlClipboard.h"
+#include "platform/sound/RecordingAudioDevice.h"
 #include "platform/sound/SilentAudioDevice.h"
 #include "resources/GameResources.h"
 #include "views/GameScene.h"
@@ -102,6 +104,14 @@ struct OnlineClients {
 
 int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.icons.empty()) return Icons::Write(options.icons, err);
+    if (!options.soundCheck.empty()) {
+        const AudioData audio = AudioCatalogue::Create();
+        return SoundCheck::Run(audio, options.soundCheck, out, err) ? 0 : 1;
+    }
+    if (!options.recordAudio.empty() && !options.headless) {
+        err << "quillmere: --record-audio records a --headless run\n";
+        return 2;
+    }
     platform::Application application;
     if (!options.link.empty()) {
         if (!platform::Application::IsDeepLink(options.link)) {
@@ -206,7 +216,12 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     platform::Backend& backend = script ? static_cast<platform::Backend&>(scripted) : *inner;
 
     std::unique_ptr<platform::AudioDevice> audioDevice;
-    if (options.headless) {
+    platform::RecordingAudioDevice* recording = nullptr;
+    if (!options.recordAudio.empty()) {
+        auto recorder = std::make_unique<platform::RecordingAudioDevice>();
+        recording = recorder.get();
+        audioDevice = std::move(recorder);
+    } else if (options.headless) {
         audioDevice = std::make_unique<platform::SilentAudioDevice>();
     } else {
         audioDevice = platform::SdlAudioDevice::Open();
@@ -256,6 +271,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     // After every frame, played or scripted: the fake clock, focus changes,
     // and links handed over by later starts.
     auto afterFrame = [&](float seconds) {
+        if (recording != nullptr) recording->Advance(seconds);
         if (clock) clock->Advance(std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(seconds)));
         if (loop.GetScene().GetInput().FocusChangedThisFrame()) {
             application.FocusChanged(loop.GetScene().GetInput().HasFocus());
@@ -307,7 +323,13 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     }
     loop.GetScene().Clear();
     loop.GetScene().SetAudioDevice(nullptr);
-    (void)out;
+    if (recording != nullptr) {
+        std::string why;
+        if (!recording->Save(options.recordAudio, &why)) {
+            err << "quillmere: --record-audio: " << why << '\n';
+            if (result == 0) result = 1;
+        }
+    }
     return result;
 }
 

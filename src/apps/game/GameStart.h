@@ -32,6 +32,8 @@ public:
         // for later starts; empty: back to playing offline. Unset: as kept.
         std::optional<std::string> server;
         std::string icons;  // a folder: write the icons there and exit
+        std::string recordAudio;  // a WAV file: the headless run's mix, as the sound card would play it
+        std::string soundCheck;   // a folder: write every clip there as heard, print their loudness and exit
     };
 
     // The program's exit code: 0 done, 1 an expectation failed or the game

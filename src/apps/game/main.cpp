@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
                                    "  quillmere quillmere://tournament/winter-cup\n"
                                    "  quillmere --reduced-motion --text-size 150\n"
                                    "  quillmere --headless --data-dir /tmp/try --seed 7 --script play.qms\n"
-                                   "  quillmere --headless --screenshot menu.png --frames 60\n");
+                                   "  quillmere --headless --screenshot menu.png --frames 60\n"
+                                   "  quillmere --headless --script play.qms --record-audio play.wav\n"
+                                   "  quillmere --sound-check /tmp/sounds\n");
     GameStart::Options options;
     app.add_flag("--headless", options.headless, "Run without a window, with a fixed frame time of 1/60 s");
     app.add_option("--data-dir", options.dataDir, "The folder of the saved game (default: the player's data folder)");
@@ -55,6 +57,11 @@ int main(int argc, char** argv) {
     app.add_option("--icons", options.icons,
                    "Render the game's icon in the desktop's sizes (16 to 512 px) into this folder, laid out as\n"
                    "hicolor/SIZExSIZE/apps/quillmere.png, and exit");
+    app.add_option("--record-audio", options.recordAudio,
+                   "Mix the sound of a --headless run through the game's mixer into this WAV file (mono, 44.1 kHz)");
+    app.add_option("--sound-check", options.soundCheck,
+                   "Write every sound of the game as heard into this folder as WAV files, print a table of their\n"
+                   "loudness (momentary maximum, integrated, true peak) and exit");
     app.add_option("link", options.link, "A quillmere:// link to open (handed to the running game if there is one)");
     if (const auto code = platform::CommandLine::Parse(app, argc, argv, std::cout, std::cerr)) return *code;
     return GameStart::Run(options, std::cout, std::cerr);

@@ -1,21 +1,22 @@
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/sound/AudioDevice.h"
-
-struct Mix_Chunk;
+#include "platform/sound/Mixer.h"
 
 namespace quillmere::platform {
 
-// Plays clips through SDL2_mixer, one mixer channel per voice; the channel
-// count grows while all are busy. Open() falls back to a silent device when
-// the machine has no sound output, so the game never fails for want of one.
+// The sound card: SDL's audio output fed by the game's own mixer from SDL's
+// audio thread (every call here locks it out while the mixer changes). SDL
+// converts the mixer's mono to whatever the card takes. Open() falls back to
+// a silent device when the machine has no sound output, so the game never
+// fails for want of one.
 class SdlAudioDevice final : public AudioDevice {
 public:
-    // The mixer when it can be opened, otherwise a silent device (and one log line).
+    // The card when it can be opened, otherwise a silent device (and one log line).
     static std::unique_ptr<AudioDevice> Open();
 
     ~SdlAudioDevice() override;
@@ -27,29 +28,17 @@ public:
     bool IsPlaying(Voice voice) const override;
     void SetVolume(Voice voice, float volume) override;
     void SetListenerVolume(float volume) override;
-    float ListenerVolume() const override { return listenerVolume_; }
+    float ListenerVolume() const override;
 
 private:
-    struct Format {
-        int frequency = 0;
-        unsigned short format = 0;
-        int channels = 0;
-    };
-    explicit SdlAudioDevice(Format format);
+    SdlAudioDevice() = default;
+    static void Fill(void* self, std::uint8_t* stream, int bytes);
 
-    Mix_Chunk* Chunk(const std::shared_ptr<const AudioClip>& clip);
-    int Channel(Voice voice) const;  // −1 when the voice is over
-
-    Format format_;
-    struct Cached {
-        std::shared_ptr<const AudioClip> clip;  // keeps the key alive
-        std::vector<unsigned char> data;
-        Mix_Chunk* chunk = nullptr;
-    };
-    std::map<const AudioClip*, Cached> chunks_;
-    std::vector<std::int64_t> generations_;  // per channel: bumps with every play
-    int channels_ = 0;
-    float listenerVolume_ = 1.0f;
+    class Lock;
+    std::uint32_t device_ = 0;
+    int channels_ = 2;
+    Mixer mixer_;
+    std::vector<float> mono_;  // the audio thread's
 };
 
 }  // namespace quillmere::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ struct AudioClip {
     std::string name;
     int sampleRate = 22050;  // samples per second
     std::vector<float> samples;
+    // Where a loop goes back to when it reaches the end: a clip may open
+    // with a part heard only once, and loop on its steady part.
+    std::size_t loopStart = 0;
     bool loaded = true;
 
     float Length() const {

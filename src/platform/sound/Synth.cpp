@@ -71,7 +71,7 @@ std::shared_ptr<const AudioClip> Synth::Render(std::string name, const std::vect
             double hz = partial.fromHz * std::pow(ratio, progress);
             if (partial.vibratoHz > 0.0f) hz *= 1.0 + 0.02 * std::sin(TAU * partial.vibratoHz * t);
             phase += hz / SAMPLE_RATE;
-            const float cutoff = static_cast<float>(std::clamp(hz / 8000.0, 0.01, 1.0));
+            const float cutoff = static_cast<float>(std::clamp(hz / 8000.0 * 22050.0 / SAMPLE_RATE, 0.005, 1.0));
             float envelope = partial.attack > 0.0f && t < partial.attack
                                  ? static_cast<float>(t / partial.attack)
                                  : static_cast<float>(std::exp(-partial.decay * (t - partial.attack)));
