@@ -56,10 +56,12 @@ std::vector<std::string> Features(const Level& level) {
     return features;
 }
 
-std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
+std::string DifficultySvg(const std::vector<LevelOnEditor>& levels, const std::vector<std::optional<CasualFigures>>& casual) {
     const int n = static_cast<int>(levels.size());
     constexpr int LEFT = 60, RIGHT = 60, TOP = 50, PLOT_HEIGHT = 300, BOTTOM = 130;  // BOTTOM holds the level numbers and the label rows
-    const int step = n > 150 ? 4 : n > 60 ? 8 : 20;  // pixels per level
+    const int step = n > 600 ? 2 : n > 150 ? 4 : n > 60 ? 8 : 20;  // pixels per level
+    const bool hasCasual = casual.size() == levels.size() &&
+                           std::any_of(casual.begin(), casual.end(), [](const auto& c) { return c.has_value(); });
     const int plotWidth = std::max(step * std::max(n - 1, 1), 200);
     const int width = LEFT + plotWidth + RIGHT;
     const int height = TOP + PLOT_HEIGHT + BOTTOM;
@@ -75,8 +77,10 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
         << "\" viewBox=\"0 0 " << width << ' ' << height << "\" font-family=\"sans-serif\" font-size=\"11\">\n";
     svg << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     svg << "<text x=\"" << LEFT << "\" y=\"20\" font-size=\"15\">Difficulty curve: " << n
-        << " levels, hint bot without boosters</text>\n";
-    svg << "<text x=\"" << LEFT << "\" y=\"38\"><tspan fill=\"#1f6fd1\">pass rate %</tspan><tspan dx=\"12\" fill=\"#e07b00\">average moves</tspan>"
+        << " levels, bots without boosters</text>\n";
+    svg << "<text x=\"" << LEFT << "\" y=\"38\"><tspan fill=\"#1f6fd1\">pass rate % (hint bot)</tspan>"
+        << (hasCasual ? "<tspan dx=\"12\" fill=\"#2e9e44\">pass rate % (casual bot)</tspan>" : "")
+        << "<tspan dx=\"12\" fill=\"#e07b00\">average moves (hint bot)</tspan>"
            "<tspan dx=\"12\" fill=\"#777\">features introduced below the axis; every 10th level is a chest level</tspan></text>\n";
     // Grid: pass-rate lines every 10 %, chest levels every 10th.
     for (int p = 0; p <= 100; p += 10) {
@@ -88,8 +92,9 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
         svg << "<text x=\"" << LEFT + plotWidth + 6 << "\" y=\"" << Number(yPass(p) + 4) << "\" fill=\"#e07b00\">"
             << Number(m) << "</text>\n";
     }
+    const int chestEvery = n > 300 ? 50 : 10;  // a label every 10 levels would crowd a long campaign
     for (int i = 0; i < n; ++i) {
-        if ((i + 1) % 10 != 0) continue;
+        if ((i + 1) % chestEvery != 0) continue;
         svg << "<line x1=\"" << x(i) << "\" x2=\"" << x(i) << "\" y1=\"" << TOP << "\" y2=\"" << TOP + PLOT_HEIGHT
             << "\" stroke=\"#f0d890\" stroke-dasharray=\"3,3\"/>\n";
         svg << "<text x=\"" << x(i) << "\" y=\"" << TOP - 4 << "\" text-anchor=\"middle\" fill=\"#a08020\">" << i + 1
@@ -101,6 +106,14 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
         for (int i = 0; i < n; ++i) svg << x(i) << ',' << Number(value(levels[static_cast<std::size_t>(i)])) << ' ';
         svg << "\"/>\n";
     };
+    if (hasCasual) {
+        svg << "<polyline fill=\"none\" stroke=\"#2e9e44\" stroke-width=\"1.5\" points=\"";
+        for (int i = 0; i < n; ++i) {
+            const auto& c = casual[static_cast<std::size_t>(i)];
+            if (c) svg << x(i) << ',' << Number(yPass(c->passPercentage)) << ' ';
+        }
+        svg << "\"/>\n";
+    }
     polyline([&](const LevelOnEditor& l) { return yPass(l.simulatedPassPercentage); }, "#1f6fd1");
     polyline([&](const LevelOnEditor& l) { return yMoves(l.simulatedAverageTotalSteps); }, "#e07b00");
     for (int i = 0; i < n; ++i) {
@@ -123,7 +136,7 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
         for (const auto& f : Features(levels[static_cast<std::size_t>(i)].level)) {
             if (seen.insert(f).second) fresh += (fresh.empty() ? "" : ", ") + f;
         }
-        if (i == 0 || (i + 1) % 10 == 0) {
+        if (i == 0 || (i + 1) % chestEvery == 0) {
             svg << "<text x=\"" << x(i) + 3 << "\" y=\"" << baseline + 14 << "\" text-anchor=\"end\" transform=\"rotate(-60 "
                 << x(i) + 3 << ' ' << baseline + 14 << ")\" fill=\"#555\">" << i + 1 << "</text>\n";
         }
@@ -147,6 +160,46 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels) {
     return svg.str();
 }
 
+CurveFigures FiguresOfCurve(const std::vector<LevelOnEditor>& levels) {
+    CurveFigures f;
+    if (levels.empty()) return f;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t m = v.size() / 2;
+        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+    };
+    std::vector<double> swipes, winning;
+    f.lowestPass = 101;
+    f.lowestBreather = 101;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto& l = levels[i];
+        const int number = static_cast<int>(i) + 1;
+        swipes.push_back(l.simulatedAverageTotalSteps);
+        if (l.simulatedPassPercentage > 0) winning.push_back(l.simulatedAverageCompletedSteps);
+        if (l.simulatedAverageTotalSteps > f.worstSwipes) {
+            f.worstSwipes = l.simulatedAverageTotalSteps;
+            f.worstLevel = number;
+        }
+        if (l.simulatedPassPercentage < f.lowestPass) {
+            f.lowestPass = l.simulatedPassPercentage;
+            f.lowestLevel = number;
+        }
+        const bool breather = number % 10 == 1 && number > 1;
+        if (breather && number > 30) {
+            f.lowestBreather = std::min(f.lowestBreather, static_cast<double>(l.simulatedPassPercentage));
+            f.highestBreather = std::max(f.highestBreather, static_cast<double>(l.simulatedPassPercentage));
+        }
+        if (i > 0 && !breather &&
+            std::abs(l.simulatedPassPercentage - levels[i - 1].simulatedPassPercentage) > 35) {
+            f.jumps.push_back(number);
+        }
+    }
+    if (f.lowestBreather > 100) f.lowestBreather = 0;
+    f.medianSwipes = median(swipes);
+    if (!winning.empty()) f.medianWinningSwipes = median(winning);
+    return f;
+}
+
 int Report(const std::string& path, const std::string& svgPath, std::ostream& out, std::ostream& err) {
     std::string why;
     const auto document = LevelFile::ReadDocument(path, &why);
@@ -168,7 +221,9 @@ int Report(const std::string& path, const std::string& svgPath, std::ostream& ou
             return 2;
         }
     }
-    if (!WriteTextFileAtomically(svgPath, DifficultySvg(levels), &why)) {
+    std::vector<std::optional<CasualFigures>> casual;
+    for (const auto& level : *LevelFile::LevelList(*document)) casual.push_back(ReadCasualFigures(level));
+    if (!WriteTextFileAtomically(svgPath, DifficultySvg(levels, casual), &why)) {
         err << "cannot write " << svgPath << ": " << why << '\n';
         return 2;
     }
@@ -188,6 +243,22 @@ int Report(const std::string& path, const std::string& svgPath, std::ostream& ou
     }
     out << levels.size() << " levels\n";
     for (const auto& band : bands) out << "  " << band.name << ": " << band.count << '\n';
+    const CurveFigures f = FiguresOfCurve(levels);
+    out << "hint bot: median swipes " << Number(f.medianSwipes) << " a play, " << Number(f.medianWinningSwipes)
+        << " a winning play; the longest level " << f.worstLevel << " (" << Number(f.worstSwipes) << ")\n";
+    out << "lowest pass rate " << Number(f.lowestPass) << " % (level " << f.lowestLevel << ")\n";
+    out << "breathers after level 30: " << Number(f.lowestBreather) << " to " << Number(f.highestBreather) << " %\n";
+    out << "neighbours over 35 points apart (breathers excepted): " << f.jumps.size();
+    for (std::size_t i = 0; i < f.jumps.size() && i < 20; ++i) out << (i ? ", " : " (levels ") << f.jumps[i];
+    out << (f.jumps.empty() ? "" : f.jumps.size() > 20 ? ", ...)" : ")") << '\n';
+    std::vector<double> casualPass;
+    for (const auto& c : casual) {
+        if (c) casualPass.push_back(c->passPercentage);
+    }
+    if (!casualPass.empty()) {
+        std::sort(casualPass.begin(), casualPass.end());
+        out << "casual bot: median pass rate " << Number(casualPass[casualPass.size() / 2]) << " %\n";
+    }
     out << "wrote " << svgPath << '\n';
     return 0;
 }

@@ -23,7 +23,7 @@ constexpr int MAX_SWIPES_PER_PLAY = 5000;
 
 }  // namespace
 
-BotPlay PlayWithBot(const Level& level, int seed) {
+BotPlay PlayWithBot(const Level& level, int seed, Bot bot) {
     Random::Shared().InitState(seed);
     Level play(level);
     play.Initialize(seed);
@@ -37,7 +37,12 @@ BotPlay PlayWithBot(const Level& level, int seed) {
         }
         // A board without any move cannot go on, even with free cells.
         if (play.stepCount >= MAX_SWIPES_PER_PLAY || ++attempts > 4 * MAX_SWIPES_PER_PLAY || play.NoMoreMoves()) break;
-        const Direction direction = play.GetBestDirection();
+        Direction direction = Direction::None;
+        if (bot == Bot::Casual && Random::Shared().Range(0, 10) >= CASUAL_BEST_MOVES_IN_10) {
+            direction = play.RandomAvailableDirection();
+        } else {
+            direction = play.GetBestDirection();
+        }
         if (direction == Direction::None) break;
         play.Step(direction, true);  // a hint on a board without gems may point at a wall; the bot asks again
     }
@@ -63,7 +68,7 @@ LevelOnEditor Simulate(const Level& level, const SimulationOptions& options) {
             own = std::make_unique<Level>(level);
         }
         for (int i = next++; i < plays; i = next++) {
-            results[static_cast<std::size_t>(i)] = PlayWithBot(*own, options.seed + i);
+            results[static_cast<std::size_t>(i)] = PlayWithBot(*own, options.seed + i, options.bot);
             ++done;
         }
     };
@@ -126,6 +131,27 @@ Json FiguresJson(const LevelOnEditor& simulated) {
     return j;
 }
 
+CasualFigures CasualFiguresOf(const LevelOnEditor& simulated) {
+    return {simulated.simulatedPassPercentage, simulated.simulatedAverageTotalSteps, simulated.simulatedAverageCompletedSteps};
+}
+
+void PutCasualFigures(Json& level, const CasualFigures& figures) {
+    level["casualPassPercentage"] = json::ToJson(figures.passPercentage);
+    level["casualAverageTotalSteps"] = json::ToJson(figures.averageTotalSteps);
+    level["casualAverageCompletedSteps"] = json::ToJson(figures.averageCompletedSteps);
+}
+
+std::optional<CasualFigures> ReadCasualFigures(const Json& level) {
+    if (!level.is_object() || !level.contains("casualPassPercentage") || !level["casualPassPercentage"].is_number()) {
+        return std::nullopt;
+    }
+    CasualFigures figures;
+    figures.passPercentage = level["casualPassPercentage"].get<float>();
+    figures.averageTotalSteps = level.value("casualAverageTotalSteps", 0.0f);
+    figures.averageCompletedSteps = level.value("casualAverageCompletedSteps", 0.0f);
+    return figures;
+}
+
 std::function<void(int, int)> ProgressBar(std::ostream& err) {
     struct State {
         std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -168,6 +194,13 @@ int RunSimulate(const SimulateCommand& command, std::ostream& out, std::ostream&
         figures["plays"] = command.plays;
         figures["seed"] = command.seed;
         figures.update(FiguresJson(Simulate(*level, options)));
+        if (command.casualPlays > 0) {
+            SimulationOptions casual = options;
+            casual.bot = Bot::Casual;
+            casual.plays = command.casualPlays;
+            casual.progress = nullptr;
+            PutCasualFigures(figures, CasualFiguresOf(Simulate(*level, casual)));
+        }
         out << json::Dump(figures) << '\n';
         return 0;
     }
@@ -177,12 +210,14 @@ int RunSimulate(const SimulateCommand& command, std::ostream& out, std::ostream&
         err << why << '\n';
         return 2;
     }
-    // Whole file: one bar over every play of every level.
-    const int total = static_cast<int>(levels->size()) * command.plays;
+    // Whole file: one bar over every play of every level, both bots.
+    const int perLevel = command.plays + std::max(command.casualPlays, 0);
+    const int total = static_cast<int>(levels->size()) * perLevel;
     auto bar = showProgress ? ProgressBar(err) : std::function<void(int, int)>{};
     LevelRepository repository;
+    std::vector<std::optional<CasualFigures>> casualFigures;
     for (std::size_t i = 0; i < levels->size(); ++i) {
-        const int before = static_cast<int>(i) * command.plays;
+        const int before = static_cast<int>(i) * perLevel;
         if (bar) options.progress = [&bar, before, total](int done, int) { bar(before + done, total); };
         LevelOnEditor simulated = Simulate((*levels)[i], options);
         Json figures = Json::object();
@@ -190,16 +225,31 @@ int RunSimulate(const SimulateCommand& command, std::ostream& out, std::ostream&
         figures["plays"] = command.plays;
         figures["seed"] = command.seed;
         figures.update(FiguresJson(simulated));
+        std::optional<CasualFigures> casual;
+        if (command.casualPlays > 0) {
+            SimulationOptions casualOptions = options;
+            casualOptions.bot = Bot::Casual;
+            casualOptions.plays = command.casualPlays;
+            const int after = before + command.plays;
+            if (bar) casualOptions.progress = [&bar, after, total](int done, int) { bar(after + done, total); };
+            casual = CasualFiguresOf(Simulate((*levels)[i], casualOptions));
+            PutCasualFigures(figures, *casual);
+        }
+        casualFigures.push_back(casual);
         out << json::Dump(figures) << '\n';
         out.flush();
         repository.levels.push_back(std::move(simulated));
+    }
+    Json document = json::ToJson(repository);
+    for (std::size_t i = 0; i < casualFigures.size(); ++i) {
+        if (casualFigures[i]) PutCasualFigures(document["levels"][i], *casualFigures[i]);
     }
     std::string target = command.repositoryPath;
     if (target.empty()) {
         std::filesystem::path p(command.path);
         target = (p.parent_path() / (p.stem().string() + "Repository.json")).string();
     }
-    if (!WriteTextFileAtomically(target, json::Dump(json::ToJson(repository)) + "\n", &why)) {
+    if (!WriteTextFileAtomically(target, json::Dump(document) + "\n", &why)) {
         err << "cannot write " << target << ": " << why << '\n';
         return 2;
     }

@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     simulateCommand->add_option("--plays", simulate.plays, "plays per level (default 200)");
     simulateCommand->add_option("--seed", simulate.seed, "seed of the first play (default 0)");
     simulateCommand->add_option("--threads", simulate.threads, "worker threads (default: every core)");
+    simulateCommand->add_option("--casual-plays", simulate.casualPlays,
+                                "plays per level of the casual bot (best move 6 swipes in 10, else any; default 200; 0: none)");
     simulateCommand->add_option("--repository", simulate.repositoryPath,
                                 "where a whole-file run writes its LevelRepository (default: FILE's name + Repository.json)");
 

@@ -66,6 +66,32 @@ TEST(Simulate, FiguresAgreeWithThePlays) {
     EXPECT_TRUE(replay->AllGoalsCompleted());
 }
 
+// The casual bot plays worse than the hint bot, but just as repeatably: its
+// random swipes come from the play's seed too.
+TEST(Simulate, TheCasualBotIsRepeatableAndPlaysOtherMoves) {
+    const Level level = CleanLevel();
+    int differ = 0;
+    for (int seed = 0; seed < 10; ++seed) {
+        const BotPlay casual = PlayWithBot(level, seed, Bot::Casual);
+        EXPECT_EQ(casual.playback, PlayWithBot(level, seed, Bot::Casual).playback);
+        differ += casual.playback != PlayWithBot(level, seed, Bot::Best).playback ? 1 : 0;
+        // Every recorded move is one that moved something: the recording replays.
+        const auto replay = Playback::RunPlayback(level, casual.playback);
+        ASSERT_TRUE(replay);
+        EXPECT_EQ(replay->stepCount, casual.data.steps);
+    }
+    EXPECT_GE(differ, 8);
+
+    SimulationOptions options;
+    options.plays = 40;
+    options.bot = Bot::Casual;
+    const LevelOnEditor casual = Simulate(level, options);
+    options.bot = Bot::Best;
+    const LevelOnEditor best = Simulate(level, options);
+    EXPECT_NE(json::Dump(json::ToJson(casual.simulationData)), json::Dump(json::ToJson(best.simulationData)));
+    EXPECT_LE(casual.simulatedPassPercentage, best.simulatedPassPercentage);
+}
+
 TEST(Simulate, CommandPrintsOneLineOfFigures) {
     SimulateCommand command;
     command.path = Fixture("Clean.json");
