@@ -58,6 +58,8 @@ private:
     };
 
     void DestroyBubbles();
+    // Points the hands at the swipe the hint arrow shows on the board as it stands.
+    void AimBubbles();
     void SetText(float y, float alpha);
 
     platform::UiText* shadow_ = nullptr;  // "TutorialTextShadow": keeps white text readable on a pale sky
@@ -65,6 +67,7 @@ private:
     glm::vec2 shadowOffset_{0.0f};
     std::vector<Bubble> bubbles_;
     float gestureTime_ = 0.0f;
+    std::size_t aimedAt_ = 0;  // the playback length the hands were aimed for
 };
 
 }  // namespace quillmere
