@@ -20,6 +20,8 @@ public:
     static TextOutline& Add(platform::Scene& scene, platform::TextRenderer& text, glm::vec4 color, float width);
 
     const std::vector<platform::TextRenderer*>& Copies() const { return copies_; }
+    void SetColor(glm::vec4 color) { color_ = color; }
+    glm::vec4 Color() const { return color_; }
 
 protected:
     void LateUpdate() override;

@@ -123,4 +123,11 @@ std::vector<std::string> ClippedTexts(const Scene& scene, const FontMetrics& met
     return out;
 }
 
+Rect InkedRect(const SceneObject& object, const FontMetrics& metrics, float textScale) {
+    const auto* text = object.GetComponent<UiText>();
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (text == nullptr || rect == nullptr || text->text.empty()) return {};
+    return Block(*rect, text->Layout(metrics, rect->LocalRect().size, textScale));
+}
+
 }  // namespace quillmere::platform

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Rect.h"
+
 namespace quillmere::platform {
 
 class FontMetrics;
 class Scene;
+class SceneObject;
 
 // Interface texts that a player would not see whole: laid out (at the text
 // size in force) they need more room than their rectangle gives, their
@@ -15,5 +18,9 @@ class Scene;
 // out of sight, so only their fit is checked there. One line per text:
 // "NAME "TEXT": why".
 std::vector<std::string> ClippedTexts(const Scene& scene, const FontMetrics& metrics);
+
+// The screen rectangle (pixels, origin bottom-left) of the letters of the
+// interface text on `object` as laid out now; empty when nothing is drawn.
+Rect InkedRect(const SceneObject& object, const FontMetrics& metrics, float textScale);
 
 }  // namespace quillmere::platform

@@ -169,9 +169,10 @@ protected:
     void LateUpdate() override;
 
 private:
-    // A pooled world text rising from `from` to `to` while it fades in and out.
+    // A pooled world text rising from `from` to `to` while it fades in and out:
+    // white with a dark edge, or `dark` (messages over the pale cells) the reverse.
     void FloatingText(const std::string& text, glm::vec3 from, glm::vec3 to, float seconds, float delay,
-                      float (*ease)(float), float (*opacity)(float));
+                      float (*ease)(float), float (*opacity)(float), bool dark = false);
     void ItemToCell(LevelItem& item, int index);
     // Every animation of the list advanced at once until it ends.
     void RunToTheEnd(PendingAnimations& pending);

@@ -89,7 +89,7 @@ void TutorialView::AnimateTextIn(float delay) {
 }
 
 void TutorialView::SetText(float y, float alpha) {
-    if (tutorialText != nullptr) tutorialText->color = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+    if (tutorialText != nullptr) tutorialText->color.a = alpha;
     if (tutorialTextTransform != nullptr) tutorialTextTransform->anchoredPosition.y = y;
     if (shadow_ != nullptr) shadow_->color.a = alpha * 0.5f;
     if (shadowTransform_ != nullptr) shadowTransform_->anchoredPosition.y = y + shadowOffset_.y;

@@ -62,7 +62,7 @@ private:
     void AimBubbles();
     void SetText(float y, float alpha);
 
-    platform::UiText* shadow_ = nullptr;  // "TutorialTextShadow": keeps white text readable on a pale sky
+    platform::UiText* shadow_ = nullptr;  // "TutorialTextShadow": a light edge under the dark text
     platform::RectTransform* shadowTransform_ = nullptr;
     glm::vec2 shadowOffset_{0.0f};
     std::vector<Bubble> bubbles_;
