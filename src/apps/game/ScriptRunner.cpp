@@ -534,7 +534,8 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
     if (c.verb == "expect-texts-fit") {
         // Measured with the game's own font, which the renderer draws with.
         if (!fonts_) fonts_ = std::make_shared<platform::TtfFonts>();
-        const std::vector<std::string> clipped = platform::ClippedTexts(scene, *fonts_);
+        std::vector<std::string> clipped = platform::ClippedTexts(scene, *fonts_);
+        for (std::string& text : platform::ClippedWorldTexts(scene, *fonts_)) clipped.push_back(std::move(text));
         if (clipped.empty()) return std::nullopt;
         std::string what = std::to_string(clipped.size()) + " texts do not fit:";
         for (const std::string& text : clipped) what += "\n    " + text;

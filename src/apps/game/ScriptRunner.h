@@ -37,7 +37,10 @@ class Scene;
 //   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
 //   expect-texts-fit           (every interface text on the screen is whole:
 //                               it fits its rectangle, stays on the screen,
-//                               and no picture of its button covers part of it)
+//                               and no picture of its button covers part of it;
+//                               and every count drawn in the world stays on the
+//                               screen, clear of other counts and of models
+//                               of other groups in front of it)
 //   expect-contrast NAME RATIO (the interface text NAME stands out from what
 //                               is drawn behind it by at least RATIO:1, as
 //                               the relative luminance of a picture says)

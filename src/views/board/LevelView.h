@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -186,6 +187,9 @@ private:
     platform::RoutineHandle undoAnimation_;
     // Holders of items in their collect flight; the board animates while any flies.
     std::vector<platform::Handle<platform::SceneObject>> flights_;
+    // Goal counts whose gem's landing says "N MORE TO GO!" (a move's last gem
+    // of that goal), until that gem's flight starts.
+    std::vector<std::pair<Tile, int>> announcements_;
 };
 
 }  // namespace quillmere
