@@ -246,6 +246,13 @@ public:
     Direction RandomAvailableDirection() const;
     int ScoreInDirection(Direction direction) const;
     Direction GetBestDirection() const;
+    // The swipe shown to a player: the best one- or two-swipe sequence as
+    // GetBestDirection finds it, ties going to the first move that scores at
+    // once, then to the first direction in Directions::all. With
+    // `squashFirst` (teaching the first moves) any swipe that squashes now
+    // goes before one that only prepares a squash. No draws, so the arrow
+    // and the tutorial's hand always agree; None when nothing moves.
+    Direction GetHintDirection(bool squashFirst = false) const;
 
     // ---- Recording
     void RecordPlayback(std::initializer_list<int> entry);

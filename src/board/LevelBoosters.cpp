@@ -224,4 +224,28 @@ Direction Level::GetBestDirection() const {
     return result;
 }
 
+Direction Level::GetHintDirection(bool squashFirst) const {
+    Direction result = Direction::None;
+    bool bestSquashes = false;
+    int bestTotal = -1;
+    int bestNow = -1;
+    for (const Direction d : AvailableDirectionsToMove()) {
+        const int now = ScoreInDirection(d);
+        int then = 0;
+        Level copy(*this);
+        copy.Step(d, false);
+        for (const Direction d2 : copy.AvailableDirectionsToMove()) then = std::max(then, copy.ScoreInDirection(d2));
+        const int total = now + then;
+        const bool squashes = squashFirst && now > 0;
+        const bool better = squashes != bestSquashes ? squashes
+                                                     : total > bestTotal || (total == bestTotal && now > bestNow);
+        if (!better) continue;
+        bestSquashes = squashes;
+        bestTotal = total;
+        bestNow = now;
+        result = d;
+    }
+    return result;
+}
+
 }  // namespace quillmere

@@ -152,6 +152,42 @@ TEST(BoostersTest, BestDirectionTakesTheOnlyScoringSwipe) {
     EXPECT_EQ(level.playback.size(), 0u);  // the hint never changes the level
 }
 
+TEST(BoostersTest, HintBreaksTiesTowardTheSwipeThatScoresAtOnce) {
+    // Up first sets up a squash worth as much as Right's at once; the
+    // search's first-met rule could pick either, the hint always scores now.
+    const struct {
+        std::vector<std::string> rows;
+        Direction hint;
+    } cases[] = {
+        {{"..", "11"}, Direction::Right},
+        {{"1.", "1."}, Direction::Up},
+        {{"1s", "1s"}, Direction::Up},
+        {{"12", "21"}, Direction::None},
+        {{"..", ".."}, Direction::None},
+    };
+    for (const auto& c : cases) {
+        const Level level = Board(c.rows);
+        EXPECT_EQ(level.GetHintDirection(), c.hint) << c.rows[0] << "/" << c.rows[1];
+        if (c.hint != Direction::None) {
+            EXPECT_GT(level.ScoreInDirection(c.hint), 0);
+        }
+    }
+    // Two swipes that set up more than one that squashes now: the arrow shows
+    // the set-up, a lesson in the first moves the squash.
+    const Level setUp = Board({".1.", ".1.", "1.."});
+    const Direction later = setUp.GetHintDirection();
+    EXPECT_EQ(setUp.ScoreInDirection(later), 0) << static_cast<int>(later);
+    const Direction now = setUp.GetHintDirection(true);
+    EXPECT_GT(setUp.ScoreInDirection(now), 0) << static_cast<int>(now);
+    // The tie is real: the search ranks Up level with Right.
+    bool upSeen = false;
+    for (int i = 0; i < 40 && !upSeen; ++i) {
+        Random::Shared().InitState(i);
+        upSeen = Board({"..", "11"}).GetBestDirection() == Direction::Up;
+    }
+    EXPECT_TRUE(upSeen);
+}
+
 TEST(BoostersTest, DesignTools) {
     Level level = Board({"1iB", "LI2"});
     level.ClearSpecials();

@@ -9,6 +9,8 @@
 #include "animation/AnimateCollectedEffect.h"
 #include "platform/render/TextRenderer.h"
 #include "views/BoardFixture.h"
+#include "views/goals/GoalView.h"
+#include "views/goals/GoalsView.h"
 
 namespace quillmere::viewtest {
 namespace {
@@ -181,8 +183,20 @@ TEST_F(LevelViewStepsTest, FewMoreToGoShowsForCountsBelowTenAndMultiplesOfFive) 
         Play(level);
         game->MoveToDirection(Direction::Right);
         ASSERT_EQ(game->currentLevel().GetGoal(Tile::Crystal)->toCollect(), c.left);
+        // Nothing says the count before the egg's counter shows it, and the
+        // counter shows it as the last gem lands.
+        const std::string counted = "2 / " + std::to_string(c.left + 2);
+        const std::string said = std::to_string(c.left) + " MORE TO GO!";
+        GoalView* egg = game->views->Get<GoalsView>(View::Goals)->GetGoalView(*game->currentLevel().GetGoal(Tile::Crystal));
+        ASSERT_NE(egg, nullptr);
+        int frames = 0;
+        for (; frames < 150 && egg->progressBarText->text != counted; ++frames) {
+            EXPECT_EQ(TextsShowing(said), 0) << "frame " << frames << ", the counter shows " << egg->progressBarText->text;
+            Frames(1);
+        }
+        EXPECT_LT(frames, 150) << "the counter never showed " << counted;
         Frames(50);  // halfway through the text's rise
-        EXPECT_EQ(TextsShowing(std::to_string(c.left) + " MORE TO GO!"), c.shown ? 1 : 0);
+        EXPECT_EQ(TextsShowing(said), c.shown ? 1 : 0);
         Frames(120);
         EXPECT_EQ(TextsShowing(std::to_string(c.left) + " MORE TO GO!"), 0) << "back in its pool";
     }

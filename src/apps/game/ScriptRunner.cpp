@@ -1,12 +1,17 @@
 #include "apps/game/ScriptRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <memory>
 #include <ostream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "apps/game/ScriptedBackend.h"
 #include "board/Direction.h"
@@ -19,6 +24,7 @@
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PngWriter.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
@@ -124,6 +130,8 @@ std::string Check(const ScriptCommand& c) {
         if (count < 1) return "expect-data needs a path (and a value; none for an empty text)";
     } else if (c.verb == "expect-texts-fit") {
         if (count != 0) return "expect-texts-fit takes nothing more";
+    } else if (c.verb == "expect-contrast") {
+        if (count != 2 || !number(1)) return "expect-contrast needs a text's name and the least contrast ratio";
     } else {
         return "unknown command \"" + c.verb + "\"";
     }
@@ -254,7 +262,7 @@ std::optional<Script> Script::Parse(std::string_view text, std::string* error) {
 
 bool Script::TakesPictures() const {
     for (const ScriptCommand& command : commands) {
-        if (command.verb == "screenshot") return true;
+        if (command.verb == "screenshot" || command.verb == "expect-contrast") return true;
     }
     return false;
 }
@@ -497,6 +505,7 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         return std::nullopt;
     }
     if (game == nullptr) return Failure{"no game is running"};
+    if (c.verb == "expect-contrast") return Contrast(*game, scene, arg, std::stod(c.args[1]));
     if (c.verb == "expect-view") {
         const std::string_view seen = ViewName(game->views->topMostView());
         if (seen != arg) return Failure{"the top view is " + std::string(seen)};
@@ -525,7 +534,8 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
     if (c.verb == "expect-texts-fit") {
         // Measured with the game's own font, which the renderer draws with.
         if (!fonts_) fonts_ = std::make_shared<platform::TtfFonts>();
-        const std::vector<std::string> clipped = platform::ClippedTexts(scene, *fonts_);
+        std::vector<std::string> clipped = platform::ClippedTexts(scene, *fonts_);
+        for (std::string& text : platform::ClippedWorldTexts(scene, *fonts_)) clipped.push_back(std::move(text));
         if (clipped.empty()) return std::nullopt;
         std::string what = std::to_string(clipped.size()) + " texts do not fit:";
         for (const std::string& text : clipped) what += "\n    " + text;
@@ -543,6 +553,78 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         return std::nullopt;
     }
     return Failure{"cannot run " + c.verb};
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour (components 0 to 1).
+double Luminance(double r, double g, double b) {
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+}  // namespace
+
+std::optional<ScriptRunner::Failure> ScriptRunner::Contrast(Game& game, platform::Scene& scene, const std::string& name,
+                                                             double least) {
+    SceneObject* found = FindControl(&game, scene, name, [](SceneObject& o) {
+        auto* text = o.GetComponent<platform::UiText>();
+        return text != nullptr && text->IsActiveAndEnabled() && !text->text.empty();
+    });
+    if (found == nullptr) return Failure{"no active text named " + name};
+    if (!hooks_.requestCapture) return Failure{"this run cannot take pictures"};
+    if (!fonts_) fonts_ = std::make_shared<platform::TtfFonts>();
+    auto* text = found->GetComponent<platform::UiText>();
+    const platform::Rect inked = platform::InkedRect(*found, *fonts_, scene.GetInput().TextScale());
+    if (inked.size.x <= 0.0f || inked.size.y <= 0.0f) return Failure{name + " draws nothing"};
+    const glm::vec4 color = text->color;
+    // What lies behind the letters: the same frame drawn without them.
+    const std::filesystem::path behind =
+        std::filesystem::temp_directory_path() / ("quillmere-behind-" + std::to_string(::getpid()) + ".png");
+    text->SetEnabled(false);
+    hooks_.requestCapture(behind.string());
+    backend_.RenderNextFrame();
+    const std::optional<Failure> failed = Frames(1);
+    text->SetEnabled(true);
+    if (failed) return failed;
+    std::ifstream file(behind, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    file.close();
+    std::error_code ignored;
+    std::filesystem::remove(behind, ignored);
+    const std::optional<platform::Image> picture = platform::PngWriter::Decode(bytes.str());
+    if (!picture) return Failure{"could not take the picture behind " + name};
+    // Every pixel of the letters' box against the text's colour laid over
+    // it; the least contrast of the best nine in ten (the worst tenth is
+    // allowed for an icon or a sparkle passing behind).
+    std::vector<double> ratios;
+    const int x0 = std::max(0, static_cast<int>(inked.min.x));
+    const int x1 = std::min(picture->width, static_cast<int>(inked.Max().x));
+    const int y0 = std::max(0, static_cast<int>(inked.min.y));
+    const int y1 = std::min(picture->height, static_cast<int>(inked.Max().y));
+    for (int y = y0; y < y1; ++y) {
+        const int row = picture->height - 1 - y;  // the picture's rows run from the top
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = &picture->rgba[static_cast<std::size_t>((row * picture->width + x) * 4)];
+            const double r = p[0] / 255.0, g = p[1] / 255.0, b = p[2] / 255.0;
+            const double a = color.a;
+            const double back = Luminance(r, g, b);
+            const double front = Luminance(color.r * a + r * (1.0 - a), color.g * a + g * (1.0 - a), color.b * a + b * (1.0 - a));
+            ratios.push_back(ContrastRatio(front, back));
+        }
+    }
+    if (ratios.empty()) return Failure{name + " is off the screen"};
+    std::sort(ratios.begin(), ratios.end());
+    const double seen = ratios[ratios.size() / 10];
+    if (seen < least) {
+        char what[96];
+        std::snprintf(what, sizeof what, "contrast %.2f:1 against what is behind it", seen);
+        return Failure{name + " has " + what};
+    }
+    return std::nullopt;
 }
 
 int ScriptRunner::Run(std::ostream& err) {

@@ -17,6 +17,7 @@ namespace platform {
 class Application;
 class FontMetrics;
 class FrameLoop;
+class Scene;
 }  // namespace platform
 
 // A scripted run of the real game: one command per line, "#" starts a
@@ -36,7 +37,13 @@ class FrameLoop;
 //   expect-text NAME TEXT ("\n" in TEXT: a line break) | expect-data PATH VALUE
 //   expect-texts-fit           (every interface text on the screen is whole:
 //                               it fits its rectangle, stays on the screen,
-//                               and no picture of its button covers part of it)
+//                               and no picture of its button covers part of it;
+//                               and every count drawn in the world stays on the
+//                               screen, clear of other counts and of models
+//                               of other groups in front of it)
+//   expect-contrast NAME RATIO (the interface text NAME stands out from what
+//                               is drawn behind it by at least RATIO:1, as
+//                               the relative luminance of a picture says)
 //   expect-absent NAME         (no active object of that name is shown)
 //   await EXPECTATION       (any expect-… above: frames run at the wall
 //                            clock's pace until it holds, at most 10 s; for
@@ -95,6 +102,7 @@ private:
     std::optional<Failure> PlayBest(int maxSwipes);
     std::optional<Failure> PressAndRelease(float x, float y);
     std::optional<Failure> Await(const ScriptCommand& command);
+    std::optional<Failure> Contrast(Game& game, platform::Scene& scene, const std::string& name, double least);
     void WaitForTheBoard();
 
     const Script& script_;

@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
 
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -114,13 +122,129 @@ void Check(const SceneObject& object, const FontMetrics& metrics, glm::vec2 scre
     for (const SceneObject* child : object.Children()) Check(*child, metrics, screen, textScale, scrolled, out);
 }
 
+// A world text or model as the camera shows it.
+struct Seen {
+    const SceneObject* object = nullptr;
+    Rect screen;
+    float depth = 0.0f;  // along the camera's view: the nearest point
+};
+
+bool Under(const SceneObject& object, const SceneObject& group) {
+    for (const SceneObject* at = &object; at != nullptr; at = at->Parent()) {
+        if (at == &group) return true;
+    }
+    return false;
+}
+
+// The screen box and nearest depth of `corners` (local) placed by `object`.
+template <std::size_t N>
+Seen Project(const SceneObject& object, const Camera& camera, const glm::vec3 (&corners)[N]) {
+    const glm::mat4 world = object.LocalToWorld();
+    const glm::vec3 eye = camera.Object().Position();
+    const glm::vec3 forward = camera.Forward();
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    float depth = std::numeric_limits<float>::max();
+    for (const glm::vec3& corner : corners) {
+        const glm::vec3 at = glm::vec3(world * glm::vec4(corner, 1.0f));
+        const glm::vec2 screen = camera.WorldToScreenPoint(at);
+        low = glm::min(low, screen);
+        high = glm::max(high, screen);
+        depth = std::min(depth, glm::dot(at - eye, forward));
+    }
+    return Seen{&object, Rect{low, high - low}, depth};
+}
+
+void CollectWorld(const SceneObject& object, const FontMetrics& metrics, const Camera& camera, std::vector<Seen>& texts,
+                  std::vector<Seen>& models) {
+    if (!object.ActiveInHierarchy()) return;
+    const auto* text = object.GetComponent<TextRenderer>();
+    const auto* parentText = object.Parent() != nullptr ? object.Parent()->GetComponent<TextRenderer>() : nullptr;
+    const bool copy = parentText != nullptr && text != nullptr && parentText->text == text->text;  // an outline
+    if (text != nullptr && text->IsActiveAndEnabled() && !text->text.empty() && text->color.a >= 0.5f && !copy) {
+        // As the renderer sizes it: the raster's line is a little over the letter height.
+        float width = text->fontSize * metrics.Width(text->text, text->weight) / 0.75f;
+        float letters = text->fontSize;
+        if (text->maxWidth > 0.0f && width > text->maxWidth) {
+            letters *= text->maxWidth / width;
+            width = text->maxWidth;
+        }
+        const glm::vec3 corners[4] = {{-width / 2, -letters / 2, 0}, {width / 2, -letters / 2, 0},
+                                      {-width / 2, letters / 2, 0}, {width / 2, letters / 2, 0}};
+        if (width > 0.0f) texts.push_back(Project(object, camera, corners));
+    }
+    const auto* model = object.GetComponent<MeshRenderer>();
+    if (model != nullptr && model->IsActiveAndEnabled() && model->mesh && !model->mesh->positions.empty()) {
+        glm::vec3 low(std::numeric_limits<float>::max());
+        glm::vec3 high(std::numeric_limits<float>::lowest());
+        for (const glm::vec3& p : model->mesh->positions) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        // The model's middle half across: a box round a round model holds
+        // corners it never draws.
+        const glm::vec3 middle = (low + high) * 0.5f;
+        const glm::vec3 half = (high - low) * 0.25f;
+        const glm::vec3 corners[8] = {
+            middle + glm::vec3(-half.x, -half.y, -half.z), middle + glm::vec3(half.x, -half.y, -half.z),
+            middle + glm::vec3(-half.x, half.y, -half.z),  middle + glm::vec3(half.x, half.y, -half.z),
+            middle + glm::vec3(-half.x, -half.y, half.z),  middle + glm::vec3(half.x, -half.y, half.z),
+            middle + glm::vec3(-half.x, half.y, half.z),   middle + glm::vec3(half.x, half.y, half.z)};
+        models.push_back(Project(object, camera, corners));
+    }
+    for (const SceneObject* child : object.Children()) CollectWorld(*child, metrics, camera, texts, models);
+}
+
 }  // namespace
+
+std::vector<std::string> ClippedWorldTexts(const Scene& scene, const FontMetrics& metrics) {
+    std::vector<std::string> out;
+    const Camera* camera = Camera::Main(scene);
+    if (camera == nullptr) return out;
+    std::vector<Seen> texts;
+    std::vector<Seen> models;
+    for (const SceneObject* root : scene.Roots()) CollectWorld(*root, metrics, *camera, texts, models);
+    const glm::vec2 screen = scene.GetInput().ScreenSize();
+    for (const Seen& text : texts) {
+        const auto* renderer = text.object->GetComponent<TextRenderer>();
+        const std::string what = text.object->Name() + " \"" + renderer->text + "\": ";
+        // A count's group: the model or bar it is drawn on, with its other parts.
+        const SceneObject* group = text.object->Parent() != nullptr ? text.object->Parent() : text.object;
+        if (!Holds(Rect{glm::vec2(0.0f), screen}, text.screen)) {
+            out.push_back(what + "reaches past the screen's edge");
+            continue;
+        }
+        const Seen* crossed = nullptr;
+        for (const Seen& other : texts) {
+            if (&other != &text && !Under(*other.object, *group) && Overlap(other.screen, text.screen)) crossed = &other;
+        }
+        if (crossed != nullptr) {
+            out.push_back(what + "runs into " + crossed->object->Name() + " \"" +
+                          crossed->object->GetComponent<TextRenderer>()->text + "\"");
+            continue;
+        }
+        for (const Seen& model : models) {
+            if (!Under(*model.object, *group) && model.depth < text.depth && Overlap(model.screen, text.screen)) {
+                out.push_back(what + "is behind " + model.object->Name());
+                break;
+            }
+        }
+    }
+    return out;
+}
 
 std::vector<std::string> ClippedTexts(const Scene& scene, const FontMetrics& metrics) {
     std::vector<std::string> out;
     const Input& input = scene.GetInput();
     for (const SceneObject* root : scene.Roots()) Check(*root, metrics, input.ScreenSize(), input.TextScale(), false, out);
     return out;
+}
+
+Rect InkedRect(const SceneObject& object, const FontMetrics& metrics, float textScale) {
+    const auto* text = object.GetComponent<UiText>();
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (text == nullptr || rect == nullptr || text->text.empty()) return {};
+    return Block(*rect, text->Layout(metrics, rect->LocalRect().size, textScale));
 }
 
 }  // namespace quillmere::platform

@@ -300,6 +300,7 @@ void LevelView::LoadFences() {
 void LevelView::ClearAssets() {
     if (!assetsLoaded) return;
     StopRoutine(shuffleAnimation);
+    announcements_.clear();
     if (platform::SceneObject* plate = background.Get()) plate->SetActive(false);
     ClearTiles();
     ClearItems();

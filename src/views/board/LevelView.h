@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -169,9 +170,10 @@ protected:
     void LateUpdate() override;
 
 private:
-    // A pooled world text rising from `from` to `to` while it fades in and out.
+    // A pooled world text rising from `from` to `to` while it fades in and out:
+    // white with a dark edge, or `dark` (messages over the pale cells) the reverse.
     void FloatingText(const std::string& text, glm::vec3 from, glm::vec3 to, float seconds, float delay,
-                      float (*ease)(float), float (*opacity)(float));
+                      float (*ease)(float), float (*opacity)(float), bool dark = false);
     void ItemToCell(LevelItem& item, int index);
     // Every animation of the list advanced at once until it ends.
     void RunToTheEnd(PendingAnimations& pending);
@@ -185,6 +187,9 @@ private:
     platform::RoutineHandle undoAnimation_;
     // Holders of items in their collect flight; the board animates while any flies.
     std::vector<platform::Handle<platform::SceneObject>> flights_;
+    // Goal counts whose gem's landing says "N MORE TO GO!" (a move's last gem
+    // of that goal), until that gem's flight starts.
+    std::vector<std::pair<Tile, int>> announcements_;
 };
 
 }  // namespace quillmere

@@ -87,23 +87,30 @@ void LevelView::IceBreakingAnimation(float delay, platform::SceneObject& target)
 }
 
 void LevelView::FloatingText(const std::string& text, glm::vec3 from, glm::vec3 to, float seconds, float delay,
-                             float (*ease)(float), float (*opacity)(float)) {
+                             float (*ease)(float), float (*opacity)(float), bool dark) {
+    static constexpr glm::vec3 WHITE{1.0f, 1.0f, 1.0f};
+    static constexpr glm::vec3 NAVY{0.1f, 0.16f, 0.34f};
+    const glm::vec3 fill = dark ? NAVY : WHITE;
     platform::ObjectPool* pool = scoreAdded.get();
     platform::SceneObject& copy = pool->Get();
     copy.SetPosition(from);
     auto* label = copy.GetComponent<platform::TextRenderer>();
     if (label != nullptr) {
         label->text = text;
-        label->color = {1.0f, 1.0f, 1.0f, 0.0f};
+        label->color = glm::vec4(fill, 0.0f);
+    }
+    if (label != nullptr && label->outlineWidth > 0.0f) {
+        static constexpr glm::vec4 DARK_EDGE{0.12f, 0.1f, 0.25f, 0.85f};
+        label->outlineColor = dark ? glm::vec4(1.0f, 1.0f, 1.0f, 0.95f) : DARK_EDGE;
     }
     const auto handle = copy.GetHandle();
     AnimationExtensions::Animate(
         *this,
-        [handle, from, to, opacity](float t) {
+        [handle, from, to, opacity, fill](float t) {
             platform::SceneObject* object = handle.Get();
             if (object == nullptr) return;
             object->SetPosition(from + (to - from) * t);
-            if (auto* shown = object->GetComponent<platform::TextRenderer>()) shown->color = {1.0f, 1.0f, 1.0f, opacity(t)};
+            if (auto* shown = object->GetComponent<platform::TextRenderer>()) shown->color = glm::vec4(fill, opacity(t));
         },
         0.0f, 1.0f, seconds, delay, ease,
         [pool, handle]() {
@@ -118,12 +125,12 @@ void LevelView::ScoreAddedAnimation(int score, glm::vec3 position, float delay) 
 
 void LevelView::FewMoreToGoAnimation(int howMany, float delay) {
     FloatingText(std::to_string(howMany) + " MORE TO GO!", {0.0f, -1.25f, -1.0f}, {0.0f, 3.0f, -1.0f}, 1.7f, delay,
-                 Easing::Sinusoidal::InOut, ClearestHalfway);
+                 Easing::Sinusoidal::InOut, ClearestHalfway, true);
 }
 
 void LevelView::UndoTakenTextAnimation(int undoCount, float delay) {
     FloatingText(std::to_string(undoCount) + "x UNDO", {0.0f, -1.25f, -1.0f}, {0.0f, 3.0f, -1.0f}, 2.0f, delay,
-                 Easing::Sinusoidal::Out, ClearestHalfway);
+                 Easing::Sinusoidal::Out, ClearestHalfway, true);
 }
 
 // ---- Undo

@@ -74,7 +74,8 @@ void LevelView::AnimateSteps(const Steps& steps) {
     }
     const float stepTime = throughPortal ? PORTAL_STEP_TIME : STEP_TIME;
     if (moveSound) game->Play("gem_move");
-    if (fewMoreToGo != nullptr) FewMoreToGoAnimation(fewMoreToGo->toCollect(), 0.0f);
+    // Said when the counter shows it: as the flight of the goal's last gem of this move lands.
+    if (fewMoreToGo != nullptr) announcements_.emplace_back(fewMoreToGo->tile, fewMoreToGo->collected);
     ApplyStepsToItems(steps, stepTime);
     // The last move's sounds are due now; its timer still plays them once more when it fires.
     if (stepSoundsDelay.IsRunning()) PlayStepAudioEvents(previousStep);
@@ -362,12 +363,16 @@ void LevelView::ApplyStepAnimation(const quillmere::Step& step, const LevelItemR
         const glm::vec3 target = toEgg ? goalView->egg->Position() + glm::vec3(0.0f, 1.5f, -8.0f) : glm::vec3(0.0f);
         const int count = step.goalCollectedCount;
         const Goal wanted = *goal;
-        item->CollectedAnimation(step.delay, toEgg, target, [this, wanted, count]() {
+        const auto announcement = std::find(announcements_.begin(), announcements_.end(), std::pair(kind, count));
+        const bool announces = announcement != announcements_.end();
+        if (announces) announcements_.erase(announcement);
+        item->CollectedAnimation(step.delay, toEgg, target, [this, wanted, count, announces]() {
             // Looked up again on landing: an undo may have rebuilt the eggs meanwhile.
             auto* eggs = game->views->Get<GoalsView>(View::Goals);
             if (GoalView* view = eggs != nullptr ? eggs->GetGoalView(wanted) : nullptr) {
                 view->SpoofProgressBar(count, eggs->GoalScale());
             }
+            if (announces) FewMoreToGoAnimation(wanted.goal - count, 0.0f);
         });
         FollowFlight(item);
     } else {

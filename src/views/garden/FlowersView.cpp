@@ -30,6 +30,13 @@ const std::array<glm::vec3, FlowersView::SPOTS> FlowersView::positions = {
     glm::vec3(2.0f, 2.9f, 3.0f), glm::vec3(-2.05f, 2.9f, 3.0f), glm::vec3(2.85f, 3.25f, 8.75f),
     glm::vec3(-2.85f, 3.1f, 11.5f), glm::vec3(2.35f, 3.55f, 14.15f)};
 
+glm::vec3 FlowersView::SpotBeside(int i, std::size_t goals) {
+    glm::vec3 spot = positions[static_cast<std::size_t>(i)];
+    constexpr float ASIDE = 1.32f;  // the outer eggs' counters end 2.1 units out
+    if (i < 2 && goals >= 3) spot.x *= ASIDE;
+    return spot;
+}
+
 void FlowersView::Create() {
     platform::Scene& scene = GetScene();
     flowersObject = &scene.CreateObject("Flowers");
@@ -86,6 +93,10 @@ void FlowersView::ViewChanged(View view, bool /*animate*/) {
             }
             if (FlowersSleepingCount() < data.flowersAssleep()) SetFlowerAsleep();
         }
+    }
+    const std::size_t goals = game->currentLevel().goals.size();
+    for (std::size_t i = 0; i < flowers.size(); ++i) {
+        flowers[i]->Object().localPosition = SpotBeside(static_cast<int>(i), goals);
     }
     const bool tournamentBoard = game->currentLevel().isTournament() && game->views->IsVisible(View::Level);
     flowersObject->SetActive(!tournamentBoard);

@@ -26,6 +26,9 @@ class FlowersView final : public BaseView, public IFlowersView {
 public:
     static constexpr int SPOTS = 5;
     static const std::array<glm::vec3, SPOTS> positions;
+    // Where spot `i` stands beside `goals` eggs: the two front spots step
+    // aside from a row of three or four, so no daisy hides an egg or its counter.
+    static glm::vec3 SpotBeside(int i, std::size_t goals);
     static constexpr float TIME_BUBBLE_SECONDS = 10.0f;
     // Above the flower's foot: the bubbles' tails just touch its blossom.
     static constexpr float TIME_BUBBLE_HEIGHT = 1.75f;

@@ -23,6 +23,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "progress/Dragons.h"
+#include "resources/GoalResources.h"
+#include "views/goals/GoalsView.h"
 
 namespace quillmere {
 namespace {
@@ -98,6 +100,9 @@ void GoalView::Load(Game& controller, const Goal& shown, glm::vec3 position, flo
 
     progressBar = Place(*game, "_Goal/ProgressBar", Object(), position + progressBarOffset, 1.0f);
     progressBarScale = glm::vec3(1.0f) * progressBarSize * std::log2(scale + 1.0f);
+    // Four eggs stand closer than one bar is wide: each bar keeps to its egg's share of the row.
+    const float share = GoalsView::ROW_WIDTH / static_cast<float>(std::max<std::size_t>(controller.currentLevel().goals.size(), 1));
+    progressBarScale *= std::min(1.0f, 0.94f * share / (GoalResources::BAR_WIDTH * progressBarScale.x));
     if (progressBar != nullptr) {
         progressBar->localScale = progressBarScale;
         progressBarScaler = progressBar->FindRecursive("HighlightScaler");

@@ -27,7 +27,7 @@ void GoalsView::LoadAssets() {
         // Spread evenly across 4.2 units, above and behind the board.
         const float a = std::clamp((static_cast<float>(i) + 0.5f) / n, 0.0f, 1.0f);
         GoalView& view = GetScene().CreateObject("GoalView").AddComponent<GoalView>();
-        view.Load(*game, goals[i], {-2.1f + 4.2f * a, 2.75f, 10.0f}, s);
+        view.Load(*game, goals[i], {ROW_LEFT + ROW_WIDTH * a, 2.75f, 10.0f}, s);
         goalViews.push_back(&view);
     }
     assetsLoaded = true;

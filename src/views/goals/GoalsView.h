@@ -15,6 +15,8 @@ class GoalView;
 // companion panel, never on the view stack.
 class GoalsView final : public BaseView, public IGoalsView {
 public:
+    static constexpr float ROW_WIDTH = 4.2f;  // world units the eggs are spread across
+    static constexpr float ROW_LEFT = -2.1f;
     std::vector<GoalView*> goalViews;
     bool assetsLoaded = false;
 

@@ -41,6 +41,11 @@ void SwipeHintView::ViewChanged(View view, bool /*animate*/) {
 
 void SwipeHintView::Step(const Steps& /*steps*/) { StartTimer(); }
 
+Direction SwipeHintView::HintDirection(const Game& game) {
+    const Level& level = game.currentLevel();
+    return level.GetHintDirection(game.data.level <= 2 && !level.isTournament());
+}
+
 float SwipeHintView::Wait(int level) const { return std::min(static_cast<float>(level) * 2.5f, timeToDisplay); }
 
 bool SwipeHintView::Showing() const { return sprite != nullptr && sprite->Enabled(); }
@@ -61,7 +66,7 @@ void SwipeHintView::ClearTimer() {
 }
 
 void SwipeHintView::AnimateArrow(Action onComplete) {
-    switch (game->currentLevel().GetBestDirection()) {
+    switch (HintDirection(*game)) {
         case Direction::Up: Animate({0.0f, -REACH, 0.0f}, {0.0f, REACH, 0.0f}, std::move(onComplete)); break;
         case Direction::Down: Animate({0.0f, REACH, 0.0f}, {0.0f, -REACH, 0.0f}, std::move(onComplete)); break;
         case Direction::Right: Animate({-REACH, 0.0f, 0.0f}, {REACH, 0.0f, 0.0f}, std::move(onComplete)); break;

@@ -33,6 +33,9 @@ public:
     void AnimateArrow(Action onComplete);
     void Animate(glm::vec3 from, glm::vec3 to, Action onComplete);
 
+    // The swipe the arrow shows on the current board; in the levels whose
+    // tutorial hand teaches the first squash, one that squashes now if any does.
+    static Direction HintDirection(const Game& game);
     // The wait before the hint in a level: min(level × 2.5, timeToDisplay) seconds.
     float Wait(int level) const;
     bool Showing() const;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include <glm/geometric.hpp>
+
 #include "animation/Easing.h"
 #include "game/BaseView.h"
 #include "platform/scene/SceneObject.h"
@@ -47,6 +49,8 @@ TutorialGesture::TutorialGesture(SceneObject& bubble) {
     start_ = hand->anchoredPosition;
     end_ = start_;
     if (RectTransform* end = Part(bubble, "GestureEnd")) end_ = end->anchoredPosition;
+    middle_ = (start_ + end_) * 0.5f;
+    reach_ = glm::length(end_ - start_) * 0.5f;
     remember(hand, handParts_);
     if (RectTransform* trail = Part(bubble, "Trail")) {
         trail_ = trail->GetHandle<RectTransform>();
@@ -58,6 +62,20 @@ TutorialGesture::TutorialGesture(SceneObject& bubble) {
         remember(ripple, rippleParts_);
     }
     Pose(0.0f);
+}
+
+void TutorialGesture::Aim(Direction direction) {
+    glm::vec2 way(0.0f);
+    switch (direction) {
+        case Direction::Up: way = {0.0f, 1.0f}; break;
+        case Direction::Down: way = {0.0f, -1.0f}; break;
+        case Direction::Right: way = {1.0f, 0.0f}; break;
+        case Direction::Left: way = {-1.0f, 0.0f}; break;
+        case Direction::None: return;
+    }
+    aimed_ = direction;
+    start_ = middle_ - way * reach_;
+    end_ = middle_ + way * reach_;
 }
 
 void TutorialGesture::Fade(std::vector<Tinted>& parts, float alpha) {

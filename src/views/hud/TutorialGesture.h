@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "board/Direction.h"
 #include "platform/scene/Handle.h"
 
 namespace quillmere {
@@ -28,6 +29,10 @@ public:
 
     // Poses the parts `time` seconds after the first press.
     void Pose(float time);
+    // Turns the swipe to `direction` (screen up for Up) about the middle of
+    // the layout's swipe, keeping its length; None keeps the layout's swipe.
+    void Aim(Direction direction);
+    Direction Aimed() const { return aimed_; }
 
 private:
     struct Tinted {
@@ -41,6 +46,9 @@ private:
     platform::Handle<platform::RectTransform> ripple_;
     glm::vec2 start_{0.0f};
     glm::vec2 end_{0.0f};
+    glm::vec2 middle_{0.0f};  // of the layout's swipe
+    float reach_ = 0.0f;      // half its length
+    Direction aimed_ = Direction::None;
     float trailHeight_ = 0.0f;
     std::vector<Tinted> handParts_;
     std::vector<Tinted> trailParts_;

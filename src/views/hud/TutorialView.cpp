@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "views/hud/SwipeHintView.h"
 
 namespace quillmere {
 
@@ -88,7 +89,7 @@ void TutorialView::AnimateTextIn(float delay) {
 }
 
 void TutorialView::SetText(float y, float alpha) {
-    if (tutorialText != nullptr) tutorialText->color = glm::vec4(1.0f, 1.0f, 1.0f, alpha);
+    if (tutorialText != nullptr) tutorialText->color.a = alpha;
     if (tutorialTextTransform != nullptr) tutorialTextTransform->anchoredPosition.y = y;
     if (shadow_ != nullptr) shadow_->color.a = alpha * 0.5f;
     if (shadowTransform_ != nullptr) shadowTransform_->anchoredPosition.y = y + shadowOffset_.y;
@@ -101,6 +102,8 @@ void TutorialView::Update() {
         SetText(REST_Y + BOB * std::abs(std::sin(jump)), 1.0f);
         jump += 3.0f * GetTime().frameTime;
     }
+    // Moves, undos and shuffles all change the playback; the hands follow the board.
+    if (!bubbles_.empty() && game->currentLevel().playback.size() != aimedAt_) AimBubbles();
     gestureTime_ += GetTime().frameTime;
     for (Bubble& bubble : bubbles_) bubble.gesture.Pose(gestureTime_);
 }
@@ -128,6 +131,19 @@ void TutorialView::LoadTutorialBubble(SceneObject*& bubble, std::string_view res
     bubbles_.push_back(Bubble{&bubble, bubble->GetHandle(), rect != nullptr ? rect->anchoredPosition : glm::vec2(0.0f),
                               TutorialGesture(*bubble)});
     gestureTime_ = 0.0f;
+    AimBubbles();
+}
+
+void TutorialView::AimBubbles() {
+    const Level& level = game->currentLevel();
+    aimedAt_ = level.playback.size();
+    const Direction direction = SwipeHintView::HintDirection(*game);
+    for (Bubble& bubble : bubbles_) {
+        if (bubble.gesture.Aimed() == direction) continue;
+        bubble.gesture.Aim(direction);
+        gestureTime_ = 0.0f;
+        bubble.gesture.Pose(gestureTime_);
+    }
 }
 
 void TutorialView::DestroyBubbles() {

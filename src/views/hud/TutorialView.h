@@ -58,13 +58,16 @@ private:
     };
 
     void DestroyBubbles();
+    // Points the hands at the swipe the hint arrow shows on the board as it stands.
+    void AimBubbles();
     void SetText(float y, float alpha);
 
-    platform::UiText* shadow_ = nullptr;  // "TutorialTextShadow": keeps white text readable on a pale sky
+    platform::UiText* shadow_ = nullptr;  // "TutorialTextShadow": a light edge under the dark text
     platform::RectTransform* shadowTransform_ = nullptr;
     glm::vec2 shadowOffset_{0.0f};
     std::vector<Bubble> bubbles_;
     float gestureTime_ = 0.0f;
+    std::size_t aimedAt_ = 0;  // the playback length the hands were aimed for
 };
 
 }  // namespace quillmere

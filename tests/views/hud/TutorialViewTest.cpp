@@ -1,8 +1,14 @@
+#include <cmath>
+#include <cstdint>
 #include <string>
 
+#include <glm/geometric.hpp>
+
+#include "platform/core/Random.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "views/hud/SceneFixture.h"
+#include "views/hud/SwipeHintView.h"
 #include "views/hud/TutorialView.h"
 
 namespace quillmere::viewtest {
@@ -15,6 +21,29 @@ protected:
         game->views->Change(View::Menu, false);
         game->data.level = level;
         game->PlayLevel(false);
+    }
+    // The direction of a hand's slide on the screen (canvas y grows upwards).
+    static Direction Swiped(glm::vec2 from, glm::vec2 to) {
+        const glm::vec2 way = to - from;
+        if (std::abs(way.x) >= std::abs(way.y)) return way.x > 0.0f ? Direction::Right : Direction::Left;
+        return way.y > 0.0f ? Direction::Up : Direction::Down;
+    }
+    // The slide a bubble's hand shows now, watched through one cycle: from
+    // the press (where its ripple rings) to the furthest the hand gets.
+    Direction HandSwipe(platform::SceneObject& bubble, float* length = nullptr) {
+        platform::SceneObject* hand = BaseView::FindRecursive(bubble, "Hand");
+        platform::SceneObject* ripple = BaseView::FindRecursive(bubble, "Ripple");
+        if (hand == nullptr || ripple == nullptr) return Direction::None;
+        Frames(1);  // the view sees the board as it is now
+        const glm::vec2 start = ripple->GetComponent<platform::RectTransform>()->anchoredPosition;
+        glm::vec2 furthest = start;
+        for (int frame = 0; frame < static_cast<int>(TutorialGesture::CYCLE * 60.0f); ++frame) {
+            Frames(1);
+            const glm::vec2 at = hand->GetComponent<platform::RectTransform>()->anchoredPosition;
+            if (glm::length(at - start) > glm::length(furthest - start)) furthest = at;
+        }
+        if (length != nullptr) *length = glm::length(furthest - start);
+        return Swiped(start, furthest);
     }
     TutorialView* Tutorial() { return game->views->Get<TutorialView>(View::Tutorial); }
     // The tutorial is shown at all (a view not made yet is not).
@@ -79,22 +108,10 @@ TEST_F(TutorialViewTest, TheFirstTwoLevelsShowAHandSwipingOverTheBoard) {
     TutorialView& tutorial = *Tutorial();
     ASSERT_NE(tutorial.level1TutorialBubble, nullptr);
     EXPECT_EQ(tutorial.level2TutorialBubble, nullptr);
-    platform::SceneObject* hand = BaseView::FindRecursive(*tutorial.level1TutorialBubble, "Hand");
-    platform::SceneObject* end = BaseView::FindRecursive(*tutorial.level1TutorialBubble, "GestureEnd");
-    ASSERT_NE(hand, nullptr);
-    ASSERT_NE(end, nullptr);
-    const float start = hand->GetComponent<platform::RectTransform>()->anchoredPosition.x;
-    const float goal = end->GetComponent<platform::RectTransform>()->anchoredPosition.x;
-    EXPECT_LT(start, goal) << "level 1 swipes to the right";
-    // It presses, slides to the end within a second and starts again.
-    float furthest = start;
-    for (int frame = 0; frame < 60; ++frame) {
-        Frames(1);
-        furthest = std::max(furthest, hand->GetComponent<platform::RectTransform>()->anchoredPosition.x);
-    }
-    EXPECT_FLOAT_EQ(furthest, goal);
-    Seconds(0.9f);
-    EXPECT_LT(hand->GetComponent<platform::RectTransform>()->anchoredPosition.x, goal);
+    // It presses, slides its whole way within a cycle and starts again, the way the arrow points.
+    float length = 0.0f;
+    EXPECT_EQ(HandSwipe(*tutorial.level1TutorialBubble, &length), SwipeHintView::HintDirection(*game));
+    EXPECT_GT(length, 300.0f);
 
     // Leaving the board takes the bubble away; level 2 has its own and level 3 none.
     game->views->Change(View::Menu, false);
@@ -105,6 +122,35 @@ TEST_F(TutorialViewTest, TheFirstTwoLevelsShowAHandSwipingOverTheBoard) {
     ASSERT_NE(tutorial.level2TutorialBubble, nullptr);
     Play(3);
     EXPECT_EQ(tutorial.level2TutorialBubble, nullptr);
+}
+
+TEST_F(TutorialViewTest, TheHandShowsASwipeThatSquashesOnTheBoardAsItStands) {
+    // Whatever gems a seed places, the hand shows the arrow's swipe, and that
+    // swipe squashes now whenever some swipe does; after a move it follows the board.
+    Start();
+    for (int seed = 1; seed <= 12; ++seed) {
+        for (const int level : {1, 2}) {
+            Random::Shared().InitState(static_cast<std::uint32_t>(seed));
+            Play(level);
+            TutorialView& tutorial = *Tutorial();
+            platform::SceneObject* bubble = level == 1 ? tutorial.level1TutorialBubble : tutorial.level2TutorialBubble;
+            ASSERT_NE(bubble, nullptr) << level;
+            for (int move = 0; move < 3; ++move) {
+                const Level& board = game->currentLevel();
+                const Direction hint = SwipeHintView::HintDirection(*game);
+                bool anyScores = false;
+                for (const Direction d : board.AvailableDirectionsToMove()) anyScores |= board.ScoreInDirection(d) > 0;
+                const Direction shown = HandSwipe(*bubble);
+                EXPECT_EQ(shown, hint) << "seed " << seed << " level " << level << " move " << move;
+                if (anyScores) {
+                    EXPECT_GT(board.ScoreInDirection(shown), 0) << "seed " << seed << " level " << level;
+                }
+                if (hint == Direction::None || game->currentLevel().AllGoalsCompleted()) break;
+                game->MoveToDirection(hint);
+                if (!game->views->IsCurrent(View::Level)) break;
+            }
+        }
+    }
 }
 
 }  // namespace
