@@ -17,6 +17,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Json.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/TextAssets.h"
 #include "progress/GameData.h"
