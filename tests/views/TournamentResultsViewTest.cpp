@@ -14,10 +14,10 @@ protected:
     // A tournament attempt that has just failed, with the results screen opened as after a swipe.
     TournamentResultsView& FailedAttempt() {
         Start();
-        game->data.currentTournament = "cup-1";
+        StoredGame(*game).currentTournament = "cup-1";
         game->LoadLevel(TournamentBoard(), false);
-        game->currentLevel().score = 321;
-        game->currentLevel().ended = true;
+        StoredGame(*game).currentLevel.score = 321;
+        StoredGame(*game).currentLevel.ended = true;
         game->ShowTournamentResults(1.5f);
         auto* view = game->views->Get<TournamentResultsView>(View::TournamentResults);
         EXPECT_NE(view, nullptr);

@@ -241,11 +241,7 @@ void OpenChestView::Update() {
 void OpenChestView::OpenTheChest() {
     stage_ = Stage::Opened;
     game->Play("chest_open");
-    GameData& data = game->data;
-    // The chest waiting in the saved game is cleared by opening that very record.
-    const Chest* record = data.unopenedChest && *data.unopenedChest == chestToOpen_ ? &*data.unopenedChest : &chestToOpen_;
-    reward_ = data.OpenChest(record);
-    data.Save();
+    reward_ = game->progress.ClaimChest(chestToOpen_);
     if (chestTapToOpen != nullptr) chestTapToOpen->color.a = 0.0f;
 
     if (chest_) {
@@ -344,12 +340,8 @@ void OpenChestView::ReturnItem() {
 
 void OpenChestView::DoubleUp() {
     SetButtonsUsable(false);
-    GameData& data = game->data;
-    if (chestToOpen_.dailyChest) {
-        data.stats.DoubleUpDailyChest(data.level);
-    } else {
-        data.stats.DoubleUpLevelChest(data.level);
-    }
+    const GameData& data = game->data;
+    game->progress.AdvertAskedForChest(chestToOpen_);
     game->ShowLoadingSpinner();
     currentAd = true;
     const bool allowSkip = platform::Application::Platform() == "Android" && data.level <= 50;
@@ -365,9 +357,7 @@ void OpenChestView::DoubleUp() {
             if (controller.dialog != nullptr) controller.dialog->Show(AD_FAILED, 2.0f);
             return;
         }
-        controller.data.OpenChest(&view->chestToOpen_);
-        controller.data.Save();
-        controller.data.stats.AdCompleted(controller.data.level, "chest_double_up");
+        controller.progress.ClaimChestAgain(view->chestToOpen_);
         view->Claim(true);
     });
 }

@@ -218,7 +218,7 @@ bool MenuView::OpenChestIfThereIsOne() {
         copy->localScale = scale;
     }
     game->OpenChest(*game->data.unopenedChest, copy, position, scale, true, {});
-    game->data.stats.LevelChestOpened(game->data.level);
+    game->progress.LevelChestOpened();
     return true;
 }
 

@@ -51,10 +51,7 @@ void RateUsView::Update() {
 
 void RateUsView::Rate() {
     if (openURL) openURL(contact.storePage);
-    GameData& data = game->data;
-    data.rateUsClicked = true;
-    data.changesToBeSynced = true;
-    data.Save();
+    game->progress.RateUsClicked();
 }
 
 void RateUsView::Feedback() {
