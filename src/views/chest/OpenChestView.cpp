@@ -27,7 +27,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "views/effects/IBoosterPurchaseTargets.h"
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 #include "views/hud/TopBarView.h"
 #include "views/menu/MenuView.h"
 

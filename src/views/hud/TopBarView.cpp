@@ -17,9 +17,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/Avatars.h"
-#include "views/hud/FoundParts.h"
+#include "views/widgets/FoundParts.h"
 #include "views/hud/InterfaceIcons.h"
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 #include "views/menu/MenuView.h"
 
 namespace quillmere {

@@ -15,9 +15,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "views/hud/FoundParts.h"
+#include "views/widgets/FoundParts.h"
 #include "views/hud/InterfaceIcons.h"
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 #include "views/chest/OpenChestView.h"
 #include "views/results/LevelCompletedView.h"
 

@@ -18,7 +18,7 @@
 #include "progress/Achievement.h"
 #include "progress/Achievements.h"
 #include "progress/GameData.h"
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 
 namespace quillmere {
 

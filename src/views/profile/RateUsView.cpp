@@ -9,7 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/GameData.h"
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 
 namespace quillmere {
 
