@@ -29,7 +29,6 @@
 #include "views/effects/IBoosterPurchaseTargets.h"
 #include "views/widgets/InterfacePoint.h"
 #include "views/hud/TopBarView.h"
-#include "views/menu/MenuView.h"
 
 namespace quillmere {
 
@@ -411,13 +410,11 @@ void OpenChestView::FlyReward(glm::vec3 from) {
     // A chest of the shop pays into the shop's booster button, a level chest into the play button.
     glm::vec3 to = from;
     auto* shop = controller->views->IsVisible(View::Shop) ? controller->ViewAs<IBoosterPurchaseTargets>(View::Shop) : nullptr;
-    auto* menu = controller->ViewAs<MenuView>(View::Menu);
+    auto* menu = controller->ViewAs<IMenuScreen>(View::Menu);
     if (shop != nullptr) {
         to = shop->BoosterPurchaseButton(booster);
-    } else if (menu != nullptr && menu->playButton != nullptr) {
-        if (auto* rect = menu->playButton->Object().GetComponent<platform::RectTransform>()) {
-            to = InterfacePoint::World(*rect, ITEM_DISTANCE);
-        }
+    } else if (platform::RectTransform* rect = menu != nullptr ? menu->PlayButtonRect() : nullptr) {
+        to = InterfacePoint::World(*rect, ITEM_DISTANCE);
     }
     const bool toShop = shop != nullptr;
     item.AddComponent<AnimateCollectedEffect>().AnimateChestReward(
@@ -425,7 +422,7 @@ void OpenChestView::FlyReward(glm::vec3 from) {
             if (SceneObject* flown = landed.Get()) pool->Return(*flown);
             if (toShop) {
                 if (auto* target = controller->ViewAs<IBoosterPurchaseTargets>(View::Shop)) target->IncrementBoosterCountByOne(booster);
-            } else if (auto* play = controller->ViewAs<MenuView>(View::Menu)) {
+            } else if (auto* play = controller->ViewAs<IMenuScreen>(View::Menu)) {
                 play->PlayButtonAnimation(0.0f);
             }
             controller->Play("chest_reward_" + name + "_collected");

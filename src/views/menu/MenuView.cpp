@@ -48,6 +48,10 @@ bool MenuView::ChestScreenPending(Game& game) {
     return game.data.HasUnopenedChest() && game.views != nullptr && game.views->Get(View::OpenChest) != nullptr;
 }
 
+platform::RectTransform* MenuView::PlayButtonRect() const {
+    return playButton != nullptr ? playButton->Object().GetComponent<platform::RectTransform>() : nullptr;
+}
+
 void MenuView::Create() {
     SceneObject* canvas = GetScene().Find("Canvas");
     if (canvas == nullptr) return;
