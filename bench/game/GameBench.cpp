@@ -154,7 +154,7 @@ public:
     // The move the hint would make (any move when it sees none), then the
     // frames its animation takes; a level that ends is left for the next.
     void Swipe(std::vector<double>* frames) {
-        Level& level = game_->currentLevel();
+        const Level& level = game_->currentLevel();
         if (level.AllGoalsCompleted() || level.Failed() || !game_->views->IsCurrent(View::Level)) {
             for (int i = 0; i < 240; ++i) Record(frames);  // the level's end plays out
             if (level.Failed() && !level.isTournament()) game_->LevelFailed(false);
@@ -232,7 +232,7 @@ void BM_LevelSceneThroughSwipes(benchmark::State& state) {
         return;
     }
     run.loop().RunFrame();
-    run.game().data.level = 8;  // the booster row shows from level 6
+    static_cast<OnlineHost&>(run.game()).Data().level = 8;  // the booster row shows from level 6
     run.game().LoadLevel(FullBoard(), false);
     for (int i = 0; i < 30; ++i) run.loop().RunFrame();
     int frame = 0;
@@ -240,7 +240,7 @@ void BM_LevelSceneThroughSwipes(benchmark::State& state) {
     SceneAgainstReference(state, "level-" + std::to_string(state.range(0)), run, [&] {
         // A swipe every quarter second: squashes, flights to the eggs and coins to the bar.
         if (++frame % 15 == 0) {
-            Level& level = run.game().currentLevel();
+            const Level& level = run.game().currentLevel();
             if (level.Failed() || level.AllGoalsCompleted() || !run.game().views->IsCurrent(View::Level)) {
                 run.game().views->Change(View::Level, false);
                 run.game().LoadLevel(FullBoard(), false);

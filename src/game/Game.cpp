@@ -52,7 +52,7 @@ platform::SceneObject* Game::InstantiateResource(std::string_view name) {
 void Game::StartUpPhaseOne() {
     if (services.loop != nullptr) services.loop->SetTargetFrameRate(60);
     GetInput().SetMultiTouchEnabled(false);
-    data = GameData::LoadSavedData();
+    data_ = GameData::LoadSavedData();
     account = services.makeAccount ? services.makeAccount(*this) : std::make_unique<OfflineAccountHandler>();
     inAppPurchases =
         services.makeInAppPurchases ? services.makeInAppPurchases(*this) : std::make_unique<OfflineInAppPurchases>();
@@ -108,7 +108,7 @@ void Game::Start() { StartUpPhaseTwo(); }
 
 void Game::StartUpPhaseTwo() {
     platform::Scene& scene = GetScene();
-    if (audioData != nullptr) audio = &AudioPlayer::Create(Object(), *audioData, data.soundsEnabled);
+    if (audioData != nullptr) audio = &AudioPlayer::Create(Object(), *audioData, data_.soundsEnabled);
     pools = std::make_unique<AssetPools>(scene, *services.resources);
     views = Views::Create(*this, services.views, services.debugMenu);
     dialog = Dialog::Create(*this);
@@ -117,16 +117,16 @@ void Game::StartUpPhaseTwo() {
         if (camera == nullptr) camera = &main->Object().AddComponent<CameraAnimation>();
     }
     clouds = &Object().AddComponent<Clouds>(pools->clouds);
-    data.stats.SessionStarted();
+    data_.stats.SessionStarted();
     StartRoutine(PlayTimeCounter());
-    if (data.HasUnfinishedLevel()) {
+    if (data_.HasUnfinishedLevel()) {
         LoadLevel(true);
     } else {
         views->Change(View::Menu, false);
         if (auto* menu = ViewAs<IMenuView>(View::Menu)) menu->OpenChestIfThereIsOne();
         if (auto* logo = ViewAs<ILogoView>(View::Logo)) logo->AnimateIn(0.0f, true);
     }
-    views->UpdateData(data);
+    views->UpdateData(data_);
     phaseTwoDone_ = true;
     if (services.application != nullptr) {
         // A launch link is handled once per run, not again after a scene reload.
@@ -147,8 +147,8 @@ void Game::OnDestroy() {
 platform::Routine Game::PlayTimeCounter() {
     for (;;) {
         co_await platform::WaitSeconds(1.0f);
-        data.stats.totalPlaytimeSeconds += 1;
-        if (views && views->IsCurrent(View::Level)) data.stats.levelPlaytimeSeconds += 1;
+        data_.stats.totalPlaytimeSeconds += 1;
+        if (views && views->IsCurrent(View::Level)) data_.stats.levelPlaytimeSeconds += 1;
     }
 }
 
@@ -235,7 +235,7 @@ void Game::DetectITappableTaps() {
 }
 
 void Game::CheckIfThereIsFlowersToWakeUp() {
-    const int n = data.CheckIfFlowersShouldWakeUp();
+    const int n = data_.CheckIfFlowersShouldWakeUp();
     if (n <= 0) return;
     if (auto* flowers = ViewAs<IFlowersView>(View::Flowers)) {
         for (int i = 0; i < n; ++i) flowers->WakeUpFlower(i == 0);
@@ -248,42 +248,42 @@ void Game::CheckIfThereIsFlowersToWakeUp() {
 
 void Game::MoveToDirection(Direction direction) {
     if (direction == Direction::None) return;
-    const std::optional<Steps> steps = currentLevel().Step(direction, true);
+    const std::optional<Steps> steps = data_.currentLevel.Step(direction, true);
     if (steps) StepTaken(*steps);
     CheckIfLevelIsCompletedOrFailed(1.0f);
 }
 
 void Game::StepTaken(const Steps& steps) {
     if (steps.empty()) return;
-    data.Step(steps);
+    data_.Step(steps);
     views->Step(steps);
 }
 
 void Game::CheckIfLevelIsCompletedOrFailed(float delay) {
-    Level& level = currentLevel();
+    Level& level = data_.currentLevel;
     if (level.isTournament() && level.Failed()) {
         level.ended = true;
         // Kept in the same save that ends it, the attempt is posted even if
         // the results screen never gets an answer (see PostKeptTournamentAttempts).
-        data.KeepTournamentAttempt(account->currentId());
-        data.Save();
+        data_.KeepTournamentAttempt(account->currentId());
+        data_.Save();
         ShowTournamentResults(delay * 1.5f);
     } else if (level.AllGoalsCompleted()) {
-        const int completed = data.level;
-        data.LevelCompleted();
+        const int completed = data_.level;
+        data_.LevelCompleted();
         LevelCompleted(completed, delay);
         SyncDataToCloud(false);
     } else if (level.Failed()) {
-        data.LevelFailed();
+        data_.LevelFailed();
         ShowLevelFailedView(delay * 1.5f);
     }
 }
 
 void Game::LevelCompleted(int completedLevelNumber, float delay) {
-    Steps finalSteps = currentLevel().FinishLevel();
-    data.AddScoreToUnlockNewFlower(finalSteps);
-    data.Save();
-    std::vector<int> gems = currentLevel().gemsCollected.value_or(std::vector<int>{});
+    Steps finalSteps = data_.currentLevel.FinishLevel();
+    data_.AddScoreToUnlockNewFlower(finalSteps);
+    data_.Save();
+    std::vector<int> gems = data_.currentLevel.gemsCollected.value_or(std::vector<int>{});
     views->Open(View::LevelCompleted, true);
     if (camera != nullptr) camera->ZoomOut(0.3f, delay * 4.0f, 0.0f);
     Play("level_complete_music");
@@ -315,7 +315,7 @@ void Game::ShowTournamentResults(float delay) {
 // ---- Leaving a level
 
 void Game::FirstFlowerAsleepCheck() {
-    if (currentLevel().flowerLostOnFail && data.stats.totalFlowersFallenAsleep == 1) {
+    if (data_.currentLevel.flowerLostOnFail && data_.stats.totalFlowersFallenAsleep == 1) {
         views->Open(View::FlowerFallenAsleep, true);
     }
 }
@@ -332,12 +332,12 @@ void Game::LevelFailed(bool animate) {
 }
 
 void Game::EndLevel(bool /*loseFlower*/) {
-    if (currentLevel().isTournament()) {
-        currentLevel().ended = true;
+    if (data_.currentLevel.isTournament()) {
+        data_.currentLevel.ended = true;
     } else {
-        data.EndLevel();
+        data_.EndLevel();
     }
-    data.Save();
+    data_.Save();
     views->Change(View::Menu, true);
     UpdateViews();
     FirstFlowerAsleepCheck();
@@ -346,14 +346,14 @@ void Game::EndLevel(bool /*loseFlower*/) {
 // ---- Starting a level
 
 void Game::PlayLevel(bool animate) {
-    data.LoadCurrentLevel(true);
-    data.LevelStarted();
+    data_.LoadCurrentLevel(true);
+    data_.LevelStarted();
     UpdateViews();
     LoadLevel(animate);
 }
 
 void Game::LoadLevel(const Level& level, bool animate) {
-    data.LoadLevel(level);
+    data_.LoadLevel(level);
     LoadLevel(animate);
     UpdateViews();
     Play("level_start");
@@ -363,9 +363,9 @@ void Game::LoadLevel(bool animate) {
     views->Change(View::Level, animate);
     if (auto* board = ViewAs<ILevelView>(View::Level)) board->ReloadAssets();
     if (auto* goals = ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
-    if (auto* top = ViewAs<ITopBarView>(View::TopBar)) top->LoadNextObject(currentLevel().next());
-    const bool tournament = currentLevel().isTournament();
-    if (data.level <= 5 && !tournament) {
+    if (auto* top = ViewAs<ITopBarView>(View::TopBar)) top->LoadNextObject(data_.currentLevel.next());
+    const bool tournament = data_.currentLevel.isTournament();
+    if (data_.level <= 5 && !tournament) {
         if (BaseView* tutorial = views->Get(View::Tutorial)) tutorial->Visible(true, animate);
     }
     if (tournament) {
@@ -380,7 +380,7 @@ void Game::LoadLevel(bool animate) {
 
 void Game::LoadTournament(const std::string& tournament) {
     Log::Info("Loading tournament... " + tournament);
-    data.currentTournament = tournament;
+    data_.currentTournament = tournament;
     views->Open(View::LoadingSpinner, true);
     auto self = GetHandle<Game>();
     auto answered = [self](std::optional<TournamentRecord> record) {
@@ -411,19 +411,19 @@ void Game::LoadTournament(const std::string& tournament) {
 }
 
 void Game::ChangeLevel(int levelNumber, bool /*animate*/) {
-    data.level = levelNumber <= 0 ? 1 : std::min(levelNumber, GameData::CatalogueMaxLevel());
-    data.levelAttemps = 0;
-    data.Save();
+    data_.level = levelNumber <= 0 ? 1 : std::min(levelNumber, GameData::CatalogueMaxLevel());
+    data_.levelAttemps = 0;
+    data_.Save();
     UpdateViews();
 }
 
 // ---- Undo and boosters
 
 void Game::Undo(bool animate) {
-    if (currentLevel().AllGoalsCompleted() || currentLevel().playback.size() < 2) return;
+    if (data_.currentLevel.AllGoalsCompleted() || data_.currentLevel.playback.size() < 2) return;
     if (views->IsCurrent(View::LevelFailed)) views->PopToPrevious(false);
-    data.Undo();
-    data.Save();
+    data_.Undo();
+    data_.Save();
     UpdateViews();
     auto* board = ViewAs<ILevelView>(View::Level);
     auto* goals = ViewAs<IGoalsView>(View::Goals);
@@ -433,7 +433,7 @@ void Game::Undo(bool animate) {
         return;
     }
     if (board == nullptr) return;
-    board->UndoTakenTextAnimation(currentLevel().undosTaken, 0.0f);
+    board->UndoTakenTextAnimation(data_.currentLevel.undosTaken, 0.0f);
     board->AnimateItemsUndoOut([this]() {
         auto* level = ViewAs<ILevelView>(View::Level);
         if (level == nullptr) return;
@@ -444,8 +444,8 @@ void Game::Undo(bool animate) {
 }
 
 void Game::Shuffle() {
-    currentLevel().Shuffle();
-    data.Save();
+    data_.currentLevel.Shuffle();
+    data_.Save();
     auto* boosters = ViewAs<IBoostersView>(View::Boosters);
     if (boosters != nullptr) boosters->DetectInput(false);
     Play("shuffle_use");
@@ -461,15 +461,15 @@ void Game::Shuffle() {
 }
 
 void Game::Hammer(int index) {
-    const Steps steps = currentLevel().Hammer(index);
-    data.Save();
+    const Steps steps = data_.currentLevel.Hammer(index);
+    data_.Save();
     StepTaken(steps);
     CheckIfLevelIsCompletedOrFailed(1.0f);
 }
 
 void Game::Zap(int index) {
-    const Steps steps = currentLevel().Zap(index);
-    data.Save();
+    const Steps steps = data_.currentLevel.Zap(index);
+    data_.Save();
     StepTaken(steps);
     CheckIfLevelIsCompletedOrFailed(1.0f);
 }
@@ -487,17 +487,17 @@ void Game::OpenChest(const Chest& chestToOpen, platform::SceneObject* chestObjec
 
 void Game::ChestFinished(const Chest& chest, const Action& onComplete) {
     if (onComplete) onComplete();
-    if (chest.dailyChest && !data.askedToEnabledNotifications) {
-        data.askedToEnabledNotifications = true;
-        data.changesToBeSynced = true;
+    if (chest.dailyChest && !data_.askedToEnabledNotifications) {
+        data_.askedToEnabledNotifications = true;
+        data_.changesToBeSynced = true;
         if (auto* ask = views->Open<IAskToEnableNotificationsView>(View::AskToEnableNotifications, false)) {
             ask->AnimateIn(1.2f, false);
         }
         return;
     }
     static constexpr int RATE_US_LEVELS[] = {21, 51, 101, 201, 301, 401, 501};
-    if (!data.rateUsClicked && chest.levelChest &&
-        std::find(std::begin(RATE_US_LEVELS), std::end(RATE_US_LEVELS), data.level) != std::end(RATE_US_LEVELS)) {
+    if (!data_.rateUsClicked && chest.levelChest &&
+        std::find(std::begin(RATE_US_LEVELS), std::end(RATE_US_LEVELS), data_.level) != std::end(RATE_US_LEVELS)) {
         views->Open(View::RateUs, true);
     }
 }
@@ -505,14 +505,14 @@ void Game::ChestFinished(const Chest& chest, const Action& onComplete) {
 // ---- Services
 
 void Game::SyncDataToCloud(bool forceSync) {
-    if (!forceSync && !account->IsSignedIn() && data.level < 30 && data.stats.totalPurchases <= 0) {
+    if (!forceSync && !account->IsSignedIn() && data_.level < 30 && data_.stats.totalPurchases <= 0) {
         Stats::analyticsEvents().Send();
         return;
     }
-    if (data.changesToBeSynced) {
-        data.changesToBeSynced = false;
-        data.Save();
-        account->SyncGameDataToCloud(data);
+    if (data_.changesToBeSynced) {
+        data_.changesToBeSynced = false;
+        data_.Save();
+        account->SyncGameDataToCloud(data_);
     }
     Stats::analyticsEvents().Send();
 }
@@ -533,7 +533,7 @@ void Game::AnimateCoinsCollected(int amount, glm::vec3 position) {
     }
 }
 
-void Game::UpdateViews() { views->UpdateData(data); }
+void Game::UpdateViews() { views->UpdateData(data_); }
 
 void Game::ShowLoadingSpinner() { views->Open(View::LoadingSpinner, true); }
 

@@ -18,6 +18,7 @@
 #include "platform/scene/Handle.h"
 #include "progress/Chest.h"
 #include "progress/GameData.h"
+#include "progress/PlayerProgress.h"
 
 namespace quillmere {
 
@@ -82,9 +83,15 @@ public:
     ~Game() override;
 
     GameServices services;
-    GameData data;
-    Level& currentLevel() { return data.currentLevel; }
-    const Level& currentLevel() const { return data.currentLevel; }
+
+private:
+    GameData data_;  // changed by the controller's level play and, for the views, by `progress`
+
+public:
+    // The saved game, read-only to the views: they change it through `progress`.
+    const GameData& data = data_;
+    PlayerProgress progress{data_};
+    const Level& currentLevel() const { return data_.currentLevel; }
     std::unique_ptr<AccountHandler> account;
     std::unique_ptr<InAppPurchases> inAppPurchases;
     std::unique_ptr<Notifications> notifications;
@@ -113,8 +120,8 @@ public:
     void LoadLevel(const Level& level, bool animate);
     void LoadTournament(const std::string& tournament);
     void ChangeLevel(int levelNumber, bool animate);
-    void PreviousLevel(bool animate) { ChangeLevel(data.level - 1, animate); }
-    void NextLevel(bool animate) { ChangeLevel(data.level + 1, animate); }
+    void PreviousLevel(bool animate) { ChangeLevel(data_.level - 1, animate); }
+    void NextLevel(bool animate) { ChangeLevel(data_.level + 1, animate); }
     void Undo(bool animate);
     void Shuffle();
     void Hammer(int index);
@@ -138,7 +145,6 @@ public:
     void Play(std::string_view audioEvent);
 
     // ---- For the online clients
-    GameData& Data() override { return data; }
     void Toast(const std::string& text, float seconds) override;
     void AnimatePurchase(int coins, int boosters, std::function<void()> onComplete) override;
     void CloseSignInView() override;
@@ -160,6 +166,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The online clients' way to the saved game; the views use `data` and `progress`.
+    GameData& Data() override { return data_; }
     void StartUpPhaseOne();
     void StartUpPhaseTwo();
     void OnlineServicesInitialized(bool ok, const std::string& error);

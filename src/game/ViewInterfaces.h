@@ -14,8 +14,9 @@ namespace quillmere {
 class Chest;
 
 namespace platform {
+class RectTransform;
 class SceneObject;
-}
+}  // namespace platform
 
 // What the controller asks of particular views. The views live a layer
 // above the controller, so it reaches them through these: a view class
@@ -82,6 +83,19 @@ public:
     virtual void AnimateButtonJumping(bool jump) = 0;
     // The play button pressed from the keyboard, when it takes presses.
     virtual void PressPlay() = 0;
+};
+
+// What the other screens ask of the menu: the top bar, the chest screen and
+// the completed screen sit beside it, so they reach it through this.
+class IMenuScreen {
+public:
+    virtual ~IMenuScreen() = default;
+    // A chest waits and its screen will open before play: the menu's buttons hold still.
+    virtual bool ChestScreenPending() const = 0;
+    // Where a chest's booster flies to; null when the menu has no play button.
+    virtual platform::RectTransform* PlayButtonRect() const = 0;
+    virtual void PlayButtonAnimation(float delay) = 0;
+    virtual void AnimateGameProgressBar() = 0;
 };
 
 class ILogoView {

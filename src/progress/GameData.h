@@ -25,6 +25,7 @@ namespace quillmere {
 // The whole persistent state of one player, stored as one JSON text under
 // SAVED_GAME_KEY. Operations change it in memory; only the level bookkeeping
 // and the migration save by themselves, every other caller saves right after.
+// The screens change it only through PlayerProgress, which saves for them.
 struct ToAchieve;
 
 class GameData final {

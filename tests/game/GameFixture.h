@@ -76,6 +76,9 @@ public:
 // controller and view manager, headless, with a saved game in a fresh folder.
 class GameFixture : public ::testing::Test {
 protected:
+    // The saved game as a test sets it up; the views only read it.
+    static GameData& StoredGame(Game& game) { return static_cast<OnlineHost&>(game).Data(); }
+
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
                  ("quillmere-game-test-" + std::to_string(::getpid()) + "-" +

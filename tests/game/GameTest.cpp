@@ -108,7 +108,7 @@ TEST_F(GameTest, ATournamentThatCannotBeLoadedLeavesTheLevelAsItWas) {
 
 TEST_F(GameTest, ASwipeThatMovesNothingStillChecksForTheEnd) {
     Game& game = StartGame();
-    FillToFailure(game.currentLevel());
+    FillToFailure(StoredGame(game).currentLevel);
     log.clear();
     game.MoveToDirection(Direction::Up);
     EXPECT_TRUE(game.currentLevel().failed);
@@ -118,7 +118,7 @@ TEST_F(GameTest, ASwipeThatMovesNothingStillChecksForTheEnd) {
 
 TEST_F(GameTest, ACompletedLevelShowsTheNumberItHadBeforeAdvancing) {
     Game& game = StartGame();
-    Level& level = game.currentLevel();
+    Level& level = StoredGame(game).currentLevel;
     for (Goal& goal : level.goals) goal.collected = goal.goal;
     log.clear();
     game.CheckIfLevelIsCompletedOrFailed(1.0f);
@@ -139,7 +139,7 @@ TEST_F(GameTest, ACompletedLevelShowsTheNumberItHadBeforeAdvancing) {
 
 TEST_F(GameTest, ATournamentNeverCompletesAndItsFailureEndsIt) {
     Game& game = StartGame();
-    Level& level = game.currentLevel();
+    Level& level = StoredGame(game).currentLevel;
     level.tournamentId = "cup";
     level.ClearGoals();
     game.CheckIfLevelIsCompletedOrFailed(1.0f);
@@ -154,7 +154,7 @@ TEST_F(GameTest, ATournamentNeverCompletesAndItsFailureEndsIt) {
 
 TEST_F(GameTest, UndoNeedsAMoveToTakeBackAndFirstClosesTheFailedScreen) {
     Game& game = StartGame();
-    Level& level = game.currentLevel();
+    Level& level = StoredGame(game).currentLevel;
     ASSERT_EQ(level.playback.size(), 1u);  // the seed alone
     log.clear();
     game.Undo(true);
@@ -175,11 +175,11 @@ TEST_F(GameTest, UndoNeedsAMoveToTakeBackAndFirstClosesTheFailedScreen) {
 
 TEST_F(GameTest, ASignedOutBeginnerOnlySendsTheCounters) {
     Game& game = StartGame();
-    game.data.changesToBeSynced = true;
+    StoredGame(game).changesToBeSynced = true;
     game.SyncDataToCloud(false);
     EXPECT_EQ(asked.syncs, 0);
     EXPECT_TRUE(game.data.changesToBeSynced);
-    game.data.level = 30;
+    StoredGame(game).level = 30;
     game.SyncDataToCloud(false);
     EXPECT_EQ(asked.syncs, 1);
     EXPECT_FALSE(game.data.changesToBeSynced);
@@ -189,7 +189,7 @@ TEST_F(GameTest, ASignedOutBeginnerOnlySendsTheCounters) {
 
 TEST_F(GameTest, LeavingAFailedLevelClearsTheBoardAndShakesTheEggs) {
     Game& game = StartGame();
-    FillToFailure(game.currentLevel());
+    FillToFailure(StoredGame(game).currentLevel);
     game.MoveToDirection(Direction::Up);
     log.clear();
     game.LevelFailed(true);
@@ -244,7 +244,7 @@ TEST_F(GameTest, WhatTheSavedGameHoldsNeverStopsTheGameFromOpening) {
         {
             Game& first = StartGame();
             first.MoveToDirection(Direction::Left);
-            first.data.level = c.level;
+            StoredGame(first).level = c.level;
             std::optional<Json> stored = json::Parse(first.data.ToJson());
             ASSERT_TRUE(stored.has_value());
             c.spoil(*stored);
@@ -269,7 +269,7 @@ TEST_F(GameTest, ChangeLevelStaysInsideTheCatalogue) {
         int level;
     } cases[] = {{0, 1}, {-5, 1}, {7, 7}, {top + 40, top}};
     for (const auto& c : cases) {
-        game.data.levelAttemps = 3;
+        StoredGame(game).levelAttemps = 3;
         game.ChangeLevel(c.asked, false);
         EXPECT_EQ(game.data.level, c.level) << c.asked;
         EXPECT_EQ(game.data.levelAttemps, 0);

@@ -17,8 +17,8 @@ protected:
     LevelView& Play(Level level) {
         level.started = true;
         if (level.playback.empty()) level.playback = {level.seed};
-        game->data.currentLevel = level;
-        game->data.initialLevel = level;
+        StoredGame(*game).currentLevel = level;
+        StoredGame(*game).initialLevel = level;
         game->LoadLevel(false);
         return Board();
     }

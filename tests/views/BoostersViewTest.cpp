@@ -19,8 +19,8 @@ protected:
     // Level `levelNumber` of the player with a board of a crystal at cell 5
     // and a disabled cell 6 in play, and these boosters.
     LevelView& PlayWithBoosters(std::vector<int> boosters, int levelNumber = 6) {
-        game->data.level = levelNumber;
-        game->data.boosters = std::move(boosters);
+        StoredGame(*game).level = levelNumber;
+        StoredGame(*game).boosters = std::move(boosters);
         Level level = Board(4, 4, {{5, Tile::Crystal}, {6, Tile::Disabled}, {9, Tile::Tri}});
         LevelView& board = Play(level);
         game->UpdateViews();
@@ -49,16 +49,16 @@ TEST_F(BoostersViewTest, TheRowShowsFromLevelSixAndNeverInATournament) {
     } cases[] = {{5, false, false}, {6, false, true}, {40, false, true}, {40, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.tournament ? " (tournament)" : ""));
-        game->data.level = c.level;
+        StoredGame(*game).level = c.level;
         Level level(3, 3);
         if (c.tournament) level.tournamentId = "cup";
         Play(level);
         EXPECT_EQ(Row().Object().ActiveSelf(), c.shown);
     }
     // Opened with animation the panels slide up from below, the shop last.
-    game->data.level = 6;
-    game->data.currentLevel = Level(3, 3);
-    game->data.currentLevel.started = true;
+    StoredGame(*game).level = 6;
+    StoredGame(*game).currentLevel = Level(3, 3);
+    StoredGame(*game).currentLevel.started = true;
     game->views->Change(View::BoosterUse, false);
     game->LoadLevel(true);
     Frames(1);
@@ -99,8 +99,8 @@ TEST_F(BoostersViewTest, AHammerIgnoresEarlyTapsAndCellsItCannotTake) {
 
 TEST_F(BoostersViewTest, APressOverTheRowCancelsAndRunsTheCompletedOrFailedCheck) {
     Start();
-    game->data.level = 6;
-    game->data.boosters = {1, 1, 1};
+    StoredGame(*game).level = 6;
+    StoredGame(*game).boosters = {1, 1, 1};
     // A full board that cannot move: failed, though nobody has said so yet.
     Play(Board(2, 2, {{0, Tile::Crystal}, {1, Tile::Tri}, {2, Tile::Quad}, {3, Tile::Penta}}));
     ASSERT_TRUE(game->currentLevel().Failed());
@@ -131,8 +131,8 @@ TEST_F(BoostersViewTest, ABoosterIsUsedFromStockOrOnceForFreeAfterAnAdvertWhenNo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PlayWithBoosters(c.boosters);
-        game->currentLevel().adWatched = c.adWatched;
-        game->currentLevel().adWatchedAndConsumed = c.adUsed;
+        StoredGame(*game).currentLevel.adWatched = c.adWatched;
+        StoredGame(*game).currentLevel.adWatchedAndConsumed = c.adUsed;
         ASSERT_TRUE(Click("BoosterHammerButton"));
         EXPECT_EQ(Top() == View::BoosterUse, c.opens);
         if (!c.opens) continue;
@@ -149,7 +149,7 @@ TEST_F(BoostersViewTest, ABoosterIsUsedFromStockOrOnceForFreeAfterAnAdvertWhenNo
 TEST_F(BoostersViewTest, UndoChargesOnlyWhenThereIsAMoveToTakeBack) {
     Start();
     PlayWithBoosters({0, 0, 0});
-    game->data.coins = 50;
+    StoredGame(*game).coins = 50;
     Played();
     // Only the seed is recorded: nothing to take back, nothing charged.
     ASSERT_TRUE(Click("BoosterUndoButton"));
@@ -169,7 +169,7 @@ TEST_F(BoostersViewTest, UndoChargesOnlyWhenThereIsAMoveToTakeBack) {
     EXPECT_EQ(Board().items.at(5)->tile, Tile::Crystal);
 
     game->MoveToDirection(Direction::Down);
-    game->data.coins = GameData::UNDO_COST - 1;
+    StoredGame(*game).coins = GameData::UNDO_COST - 1;
     Frames(20);
     ASSERT_TRUE(Click("BoosterUndoButton"));
     EXPECT_EQ(game->data.coins, GameData::UNDO_COST - 1);

@@ -41,6 +41,9 @@ namespace quillmere::viewtest {
 // data folder. `Start` builds the scene and runs its first frame.
 class GameSceneFixture : public ::testing::Test {
 protected:
+    // The saved game as a test sets it up; the views only read it.
+    static GameData& StoredGame(Game& game) { return static_cast<OnlineHost&>(game).Data(); }
+
     static constexpr float FRAME = 1.0f / 60.0f;
 
     void SetUp() override {

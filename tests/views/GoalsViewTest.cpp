@@ -24,12 +24,12 @@ class GoalsViewTest : public GameSceneTest {
 protected:
     GoalsView& ShowGoals(std::vector<Goal> goals) {
         if (game == nullptr) Start();
-        game->currentLevel().goals = std::move(goals);
+        StoredGame(*game).currentLevel.goals = std::move(goals);
         GoalsView& view = *game->views->Get<GoalsView>(View::Goals);
         view.ReloadAssets();
         return view;
     }
-    Goal& LevelGoal(std::size_t i) { return game->currentLevel().goals[i]; }
+    Goal& LevelGoal(std::size_t i) { return StoredGame(*game).currentLevel.goals[i]; }
     static std::string BarText(const GoalView& view) { return view.progressBarText->text; }
     static float BarFill(const GoalView& view) { return view.progressBarScaler->localScale.x; }
 
@@ -171,13 +171,13 @@ TEST_F(GoalsViewTest, ATapLetsASleepZFlyUpAtNightAndShakesTheEggOrMakesTheDragon
     AssetPools& pools = *game->pools;
     const glm::quat standing = egg.egg->localRotation;
 
-    game->data.flowersAwake = 0;  // night
+    StoredGame(*game).flowersAwake = 0;  // night
     Tap(egg.collider->Object().TransformPoint(egg.collider->center));
     EXPECT_EQ(FlyingUp(pools.sleepZs), 1);
     Frames(5);
     EXPECT_EQ(egg.egg->localRotation, standing);  // no shake at night
 
-    game->data.flowersAwake = 3;  // day
+    StoredGame(*game).flowersAwake = 3;  // day
     Tap(egg.collider->Object().TransformPoint(egg.collider->center));
     Frames(5);
     EXPECT_NE(egg.egg->localRotation, standing);
@@ -193,7 +193,7 @@ TEST_F(GoalsViewTest, TapsDoNothingUnderAnotherScreen) {
     met.collected = 2;
     GoalsView& view = ShowGoals({met});
     GoalView& dragon = *view.goalViews[0];
-    game->data.flowersAwake = 3;
+    StoredGame(*game).flowersAwake = 3;
     game->views->Change(View::Menu, false);
     game->views->Open(View::LevelCompleted, false);
     dragon.OnTap();
@@ -218,7 +218,7 @@ TEST_F(GoalsViewTest, AtNightTheDragonsSleepUnlessTheBoardIsAmongTheShownViews) 
     met.collected = 2;
     GoalsView& view = ShowGoals({met});
     const platform::Animator& dragon = *view.goalViews[0]->dragonAnimator;
-    game->data.flowersAwake = 0;
+    StoredGame(*game).flowersAwake = 0;
     game->views->Change(View::Menu, false);
     Frames(1);
     EXPECT_TRUE(dragon.GetBool("Sleep"));
@@ -226,7 +226,7 @@ TEST_F(GoalsViewTest, AtNightTheDragonsSleepUnlessTheBoardIsAmongTheShownViews) 
     game->views->Open(View::LevelFailed, false);  // the board is still shown beneath
     Frames(1);
     EXPECT_FALSE(dragon.GetBool("Sleep"));
-    game->data.flowersAwake = 2;
+    StoredGame(*game).flowersAwake = 2;
     game->views->Change(View::Menu, false);
     Frames(1);
     EXPECT_FALSE(dragon.GetBool("Sleep"));

@@ -73,7 +73,7 @@ TEST_F(LevelCompletedViewTest, TwelveGemKindsGiveEightEntriesAndFourInTheSecondR
 
 TEST_F(LevelCompletedViewTest, TheSequenceBuildsThePanelAndItsButtonLeadsToTheMenu) {
     LevelCompletedView& screen = Completed();
-    game->currentLevel().score = 1234;
+    StoredGame(*game).currentLevel.score = 1234;
     auto& goals = *game->views->Get<GoalsView>(View::Goals);
     goals.ShowGoalProgressBars(true);
     screen.Show(3, std::vector<int>(15, 0), 1.0f);

@@ -36,10 +36,10 @@ protected:
     // The player's purse and stock, then the failed screen opened as after a press on the board.
     LevelFailedView& Failed(std::vector<int> boosters, int coins, bool adWatched = false, bool consumed = false) {
         if (game == nullptr) Start();
-        game->data.boosters = std::move(boosters);
-        game->data.coins = coins;
-        game->currentLevel().adWatched = adWatched;
-        game->currentLevel().adWatchedAndConsumed = consumed;
+        StoredGame(*game).boosters = std::move(boosters);
+        StoredGame(*game).coins = coins;
+        StoredGame(*game).currentLevel.adWatched = adWatched;
+        StoredGame(*game).currentLevel.adWatchedAndConsumed = consumed;
         if (game->views->IsVisible(View::LevelFailed)) game->views->PopToPrevious(false);
         game->ShowLevelFailedView(0.0f);
         Seconds(0.6f);

@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(OnlineViewsTest, ThePlayersDragonStandsAboveTheTournamentAndSmilesWhenTapped) {
     Start();
-    game->data.avatar = 3;
+    StoredGame(*game).avatar = 3;
     game->LoadLevel(TournamentBoard(), false);
     auto* view = game->views->Get<TournamentAvatarView>(View::TournamentAvatar);
     ASSERT_NE(view, nullptr);

@@ -61,7 +61,7 @@ TEST_F(TournamentOverwriteViewTest, ALevelThatHasEndedOrFailedGivesWayAtOnce) {
         SCOPED_TRACE(c.name);
         Start();
         game->PlayLevel(false);
-        c.set(game->currentLevel());
+        c.set(StoredGame(*game).currentLevel);
         game->DeepLinkOpened("quillmere://tournament/cup-1");
         Answer();
         EXPECT_EQ(game->views->topMostView(), View::Level);

@@ -14,13 +14,13 @@ protected:
     // A tournament attempt that has just failed, with the results screen opened as after a swipe.
     TournamentResultsView& FailedAttempt() {
         Start();
-        game->data.currentTournament = "cup-1";
+        StoredGame(*game).currentTournament = "cup-1";
         game->LoadLevel(TournamentBoard(), false);
-        game->currentLevel().score = 321;
-        game->currentLevel().ended = true;
+        StoredGame(*game).currentLevel.score = 321;
+        StoredGame(*game).currentLevel.ended = true;
         // As the level-end check leaves it: the attempt kept with the end.
-        game->data.KeepTournamentAttempt(game->account->currentId());
-        game->data.Save();
+        StoredGame(*game).KeepTournamentAttempt(game->account->currentId());
+        StoredGame(*game).Save();
         game->ShowTournamentResults(1.5f);
         auto* view = game->views->Get<TournamentResultsView>(View::TournamentResults);
         EXPECT_NE(view, nullptr);

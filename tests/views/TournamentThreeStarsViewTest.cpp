@@ -50,7 +50,7 @@ protected:
     }
     // A move that brings the score to `score`, as the views hear of it.
     void MoveTo(int score) {
-        game->currentLevel().score = score;
+        StoredGame(*game).currentLevel.score = score;
         game->views->Step({quillmere::Step{}});
     }
     static std::vector<bool> Shown(std::initializer_list<platform::SceneObject*> objects) {
@@ -112,7 +112,7 @@ TEST_F(ThreeStarsTest, AMovePastAllThreeLimitsGivesEachStarsCoinsOnceWithTheirFl
 
 TEST_F(ThreeStarsTest, StarsClaimedInAnEarlierAttemptShowDoneAndGiveNothing) {
     Start();
-    game->data.tournamentRewardsCompleted = {"cup-1_5", "other-cup_10"};
+    StoredGame(*game).tournamentRewardsCompleted = {"cup-1_5", "other-cup_10"};
     game->data.Save();
     loop.GetScene().Clear();
     TournamentThreeStarsView& stars = Play(TournamentBoard(40, 150, 1000));
@@ -135,7 +135,7 @@ TEST_F(ThreeStarsTest, TheCampaignsBoardAndTheMenuHideThePanels) {
     game->EndLevel(true);
     EXPECT_FALSE(stars.Object().ActiveInHierarchy());
     EXPECT_FALSE(avatar->Object().ActiveInHierarchy());
-    game->data.ClearTournament();
+    StoredGame(*game).ClearTournament();
     game->PlayLevel(false);
     EXPECT_FALSE(stars.Object().ActiveInHierarchy());
 }

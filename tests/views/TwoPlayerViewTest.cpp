@@ -15,7 +15,7 @@ TEST_F(OnlineViewsTest, TheMatchStaysUnloadedUntilAskedAndThenFacesTwoDragons) {
     EXPECT_FALSE(view->loaded);
     EXPECT_EQ(loop.GetScene().Find("TwoPlayerMatch"), nullptr);
 
-    game->data.avatar = 2;
+    StoredGame(*game).avatar = 2;
     view->Load();
     ASSERT_TRUE(view->parent);
     std::vector<glm::vec3> dragons;

@@ -70,7 +70,7 @@ glm::quat LevelView::Facing(Direction direction) {
 
 // ---- Geometry
 
-Level& LevelView::level() const { return game->currentLevel(); }
+const Level& LevelView::level() const { return game->currentLevel(); }
 
 float LevelView::GemScale(int width, int height) {
     static constexpr float SCALES[] = {4.0f, 3.0f, 2.25f, 1.85f, 1.6f, 1.4f, 1.2f};

@@ -86,7 +86,7 @@ public:
     void Step(const Steps& steps) override;
 
     // ---- Geometry
-    Level& level() const;
+    const Level& level() const;
     // Every item's scale, by the board's longer side.
     float gemScale() const;
     static float GemScale(int width, int height);

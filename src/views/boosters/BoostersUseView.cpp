@@ -100,12 +100,10 @@ void BoostersUseView::TapReported(Booster booster, bool consumeBooster, bool suc
         return;
     }
     if (consumeBooster) {
-        game->data.UseBooster(booster);
-        game->data.Save();
+        game->progress.UseBooster(booster);
         game->UpdateViews();
     } else {
-        game->currentLevel().adWatchedAndConsumed = true;
-        game->data.Save();
+        game->progress.LevelAdvertBoosterUsed();
     }
     switch (booster) {
         case Booster::Hammer:

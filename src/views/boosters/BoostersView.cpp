@@ -219,16 +219,14 @@ BoostersView::Placement BoostersView::IconPlacement(Booster booster) const {
 void BoostersView::OpenShop() { game->views->Open(View::Shop, true); }
 
 void BoostersView::UndoPressed() {
-    Level& level = game->currentLevel();
+    const Level& level = game->currentLevel();
     if (level.AllGoalsCompleted()) return;
     if (!level.hasUndos()) {
         game->Play("no_more_undo");
         return;
     }
-    GameData& data = game->data;
-    if (data.EnoughCoins(GameData::UNDO_COST)) {
+    if (game->progress.PayForUndo() == PlayerProgress::Outcome::Done) {
         game->Play("undo");
-        data.UseCoins(GameData::UNDO_COST);
         game->Undo(true);
         AnimateUndoSpin();
     } else {

@@ -28,9 +28,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "views/effects/IBoosterPurchaseTargets.h"
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 #include "views/hud/TopBarView.h"
-#include "views/menu/MenuView.h"
 
 namespace quillmere {
 
@@ -242,11 +241,7 @@ void OpenChestView::Update() {
 void OpenChestView::OpenTheChest() {
     stage_ = Stage::Opened;
     game->Play("chest_open");
-    GameData& data = game->data;
-    // The chest waiting in the saved game is cleared by opening that very record.
-    const Chest* record = data.unopenedChest && *data.unopenedChest == chestToOpen_ ? &*data.unopenedChest : &chestToOpen_;
-    reward_ = data.OpenChest(record);
-    data.Save();
+    reward_ = game->progress.ClaimChest(chestToOpen_);
     if (chestTapToOpen != nullptr) chestTapToOpen->color.a = 0.0f;
 
     if (chest_) {
@@ -345,12 +340,8 @@ void OpenChestView::ReturnItem() {
 
 void OpenChestView::DoubleUp() {
     SetButtonsUsable(false);
-    GameData& data = game->data;
-    if (chestToOpen_.dailyChest) {
-        data.stats.DoubleUpDailyChest(data.level);
-    } else {
-        data.stats.DoubleUpLevelChest(data.level);
-    }
+    const GameData& data = game->data;
+    game->progress.AdvertAskedForChest(chestToOpen_);
     game->ShowLoadingSpinner();
     currentAd = true;
     const bool allowSkip = platform::Application::Platform() == "Android" && data.level <= 50;
@@ -366,9 +357,7 @@ void OpenChestView::DoubleUp() {
             if (controller.dialog != nullptr) controller.dialog->Show(AD_FAILED, 2.0f);
             return;
         }
-        controller.data.OpenChest(&view->chestToOpen_);
-        controller.data.Save();
-        controller.data.stats.AdCompleted(controller.data.level, "chest_double_up");
+        controller.progress.ClaimChestAgain(view->chestToOpen_);
         view->Claim(true);
     });
 }
@@ -426,13 +415,11 @@ void OpenChestView::FlyReward(glm::vec3 from, int share, bool withSound) {
     // A chest of the shop pays into the shop's booster button, a level chest into the play button.
     glm::vec3 to = from;
     auto* shop = controller->views->IsVisible(View::Shop) ? controller->ViewAs<IBoosterPurchaseTargets>(View::Shop) : nullptr;
-    auto* menu = controller->ViewAs<MenuView>(View::Menu);
+    auto* menu = controller->ViewAs<IMenuScreen>(View::Menu);
     if (shop != nullptr) {
         to = shop->BoosterPurchaseButton(booster);
-    } else if (menu != nullptr && menu->playButton != nullptr) {
-        if (auto* rect = menu->playButton->Object().GetComponent<platform::RectTransform>()) {
-            to = InterfacePoint::World(*rect, ITEM_DISTANCE);
-        }
+    } else if (platform::RectTransform* rect = menu != nullptr ? menu->PlayButtonRect() : nullptr) {
+        to = InterfacePoint::World(*rect, ITEM_DISTANCE);
     }
     const bool toShop = shop != nullptr;
     item.AddComponent<AnimateCollectedEffect>().AnimateChestReward(
@@ -442,7 +429,7 @@ void OpenChestView::FlyReward(glm::vec3 from, int share, bool withSound) {
                 if (auto* target = controller->ViewAs<IBoosterPurchaseTargets>(View::Shop)) {
                     for (int i = 0; i < share; ++i) target->IncrementBoosterCountByOne(booster);
                 }
-            } else if (auto* play = controller->ViewAs<MenuView>(View::Menu)) {
+            } else if (auto* play = controller->ViewAs<IMenuScreen>(View::Menu)) {
                 play->PlayButtonAnimation(0.0f);
             }
             if (withSound) controller->Play("chest_reward_" + name + "_collected");

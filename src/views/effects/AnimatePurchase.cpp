@@ -11,7 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "views/effects/IBoosterPurchaseTargets.h"
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 
 namespace quillmere {
 

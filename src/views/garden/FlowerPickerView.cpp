@@ -171,19 +171,18 @@ void FlowerPickerView::Update() {
 }
 
 void FlowerPickerView::SpotShows(const std::string& id) {
-    game->data.SetFlower(currentlyFocusedFlower, id);
+    game->progress.ChooseFlower(currentlyFocusedFlower, id);
     auto* garden = game->views->Get<FlowersView>(View::Flowers);
     if (FlowerView* spot = garden != nullptr ? garden->Get(currentlyFocusedFlower) : nullptr) spot->Load(id, true);
 }
 
 void FlowerPickerView::CardPressed(int position) {
     if (position < 0 || position >= static_cast<int>(cards.size())) return;
-    GameData& data = game->data;
+    const GameData& data = game->data;
     if (cards[static_cast<std::size_t>(position)].hasId()) {
         game->Play("flower_selected");
         SpotShows(*cards[static_cast<std::size_t>(position)].id);
         UpdateData();
-        data.Save();
         return;
     }
     if (!data.CanUnlockNewFlower()) {
@@ -192,17 +191,15 @@ void FlowerPickerView::CardPressed(int position) {
         if (game->dialog != nullptr) game->dialog->Show(text, 2.0f);
         return;
     }
-    const std::optional<Flower> flower = data.UnlockNewFlower(position);
-    if (!flower) return;  // every kind is owned already
-    const int coins = data.AddCoinsWhenUnlockingFlower();
-    data.Save();
+    const std::optional<PlayerProgress::UnlockedFlower> unlocked = game->progress.UnlockFlower(position);
+    if (!unlocked) return;  // every kind is owned already
+    const int coins = unlocked->coins;
     ResetCardRotations();
-    const std::string id = flower->id;
+    const std::string id = unlocked->flower.id;
     auto completed = [this, position, id]() {
         game->Play("flower_selected");
         if (position < static_cast<int>(cards.size())) cards[static_cast<std::size_t>(position)].SetId(id);
         SpotShows(id);
-        game->data.Save();
         UpdateData();
         ResetCardRotations();
     };

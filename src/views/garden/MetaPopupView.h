@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "views/online/PopupView.h"
+#include "views/widgets/PopupView.h"
 
 namespace quillmere {
 

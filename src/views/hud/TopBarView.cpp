@@ -17,10 +17,9 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/Avatars.h"
-#include "views/hud/FoundParts.h"
+#include "views/widgets/FoundParts.h"
 #include "views/hud/InterfaceIcons.h"
-#include "views/hud/InterfacePoint.h"
-#include "views/menu/MenuView.h"
+#include "views/widgets/InterfacePoint.h"
 
 namespace quillmere {
 
@@ -75,7 +74,8 @@ void TopBarView::ViewChanged(View view, bool /*animate*/) {
     parts::Show(levelStar, onBoard);
     parts::Show(player, !onBoard);
     parts::Show(avatar, !onBoard);
-    const bool pressable = !(view == View::Menu && MenuView::ChestScreenPending(*game));
+    const auto* menu = game->ViewAs<IMenuScreen>(View::Menu);
+    const bool pressable = !(view == View::Menu && menu != nullptr && menu->ChestScreenPending());
     parts::Pressable(coinsButton, pressable);
     parts::Pressable(settingsButton, pressable);
     parts::Pressable(playerButton, pressable);

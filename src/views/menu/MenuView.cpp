@@ -15,9 +15,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "views/hud/FoundParts.h"
+#include "views/widgets/FoundParts.h"
 #include "views/hud/InterfaceIcons.h"
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 #include "views/chest/OpenChestView.h"
 #include "views/results/LevelCompletedView.h"
 
@@ -46,6 +46,10 @@ float MenuView::ProgressAt(int level) {
 
 bool MenuView::ChestScreenPending(Game& game) {
     return game.data.HasUnopenedChest() && game.views != nullptr && game.views->Get(View::OpenChest) != nullptr;
+}
+
+platform::RectTransform* MenuView::PlayButtonRect() const {
+    return playButton != nullptr ? playButton->Object().GetComponent<platform::RectTransform>() : nullptr;
 }
 
 void MenuView::Create() {
@@ -218,7 +222,7 @@ bool MenuView::OpenChestIfThereIsOne() {
         copy->localScale = scale;
     }
     game->OpenChest(*game->data.unopenedChest, copy, position, scale, true, {});
-    game->data.stats.LevelChestOpened(game->data.level);
+    game->progress.LevelChestOpened();
     return true;
 }
 

@@ -24,7 +24,7 @@ class UiText;
 // The home screen: the play button with the next level's number, the bar
 // towards the next level chest, the way back to a failed level and the
 // bottom bar with its badges.
-class MenuView final : public BaseView, public IMenuView {
+class MenuView final : public BaseView, public IMenuView, public IMenuScreen {
 public:
     // Where the camera looks at the menu from.
     static constexpr glm::vec3 cameraPosition{0.0f, 4.75f, -20.0f};
@@ -62,9 +62,11 @@ public:
     bool OpenChestIfThereIsOne() override;
     void PressPlay() override;
     void AnimateButtonJumping(bool jump) override;
-    void PlayButtonAnimation(float delay);
+    void PlayButtonAnimation(float delay) override;
     // The bar fills by one step after a completed level (the completed screen calls it).
-    void AnimateGameProgressBar();
+    void AnimateGameProgressBar() override;
+    bool ChestScreenPending() const override { return ChestScreenPending(*game); }
+    platform::RectTransform* PlayButtonRect() const override;
 
     // A level chest waits and a chest screen is there to open it: the menu's
     // and the top bar's buttons wait for it. A game built without the chest

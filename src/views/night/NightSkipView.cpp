@@ -72,8 +72,7 @@ void NightSkipView::Update() {
 }
 
 void NightSkipView::SkipNight() {
-    GameData& data = game->data;
-    if (data.freeSkipNights <= 0 && !data.EnoughCoins(GameData::SKIP_NIGHT_COST)) {
+    if (game->progress.SkipNight() != PlayerProgress::Outcome::Done) {
         if (openShop) {
             game->views->PopToPrevious(true);
             game->views->Open(View::Shop, true);
@@ -83,8 +82,6 @@ void NightSkipView::SkipNight() {
         openShop = true;
         return;
     }
-    data.SkipNight();
-    data.Save();
     game->UpdateViews();
     game->Play("skip_night_button");
 }

@@ -2,7 +2,7 @@
 
 #include "game/ViewInterfaces.h"
 #include "platform/scene/RoutineHandle.h"
-#include "views/online/PopupView.h"
+#include "views/widgets/PopupView.h"
 
 namespace quillmere {
 

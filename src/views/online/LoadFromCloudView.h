@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "online/OnlineHost.h"
-#include "views/online/PopupView.h"
+#include "views/widgets/PopupView.h"
 
 namespace quillmere {
 

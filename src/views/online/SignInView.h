@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/online/PopupView.h"
+#include "views/widgets/PopupView.h"
 
 namespace quillmere {
 

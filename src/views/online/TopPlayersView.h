@@ -6,7 +6,7 @@
 #include "online/WebApiRecords.h"
 #include "online/WebRequest.h"
 #include "platform/scene/RoutineHandle.h"
-#include "views/online/RowList.h"
+#include "views/widgets/RowList.h"
 
 namespace quillmere {
 

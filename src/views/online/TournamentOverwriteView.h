@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/ViewInterfaces.h"
-#include "views/online/PopupView.h"
+#include "views/widgets/PopupView.h"
 
 namespace quillmere {
 

@@ -24,7 +24,7 @@ void TournamentResultsView::Create() {
         close->AddListener([this]() {
             Unload();
             game->Play("settings_hide");
-            game->data.ClearTournament();
+            game->progress.LeaveTournament();
             if (auto* goals = game->ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
             game->views->Change(View::Menu, true);
         });

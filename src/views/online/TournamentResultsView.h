@@ -6,8 +6,8 @@
 #include "game/ViewInterfaces.h"
 #include "online/WebApiRecords.h"
 #include "online/WebRequest.h"
-#include "views/online/PopupView.h"
-#include "views/online/RowList.h"
+#include "views/widgets/PopupView.h"
+#include "views/widgets/RowList.h"
 
 namespace quillmere {
 

@@ -100,23 +100,22 @@ void TournamentThreeStarsView::UpdateProgressBar() {
 }
 
 void TournamentThreeStarsView::Step(const Steps& /*steps*/) {
-    Level& level = game->currentLevel();
+    const Level& level = game->currentLevel();
     if (!level.isTournament()) return;
     if (score != nullptr) score->text = "Score: " + std::to_string(level.score);
     UpdateProgressBar();
-    GameData& data = game->data;
     for (const Star& star : Stars()) {
-        if (level.score < level.*star.limit || data.HasCompletedTournamentReward(level.tournamentId, star.reward)) continue;
+        if (level.score < level.*star.limit) continue;
         const glm::vec3 from = star.coins != nullptr ? WorldPointOf(star.coins->Object()) : Object().Position();
-        data.ClaimTournamentReward(level.tournamentId, star.reward);
-        DataUpdated(data);
+        if (game->progress.ClaimTournamentReward(level.tournamentId, star.reward) != PlayerProgress::Outcome::Done)
+            continue;
+        DataUpdated(game->data);
         if (star.label != nullptr) {
             platform::SceneObject* label = star.label;
             AnimationExtensions::Animate(
                 *this, [label](float s) { label->localScale = glm::vec3(s); }, 2.0f, 1.0f, 0.2f, 0.0f, Easing::Circular::In);
         }
         StartRoutine(AnimateTournamentReward(star.reward, from, {}));
-        data.Save();
     }
 }
 

@@ -18,7 +18,7 @@
 #include "progress/Achievement.h"
 #include "progress/Achievements.h"
 #include "progress/GameData.h"
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 
 namespace quillmere {
 
@@ -224,10 +224,8 @@ void AchievementsView::Claim(Item& item) {
     platform::Button* claim = item.claim;
     if (claim == nullptr) return;
     claim->RemoveAllListeners();
-    GameData& data = game->data;
-    const ToAchieve& tier = item.achievement->GetAchievement(data);
-    data.ClaimAchievement(tier);
-    data.Save();
+    const ToAchieve& tier = item.achievement->GetAchievement(game->data);
+    game->progress.ClaimAchievement(tier);
     if (auto* from = claim->Object().GetComponent<RectTransform>()) {
         game->AnimateCoinsCollected(tier.reward, InterfacePoint::World(*from, MODEL_DEPTH));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/scene/RoutineHandle.h"
-#include "views/online/PopupView.h"
+#include "views/widgets/PopupView.h"
 
 namespace quillmere {
 

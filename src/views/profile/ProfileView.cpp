@@ -180,11 +180,8 @@ void ProfileView::Save() {
         game->Toast(problem, 2.0f);
         return;
     }
-    GameData& data = game->data;
-    data.name = *name;
-    data.avatar = selectedAvatar;
+    game->progress.SetProfile(*name, selectedAvatar);
     game->UpdateViews();
-    data.Save();
     game->views->Change(View::Menu, true);
     game->Play("profile_hide");
 }

@@ -9,7 +9,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/GameData.h"
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 
 namespace quillmere {
 
@@ -51,10 +51,7 @@ void RateUsView::Update() {
 
 void RateUsView::Rate() {
     if (openURL) openURL(contact.storePage);
-    GameData& data = game->data;
-    data.rateUsClicked = true;
-    data.changesToBeSynced = true;
-    data.Save();
+    game->progress.RateUsClicked();
 }
 
 void RateUsView::Feedback() {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "views/online/PopupView.h"
+#include "views/widgets/PopupView.h"
 #include "views/profile/ContactSettings.h"
 
 namespace quillmere {

@@ -153,7 +153,7 @@ void SettingsView::NextTextSize() {
 
 void SettingsView::EndLevel() {
     if (game->currentLevel().isTournament()) {
-        game->data.ClearTournament();
+        game->progress.LeaveTournament();
         if (auto* goals = game->ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
         game->views->Change(View::Menu, true);
         if (auto* menu = game->ViewAs<IMenuView>(View::Menu)) menu->OpenChestIfThereIsOne();
@@ -166,9 +166,8 @@ void SettingsView::EndLevel() {
 }
 
 void SettingsView::ToggleSound() {
-    GameData& data = game->data;
-    data.soundsEnabled = !data.soundsEnabled;
-    data.Save();
+    const GameData& data = game->data;
+    game->progress.SetSoundsEnabled(!data.soundsEnabled);
     if (game->audio != nullptr) game->audio->Mute(!data.soundsEnabled);
     game->UpdateViews();
     if (data.soundsEnabled) game->Play("settings_sound_on");

@@ -5,7 +5,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "views/online/PopupView.h"
+#include "views/widgets/PopupView.h"
 #include "views/profile/ContactSettings.h"
 
 namespace quillmere {

@@ -16,7 +16,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "views/goals/GoalsView.h"
-#include "views/menu/MenuView.h"
 
 namespace quillmere {
 namespace {
@@ -245,7 +244,7 @@ void LevelCompletedView::BackToMenu() {
     if (auto* goals = game->ViewAs<GoalsView>(View::Goals)) goals->AnimateDragonsToEggPositions();
     game->views->Change(View::Menu, true);
     game->UpdateViews();
-    if (auto* menu = game->ViewAs<MenuView>(View::Menu)) menu->AnimateGameProgressBar();
+    if (auto* menu = game->ViewAs<IMenuScreen>(View::Menu)) menu->AnimateGameProgressBar();
     game->Play("awesome_button_pressed");
 }
 

@@ -140,18 +140,14 @@ void LevelFailedView::UseBooster(Booster booster, bool consume) {
 }
 
 void LevelFailedView::BuyBooster(Booster booster) {
-    GameData& data = game->data;
     const int cost = GameData::BoosterCost(booster);
-    if (!data.EnoughCoins(cost)) {
+    if (game->progress.BuyBooster(booster, 1, cost, PlayerProgress::Counter::LevelFailed) !=
+        PlayerProgress::Outcome::Done) {
         game->views->Open(View::Shop, true);
         if (game->dialog != nullptr) game->dialog->Show("You don't have enough coins to use a booster!", 2.0f);
         return;
     }
     if (game->views->IsCurrent(View::LevelFailed)) game->views->PopToPrevious(false);
-    data.AddBooster(booster, 1);
-    data.UseCoins(cost);
-    data.stats.BoostersPurchasedFromLevelFailedView(data.level, booster, 1);
-    data.Save();
     UseBooster(booster, true);
     game->UpdateViews();
 }
@@ -159,7 +155,7 @@ void LevelFailedView::BuyBooster(Booster booster) {
 void LevelFailedView::WatchAdvert(Booster booster, platform::Button& button) {
     if (!game->rewardedAds) return;
     button.interactable = false;
-    game->data.stats.AdOpenedToGetBooster(game->data.level, booster);
+    game->progress.AdvertAskedForBooster(booster);
     game->ShowLoadingSpinner();
     // The advert may answer on a later frame, after this screen (or the whole scene) is gone.
     auto self = GetHandle<LevelFailedView>();
@@ -170,9 +166,7 @@ void LevelFailedView::WatchAdvert(Booster booster, platform::Button& button) {
         Game& controller = *view->game;
         controller.ClearLoadingSpinner();
         if (rewarded) {
-            controller.currentLevel().adWatched = true;
-            controller.data.Save();
-            controller.data.stats.AdCompleted(controller.data.level, "level_failed_" + BoosterName(booster));
+            controller.progress.LevelAdvertWatched("level_failed_" + BoosterName(booster));
             view->UseBooster(booster, false);
             controller.UpdateViews();
         } else if (controller.dialog != nullptr) {

@@ -266,15 +266,11 @@ void ShopView::Toast(const std::string& text) { game->Toast(text, TOAST_SECONDS)
 void ShopView::PurchaseBooster(Booster booster, glm::vec3 purchaseButtonPosition) {
     const auto bundle = std::find_if(Bundles().begin(), Bundles().end(), [&](const BoosterBundle& b) { return b.booster == booster; });
     if (bundle == Bundles().end()) return;
-    GameData& data = game->data;
-    if (!data.EnoughCoins(bundle->cost)) {
+    if (game->progress.BuyBooster(booster, bundle->count, bundle->cost, PlayerProgress::Counter::Shop) !=
+        PlayerProgress::Outcome::Done) {
         Toast(NOT_ENOUGH_COINS);
         return;
     }
-    data.UseCoins(bundle->cost);
-    data.AddBooster(booster, bundle->count);
-    data.stats.BoostersPurchasedFromShopView(data.level, booster, bundle->count);
-    data.Save();
     // The counter shows the coins left at once; the booster count climbs as the icons land.
     const std::string shown = BoosterCountText(booster) != nullptr ? BoosterCountText(booster)->text : std::string();
     game->UpdateViews();
@@ -339,28 +335,24 @@ void ShopView::OpenChest(const Chest& chest, const char* model, Button& button, 
 }
 
 void ShopView::OpenDailyChest() {
-    GameData& data = game->data;
-    if (!data.dailyChestReadyToOpen()) {
-        Toast("Next Daily Chest in " + data.DailyChestTimeToOpen() + ".");
-        return;
+    switch (game->progress.StartDailyChest()) {
+        case PlayerProgress::Outcome::Done: break;
+        case PlayerProgress::Outcome::NotReady:
+            Toast("Next Daily Chest in " + game->data.DailyChestTimeToOpen() + ".");
+            return;
+        default:
+            Toast("Complete your current level first to open a new daily chest!");
+            return;
     }
-    if (!data.HaveProgressedEnoughToOpenDailyChest()) {
-        Toast("Complete your current level first to open a new daily chest!");
-        return;
-    }
-    data.stats.DailyChestOpened(data.level);
     OpenChest(Chest::GenerateDailyChest(), "_Chests/DailyChest", *dailyChest, true);
 }
 
 void ShopView::OpenAdChest() {
-    GameData& data = game->data;
-    if (data.stats.adChestsOpenedToday >= AD_CHESTS_PER_DAY) {
+    // Counted when asked for, whatever the advert then does.
+    if (game->progress.StartAdvertChest(AD_CHESTS_PER_DAY) != PlayerProgress::Outcome::Done) {
         Toast("Check tommorrow again for more Ad Chests!");
         return;
     }
-    // Counted when asked for, whatever the advert then does.
-    data.stats.AdChestOpened(data.level);
-    data.Save();
     UpdateAdChestCount();
     game->ShowLoadingSpinner();
     auto self = GetHandle<ShopView>();
@@ -373,18 +365,16 @@ void ShopView::OpenAdChest() {
             shop->Toast(AD_NOT_READY);
             return;
         }
-        controller.data.stats.AdCompleted(controller.data.level, "open_ad_chest");
+        controller.progress.AdvertCompleted("open_ad_chest");
         shop->OpenChest(Chest::GenerateSilverChest(), "_Chests/AdChest", *shop->adChest, false);
     });
 }
 
 void ShopView::OpenCoinChest() {
-    GameData& data = game->data;
-    if (!data.EnoughCoins(Chest::GOLDEN_CHEST_COST)) {
+    if (game->progress.StartGoldenChest() != PlayerProgress::Outcome::Done) {
         Toast(NOT_ENOUGH_COINS);
         return;
     }
-    data.stats.GoldenChestOpened(data.level);
     OpenChest(Chest::GenerateGoldenChest(), "_Chests/GoldenChest", *coinChest, false);
 }
 

@@ -235,7 +235,7 @@ TEST_F(OpenChestViewTest, OnlyTheFirstDailyChestAsksToSwitchTheRemindersOn) {
     claim(false);
     EXPECT_FALSE(game->views->IsVisible(View::AskToEnableNotifications));
     EXPECT_FALSE(game->data.askedToEnabledNotifications);
-    game->data.changesToBeSynced = false;
+    StoredGame(*game).changesToBeSynced = false;
     claim(true);
     ASSERT_EQ(game->views->topMostView(), View::AskToEnableNotifications);
     EXPECT_TRUE(game->data.askedToEnabledNotifications);

@@ -38,7 +38,7 @@ TEST_F(AnimatePurchaseTest, FiftyCoinsFlyAsTwentyOneOfThreeAndTheCounterStopsAtT
     // The store has credited the coins; the counter still shows the balance before.
     bar.SpoofCoinsNumber(game->data.coins);
     const int before = game->data.coins;
-    game->data.coins += 50;
+    StoredGame(*game).coins += 50;
     bool done = false;
     // Through the controller, as the store and the restore link call it.
     game->AnimatePurchase(50, 0, [&done]() { done = true; });

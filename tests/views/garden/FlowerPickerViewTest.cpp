@@ -93,7 +93,7 @@ TEST_F(FlowerPickerViewTest, AnUnlockedCardGrowsInTheSpotBeingEdited) {
 
 TEST_F(FlowerPickerViewTest, ALockedCardTellsTheScoreStillToCollect) {
     FlowerPickerView& picker = OpenFor(0);
-    game->data.nextFlowerScoreCollected = 1200;
+    StoredGame(*game).nextFlowerScoreCollected = 1200;
     picker.CardPressed(20);
     EXPECT_TRUE(game->dialog->IsShown());
     EXPECT_EQ(game->dialog->Text(), "Collect 3800 more points to unlock new flower!");
@@ -103,7 +103,7 @@ TEST_F(FlowerPickerViewTest, ALockedCardTellsTheScoreStillToCollect) {
 
 TEST_F(FlowerPickerViewTest, WithScoreEnoughALockedCardUnlocksARandomKindThere) {
     FlowerPickerView& picker = OpenFor(1);
-    game->data.nextFlowerScoreCollected = 5300;
+    StoredGame(*game).nextFlowerScoreCollected = 5300;
     const int coins = game->data.coins;
     Frames(20);
     // The locked cards call for a tap; the unlocked ones stay still.

@@ -50,10 +50,10 @@ TEST_F(FlowerWillBeLostViewTest, GivingUpALevelThatCostsAFlowerAsksFirst) {
 
 TEST_F(FlowerWillBeLostViewTest, NoQuestionWhenNoFlowerIsAtStake) {
     PlayLevel16();
-    game->currentLevel().flowerLostOnFail = true;  // this attempt has cost its flower already
+    StoredGame(*game).currentLevel.flowerLostOnFail = true;  // this attempt has cost its flower already
     EXPECT_FALSE(FlowerWillBeLostView::AskBeforeGivingUp(*game));
-    game->currentLevel().flowerLostOnFail = false;
-    game->data.level = 15;  // flowers are not lost before level 16
+    StoredGame(*game).currentLevel.flowerLostOnFail = false;
+    StoredGame(*game).level = 15;  // flowers are not lost before level 16
     EXPECT_FALSE(FlowerWillBeLostView::AskBeforeGivingUp(*game));
     EXPECT_FALSE(game->views->IsVisible(View::FlowerWillBeLost));
 }

@@ -45,7 +45,7 @@ TEST_F(FlowersViewTest, SpotsAppearOneALevelFromTwelveAndTheNewOneGrowsIn) {
     game->views->Change(View::Menu, false);
     for (int i = 0; i < FlowersView::SPOTS; ++i) EXPECT_EQ(Spot(i).Object().ActiveSelf(), i == 0) << i;
     const int spawnsBefore = Played("flower_spawned");
-    game->data.level = 13;
+    StoredGame(*game).level = 13;
     game->UpdateViews();
     EXPECT_TRUE(Spot(1).Object().ActiveSelf());
     EXPECT_FALSE(Spot(2).Object().ActiveSelf());
@@ -97,8 +97,8 @@ TEST_F(FlowersViewTest, TheMenuCatchesUpWithFlowersLostOnTheBoard) {
     PrepareMenu(16, 5);
     Start();
     game->views->Change(View::Level, false);
-    game->data.LoseFlower();
-    game->data.LoseFlower();
+    StoredGame(*game).LoseFlower();
+    StoredGame(*game).LoseFlower();
     game->views->Change(View::Menu, true);
     EXPECT_EQ(Garden().FlowersSleepingCount(), 2);
     EXPECT_TRUE(Spot(0).isSleeping);
@@ -154,17 +154,17 @@ TEST_F(FlowersViewTest, TheNewKindBubbleShowsByDayWithScoreEnoughOverTheLastAwak
     game->views->Change(View::Menu, false);
     Frames(1);
     EXPECT_FALSE(Garden().newBubble->ActiveSelf());
-    game->data.nextFlowerScoreCollected = game->data.NextFlowerScoreToCollect();
+    StoredGame(*game).nextFlowerScoreCollected = StoredGame(*game).NextFlowerScoreToCollect();
     Frames(1);
     ASSERT_TRUE(Garden().newBubble->ActiveSelf());
     // Spots 2 to 4 do not show yet at level 13: it stands over spot 1.
     EXPECT_NEAR(Garden().newBubble->Position().x, Spot(1).Object().Position().x, 1e-4f);
     // Not at night, and not over the picker.
-    game->data.SetNextFlowerGeneratedTime(Clock::Now() + minutes(10));
-    game->data.flowersAwake = 0;
+    StoredGame(*game).SetNextFlowerGeneratedTime(Clock::Now() + minutes(10));
+    StoredGame(*game).flowersAwake = 0;
     Frames(1);
     EXPECT_FALSE(Garden().newBubble->ActiveSelf());
-    game->data.flowersAwake = 5;
+    StoredGame(*game).flowersAwake = 5;
     game->views->Open(View::FlowerPicker, false);
     Frames(1);
     EXPECT_FALSE(Garden().newBubble->ActiveSelf());

@@ -15,7 +15,7 @@ protected:
     SwipeHintView& Hint() { return *game->views->Get<SwipeHintView>(View::SwipeHint); }
     void Play(int level) {
         game->views->Change(View::Menu, false);
-        game->data.level = level;
+        StoredGame(*game).level = level;
         game->PlayLevel(false);
     }
     // Seconds of waiting on the board until the arrow first shows (0 when it never does within `limit`).
@@ -73,7 +73,7 @@ TEST_F(SwipeHintViewTest, TheArrowRunsTheWayItPointsInFrontOfTheBoard) {
     EXPECT_GT(Hint().sprite->color.a, 0.0f);
 
     // A full board where no swipe moves anything keeps it quiet.
-    Level& level = game->currentLevel();
+    Level& level = StoredGame(*game).currentLevel;
     for (int i = 0; i < level.CellCount(); ++i) {
         const auto [x, y] = level.GetTileXY(i);
         level.tiles[static_cast<std::size_t>(i)]->tile = (x + y) % 2 == 0 ? Tile::Crystal : Tile::Tri;

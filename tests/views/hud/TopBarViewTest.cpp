@@ -27,7 +27,7 @@ TEST_F(TopBarViewTest, LandingCoinsCountUpButNeverPastTheRealCoins) {
     Start();
     TopBarView& bar = Bar();
     // Three coins picked up on the board are in the saved game already; five fly to the counter.
-    game->data.coins = 203;
+    StoredGame(*game).coins = 203;
     bar.SpoofCoinsNumber(200);
     const int before = Played("coin_collected");
     game->AnimateCoinsCollected(5, glm::vec3(0.0f));
@@ -104,7 +104,7 @@ TEST_F(TopBarViewTest, ItShowsTheLevelOnTheBoardThePlayerInTheMenuAndNothingOver
     };
     Start();
     TopBarView& bar = Bar();
-    game->data.name = "Ada\n<sprite=1> Lovelace, the very first programmer";
+    StoredGame(*game).name = "Ada\n<sprite=1> Lovelace, the very first programmer";
     game->UpdateViews();
     ASSERT_TRUE(game->views->IsCurrent(View::Level));
     for (platform::SceneObject* shown : {bar.next, bar.levelScore, bar.levelStar}) EXPECT_TRUE(shown->ActiveInHierarchy());
@@ -123,14 +123,14 @@ TEST_F(TopBarViewTest, ItShowsTheLevelOnTheBoardThePlayerInTheMenuAndNothingOver
     EXPECT_FALSE(bar.playerName->richText) << "its tags show as typed";
     // The avatar's picture by its name in the catalogue; an index outside it leaves the frame empty.
     for (const int avatar : {0, 3}) {
-        game->data.avatar = avatar;
+        StoredGame(*game).avatar = avatar;
         game->UpdateViews();
         EXPECT_EQ(bar.loadedAvatar, avatar);
         EXPECT_EQ(bar.avatar->sprite, resources.Sprite(Avatars::avatars()[static_cast<std::size_t>(avatar)]));
         EXPECT_NE(bar.avatar->sprite, nullptr);
         EXPECT_FLOAT_EQ(bar.avatar->color.a, 1.0f);
     }
-    game->data.avatar = 42;
+    StoredGame(*game).avatar = 42;
     game->UpdateViews();
     EXPECT_EQ(bar.loadedAvatar, 42);
     EXPECT_FLOAT_EQ(bar.avatar->color.a, 0.0f);

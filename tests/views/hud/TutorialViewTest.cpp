@@ -19,7 +19,7 @@ protected:
     // Opens campaign level `level` on the board, as the play button does.
     void Play(int level) {
         game->views->Change(View::Menu, false);
-        game->data.level = level;
+        StoredGame(*game).level = level;
         game->PlayLevel(false);
     }
     // The direction of a hand's slide on the screen (canvas y grows upwards).
@@ -96,7 +96,7 @@ TEST_F(TutorialViewTest, EachOfTheFirstFiveLevelsHasItsLineAndNoneLaterOrInATour
     EXPECT_FALSE(Shown());
 
     Level tournament = game->data.currentLevel;
-    game->data.level = 1;
+    StoredGame(*game).level = 1;
     tournament.tournamentId = "weekly";
     game->LoadLevel(tournament, false);
     EXPECT_FALSE(Shown());

@@ -45,11 +45,11 @@ protected:
         Chest chest;
         chest.levelChest = true;
         chest.reward.count = 25;
-        game->data.unopenedChest = chest;
+        StoredGame(*game).unopenedChest = chest;
     }
     void ToMenuAtLevel(int level) {
-        game->data.level = level;
-        game->data.LoadCurrentLevel(false);
+        StoredGame(*game).level = level;
+        StoredGame(*game).LoadCurrentLevel(false);
         game->views->Change(View::Menu, false);
         game->UpdateViews();
     }
@@ -111,10 +111,10 @@ TEST_F(MenuViewTest, TheReturnButtonSlidesInOnlyForAFailedOrGivenUpCampaignLevel
     EXPECT_FALSE(button.ActiveInHierarchy());
 
     // A tournament level never comes back this way; nor does a level not yet begun.
-    game->currentLevel().tournamentId = "weekly";
+    StoredGame(*game).currentLevel.tournamentId = "weekly";
     game->views->Change(View::Menu, false);
     EXPECT_FALSE(button.ActiveInHierarchy());
-    game->currentLevel().tournamentId.clear();
+    StoredGame(*game).currentLevel.tournamentId.clear();
     ToMenuAtLevel(3);
     EXPECT_FALSE(button.ActiveInHierarchy());
 }
@@ -131,8 +131,8 @@ TEST_F(MenuViewTest, PlayStartsTheLevelUnlessTheLastOneIsDone) {
 
     // The last level is done: nothing to play, even at night.
     ToMenuAtLevel(GameData::CatalogueMaxLevel());
-    game->data.level = GameData::CatalogueMaxLevel() + 1;
-    game->data.flowersAwake = 0;
+    StoredGame(*game).level = GameData::CatalogueMaxLevel() + 1;
+    StoredGame(*game).flowersAwake = 0;
     menu.playButton->Click();
     EXPECT_TRUE(game->views->IsCurrent(View::Menu));
     EXPECT_TRUE(game->dialog->IsShown());
@@ -161,8 +161,8 @@ TEST_F(MenuViewTest, AtNightPlayExplainsTheFirstNightOnceAndOtherwiseOffersTheSk
     for (const auto& c : cases) {
         Menu().nightInfoShown = false;  // a new run
         ToMenuAtLevel(20);
-        game->data.flowersAwake = 0;
-        game->data.stats.totalNightStarts = c.nightStarts;
+        StoredGame(*game).flowersAwake = 0;
+        StoredGame(*game).stats.totalNightStarts = c.nightStarts;
         Menu().playButton->Click();
         EXPECT_TRUE(game->views->IsCurrent(c.first)) << c.nightStarts;
         game->views->PopToPrevious(false);

@@ -118,7 +118,7 @@ TEST_F(ProfileScreensTest, CompletedAchievementsShowNoBarNoButtonAndNoReward) {
             for (const ToAchieve& tier : a.achievements) all.push_back(tier.id);
         }
     }
-    game->data.achievementsCompleted = all;
+    StoredGame(*game).achievementsCompleted = all;
     game->views->Open(View::Achievements, false);
     Frames(1);
     auto* view = game->views->Get<AchievementsView>(View::Achievements);

@@ -145,7 +145,7 @@ TEST_F(SettingsTest, GivingUpATournamentGoesBackToTheCampaignLevel) {
     Start();
     Level tournament = game->data.currentLevel;
     tournament.tournamentId = "spring-cup";
-    game->data.currentTournament = "spring-cup";
+    StoredGame(*game).currentTournament = "spring-cup";
     game->LoadLevel(tournament, false);
     Frames(1);
     ASSERT_TRUE(game->currentLevel().isTournament());

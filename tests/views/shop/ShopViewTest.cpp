@@ -186,8 +186,8 @@ TEST_F(ShopViewTest, TheControllersPurchaseEffectRainsOntoTheCounterAndTheShopsB
     ShopView& shop = OpenShop();
     Seconds(1.0f);
     const int before = game->data.coins;
-    game->data.AddCoins(200);
-    for (const Booster booster : {Booster::Hammer, Booster::Zap, Booster::Shuffle}) game->data.AddBooster(booster, 2);
+    StoredGame(*game).AddCoins(200);
+    for (const Booster booster : {Booster::Hammer, Booster::Zap, Booster::Shuffle}) StoredGame(*game).AddBooster(booster, 2);
     bool done = false;
     game->AnimatePurchase(200, 2, [&done]() { done = true; });
     EXPECT_EQ(TextOf("CoinsNumber"), std::to_string(before)) << "the counter waits for the coins";
@@ -208,7 +208,7 @@ TEST_F(ShopViewTest, TheControllersPurchaseEffectRainsOntoTheCounterAndTheShopsB
 TEST_F(ShopViewTest, ClosingTheShopOverAStuckBoardFailsTheLevel) {
     Start();
     game->PlayLevel(false);
-    Level& level = game->currentLevel();
+    Level& level = StoredGame(*game).currentLevel;
     for (int i = 0; i < level.CellCount(); ++i) {
         if (level.GetTile(i) != Tile::Disabled) level.SetTile(i, Tile::Stone);
     }

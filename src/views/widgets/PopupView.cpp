@@ -1,4 +1,4 @@
-#include "views/online/PopupView.h"
+#include "views/widgets/PopupView.h"
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"

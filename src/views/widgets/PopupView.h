@@ -15,7 +15,7 @@ class UiImage;
 class UiText;
 }  // namespace platform
 
-// The common part of the online screens' pop-ups (layout kind "Popup"): the
+// The common part of the pop-ups (layout kind "Popup"): the
 // view's own image that dims the screen, the panel "Popup", its close button
 // "ClosePopUp", the header text "PopUpHeaderText" inside "PopUpHeader" and
 // the body text, all found once by name, and the way the pop-up comes in.

@@ -1,4 +1,4 @@
-#include "views/hud/InterfacePoint.h"
+#include "views/widgets/InterfacePoint.h"
 
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"

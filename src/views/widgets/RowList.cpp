@@ -1,4 +1,4 @@
-#include "views/online/RowList.h"
+#include "views/widgets/RowList.h"
 
 #include <algorithm>
 
