@@ -131,6 +131,13 @@ void Shrink(SceneObject& object, float k, bool root) {
     for (SceneObject* child : object.Children()) Shrink(*child, k, false);
 }
 
+// The sky, the board's plate and its cells stand still under everything else
+// (see SpriteRenderer::backdrop).
+SceneObject& Backdrop(SceneObject& sprite) {
+    sprite.GetComponent<platform::SpriteRenderer>()->backdrop = true;
+    return sprite;
+}
+
 SceneObject& Baked(SceneObject& model, float k) {
     Shrink(model, k, true);
     return model;
@@ -378,7 +385,7 @@ std::vector<Entry> MakeBoardEntries() {
         }));
     });
     entries.push_back({"_Tile/Tile", [tile](Scene& s, SceneObject* p) -> SceneObject& {
-                           return Sprite(s, p, "Tile", tile(), {1.0f, 1.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+                           return Backdrop(Sprite(s, p, "Tile", tile(), {1.0f, 1.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 1.0f)));
                        }});
     auto plate = Once<Image>([] {
         return std::shared_ptr<const Image>(Picture("TileBackground", 64, [](float u, float v) {
@@ -386,8 +393,8 @@ std::vector<Entry> MakeBoardEntries() {
         }));
     });
     entries.push_back({"_Tile/TileBackground", [plate](Scene& s, SceneObject* p) -> SceneObject& {
-                           return Sprite(s, p, "TileBackground", plate(), {1.0f, 1.0f},
-                                         glm::vec4(0.3f, 0.42f, 0.62f, 0.9f), -10);
+                           return Backdrop(Sprite(s, p, "TileBackground", plate(), {1.0f, 1.0f},
+                                                  glm::vec4(0.3f, 0.42f, 0.62f, 0.9f), -10));
                        }});
     auto glow = Once<Image>([] {
         return std::shared_ptr<const Image>(Picture("TileGlow", 64, [](float u, float v) {
@@ -404,7 +411,7 @@ std::vector<Entry> MakeBoardEntries() {
         }));
     });
     entries.push_back({"_Sky/Sky", [sky](Scene& s, SceneObject* p) -> SceneObject& {
-                           return Sprite(s, p, "Sky", sky(), {1.0f, 1.0f}, WHITE, -100);
+                           return Backdrop(Sprite(s, p, "Sky", sky(), {1.0f, 1.0f}, WHITE, -100));
                        }});
     entries.push_back({"_Tile/TileGlow", [glow](Scene& s, SceneObject* p) -> SceneObject& {
                            return Sprite(s, p, "TileGlow", glow(), {1.4f, 1.4f});

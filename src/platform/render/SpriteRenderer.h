@@ -18,6 +18,11 @@ public:
     glm::vec4 color{1.0f};
     glm::vec2 size{1.0f};
     int sortingOrder = 0;  // higher draws later (on top)
+    // Part of the world's backdrop (a sky, a board's plate and cells): drawn
+    // first, by sorting order among the backdrop's sprites, under every model
+    // (a translucent one shows it through) and every other sprite, and kept
+    // as one picture while none of it changes.
+    bool backdrop = false;
 };
 
 }  // namespace quillmere::platform

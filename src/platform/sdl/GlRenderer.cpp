@@ -245,6 +245,10 @@ GlRenderer::~GlRenderer() {
     for (auto& [key, gpu] : textures_) glDeleteTextures(1, &gpu->texture);
     fonts_.reset();
     glDeleteTextures(1, &whiteTexture_);
+    if (backdropTexture_ != 0) {
+        glDeleteFramebuffers(1, &backdropFramebuffer_);
+        glDeleteTextures(1, &backdropTexture_);
+    }
     glDeleteBuffers(1, &quadVbo_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
@@ -411,17 +415,17 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
     const glm::vec2 screen = scene.GetInput().ScreenSize();
     const std::span<const Drawn> world(drawn);
     const std::span<const Canvas* const> interface(canvases);
-    DrawWorld(world.first(behind), *camera, drawableSize);
+    DrawWorld(world.first(behind), *camera, drawableSize, true);
     DrawCanvases(interface.first(under), screen, drawableSize);
     if (behind < drawn.size()) {
         // Cleared, so nothing of the world behind the interface hides what is in front of it.
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawWorld(world.subspan(behind), *camera, drawableSize);
+        DrawWorld(world.subspan(behind), *camera, drawableSize, false);
     }
     DrawCanvases(interface.subspan(under), screen, drawableSize);
 }
 
-void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize) {
+void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize, bool first) {
     const glm::mat4 viewProjection = camera.ProjectionMatrix(glm::vec2(drawableSize)) * camera.ViewMatrix();
     const glm::vec3 forward = camera.Forward();
     glEnable(GL_DEPTH_TEST);
@@ -430,6 +434,34 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
     // Colour blends by the source's alpha; alpha itself composes "over", so a
     // picture read back with its alpha (an icon) has the coverage it shows.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    // Sprites: by sorting order, then far to near; they test depth but do not write it.
+    std::vector<const Drawn*> sprites;
+    for (const Drawn& item : drawn) {
+        if (item.sprite != nullptr || item.text != nullptr || item.particles != nullptr) sprites.push_back(&item);
+    }
+    auto order = [](const Drawn* item) {
+        if (item->sprite != nullptr) return item->sprite->sortingOrder;
+        if (item->text != nullptr) return item->text->sortingOrder;
+        return item->particles->sortingOrder;
+    };
+    auto depth = [&](const Drawn* item) { return glm::dot(item->object->Position(), forward); };
+    std::stable_sort(sprites.begin(), sprites.end(), [&](const Drawn* a, const Drawn* b) {
+        if (order(a) != order(b)) return order(a) < order(b);
+        return depth(a) > depth(b);
+    });
+    // The backdrop (the sprites marked so, in that order) goes under every
+    // model and every other sprite, so what shows through a translucent model
+    // is the backdrop; it is drawn once into a picture and copied while none
+    // of it moves.
+    std::size_t backdrop = 0;
+    if (first) {
+        const auto rest = std::stable_partition(sprites.begin(), sprites.end(), [](const Drawn* item) {
+            return item->sprite != nullptr && item->sprite->backdrop;
+        });
+        backdrop = static_cast<std::size_t>(rest - sprites.begin());
+        if (backdrop > 0) DrawBackdrop(std::span(sprites).first(backdrop), viewProjection, drawableSize, camera.backgroundColor);
+    }
 
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(Uniform(meshProgram_, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -503,27 +535,12 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
 
-    // Sprites: by sorting order, then far to near; they test depth but do not write it.
-    std::vector<const Drawn*> sprites;
-    for (const Drawn& item : drawn) {
-        if (item.sprite != nullptr || item.text != nullptr || item.particles != nullptr) sprites.push_back(&item);
-    }
-    auto order = [](const Drawn* item) {
-        if (item->sprite != nullptr) return item->sprite->sortingOrder;
-        if (item->text != nullptr) return item->text->sortingOrder;
-        return item->particles->sortingOrder;
-    };
-    auto depth = [&](const Drawn* item) { return glm::dot(item->object->Position(), forward); };
-    std::stable_sort(sprites.begin(), sprites.end(), [&](const Drawn* a, const Drawn* b) {
-        if (order(a) != order(b)) return order(a) < order(b);
-        return depth(a) > depth(b);
-    });
     glDepthMask(GL_FALSE);
     BeginBatch(viewProjection);
     // Camera-facing quads for particles: the camera's right and up in the world.
     const glm::vec3 right = camera.Object().Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 up = camera.Object().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
-    for (const Drawn* item : sprites) {
+    for (const Drawn* item : std::span(sprites).subspan(backdrop)) {
         if (item->particles != nullptr) {
             const unsigned texture = Texture(item->particles->sprite);
             for (const ParticleSystem::Particle& p : item->particles->Particles()) {
@@ -573,6 +590,71 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
     }
     Flush();
     glDepthMask(GL_TRUE);
+}
+
+namespace {
+
+glm::mat4 SpriteModel(const SceneObject& object, glm::vec2 size) {
+    return object.LocalToWorld() *
+           glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+}
+
+}  // namespace
+
+void GlRenderer::DrawBackdrop(std::span<const Drawn* const> items, const glm::mat4& viewProjection, glm::ivec2 size,
+                              glm::vec4 background) {
+    // What the picture shows: the view, the clear colour and every sprite's place, size, colour and picture.
+    std::vector<float> key(glm::value_ptr(viewProjection), glm::value_ptr(viewProjection) + 16);
+    key.insert(key.end(), {background.r, background.g, background.b, background.a});
+    std::vector<const void*> pictures;
+    for (const Drawn* item : items) {
+        const glm::mat4 model = SpriteModel(*item->object, item->sprite->size);
+        key.insert(key.end(), glm::value_ptr(model), glm::value_ptr(model) + 16);
+        const glm::vec4& c = item->sprite->color;
+        key.insert(key.end(), {c.r, c.g, c.b, c.a});
+        pictures.push_back(item->sprite->sprite.get());
+    }
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glDisable(GL_DEPTH_TEST);
+    if (backdropTexture_ == 0 || size != backdropSize_ || key != backdropKey_ || pictures != backdropPictures_) {
+        if (backdropTexture_ == 0 || size != backdropSize_) {
+            if (backdropTexture_ == 0) {
+                glGenTextures(1, &backdropTexture_);
+                glGenFramebuffers(1, &backdropFramebuffer_);
+            }
+            glBindTexture(GL_TEXTURE_2D, backdropTexture_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            // Copied pixel for pixel.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropTexture_, 0);
+            backdropSize_ = size;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, backdropFramebuffer_);
+        glViewport(0, 0, size.x, size.y);
+        glClearColor(background.r, background.g, background.b, background.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        BeginBatch(viewProjection);
+        for (const Drawn* item : items) {
+            Quad(SpriteModel(*item->object, item->sprite->size), item->sprite->color, Texture(item->sprite->sprite));
+        }
+        Flush();
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(origin_.x, origin_.y, size.x, size.y);
+        backdropKey_ = std::move(key);
+        backdropPictures_ = std::move(pictures);
+    }
+    // Over the cleared area, as it is (its alpha too).
+    glDisable(GL_BLEND);
+    BeginBatch(glm::mat4(1.0f));
+    Quad(glm::scale(glm::mat4(1.0f), glm::vec3(2.0f, 2.0f, 1.0f)), glm::vec4(1.0f), backdropTexture_, {0.0f, 1.0f}, {1.0f, 0.0f});
+    Flush();
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::BeginBatch(const glm::mat4& mvp) {

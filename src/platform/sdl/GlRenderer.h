@@ -27,8 +27,8 @@ class SceneObject;
 class TtfFonts;
 
 // Draws a scene with OpenGL ES 3.0 (the context must be current): the main
-// camera's background, lit meshes with depth, then sprites in sorting order,
-// then the canvases; world objects nearer than a canvas's plane distance go
+// camera's background, the backdrop's sprites, lit meshes with depth, then
+// the other sprites in sorting order, then the canvases; world objects nearer than a canvas's plane distance go
 // over that canvas. It only reads the scene.
 class GlRenderer final {
 public:
@@ -62,8 +62,13 @@ private:
     static void Collect(const SceneObject& object, std::vector<Drawn>& out);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned Texture(const std::shared_ptr<const Image>& image);
-    // Meshes, then sprites, texts and particles, in the main camera's view.
-    void DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize);
+    // The backdrop (when `first`: nothing is drawn yet), meshes, then sprites,
+    // texts and particles, in the main camera's view.
+    void DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize, bool first);
+    // The backdrop's sprites as one picture over the cleared area; drawn
+    // again only when something of it changed.
+    void DrawBackdrop(std::span<const Drawn* const> items, const glm::mat4& viewProjection, glm::ivec2 size,
+                      glm::vec4 background);
     // The canvases in the order given (by sorting order), over what is drawn.
     void DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize);
     // Quads go into a batch drawn with one call per texture run.
@@ -108,6 +113,11 @@ private:
     bool clipping_ = false;
     Rect clipNow_{};
     std::unique_ptr<TtfFonts> fonts_;  // opened with the first text
+    unsigned backdropFramebuffer_ = 0;
+    unsigned backdropTexture_ = 0;
+    glm::ivec2 backdropSize_{0};
+    std::vector<float> backdropKey_;  // what the backdrop's picture shows
+    std::vector<const void*> backdropPictures_;
 };
 
 }  // namespace quillmere::platform

@@ -142,6 +142,62 @@ TEST_F(SdlRenderTest, TexturedSpritesAndTextShowTheirPictures) {
     EXPECT_LT(right.r + right.g + right.b, 40);  // see-through: the black background
 }
 
+TEST_F(SdlRenderTest, TheBackdropIsUnderEveryModelAndSpriteAndFollowsItsChanges) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 8.0f;  // 10 px per unit
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    auto sprite = [&](const char* name, glm::vec3 at, glm::vec4 color, int order, bool backdrop) -> SceneObject& {
+        SceneObject& object = scene.CreateObject(name);
+        object.localPosition = at;
+        SpriteRenderer& renderer = object.AddComponent<SpriteRenderer>();
+        renderer.color = color;
+        renderer.size = {3.0f, 3.0f};
+        renderer.sortingOrder = order;
+        renderer.backdrop = backdrop;
+        return object;
+    };
+    // A white cell behind a half see-through red cube: the cube shows the cell through, not the black clear colour.
+    SceneObject& cell = sprite("Cell", {-2.0f, 4.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0, true);
+    SceneObject& cube = scene.CreateObject("Cube");
+    cube.localPosition = {-2.0f, 4.0f, 0.0f};
+    cube.localScale = glm::vec3(2.0f);
+    MeshRenderer& renderer = cube.AddComponent<MeshRenderer>();
+    renderer.mesh = Cube();
+    renderer.material.SetColor("_Color", {1.0f, 0.0f, 0.0f, 0.5f});
+    // A blue sprite sorted before the green backdrop sprite it overlaps still goes over it.
+    sprite("Under", {2.5f, -4.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, -50, false);
+    sprite("Plate", {2.5f, -4.0f, 0.5f}, {0.0f, 1.0f, 0.0f, 1.0f}, 0, true);
+
+    backend->RequestCapture();
+    loop->RunFrame();
+    const glm::u8vec4 through = Pixel(25, 40);  // world (−2, 4)
+    EXPECT_GT(through.r, 200);
+    EXPECT_GT(through.g, 60);  // the white cell under the red
+    EXPECT_GT(through.b, 60);
+    const glm::u8vec4 over = Pixel(70, 120);  // world (2.5, −4)
+    EXPECT_LT(over.g, 40);
+    EXPECT_GT(over.b, 200);
+
+    // Drawn once and kept: a frame later the same; moved, it is drawn again where it went.
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_EQ(Pixel(25, 40), through);
+    EXPECT_EQ(Pixel(70, 120), over);
+    cell.localPosition = {2.0f, 4.0f, 1.0f};
+    backend->RequestCapture();
+    loop->RunFrame();
+    const glm::u8vec4 moved = Pixel(65, 40);  // world (2, 4)
+    EXPECT_GT(moved.r + moved.g + moved.b, 700);
+    const glm::u8vec4 left = Pixel(25, 40);  // the cube over the black now
+    EXPECT_GT(left.r, 60);
+    EXPECT_LT(left.g, 40);
+    const glm::u8vec4 gone = Pixel(12, 40);  // world (−3.3, 4): in the cell before, beside the cube
+    EXPECT_LT(gone.r + gone.g + gone.b, 30);
+}
+
 TEST_F(SdlRenderTest, WorldObjectsNearerThanTheCanvasPlaneDrawOverIt) {
     Scene& scene = loop->GetScene();
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
