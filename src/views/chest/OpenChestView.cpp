@@ -13,6 +13,7 @@
 #include "animation/Easing.h"
 #include "animation/Rotations.h"
 #include "animation/ShapeCurve.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
@@ -58,6 +59,16 @@ void Show(SceneObject* object, bool shown) {
 glm::vec2 PitchAndTurn(const glm::quat& rotation) {
     const glm::vec3 forward = rotation * Rotations::FORWARD;
     return {glm::degrees(std::asin(std::clamp(-forward.y, -1.0f, 1.0f))), glm::degrees(std::atan2(forward.x, forward.z))};
+}
+
+// The sound of a booster won from a chest, as it appears or as it lands.
+std::string_view RewardSound(Booster booster, bool collected) {
+    switch (booster) {
+        case Booster::Hammer: return collected ? AudioEvents::CHEST_REWARD_HAMMER_COLLECTED : AudioEvents::CHEST_REWARD_HAMMER;
+        case Booster::Zap: return collected ? AudioEvents::CHEST_REWARD_ZAP_COLLECTED : AudioEvents::CHEST_REWARD_ZAP;
+        case Booster::Shuffle: return collected ? AudioEvents::CHEST_REWARD_SHUFFLE_COLLECTED : AudioEvents::CHEST_REWARD_SHUFFLE;
+    }
+    return AudioEvents::CHEST_REWARD_HAMMER;
 }
 
 const char* BoosterName(Booster booster) {
@@ -163,7 +174,7 @@ void OpenChestView::Open(const Chest& chestToOpen, platform::SceneObject* chestO
         running_.push_back(AnimationExtensions::Animate(
             *this, [text](float a) { text->color.a = a; }, 0.0f, 1.0f, 1.0f, 0.25f, Easing::Circular::In));
     }
-    game->Play("chest_show");
+    game->Play(AudioEvents::CHEST_SHOW);
     running_.push_back(StartRoutine(Opening()));
 }
 
@@ -240,7 +251,7 @@ void OpenChestView::Update() {
 
 void OpenChestView::OpenTheChest() {
     stage_ = Stage::Opened;
-    game->Play("chest_open");
+    game->Play(AudioEvents::CHEST_OPEN);
     GameData& data = game->data;
     // The chest waiting in the saved game is cleared by opening that very record.
     const Chest* record = data.unopenedChest && *data.unopenedChest == chestToOpen_ ? &*data.unopenedChest : &chestToOpen_;
@@ -382,7 +393,7 @@ void OpenChestView::Claim(bool doubleUp) {
     ReturnItem();
     if (SceneObject* chest = chest_.Get()) GetScene().Destroy(*chest);
     chest_ = {};
-    game->Play("chest_claim");
+    game->Play(AudioEvents::CHEST_CLAIM);
     // The counter goes back by what flies, and counts up to the balance as the coins land.
     if (reward_->type == ChestRewardType::Coins) {
         if (auto* topBar = game->ViewAs<TopBarView>(View::TopBar)) topBar->SpoofCoinsNumber(game->data.coins - n);
@@ -403,7 +414,7 @@ void OpenChestView::FlyReward(glm::vec3 from) {
         if (coins == nullptr || topBar == nullptr) return;
         SceneObject& coin = coins->Get();
         coin.SetPosition(from);
-        controller->Play("chest_reward_coins");
+        controller->Play(AudioEvents::CHEST_REWARD_COINS);
         coin.AddComponent<AnimateCollectedEffect>().AnimateChestReward(
             COIN_FLIGHT_SCALE, topBar->GetCoinsPosition(), [controller, coins, landed = coin.GetHandle()]() {
                 if (SceneObject* flown = landed.Get()) coins->Return(*flown);
@@ -417,7 +428,7 @@ void OpenChestView::FlyReward(glm::vec3 from) {
     SceneObject& item = pool->Get();
     item.SetPosition(from);
     const std::string name = BoosterName(booster);
-    controller->Play("chest_reward_" + name);
+    controller->Play(RewardSound(booster, false));
     // A chest of the shop pays into the shop's booster button, a level chest into the play button.
     glm::vec3 to = from;
     auto* shop = controller->views->IsVisible(View::Shop) ? controller->ViewAs<IBoosterPurchaseTargets>(View::Shop) : nullptr;
@@ -438,7 +449,7 @@ void OpenChestView::FlyReward(glm::vec3 from) {
             } else if (auto* play = controller->ViewAs<MenuView>(View::Menu)) {
                 play->PlayButtonAnimation(0.0f);
             }
-            controller->Play("chest_reward_" + name + "_collected");
+            controller->Play(RewardSound(booster, true));
         });
 }
 
