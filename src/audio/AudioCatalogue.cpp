@@ -387,9 +387,9 @@ constexpr Entry ENTRIES[] = {
     {E::BOOSTER_HIGHLIGHT, Role::Board, -19.0f, Kind::Sparkle, 1047.0f},
     {E::BOOSTERS_APPEAR, Role::Board, -19.0f, Kind::Whoosh, 400.0f},
     {E::CHEST_BAR_FILL, Role::Board, -19.0f, Kind::Blip, 659.0f, 5, IN_SEQUENCE},
-    {E::CHEST_CLAIM, Role::Reward, -14.0f, Kind::Chime, 523.0f},
+    {E::CHEST_CLAIM, Role::Reward, -15.0f, Kind::Chime, 523.0f},
     {E::CHEST_OPEN, Role::Reward, -14.0f, Kind::Sparkle, 523.0f},
-    {E::CHEST_REWARD_COINS, Role::Coin, -20.0f, Kind::Coin, 988.0f, 4, IN_ORDER, 4, 0.07f},
+    {E::CHEST_REWARD_COINS, Role::Coin, -20.0f, Kind::Coin, 988.0f, 4, IN_ORDER, 3, 0.08f},
     {E::CHEST_REWARD_HAMMER, Role::Reward, -14.5f, Kind::Clang, 392.0f},
     {E::CHEST_REWARD_HAMMER_COLLECTED, Role::Reward, -15.0f, Kind::Hammer, 150.0f},
     {E::CHEST_REWARD_SHUFFLE, Role::Reward, -14.5f, Kind::Rattle, 900.0f},
@@ -431,8 +431,9 @@ constexpr Entry ENTRIES[] = {
     {E::LOGO_ANIMATE_IN, Role::Board, -19.0f, Kind::Whoosh, 250.0f},
     {E::LOGO_ANIMATE_OUT, Role::Board, -19.0f, Kind::WhooshDown, 250.0f},
     {E::LOGO_TAPPED, Role::Board, -19.0f, Kind::Bubble, 440.0f, 3},
-    {E::MUSIC_LEVEL, Role::Music, -30.0f, Kind::Pluck, 0.0f},
-    {E::MUSIC_MENU, Role::Music, -30.0f, Kind::Pluck, 0.0f},
+    // One clip each, in order: a theme that starts takes no draw of the shared generator.
+    {E::MUSIC_LEVEL, Role::Music, -30.0f, Kind::Pluck, 0.0f, 1, IN_ORDER},
+    {E::MUSIC_MENU, Role::Music, -30.0f, Kind::Pluck, 0.0f, 1, IN_ORDER},
     {E::NEXT_UP_YELLOW, Role::Board, -20.0f, Kind::Tick, 1319.0f},
     {E::NIGHT_ENDS, Role::Board, -17.0f, Kind::Dawn, 440.0f},
     {E::NIGHT_FALLS, Role::NightLoop, -28.0f, Kind::Pluck, 0.0f},
@@ -611,6 +612,7 @@ AudioData AudioCatalogue::Create() {
         sound.loop = Loops(entry.role);
         sound.playOrder = entry.order;
         sound.resetsOtherSequences = entry.resetsOtherSequences;
+        sound.ducksMusic = entry.role == Role::Jingle || entry.role == Role::NightLoop;
         if (!sound.loop) {
             sound.maxVoices = entry.maxVoices;
             sound.rollSpacing = entry.rollSpacing;
