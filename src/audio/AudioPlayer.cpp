@@ -111,22 +111,21 @@ void AudioPlayer::Play(Sound& sound, bool playAsAudioSource) {
 }
 
 void AudioPlayer::PlayOneShot(Sound& sound) {
-    if (sound.maxVoices <= 0) {
-        const std::shared_ptr<const platform::AudioClip> clip = sound.GetAudioClip();
-        if (!clip || !clip->loaded) return;
-        if (mainAudioSource != nullptr) mainAudioSource->PlayOneShot(clip, GetVolume(sound));
-        return;
-    }
-    const double now = GetScene().GetTime().runningTime;
-    Voicing& voicing = voicings_[&sound];
-    std::erase_if(voicing.endsAt, [now](double end) { return end <= now; });
-    if (voicing.endsAt.size() >= static_cast<std::size_t>(sound.maxVoices)) return;  // all its voices sound
+    // The clip is chosen first, heard or not: the voices a mix can spare
+    // never change the choices (nor the draws of the shared generator).
     const std::shared_ptr<const platform::AudioClip> clip = sound.GetAudioClip();
     if (!clip || !clip->loaded) return;
-    const double start =
-        voicing.endsAt.empty() ? now : std::max(now, voicing.lastStart + static_cast<double>(sound.rollSpacing));
-    voicing.lastStart = start;
-    voicing.endsAt.push_back(start + static_cast<double>(clip->Length()));
+    const double now = GetScene().GetTime().runningTime;
+    double start = now;
+    if (sound.maxVoices > 0) {
+        Voicing& voicing = voicings_[&sound];
+        std::erase_if(voicing.endsAt, [now](double end) { return end <= now; });
+        if (voicing.endsAt.size() >= static_cast<std::size_t>(sound.maxVoices)) return;  // all its voices sound
+        if (!voicing.endsAt.empty()) start = std::max(now, voicing.lastStart + static_cast<double>(sound.rollSpacing));
+        voicing.lastStart = start;
+        voicing.endsAt.push_back(start + static_cast<double>(clip->Length()));
+    }
+    if (sound.ducksMusic) duckedUntil_ = std::max(duckedUntil_, start + static_cast<double>(clip->Length()));
     if (mainAudioSource == nullptr) return;
     if (start <= now) {
         mainAudioSource->PlayOneShot(clip, GetVolume(sound));
@@ -173,6 +172,7 @@ AudioSource& AudioPlayer::GetAudioSource(Sound& sound, std::shared_ptr<const pla
     source->Stop();
     source->clip = std::move(audioClip);
     source->SetVolume(GetVolume(sound));
+    source->SetGain(sound.audioEvent == music_ ? duck_ : 1.0f);
     source->loop = sound.loop;
     source->SetMute(sound.mute);
     source->SetOutputAudioMixerGroup(sound.outputAudioMixerGroup);
@@ -204,6 +204,31 @@ void AudioPlayer::Stop(Sound& sound) {
 bool AudioPlayer::IsPlaying(const Sound& sound) const {
     const AudioSource* source = MappedSource(sound);
     return source != nullptr && source->IsPlaying();
+}
+
+void AudioPlayer::PlayMusic(std::string_view audioEvent, float fadeSeconds) {
+    if (audioEvent == music_) return;
+    if (!music_.empty()) FadeOut(music_, fadeSeconds);
+    music_ = std::string(audioEvent);
+    if (!music_.empty()) FadeIn(music_, fadeSeconds);
+}
+
+void AudioPlayer::Update() {
+    if (audio == nullptr) return;
+    const platform::Time& time = GetScene().GetTime();
+    bool ducked = time.runningTime < duckedUntil_;
+    for (const auto& [sound, source] : audioSources) {
+        if (sound->ducksMusic && source && source->IsPlaying()) ducked = true;
+    }
+    // Down in a fifth of a second, back up over a second and a half.
+    const float target = ducked ? MUSIC_DUCKED : 1.0f;
+    const float step = time.frameTime * (ducked ? 4.0f : 0.5f);
+    const float before = duck_;
+    duck_ = target < duck_ ? std::max(target, duck_ - step) : std::min(target, duck_ + step);
+    if (duck_ == before) return;
+    for (const auto& [sound, source] : audioSources) {
+        if (source && sound->audioEvent == music_) source->SetGain(duck_);
+    }
 }
 
 void AudioPlayer::FadeIn(std::string_view audioEvent, float fadeInTime) {

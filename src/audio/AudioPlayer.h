@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -42,11 +43,25 @@ public:
     // Listener volume 0 when muted, else 1; nothing is stopped.
     void Mute(bool mute);
 
+    // The theme to play under the game (a looping entry; empty: none): the
+    // one playing fades out as this one fades in, over `fadeSeconds`. Asking
+    // for the theme already playing changes nothing.
+    void PlayMusic(std::string_view audioEvent, float fadeSeconds = MUSIC_FADE);
+    const std::string& CurrentMusic() const { return music_; }
+    // How far the themes are turned down now (1: not at all).
+    float MusicDuck() const { return duck_; }
+
+    static constexpr float MUSIC_FADE = 1.5f;    // seconds between two themes
+    static constexpr float MUSIC_DUCKED = 0.25f;  // the themes' gain under a jingle or the night (−12 dB)
+
     // 0 for a muted entry, or for a non-solo entry while any entry is solo.
     float GetVolume(const Sound& sound) const;
     platform::AudioSource& GetAudioSource(Sound& sound, std::shared_ptr<const platform::AudioClip> audioClip);
     // The first mapped source that is idle, taken out of the map; or null.
     platform::AudioSource* GetUnusedAudioSource();
+
+protected:
+    void Update() override;
 
 private:
     // Plays the one-shot now or, to keep within the entry's voices, a little later.
@@ -59,7 +74,10 @@ private:
         std::vector<double> endsAt;  // of the one-shots sounding or due, in the scene's running time
         double lastStart = -1.0;
     };
-    std::map<const Sound*, Voicing> voicings_;  // where the last GetUnusedAudioSource took its entry from
+    std::map<const Sound*, Voicing> voicings_;
+    std::string music_;
+    float duck_ = 1.0f;
+    double duckedUntil_ = -1.0;  // a one-shot that ducks the themes sounds until then  // where the last GetUnusedAudioSource took its entry from
 };
 
 }  // namespace quillmere

@@ -31,6 +31,8 @@ public:
     // event is heard as a short roll, not as one blast.
     int maxVoices = 0;
     float rollSpacing = 0.0f;
+    // While it sounds, the themes under the game are turned down (the jingle, the night).
+    bool ducksMusic = false;
     platform::RoutineHandle fadeCoroutine;  // the running fade of its dedicated source
 
     bool hasAudio() const { return !audioClips.empty(); }

@@ -2,6 +2,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
@@ -53,7 +54,7 @@ void Dialog::Update() {
 }
 
 void Dialog::Animate(float time) {
-    game->Play("display_message");
+    game->Play(AudioEvents::DISPLAY_MESSAGE);
     StopRoutine(displayMessageAnimation);
     auto place = [this](glm::vec3 p) { displayMessage->anchoredPosition = {p.x, p.y}; };
     displayMessageAnimation = AnimationExtensions::Animate(

@@ -5,6 +5,7 @@
 #include "animation/AnimateCollectedEffect.h"
 #include "animation/AnimationExtensions.h"
 #include "animation/Clouds.h"
+#include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
 #include "game/AssetPools.h"
 #include "game/CameraAnimation.h"
@@ -286,7 +287,7 @@ void Game::LevelCompleted(int completedLevelNumber, float delay) {
     std::vector<int> gems = data_.currentLevel.gemsCollected.value_or(std::vector<int>{});
     views->Open(View::LevelCompleted, true);
     if (camera != nullptr) camera->ZoomOut(0.3f, delay * 4.0f, 0.0f);
-    Play("level_complete_music");
+    Play(AudioEvents::LEVEL_COMPLETE_MUSIC);
     AnimationExtensions::Delay(*this, delay * 1.5f, [this, finalSteps = std::move(finalSteps)]() {
         if (auto* board = ViewAs<ILevelView>(View::Level)) board->AnimateSteps(finalSteps);
     });
@@ -294,7 +295,7 @@ void Game::LevelCompleted(int completedLevelNumber, float delay) {
         if (auto* screen = ViewAs<ILevelCompletedView>(View::LevelCompleted)) {
             screen->Show(completedLevelNumber, gems, 1.0f);
         }
-        Play("level_complete");
+        Play(AudioEvents::LEVEL_COMPLETE);
     });
 }
 
@@ -321,7 +322,7 @@ void Game::FirstFlowerAsleepCheck() {
 }
 
 void Game::LevelFailed(bool animate) {
-    Play("level_failed");
+    Play(AudioEvents::LEVEL_FAILED);
     if (auto* board = ViewAs<ILevelView>(View::Level)) board->ClearAssets();
     views->Change(View::Menu, animate);
     UpdateViews();
@@ -356,7 +357,7 @@ void Game::LoadLevel(const Level& level, bool animate) {
     data_.LoadLevel(level);
     LoadLevel(animate);
     UpdateViews();
-    Play("level_start");
+    Play(AudioEvents::LEVEL_START);
 }
 
 void Game::LoadLevel(bool animate) {
@@ -448,7 +449,7 @@ void Game::Shuffle() {
     data_.Save();
     auto* boosters = ViewAs<IBoostersView>(View::Boosters);
     if (boosters != nullptr) boosters->DetectInput(false);
-    Play("shuffle_use");
+    Play(AudioEvents::SHUFFLE_USE);
     auto finished = [this]() {
         if (auto* row = ViewAs<IBoostersView>(View::Boosters)) row->DetectInput(true);
         CheckIfLevelIsCompletedOrFailed(1.0f);

@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
+#include "views/MusicDirector.h"
 #include "views/effects/AnimatePurchase.h"
 #include "views/widgets/WidgetKinds.h"
 
@@ -52,7 +53,9 @@ Game& GameScene::Build(platform::Scene& scene, GameServices services) {
             game.Object().AddComponent<AnimatePurchase>().Animate(coins, boosters, std::move(onComplete));
         };
     }
-    return Game::Create(scene.CreateObject("Game"), std::move(services));
+    Game& game = Game::Create(scene.CreateObject("Game"), std::move(services));
+    game.Object().AddComponent<MusicDirector>().game = &game;
+    return game;
 }
 
 }  // namespace quillmere

@@ -167,7 +167,14 @@ protected:
     platform::HeadlessBackend backend{FRAME, {1080.0f, 1920.0f}};
     platform::FrameLoop loop{backend};
     platform::Resources resources;
-    AudioData audio = AudioCatalogue::Create();
+    // Without the catalogue's voice limits: every event asked for reaches the
+    // device, so the tests see the screens' play rules (the limits are the
+    // player's own, tested with it).
+    AudioData audio = [] {
+        AudioData all = AudioCatalogue::Create();
+        for (Sound& sound : all.sounds) sound.maxVoices = 0;
+        return all;
+    }();
     test::FakeAudioDevice device;
     Game* game = nullptr;
 

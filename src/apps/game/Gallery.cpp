@@ -9,6 +9,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
 #include "platform/core/Random.h"
 #include "platform/render/Animator.h"
@@ -38,31 +39,31 @@ std::string SoundFor(const std::string& resource) {
     const std::string gems = "_Gems/";
     if (resource.rfind(gems, 0) == 0) {
         const int number = std::stoi(resource.substr(gems.size()));
-        return number == 0 ? "coin_collected" : "gem_match_" + std::to_string(number - 1);
+        return number == 0 ? std::string(AudioEvents::COIN_COLLECTED) : AudioEvents::GemMatch(number - 1);
     }
-    if (resource.rfind("_Eggs/", 0) == 0) return "egg_tapped";
-    if (resource.rfind("_Dragons/", 0) == 0) return "dragon_tapped";
+    if (resource.rfind("_Eggs/", 0) == 0) return std::string(AudioEvents::EGG_TAPPED);
+    if (resource.rfind("_Dragons/", 0) == 0) return std::string(AudioEvents::DRAGON_TAPPED);
     const struct {
         const char* resource;
-        const char* sound;
+        std::string_view sound;
     } table[] = {
-        {"_Stone/Stone", "stone_removed"},        {"_Stone/BlackStone", "stone_removed"},
-        {"_Ice/Ice", "ice_cracks"},               {"_Ice/HardIce", "ice_breaks"},
-        {"_Ice/IcePieces", "ice_breaks"},
-        {"_Portal/PortalBlue", "portal"},         {"_Portal/PortalOrange", "portal"},
-        {"_Bomb/Bomb", "bomb_explode"},           {"_Dynamite/DynamiteHorizontal", "dynamite_explode"},
-        {"_Dynamite/DynamiteVertical", "dynamite_explode"}, {"_Lock/Lock", "lock_unlocked"},
-        {"_Turtle/Turtle", "turtle_move"},        {"_Boosters/hammer", "hammer_use"},
-        {"_Boosters/zap", "zap_use"},             {"_Boosters/shuffle", "shuffle_use"},
-        {"_Tile/Tile", "pulse"},                  {"_Tile/TileBackground", "display_message"},
-        {"_Tile/TileGlow", "booster_highlight"},  {"_Fence/FenceHorizontal", "turtle_rotate"},
-        {"_Fence/FenceVertical", "turtle_rotate"}, {"_Clouds/Cloud", "night_ends"},
-        {"_Effects/Heart", "flower_wake_up"},     {"_Effects/SleepZ", "flower_fall_sleep"},
+        {"_Stone/Stone", AudioEvents::STONE_REMOVED},        {"_Stone/BlackStone", AudioEvents::STONE_REMOVED},
+        {"_Ice/Ice", AudioEvents::ICE_CRACKS},               {"_Ice/HardIce", AudioEvents::ICE_BREAKS},
+        {"_Ice/IcePieces", AudioEvents::ICE_BREAKS},
+        {"_Portal/PortalBlue", AudioEvents::PORTAL},         {"_Portal/PortalOrange", AudioEvents::PORTAL},
+        {"_Bomb/Bomb", AudioEvents::BOMB_EXPLODE},           {"_Dynamite/DynamiteHorizontal", AudioEvents::DYNAMITE_EXPLODE},
+        {"_Dynamite/DynamiteVertical", AudioEvents::DYNAMITE_EXPLODE}, {"_Lock/Lock", AudioEvents::LOCK_UNLOCKED},
+        {"_Turtle/Turtle", AudioEvents::TURTLE_MOVE},        {"_Boosters/hammer", AudioEvents::HAMMER_USE},
+        {"_Boosters/zap", AudioEvents::ZAP_USE},             {"_Boosters/shuffle", AudioEvents::SHUFFLE_USE},
+        {"_Tile/Tile", AudioEvents::PULSE},                  {"_Tile/TileBackground", AudioEvents::DISPLAY_MESSAGE},
+        {"_Tile/TileGlow", AudioEvents::BOOSTER_HIGHLIGHT},  {"_Fence/FenceHorizontal", AudioEvents::TURTLE_ROTATE},
+        {"_Fence/FenceVertical", AudioEvents::TURTLE_ROTATE}, {"_Clouds/Cloud", AudioEvents::NIGHT_ENDS},
+        {"_Effects/Heart", AudioEvents::FLOWER_WAKE_UP},     {"_Effects/SleepZ", AudioEvents::FLOWER_FALL_SLEEP},
     };
     for (const auto& entry : table) {
-        if (resource == entry.resource) return entry.sound;
+        if (resource == entry.resource) return std::string(entry.sound);
     }
-    return "display_message";
+    return std::string(AudioEvents::DISPLAY_MESSAGE);
 }
 
 constexpr int COLUMNS = 5;
@@ -256,7 +257,7 @@ struct GalleryPage {
             SceneObject* dragon = Make("_Dragons/" + std::to_string(k + 1) + "_dragon", &holder, foot, 2.4f);
             auto* animator = dragon != nullptr ? dragon->GetComponent<platform::Animator>() : nullptr;
             if (animator == nullptr) continue;
-            gallery.cells_.push_back({"_Dragons/", "dragon_tapped", &holder, dragon});
+            gallery.cells_.push_back({"_Dragons/", std::string(AudioEvents::DRAGON_TAPPED), &holder, dragon});
             if (k == 1) {
                 animator->Play("Sleep");
                 animator->SetBool("Sleep", true);

@@ -12,7 +12,7 @@ AudioDevice* AudioSource::Device() const { return GetScene().GetAudioDevice(); }
 float AudioSource::EffectiveVolume() const {
     if (mute_) return 0.0f;
     const float group = output_ ? std::clamp(output_->volume, 0.0f, 1.0f) : 1.0f;
-    return volume_ * group;
+    return volume_ * gain_ * group;
 }
 
 void AudioSource::PushVolume() {
@@ -22,6 +22,11 @@ void AudioSource::PushVolume() {
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
+    PushVolume();
+}
+
+void AudioSource::SetGain(float gain) {
+    gain_ = std::clamp(gain, 0.0f, 1.0f);
     PushVolume();
 }
 

@@ -24,6 +24,12 @@ public:
     void SetVolume(float volume);  // clamped to 0 … 1
     bool Mute() const { return mute_; }
     void SetMute(bool mute);
+    // A second volume on top of the first, for the mix (a theme turned down
+    // under a jingle) while fades move the first.
+    float Gain() const { return gain_; }
+    void SetGain(float gain);  // clamped to 0 … 1
+    // Passes a changed mixer group volume on to the sound playing.
+    void RefreshVolume() { PushVolume(); }
     const std::shared_ptr<AudioMixerGroup>& OutputAudioMixerGroup() const { return output_; }
     void SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group);
 
@@ -34,7 +40,7 @@ public:
     // Plays `oneShot` once at Volume() × volumeScale; cannot be stopped.
     void PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale = 1.0f);
 
-    // What the device is given: volume × group volume, 0 when muted.
+    // What the device is given: volume × gain × group volume, 0 when muted.
     float EffectiveVolume() const;
 
 protected:
@@ -46,6 +52,7 @@ private:
     void PushVolume();
 
     float volume_ = 1.0f;
+    float gain_ = 1.0f;
     bool mute_ = false;
     bool awoken_ = false;
     std::shared_ptr<AudioMixerGroup> output_;

@@ -43,7 +43,66 @@ float Sample(Synth::Wave wave, double phase, Noise& noise, float& lowpass, float
     return 0.0f;
 }
 
+std::uint32_t Seed(const std::string& name) {
+    std::uint32_t seed = 2166136261u;
+    for (const char c : name) seed = (seed ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    return seed;
+}
+
+// Adds one partial to `out`; with `wrap`, what falls past the end goes on at the start.
+void AddPartial(const Synth::Partial& partial, std::vector<float>& out, Noise& noise, bool wrap) {
+    const std::size_t count = out.size();
+    if (count == 0) return;
+    const auto first = static_cast<std::size_t>(partial.start * static_cast<float>(Synth::SAMPLE_RATE));
+    const auto samples = static_cast<std::size_t>(partial.duration * static_cast<float>(Synth::SAMPLE_RATE));
+    double phase = 0.0;
+    float lowpass = 0.0f;
+    const double ratio = partial.fromHz > 0.0f && partial.toHz > 0.0f ? partial.toHz / partial.fromHz : 1.0;
+    const double release = std::max(static_cast<double>(partial.release), 0.001);
+    for (std::size_t i = 0; i < samples; ++i) {
+        std::size_t at = first + i;
+        if (at >= count) {
+            if (!wrap) break;
+            at %= count;
+        }
+        const double t = static_cast<double>(i) / Synth::SAMPLE_RATE;
+        const double progress = partial.duration > 0.0f ? t / partial.duration : 1.0;
+        double hz = partial.fromHz * std::pow(ratio, progress);
+        if (partial.vibratoHz > 0.0f) hz *= 1.0 + 0.02 * std::sin(TAU * partial.vibratoHz * t);
+        phase += hz / Synth::SAMPLE_RATE;
+        const float cutoff = static_cast<float>(std::clamp(hz / 8000.0 * 22050.0 / Synth::SAMPLE_RATE, 0.005, 1.0));
+        float envelope = partial.attack > 0.0f && t < partial.attack
+                             ? static_cast<float>(t / partial.attack)
+                             : static_cast<float>(std::exp(-partial.decay * (t - partial.attack)));
+        const double left = partial.duration - t;
+        if (left < release) envelope *= static_cast<float>(std::max(left, 0.0) / release);
+        out[at] += partial.gain * envelope * Sample(partial.wave, phase, noise, lowpass, cutoff);
+    }
+}
+
 }  // namespace
+
+std::shared_ptr<AudioClip> Synth::RenderLoop(std::string name, const std::vector<Partial>& partials, float seconds,
+                                             float intro) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = SAMPLE_RATE;
+    std::vector<float> body(static_cast<std::size_t>(std::max(seconds, 0.01f) * static_cast<float>(SAMPLE_RATE)), 0.0f);
+    Noise noise(Seed(clip->name));
+    for (const Partial& partial : partials) AddPartial(partial, body, noise, true);
+    // The intro is the loop's own last seconds swelling up, so it runs into
+    // the loop's start as the loop's end does.
+    const std::size_t lead = std::min(body.size(), static_cast<std::size_t>(std::max(intro, 0.0f) * SAMPLE_RATE));
+    clip->samples.reserve(lead + body.size());
+    for (std::size_t i = 0; i < lead; ++i) {
+        const double x = static_cast<double>(i) / static_cast<double>(lead);
+        const auto swell = static_cast<float>(x * x * (3.0 - 2.0 * x));
+        clip->samples.push_back(swell * body[body.size() - lead + i]);
+    }
+    clip->samples.insert(clip->samples.end(), body.begin(), body.end());
+    clip->loopStart = lead;
+    return clip;
+}
 
 std::shared_ptr<const AudioClip> Synth::Render(std::string name, const std::vector<Partial>& partials, float peak,
                                                bool loopable) {
@@ -55,32 +114,8 @@ std::shared_ptr<const AudioClip> Synth::Render(std::string name, const std::vect
     const auto count = static_cast<std::size_t>(std::ceil(length * static_cast<float>(SAMPLE_RATE)));
     clip->samples.assign(count, 0.0f);
 
-    std::uint32_t seed = 2166136261u;
-    for (const char c : clip->name) seed = (seed ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    Noise noise(seed);
-
-    for (const Partial& partial : partials) {
-        const auto first = static_cast<std::size_t>(partial.start * static_cast<float>(SAMPLE_RATE));
-        const auto samples = static_cast<std::size_t>(partial.duration * static_cast<float>(SAMPLE_RATE));
-        double phase = 0.0;
-        float lowpass = 0.0f;
-        const double ratio = partial.fromHz > 0.0f && partial.toHz > 0.0f ? partial.toHz / partial.fromHz : 1.0;
-        for (std::size_t i = 0; i < samples && first + i < count; ++i) {
-            const double t = static_cast<double>(i) / SAMPLE_RATE;
-            const double progress = partial.duration > 0.0f ? t / partial.duration : 1.0;
-            double hz = partial.fromHz * std::pow(ratio, progress);
-            if (partial.vibratoHz > 0.0f) hz *= 1.0 + 0.02 * std::sin(TAU * partial.vibratoHz * t);
-            phase += hz / SAMPLE_RATE;
-            const float cutoff = static_cast<float>(std::clamp(hz / 8000.0 * 22050.0 / SAMPLE_RATE, 0.005, 1.0));
-            float envelope = partial.attack > 0.0f && t < partial.attack
-                                 ? static_cast<float>(t / partial.attack)
-                                 : static_cast<float>(std::exp(-partial.decay * (t - partial.attack)));
-            // A 5 ms release so no partial ends on a click.
-            const double left = partial.duration - t;
-            if (left < 0.005) envelope *= static_cast<float>(std::max(left, 0.0) / 0.005);
-            clip->samples[first + i] += partial.gain * envelope * Sample(partial.wave, phase, noise, lowpass, cutoff);
-        }
-    }
+    Noise noise(Seed(clip->name));
+    for (const Partial& partial : partials) AddPartial(partial, clip->samples, noise, false);
 
     if (loopable && count > 2) {
         const std::size_t fade = std::min<std::size_t>(count / 4, SAMPLE_RATE / 10);

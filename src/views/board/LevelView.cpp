@@ -7,6 +7,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/CameraAnimation.h"
 #include "game/Game.h"
@@ -463,7 +464,7 @@ void LevelView::ShowTileHighlights(int index) {
         }
     }
     for (const int cell : glowing) EmitAt(collectedGlow, GetTilePosition(cell) + glm::vec3(0.0f, 0.0f, -0.25f), 1);
-    if (!glowing.empty()) game->Play("pulse");
+    if (!glowing.empty()) game->Play(AudioEvents::PULSE);
 }
 
 void LevelView::ShowBoosterHighlights(Booster booster) {
@@ -479,7 +480,7 @@ void LevelView::ShowBoosterHighlights(Booster booster) {
         EmitAt(collectedGlow, GetTilePosition(cell) + glm::vec3(0.0f, 0.0f, -0.25f), 1);
         any = true;
     }
-    if (any) game->Play("booster_highlight");
+    if (any) game->Play(AudioEvents::BOOSTER_HIGHLIGHT);
 }
 
 void LevelView::ShowSmokeEffect(int index) { PlayAt(smoke, GetTilePosition(index)); }

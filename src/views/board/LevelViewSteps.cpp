@@ -9,6 +9,7 @@
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
 #include "animation/ShapeCurve.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Game.h"
 #include "platform/core/Log.h"
@@ -73,7 +74,7 @@ void LevelView::AnimateSteps(const Steps& steps) {
         }
     }
     const float stepTime = throughPortal ? PORTAL_STEP_TIME : STEP_TIME;
-    if (moveSound) game->Play("gem_move");
+    if (moveSound) game->Play(AudioEvents::GEM_MOVE);
     // Said when the counter shows it: as the flight of the goal's last gem of this move lands.
     if (fewMoreToGo != nullptr) announcements_.emplace_back(fewMoreToGo->tile, fewMoreToGo->collected);
     ApplyStepsToItems(steps, stepTime);
@@ -254,7 +255,7 @@ bool LevelView::AdvanceAnimation(ItemAnimation& a, const LevelItemRef& item, flo
                 for (int j = i + 1; j > a.scannedUpTo; --j) {
                     const int cell = route[static_cast<std::size_t>(j)];
                     if (!l.IsPortal(cell)) continue;
-                    if (!a.portalBurst) game->Play("portal");
+                    if (!a.portalBurst) game->Play(AudioEvents::PORTAL);
                     a.portalBurst = true;
                     PlayAt(portalBurst, GetTilePosition(cell) + glm::vec3(0.0f, 0.0f, -0.1f));
                 }
@@ -415,11 +416,11 @@ void LevelView::PlayStepAudioEvents(const Steps& steps) {
             if (step.rotated) turtleRotates = true;
         }
     }
-    if (m >= 0) game->Play("gem_match_" + std::to_string(m));
-    const std::pair<bool, const char*> events[] = {
-        {iceBreaks, "ice_breaks"},        {iceCracks, "ice_cracks"},     {lockUnlocked, "lock_unlocked"},
-        {stoneRemoved, "stone_removed"},  {bombExplodes, "bomb_explode"}, {dynamiteExplodes, "dynamite_explode"},
-        {turtleMoves, "turtle_move"},     {turtleRotates, "turtle_rotate"}, {turtleRemoved, "turtle_removed"},
+    if (m >= 0) game->Play(AudioEvents::GemMatch(m));
+    const std::pair<bool, std::string_view> events[] = {
+        {iceBreaks, AudioEvents::ICE_BREAKS},        {iceCracks, AudioEvents::ICE_CRACKS},     {lockUnlocked, AudioEvents::LOCK_UNLOCKED},
+        {stoneRemoved, AudioEvents::STONE_REMOVED},  {bombExplodes, AudioEvents::BOMB_EXPLODE}, {dynamiteExplodes, AudioEvents::DYNAMITE_EXPLODE},
+        {turtleMoves, AudioEvents::TURTLE_MOVE},     {turtleRotates, AudioEvents::TURTLE_ROTATE}, {turtleRemoved, AudioEvents::TURTLE_REMOVED},
     };
     for (const auto& [due, name] : events) {
         if (due) game->Play(name);

@@ -10,6 +10,7 @@
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
 #include "animation/Rotations.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/CameraAnimation.h"
 #include "game/Game.h"
@@ -78,9 +79,9 @@ void BoostersUseView::Visible(bool visible, bool /*animate*/) { Object().SetActi
 void BoostersUseView::Open(Booster booster, bool consumeBooster) {
     if (boosterInfo != nullptr) boosterInfo->text = InfoText(booster);
     switch (booster) {
-        case Booster::Shuffle: game->Play("shuffle_select"); break;
-        case Booster::Zap: game->Play("zap_select"); break;
-        case Booster::Hammer: game->Play("hammer_select"); break;
+        case Booster::Shuffle: game->Play(AudioEvents::SHUFFLE_SELECT); break;
+        case Booster::Zap: game->Play(AudioEvents::ZAP_SELECT); break;
+        case Booster::Hammer: game->Play(AudioEvents::HAMMER_SELECT); break;
     }
     if (auto* row = game->views->Get<BoostersView>(View::Boosters)) row->HideOtherBoosterButtons(booster);
     StopRoutine(tap_);
@@ -107,14 +108,14 @@ void BoostersUseView::TapReported(Booster booster, bool consumeBooster, bool suc
     }
     switch (booster) {
         case Booster::Hammer:
-            game->Play("hammer_use");
+            game->Play(AudioEvents::HAMMER_USE);
             AnimateHammerHit(index, [this, index]() {
                 Close();
                 game->Hammer(index);
             });
             break;
         case Booster::Zap:
-            game->Play("zap_use");
+            game->Play(AudioEvents::ZAP_USE);
             AnimateZapHit(index, [this, index]() {
                 Close();
                 game->Zap(index);

@@ -7,6 +7,7 @@
 #include "animation/ButtonDownOnClick.h"
 #include "animation/Easing.h"
 #include "animation/ShapeCurve.h"
+#include "audio/AudioEvents.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
 #include "platform/render/Camera.h"
@@ -87,7 +88,7 @@ void BoostersView::ViewChanged(View view, bool animate) {
 void BoostersView::AnimateIn() {
     for (const platform::RoutineHandle& slide : slides_) StopRoutine(slide);
     slides_.clear();
-    slides_.push_back(AnimationExtensions::Delay(*this, 0.5f, [this]() { game->Play("boosters_appear"); }));
+    slides_.push_back(AnimationExtensions::Delay(*this, 0.5f, [this]() { game->Play(AudioEvents::BOOSTERS_APPEAR); }));
     const std::pair<platform::SceneObject*, float> panels[] = {
         {boosterUndo, 0.5f}, {boosterHammer, 0.6f}, {boosterZap, 0.7f}, {boosterShuffle, 0.8f}, {boosterShop, 0.9f}};
     for (const auto& [panel, delay] : panels) {
@@ -222,11 +223,11 @@ void BoostersView::UndoPressed() {
     const Level& level = game->currentLevel();
     if (level.AllGoalsCompleted()) return;
     if (!level.hasUndos()) {
-        game->Play("no_more_undo");
+        game->Play(AudioEvents::NO_MORE_UNDO);
         return;
     }
     if (game->progress.PayForUndo() == PlayerProgress::Outcome::Done) {
-        game->Play("undo");
+        game->Play(AudioEvents::UNDO);
         game->Undo(true);
         AnimateUndoSpin();
     } else {

@@ -14,6 +14,7 @@
 #include "animation/Easing.h"
 #include "animation/Rotations.h"
 #include "animation/ShapeCurve.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
@@ -60,13 +61,14 @@ glm::vec2 PitchAndTurn(const glm::quat& rotation) {
     return {glm::degrees(std::asin(std::clamp(-forward.y, -1.0f, 1.0f))), glm::degrees(std::atan2(forward.x, forward.z))};
 }
 
-const char* BoosterName(Booster booster) {
+// The sound of a booster won from a chest, as it appears or as it lands.
+std::string_view RewardSound(Booster booster, bool collected) {
     switch (booster) {
-        case Booster::Hammer: return "hammer";
-        case Booster::Zap: return "zap";
-        case Booster::Shuffle: return "shuffle";
+        case Booster::Hammer: return collected ? AudioEvents::CHEST_REWARD_HAMMER_COLLECTED : AudioEvents::CHEST_REWARD_HAMMER;
+        case Booster::Zap: return collected ? AudioEvents::CHEST_REWARD_ZAP_COLLECTED : AudioEvents::CHEST_REWARD_ZAP;
+        case Booster::Shuffle: return collected ? AudioEvents::CHEST_REWARD_SHUFFLE_COLLECTED : AudioEvents::CHEST_REWARD_SHUFFLE;
     }
-    return "hammer";
+    return AudioEvents::CHEST_REWARD_HAMMER;
 }
 
 }  // namespace
@@ -163,7 +165,7 @@ void OpenChestView::Open(const Chest& chestToOpen, platform::SceneObject* chestO
         running_.push_back(AnimationExtensions::Animate(
             *this, [text](float a) { text->color.a = a; }, 0.0f, 1.0f, 1.0f, 0.25f, Easing::Circular::In));
     }
-    game->Play("chest_show");
+    game->Play(AudioEvents::CHEST_SHOW);
     running_.push_back(StartRoutine(Opening()));
 }
 
@@ -240,7 +242,7 @@ void OpenChestView::Update() {
 
 void OpenChestView::OpenTheChest() {
     stage_ = Stage::Opened;
-    game->Play("chest_open");
+    game->Play(AudioEvents::CHEST_OPEN);
     reward_ = game->progress.ClaimChest(chestToOpen_);
     if (chestTapToOpen != nullptr) chestTapToOpen->color.a = 0.0f;
 
@@ -373,7 +375,7 @@ void OpenChestView::Claim(bool doubleUp) {
     ReturnItem();
     if (SceneObject* chest = chest_.Get()) GetScene().Destroy(*chest);
     chest_ = {};
-    game->Play("chest_claim");
+    game->Play(AudioEvents::CHEST_CLAIM);
     // The counter goes back by what flies, and counts up to the balance as the coins land.
     if (reward_->type == ChestRewardType::Coins) {
         if (auto* topBar = game->ViewAs<TopBarView>(View::TopBar)) topBar->SpoofCoinsNumber(game->data.coins - n);
@@ -397,7 +399,7 @@ void OpenChestView::FlyReward(glm::vec3 from, int share, bool withSound) {
         if (coins == nullptr || topBar == nullptr) return;
         SceneObject& coin = coins->Get();
         coin.SetPosition(from);
-        if (withSound) controller->Play("chest_reward_coins");
+        if (withSound) controller->Play(AudioEvents::CHEST_REWARD_COINS);
         coin.AddComponent<AnimateCollectedEffect>().AnimateChestReward(
             COIN_FLIGHT_SCALE, topBar->GetCoinsPosition(), [controller, coins, landed = coin.GetHandle(), share]() {
                 if (SceneObject* flown = landed.Get()) coins->Return(*flown);
@@ -410,8 +412,7 @@ void OpenChestView::FlyReward(glm::vec3 from, int share, bool withSound) {
     if (pool == nullptr) return;
     SceneObject& item = pool->Get();
     item.SetPosition(from);
-    const std::string name = BoosterName(booster);
-    if (withSound) controller->Play("chest_reward_" + name);
+    if (withSound) controller->Play(RewardSound(booster, false));
     // A chest of the shop pays into the shop's booster button, a level chest into the play button.
     glm::vec3 to = from;
     auto* shop = controller->views->IsVisible(View::Shop) ? controller->ViewAs<IBoosterPurchaseTargets>(View::Shop) : nullptr;
@@ -423,7 +424,7 @@ void OpenChestView::FlyReward(glm::vec3 from, int share, bool withSound) {
     }
     const bool toShop = shop != nullptr;
     item.AddComponent<AnimateCollectedEffect>().AnimateChestReward(
-        BOOSTER_FLIGHT_SCALE, to, [controller, pool, landed = item.GetHandle(), name, booster, toShop, share, withSound]() {
+        BOOSTER_FLIGHT_SCALE, to, [controller, pool, landed = item.GetHandle(), booster, toShop, share, withSound]() {
             if (SceneObject* flown = landed.Get()) pool->Return(*flown);
             if (toShop) {
                 if (auto* target = controller->ViewAs<IBoosterPurchaseTargets>(View::Shop)) {
@@ -432,7 +433,7 @@ void OpenChestView::FlyReward(glm::vec3 from, int share, bool withSound) {
             } else if (auto* play = controller->ViewAs<IMenuScreen>(View::Menu)) {
                 play->PlayButtonAnimation(0.0f);
             }
-            if (withSound) controller->Play("chest_reward_" + name + "_collected");
+            if (withSound) controller->Play(RewardSound(booster, true));
         });
 }
 

@@ -4,6 +4,7 @@
 
 #include "animation/AnimateCollectedEffect.h"
 #include "animation/ShapeCurve.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Game.h"
 #include "platform/core/Random.h"
@@ -61,7 +62,7 @@ platform::Routine AnimatePurchase::PurchasedAnimation(int spawnCoins, int increm
         GetScene().Destroy(*this);
         co_return;
     }
-    game->Play("purchased_coin_pack");
+    game->Play(AudioEvents::PURCHASED_COIN_PACK);
     SceneObject* canvas = GetScene().Find("Canvas");
     auto* topBar = game->ViewAs<ITopBarView>(View::TopBar);
 

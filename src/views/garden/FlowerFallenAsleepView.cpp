@@ -1,5 +1,6 @@
 #include "views/garden/FlowerFallenAsleepView.h"
 
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/ui/Button.h"
 #include "views/garden/FlowerView.h"
@@ -11,7 +12,7 @@ void FlowerFallenAsleepView::Create() {
     FindPopup();
     auto leave = [this]() {
         game->views->PopToPrevious(true);
-        game->Play("settings_hide");
+        game->Play(AudioEvents::SETTINGS_HIDE);
     };
     if (close != nullptr) close->AddListener(leave);
     if (platform::Button* okay = Wire("OkayButton")) {

@@ -6,6 +6,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/input/Input.h"
 #include "platform/render/ParticleSystem.h"
@@ -82,7 +83,7 @@ void FlowerPickedView::Show(const std::string& id, int newCoins, std::function<v
     newCoins_ = newCoins;
     completed_ = std::move(completed);
     revealed_ = false;
-    game->Play("flower_choose_card");
+    game->Play(AudioEvents::FLOWER_CHOOSE_CARD);
     if (highlight != nullptr) highlight->Object().SetActive(false);
     if (middle != nullptr) {
         middle->sprite = game->services.resources != nullptr ? game->services.resources->Sprite(Flowers::GetFlower(id).render)
@@ -143,7 +144,7 @@ platform::Routine FlowerPickedView::Sequence() {
         co_await platform::NextFrame{};
     }
 
-    game->Play("flower_reveal");
+    game->Play(AudioEvents::FLOWER_REVEAL);
     swaying_ = false;
     if (text != nullptr) text->Object().SetActive(false);
     if (card != nullptr) {
@@ -190,7 +191,7 @@ void FlowerPickedView::Update() {
 void FlowerPickedView::Claim() {
     if (claimButton != nullptr) claimButton->RemoveAllListeners();
     StopAll();
-    game->Play("flower_claim");
+    game->Play(AudioEvents::FLOWER_CLAIM);
     if (text != nullptr) text->Object().SetActive(false);
     if (claimButton != nullptr) claimButton->Object().SetActive(false);
     // From where each shows now: the glow shines fully after the spin.

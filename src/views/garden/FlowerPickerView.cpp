@@ -7,6 +7,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
 #include "platform/input/Input.h"
@@ -38,7 +39,7 @@ void FlowerPickerView::Create() {
     close = FindRecursive<platform::Button>("Close");
     if (close != nullptr) {
         close->AddListener([this]() {
-            game->Play("flower_picker_hide");
+            game->Play(AudioEvents::FLOWER_PICKER_HIDE);
             game->views->PopToPrevious(true);
         });
     }
@@ -105,7 +106,7 @@ void FlowerPickerView::Visible(bool visible, bool animate) {
     Object().SetActive(visible);
     if (!visible) return;
     if (animate) {
-        game->Play("flower_picker_show");
+        game->Play(AudioEvents::FLOWER_PICKER_SHOW);
         if (content != nullptr) content->anchoredPosition.y = 0.0f;
         AnimateCardsIn();
     }
@@ -180,7 +181,7 @@ void FlowerPickerView::CardPressed(int position) {
     if (position < 0 || position >= static_cast<int>(cards.size())) return;
     const GameData& data = game->data;
     if (cards[static_cast<std::size_t>(position)].hasId()) {
-        game->Play("flower_selected");
+        game->Play(AudioEvents::FLOWER_SELECTED);
         SpotShows(*cards[static_cast<std::size_t>(position)].id);
         UpdateData();
         return;
@@ -197,7 +198,7 @@ void FlowerPickerView::CardPressed(int position) {
     ResetCardRotations();
     const std::string id = unlocked->flower.id;
     auto completed = [this, position, id]() {
-        game->Play("flower_selected");
+        game->Play(AudioEvents::FLOWER_SELECTED);
         if (position < static_cast<int>(cards.size())) cards[static_cast<std::size_t>(position)].SetId(id);
         SpotShows(id);
         UpdateData();

@@ -6,6 +6,7 @@
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
 #include "animation/ShapeCurve.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/CameraAnimation.h"
 #include "game/Game.h"
@@ -76,7 +77,7 @@ void FlowerView::Visible(bool shown, bool animate) {
 }
 
 void FlowerView::PlaySpawnEffect() {
-    game->Play("flower_spawned");
+    game->Play(AudioEvents::FLOWER_SPAWNED);
     isSleeping = true;
     SetSleepWeight(1.0f);
     Sleep(false, true, false);
@@ -93,7 +94,7 @@ void FlowerView::Sleep(bool sleeping, bool animate, bool playAudio) {
         SetSleepWeight(target);
         return;
     }
-    if (playAudio) game->Play(sleeping ? "flower_fall_sleep" : "flower_wake_up");
+    if (playAudio) game->Play(sleeping ? AudioEvents::FLOWER_FALL_SLEEP : AudioEvents::FLOWER_WAKE_UP);
     sleepAnimation_ = AnimationExtensions::Animate(
         *this, [this](float w) { SetSleepWeight(w); }, 1.0f - target, target, SLEEP_SECONDS, 0.0f,
         Easing::Circular::InOut);
@@ -160,7 +161,7 @@ void FlowerView::OnTap() {
     Views& views = *game->views;
     if (!views.IsCurrent({View::Menu, View::Level, View::FlowerPicker})) return;
     if (views.IsCurrent(View::Menu) && game->data.HasUnopenedChest()) return;
-    game->Play("flower_tapped");
+    game->Play(AudioEvents::FLOWER_TAPPED);
     AnimateBounce(0.85f);
     if (isSleeping) {
         AnimateZ();

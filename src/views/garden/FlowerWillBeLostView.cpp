@@ -1,5 +1,6 @@
 #include "views/garden/FlowerWillBeLostView.h"
 
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/ui/Button.h"
 
@@ -16,7 +17,7 @@ void FlowerWillBeLostView::Create() {
     if (platform::Button* exit = Wire("ExitLevelButton")) {
         exit->AddListener([this]() {
             game->EndLevel(true);
-            game->Play("end_level");
+            game->Play(AudioEvents::END_LEVEL);
         });
     }
     if (platform::Button* keepOn = Wire("KeepOnPlayingButton")) {
@@ -31,6 +32,6 @@ void FlowerWillBeLostView::Create() {
     }
 }
 
-void FlowerWillBeLostView::Shown() { game->Play("settings_show"); }
+void FlowerWillBeLostView::Shown() { game->Play(AudioEvents::SETTINGS_SHOW); }
 
 }  // namespace quillmere

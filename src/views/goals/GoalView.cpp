@@ -11,6 +11,7 @@
 #include "animation/AnimateFlyUp.h"
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Game.h"
 #include "platform/core/Random.h"
@@ -181,7 +182,7 @@ void GoalView::SpoofProgressBar(int count, float goalScale) {
             *this, [this](glm::vec3 s) { progressBarObject->localScale = s; }, glm::vec3(1.25f), glm::vec3(0.5f), 0.4f,
             0.0f, Easing::Bounce::Out);
     }
-    game->Play("gem_feed_egg");
+    game->Play(AudioEvents::GEM_FEED_EGG);
 }
 
 void GoalView::CheckIfCompleted() {
@@ -195,7 +196,7 @@ void GoalView::CheckIfCompleted() {
     StopRoutine(shatter_);
     shatter_ = StartRoutine(AnimateEggShatter());
     if (dragonAnimator != nullptr) dragonAnimator->Play("WakeUp");
-    game->Play("dragon_hatch");
+    game->Play(AudioEvents::DRAGON_HATCH);
 }
 
 platform::Routine GoalView::AnimateEggShatter() {
@@ -263,15 +264,15 @@ void GoalView::OnTap() {
     const float r = RandomBetween(-0.25f, 0.25f);
     platform::ObjectPool* symbol = nullptr;
     if (game->data.isNightTime()) {
-        game->Play("egg_tapped");
+        game->Play(AudioEvents::EGG_TAPPED);
         symbol = game->pools ? &game->pools->sleepZs : nullptr;
     } else if (dragon == nullptr || !dragon->ActiveSelf()) {
         if (egg == nullptr || !egg->ActiveSelf()) return;
-        game->Play("egg_tapped");
+        game->Play(AudioEvents::EGG_TAPPED);
         AnimateEggShakeSmall();
         return;
     } else {
-        game->Play("dragon_tapped");
+        game->Play(AudioEvents::DRAGON_TAPPED);
         if (dragonAnimator != nullptr) dragonAnimator->CrossFade("Smile", 0.05f);
         symbol = game->pools ? &game->pools->hearts : nullptr;
     }
@@ -305,7 +306,7 @@ void GoalView::AnimateIn(float delay) {
             0.9f, delay, Easing::Bounce::Out);
     }
     // Every egg lands at about the same moment, whatever its delay.
-    AnimationExtensions::Delay(*this, 0.5f, [this]() { game->Play("egg_hit_ground"); });
+    AnimationExtensions::Delay(*this, 0.5f, [this]() { game->Play(AudioEvents::EGG_HIT_GROUND); });
     if (progressBar != nullptr) {
         progressBar->SetActive(false);
         StopRoutine(barAnimation_);

@@ -5,6 +5,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "board/Tile.h"
 #include "game/Game.h"
 #include "platform/core/Random.h"
@@ -57,7 +58,7 @@ void PraiseView::AnimateRandom() {
 }
 
 void PraiseView::Animate(const std::string& text) {
-    game->Play("praise");
+    game->Play(AudioEvents::PRAISE);
     if (praise != nullptr) praise->text = text;
     Object().SetActive(true);
     if (SceneObject* effect = sparkleObject_.Get()) effect->SetActive(false);

@@ -7,6 +7,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Game.h"
 #include "platform/core/OutsideText.h"
@@ -62,7 +63,7 @@ void TopBarView::OpenFromBar(View view, bool change) {
     if (!change) {
         views.Open(view, true);
     } else if (views.Change(view, true) != nullptr) {
-        game->Play("profile_show");
+        game->Play(AudioEvents::PROFILE_SHOW);
     }
 }
 
@@ -131,7 +132,7 @@ void TopBarView::SpoofCoinsNumber(int coinsShown) { ShowCoins(std::min(game->dat
 void TopBarView::IncrementCoinsNumber(int increment) {
     ShowCoins(std::min(game->data.coins, shownCoins_ + increment));
     if (coinsNumber != nullptr) Pop(coinsNumber->Object(), coinsPop_);
-    game->Play("coin_collected");
+    game->Play(AudioEvents::COIN_COLLECTED);
 }
 
 void TopBarView::AnimateScore(int newScore) {
@@ -173,7 +174,7 @@ void TopBarView::LoadNextObject(Tile tile) {
     nextObjectAnimation = AnimationExtensions::Animate(
         *this, [this](float scale) { nextScale_ = scale; }, NEXT_SCALE * NEXT_POP, NEXT_SCALE, 0.3f, 0.0f,
         Easing::Bounce::Out);
-    game->Play("next_up_yellow");
+    game->Play(AudioEvents::NEXT_UP_YELLOW);
 }
 
 void TopBarView::PlaceNextObject() {

@@ -6,6 +6,7 @@
 #include "animation/AnimationExtensions.h"
 #include "animation/ButtonDownOnClick.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/CameraAnimation.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
@@ -186,7 +187,7 @@ void MenuView::PlayPressed() {
         if (auto* completed = static_cast<LevelCompletedView*>(game->views->Get(View::LevelCompleted))) {
             if (completed->confettis != nullptr) completed->confettis->Play();
         }
-        game->Play("play_button_max_level_reached");
+        game->Play(AudioEvents::PLAY_BUTTON_MAX_LEVEL_REACHED);
         return;
     }
     if (game->data.isNightTime()) {
@@ -199,13 +200,13 @@ void MenuView::PlayPressed() {
         return;
     }
     game->PlayLevel(true);
-    game->Play("play_button_pressed");
+    game->Play(AudioEvents::PLAY_BUTTON_PRESSED);
 }
 
 void MenuView::ReturnPressed() {
     game->LoadLevel(false);
     game->CheckIfLevelIsCompletedOrFailed(0.25f);
-    game->Play("return_to_level");
+    game->Play(AudioEvents::RETURN_TO_LEVEL);
 }
 
 bool MenuView::OpenChestIfThereIsOne() {
@@ -245,13 +246,13 @@ void MenuView::PlayButtonAnimation(float delay) {
             }
             playBurst->Play();
         }
-        game->Play("play_button_pop");
+        game->Play(AudioEvents::PLAY_BUTTON_POP);
     });
 }
 
 void MenuView::AnimateGameProgressBar() {
     StopProgressBarAnimations();
-    progressBarAnimations.push_back(AnimationExtensions::Delay(*this, 1.05f, [this]() { game->Play("chest_bar_fill"); }));
+    progressBarAnimations.push_back(AnimationExtensions::Delay(*this, 1.05f, [this]() { game->Play(AudioEvents::CHEST_BAR_FILL); }));
     const float from = ProgressAt(game->data.level - 1);
     SetProgress(from);
     progressBarAnimations.push_back(AnimationExtensions::Animate(

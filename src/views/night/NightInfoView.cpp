@@ -1,5 +1,6 @@
 #include "views/night/NightInfoView.h"
 
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/ui/Button.h"
 
@@ -9,13 +10,13 @@ void NightInfoView::Create() {
     FindPopup();
     auto onward = [this]() {
         game->views->PopToPrevious(true);
-        game->Play("skip_night_hide");
+        game->Play(AudioEvents::SKIP_NIGHT_HIDE);
         game->views->Open(View::NightSkip, true);
     };
     if (close != nullptr) close->AddListener(onward);
     if (platform::Button* okay = Wire("OkayButton")) okay->AddListener(onward);
 }
 
-void NightInfoView::Shown() { game->Play("skip_night_show"); }
+void NightInfoView::Shown() { game->Play(AudioEvents::SKIP_NIGHT_SHOW); }
 
 }  // namespace quillmere

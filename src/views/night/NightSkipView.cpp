@@ -1,5 +1,6 @@
 #include "views/night/NightSkipView.h"
 
+#include "audio/AudioEvents.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
 #include "platform/ui/Button.h"
@@ -34,7 +35,7 @@ void NightSkipView::Create() {
     if (close != nullptr) {
         close->AddListener([this]() {
             game->views->PopToPrevious(true);
-            game->Play("skip_night_hide");
+            game->Play(AudioEvents::SKIP_NIGHT_HIDE);
         });
     }
     if (skipNightButton != nullptr) {
@@ -58,7 +59,7 @@ void NightSkipView::Visible(bool visible, bool animate) {
     if (freeLeft != nullptr) freeLeft->text = std::to_string(skips) + " left";
 }
 
-void NightSkipView::Shown() { game->Play("skip_night_show"); }
+void NightSkipView::Shown() { game->Play(AudioEvents::SKIP_NIGHT_SHOW); }
 
 void NightSkipView::Update() {
     if (body != nullptr) {
@@ -77,13 +78,13 @@ void NightSkipView::SkipNight() {
             game->views->PopToPrevious(true);
             game->views->Open(View::Shop, true);
         }
-        game->Play("skip_night_no_coins");
+        game->Play(AudioEvents::SKIP_NIGHT_NO_COINS);
         if (game->dialog != nullptr) game->dialog->Show(NO_COINS, 2.0f);
         openShop = true;
         return;
     }
     game->UpdateViews();
-    game->Play("skip_night_button");
+    game->Play(AudioEvents::SKIP_NIGHT_BUTTON);
 }
 
 }  // namespace quillmere

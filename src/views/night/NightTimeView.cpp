@@ -2,6 +2,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
 #include "game/Game.h"
 #include "platform/render/Camera.h"
@@ -55,7 +56,7 @@ void NightTimeView::Create() {
         twinkles_ = nightSky->GetComponentInChildren<platform::ParticleSystem>(true);
     }
     SetNightTime(game->data.isNightTime(), false, 4.0f);
-    if (isNight && game->audio != nullptr) game->audio->Play("night_falls", true);
+    if (isNight && game->audio != nullptr) game->audio->Play(AudioEvents::NIGHT_FALLS, true);
 }
 
 void NightTimeView::ViewChanged(View view, bool /*animate*/) {
@@ -108,15 +109,15 @@ void NightTimeView::SetNightTime(bool night, bool animate, float time) {
     }
     // Either fade starts from the darkness shown, so one that turns back midway does not jump.
     if (night) {
-        if (game->audio != nullptr) game->audio->Play("night_falls", true);
+        if (game->audio != nullptr) game->audio->Play(AudioEvents::NIGHT_FALLS, true);
         Show(true);
         if (twinkles_ != nullptr) twinkles_->Play();
         animation = AnimationExtensions::Animate(
             *this, [this](float a) { SetDarkness(a); }, darkness_, 1.0f, time, 0.0f, Easing::Circular::Out);
         return;
     }
-    if (game->audio != nullptr) game->audio->FadeOut("night_falls", NIGHT_ENDS_FADE);
-    if (!game->data.isNightTime()) game->Play("night_ends");
+    if (game->audio != nullptr) game->audio->FadeOut(AudioEvents::NIGHT_FALLS, NIGHT_ENDS_FADE);
+    if (!game->data.isNightTime()) game->Play(AudioEvents::NIGHT_ENDS);
     if (twinkles_ != nullptr) {
         twinkles_->Stop();
         twinkles_->Clear();

@@ -1,6 +1,7 @@
 #include "views/online/AskToEnableNotificationsView.h"
 
 #include "animation/AnimationExtensions.h"
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/ui/Button.h"
 
@@ -26,7 +27,7 @@ void AskToEnableNotificationsView::Visible(bool visible, bool animate) {
 void AskToEnableNotificationsView::AnimateIn(float delay, bool /*animateAlways*/) {
     AnimatePopupIn(delay + 0.2f, delay);
     StopRoutine(sound_);
-    sound_ = AnimationExtensions::Delay(*this, delay, [this]() { game->Play("settings_show"); });
+    sound_ = AnimationExtensions::Delay(*this, delay, [this]() { game->Play(AudioEvents::SETTINGS_SHOW); });
 }
 
 }  // namespace quillmere

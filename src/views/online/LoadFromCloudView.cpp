@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -29,7 +30,7 @@ void LoadFromCloudView::Open(const GameData& storedGame, std::function<void()> l
     if (loadCloudSavedGameButton != nullptr) {
         loadCloudSavedGameButton->RemoveAllListeners();
         loadCloudSavedGameButton->AddListener([this, loadFromCloud = std::move(loadFromCloud)]() {
-            game->Play("settings_hide");
+            game->Play(AudioEvents::SETTINGS_HIDE);
             if (loadFromCloud) loadFromCloud();
         });
     }
@@ -38,7 +39,7 @@ void LoadFromCloudView::Open(const GameData& storedGame, std::function<void()> l
     close->AddListener([this]() {
         GrowPanel();
         if (body != nullptr) body->text = "Warning!\n\nThe cloud saved game will be lost permanently!";
-        game->Play("settings_hide");
+        game->Play(AudioEvents::SETTINGS_HIDE);
         // Replacing the listeners from inside one of them: the button runs a copy of its list.
         close->RemoveAllListeners();
         close->AddListener([this]() { ClosePopUp(); });

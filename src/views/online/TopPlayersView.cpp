@@ -4,6 +4,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -39,7 +40,7 @@ void TopPlayersView::Visible(bool visible, bool animate) {
         Load();
         if (!animate) return;
         slide_ = AnimationExtensions::Animate(*this, slide, -SlideDistance(), 0.0f, 0.4f, 0.0f, Easing::Circular::Out);
-        game->Play("top_players_show");
+        game->Play(AudioEvents::TOP_PLAYERS_SHOW);
         return;
     }
     if (!animate || !Object().ActiveInHierarchy()) {
@@ -47,7 +48,7 @@ void TopPlayersView::Visible(bool visible, bool animate) {
         UnLoad();
         return;
     }
-    game->Play("top_players_hide");
+    game->Play(AudioEvents::TOP_PLAYERS_HIDE);
     slide_ = AnimationExtensions::Animate(*this, slide, 0.0f, -SlideDistance(), 0.25f, 0.0f, Easing::Circular::In, [this]() {
         Object().SetActive(false);
         UnLoad();

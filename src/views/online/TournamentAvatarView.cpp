@@ -1,6 +1,7 @@
 #include "views/online/TournamentAvatarView.h"
 
 #include "animation/AnimateFlyUp.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Game.h"
 #include "game/ITappable.h"
@@ -65,7 +66,7 @@ void TournamentAvatarView::ClearAssets() {
 
 void TournamentAvatarView::OnDragonTapped() {
     if (avatar == nullptr) return;
-    game->Play("dragon_tapped");
+    game->Play(AudioEvents::DRAGON_TAPPED);
     if (animator != nullptr) animator->CrossFade("Smile", 0.05f);
     if (game->pools == nullptr) return;
     const float sideways = Random::Shared().Range(-0.25f, 0.25f);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "game/ViewInterfaces.h"
 #include "platform/scene/SceneObject.h"
@@ -23,7 +24,7 @@ void TournamentResultsView::Create() {
     if (close != nullptr) {
         close->AddListener([this]() {
             Unload();
-            game->Play("settings_hide");
+            game->Play(AudioEvents::SETTINGS_HIDE);
             game->progress.LeaveTournament();
             if (auto* goals = game->ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
             game->views->Change(View::Menu, true);
@@ -38,7 +39,7 @@ void TournamentResultsView::Create() {
             Unload();
             game->views->PopToPrevious(false);
             game->LoadTournament(game->data.currentTournament);
-            game->Play("tournament_play_again");
+            game->Play(AudioEvents::TOURNAMENT_PLAY_AGAIN);
         });
     }
 }
@@ -47,7 +48,7 @@ void TournamentResultsView::Visible(bool visible, bool /*animate*/) { Object().S
 
 void TournamentResultsView::Open(float delay) {
     AnimatePopupIn(delay + 0.1f, delay, [this]() { leaderboardEntries.ScrollToTop(); });
-    game->Play(delay > 1.0f ? "tournament_results" : "settings_show");
+    game->Play(delay > 1.0f ? AudioEvents::TOURNAMENT_RESULTS : AudioEvents::SETTINGS_SHOW);
     Load();
 }
 

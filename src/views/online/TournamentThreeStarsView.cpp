@@ -7,6 +7,7 @@
 #include "animation/AnimateCollectedEffect.h"
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Game.h"
 #include "game/ViewInterfaces.h"
@@ -121,7 +122,7 @@ void TournamentThreeStarsView::Step(const Steps& /*steps*/) {
 
 platform::Routine TournamentThreeStarsView::AnimateTournamentReward(int coins, glm::vec3 startPos,
                                                                     std::function<void()> onComplete) {
-    game->Play("tournament_reward");
+    game->Play(AudioEvents::TOURNAMENT_REWARD);
     auto* topBar = game->ViewAs<ITopBarView>(View::TopBar);
     platform::ObjectPool* pool = game->pools != nullptr ? game->pools->Tile(Tile::Coin) : nullptr;
     for (int i = 0; i < coins && pool != nullptr && topBar != nullptr; ++i) {

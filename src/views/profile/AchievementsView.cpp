@@ -8,6 +8,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -135,7 +136,7 @@ void AchievementsView::Visible(bool visible, bool animate) {
         BuildRows();
         if (!animate) return;
         slide_ = AnimationExtensions::Animate(*this, slide, -SlideDistance(), 0.0f, 0.4f, 0.0f, Easing::Circular::Out);
-        game->Play("achievements_show");
+        game->Play(AudioEvents::ACHIEVEMENTS_SHOW);
         return;
     }
     if (!animate || !Object().ActiveInHierarchy()) {
@@ -143,7 +144,7 @@ void AchievementsView::Visible(bool visible, bool animate) {
         ClearRows();
         return;
     }
-    game->Play("achievements_hide");
+    game->Play(AudioEvents::ACHIEVEMENTS_HIDE);
     slide_ = AnimationExtensions::Animate(*this, slide, 0.0f, -SlideDistance(), 0.25f, 0.0f, Easing::Circular::In,
                                           [this]() {
                                               Object().SetActive(false);
@@ -229,7 +230,7 @@ void AchievementsView::Claim(Item& item) {
     if (auto* from = claim->Object().GetComponent<RectTransform>()) {
         game->AnimateCoinsCollected(tier.reward, InterfacePoint::World(*from, MODEL_DEPTH));
     }
-    game->Play("achievement_claim");
+    game->Play(AudioEvents::ACHIEVEMENT_CLAIM);
     SceneObject* pop = &row;
     AnimationExtensions::Animate(
         *this, [pop](float s) { pop->localScale = glm::vec3(s); }, 1.1f, 1.0f, 0.15f, 0.0f, Easing::Circular::In);

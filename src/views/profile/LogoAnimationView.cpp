@@ -7,6 +7,7 @@
 #include "animation/Easing.h"
 #include "animation/ShapeCurve.h"
 #include "animation/TransformReset.h"
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/core/Random.h"
 #include "platform/render/BoxCollider.h"
@@ -78,12 +79,12 @@ void LogoAnimationView::AnimateIn(float delay, bool animateAlways) {
     scale_ = AnimationExtensions::Animate(
         *this, [logo](float s) { logo->localScale = glm::vec3(s); }, 0.0f, SHOWN_SCALE, 0.75f, delay + 0.05f,
         Easing::Bounce::Out);
-    game->Play("logo_animate_in");
+    game->Play(AudioEvents::LOGO_ANIMATE_IN);
 }
 
 void LogoAnimationView::AnimateOut() {
     if (!IsShown()) return;
-    game->Play("logo_animate_out");
+    game->Play(AudioEvents::LOGO_ANIMATE_OUT);
     StopMoves();
     platform::SceneObject* logo = &Object();
     // From the size it shows at (a drop-in may still be growing), so it never jumps.
@@ -95,7 +96,7 @@ void LogoAnimationView::AnimateOut() {
 
 void LogoAnimationView::OnTap() {
     if (game->views == nullptr || !game->views->IsCurrent({View::Menu, View::Level})) return;
-    game->Play("logo_tapped");
+    game->Play(AudioEvents::LOGO_TAPPED);
     AnimateLetters(Random::Shared().Range(0, 3), 0.0f, LETTER_STAGGER);
 }
 

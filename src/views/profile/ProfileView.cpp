@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/AudioEvents.h"
 #include "game/CameraAnimation.h"
 #include "game/Game.h"
 #include "platform/core/OutsideText.h"
@@ -160,7 +161,7 @@ void ProfileView::SelectAvatar(int avatar) {
     selectedAvatar = avatar;
     ShowAvatars();
     ShowDragon();
-    game->Play("avatar_chosen");
+    game->Play(AudioEvents::AVATAR_CHOSEN);
 }
 
 void ProfileView::EditPlayerName() {
@@ -170,7 +171,7 @@ void ProfileView::EditPlayerName() {
         if (auto* shown = playerNameInput->Object().GetComponentInChildren<platform::UiText>(true)) shown->text.clear();
     }
     playerNameInput->Focus();
-    game->Play("player_name_edit");
+    game->Play(AudioEvents::PLAYER_NAME_EDIT);
 }
 
 void ProfileView::Save() {
@@ -183,13 +184,13 @@ void ProfileView::Save() {
     game->progress.SetProfile(*name, selectedAvatar);
     game->UpdateViews();
     game->views->Change(View::Menu, true);
-    game->Play("profile_hide");
+    game->Play(AudioEvents::PROFILE_HIDE);
 }
 
 void ProfileView::Close() {
     game->UpdateViews();
     game->views->Change(View::Menu, true);
-    game->Play("profile_hide");
+    game->Play(AudioEvents::PROFILE_HIDE);
 }
 
 void ProfileView::Update() {

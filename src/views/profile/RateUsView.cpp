@@ -1,6 +1,7 @@
 #include "views/profile/RateUsView.h"
 
 #include "animation/AnimateFlyUp.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Game.h"
 #include "platform/app/Application.h"
@@ -35,7 +36,7 @@ void RateUsView::Visible(bool visible, bool animate) {
     if (!visible || !animate) return;
     // A slower, deeper dim than the other pop-ups: the question comes after a celebration.
     AnimatePopupIn(1.0f, 0.5f, {}, DIMMED_FOR_RATING);
-    game->Play("settings_show");
+    game->Play(AudioEvents::SETTINGS_SHOW);
 }
 
 void RateUsView::Update() {
@@ -60,7 +61,7 @@ void RateUsView::Feedback() {
 }
 
 void RateUsView::Close() {
-    game->Play("settings_hide");
+    game->Play(AudioEvents::SETTINGS_HIDE);
     game->views->DestroyTopMost();
 }
 

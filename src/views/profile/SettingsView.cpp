@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
 #include "game/Game.h"
 #include "platform/app/Application.h"
@@ -75,7 +76,7 @@ void SettingsView::Create() {
     };
     listen(close, [this]() {
         game->views->PopToPrevious(false);
-        game->Play("settings_hide");
+        game->Play(AudioEvents::SETTINGS_HIDE);
     });
     listen(endLevelButton, [this]() { EndLevel(); });
     listen(soundButton, [this]() { ToggleSound(); });
@@ -162,7 +163,7 @@ void SettingsView::EndLevel() {
     // Giving up a level that costs a flower is asked about first.
     if (FlowerWillBeLostView::AskBeforeGivingUp(*game)) return;
     game->EndLevel(true);
-    game->Play("end_level");
+    game->Play(AudioEvents::END_LEVEL);
 }
 
 void SettingsView::ToggleSound() {
@@ -170,7 +171,7 @@ void SettingsView::ToggleSound() {
     game->progress.SetSoundsEnabled(!data.soundsEnabled);
     if (game->audio != nullptr) game->audio->Mute(!data.soundsEnabled);
     game->UpdateViews();
-    if (data.soundsEnabled) game->Play("settings_sound_on");
+    if (data.soundsEnabled) game->Play(AudioEvents::SETTINGS_SOUND_ON);
 }
 
 void SettingsView::ToggleNotifications() {
@@ -189,7 +190,7 @@ void SettingsView::CopyPlayerId() {
 }
 
 void SettingsView::OpenSupportMail() {
-    game->Play("settings_show");
+    game->Play(AudioEvents::SETTINGS_SHOW);
     const std::string mail = contact.Mail(SUPPORT_SUBJECT, PlayerId());
     if (!mail.empty() && openURL) openURL(mail);
 }

@@ -8,6 +8,7 @@
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
 #include "animation/ShapeCurve.h"
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/render/Image.h"
 #include "platform/render/ParticleSystem.h"
@@ -197,14 +198,14 @@ void LevelCompletedView::Show(int levelNumber, const std::vector<int>& gems, flo
         Ext::Animate(*this, [pill](float s) { SetScale(pill, s); }, 0.0f, 1.0f, 0.5f, delay + 2.0f, Easing::Bounce::Out);
     }
 
-    Ext::Delay(*this, delay + 0.5f, [this]() { game->Play("score_counter"); });
+    Ext::Delay(*this, delay + 0.5f, [this]() { game->Play(AudioEvents::SCORE_COUNTER); });
     Ext::Delay(*this, delay + 0.75f, [this]() {
         if (confettis != nullptr) confettis->Play();
     });
     Ext::Delay(*this, delay + 1.5f, [this]() {
         if (sparkle != nullptr) sparkle->Play();
     });
-    Ext::Delay(*this, delay + 2.0f, [this]() { game->Play("awesome_button_pop"); });
+    Ext::Delay(*this, delay + 2.0f, [this]() { game->Play(AudioEvents::AWESOME_BUTTON_POP); });
 
     ClearGemEntries();
     if (gemCollected == nullptr) return;
@@ -245,7 +246,7 @@ void LevelCompletedView::BackToMenu() {
     game->views->Change(View::Menu, true);
     game->UpdateViews();
     if (auto* menu = game->ViewAs<IMenuScreen>(View::Menu)) menu->AnimateGameProgressBar();
-    game->Play("awesome_button_pressed");
+    game->Play(AudioEvents::AWESOME_BUTTON_PRESSED);
 }
 
 }  // namespace quillmere

@@ -4,6 +4,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
 #include "platform/scene/SceneObject.h"
@@ -87,7 +88,7 @@ void LevelFailedView::ViewChanged(View view, bool /*animate*/) {
 
 void LevelFailedView::Open(float delay) {
     StopAllRoutines();
-    if (delay > 1.0f) game->Play("show_level_failed");
+    if (delay > 1.0f) game->Play(AudioEvents::SHOW_LEVEL_FAILED);
     if (level != nullptr) level->text = "LEVEL " + std::to_string(game->data.level);
     for (const BoosterRow& row : Rows()) {
         if (row.cost != nullptr) row.cost->text = CostText(GameData::BoosterCost(row.booster));
@@ -98,7 +99,7 @@ void LevelFailedView::Open(float delay) {
         AnimationExtensions::Animate(
             *this, [this](float a) { bg->color.a = a; }, 0.0f, 0.6f, delay + 0.1f, 0.0f, Easing::Circular::In);
     }
-    AnimationExtensions::Delay(*this, delay, [this]() { game->Play("show_level_failed_popup"); });
+    AnimationExtensions::Delay(*this, delay, [this]() { game->Play(AudioEvents::SHOW_LEVEL_FAILED_POPUP); });
     if (popup != nullptr) Pop(popup->Object(), 0.3f, delay, Easing::Circular::Out, *this);
     float buttonDelay = delay;
     for (const BoosterRow& row : Rows()) {

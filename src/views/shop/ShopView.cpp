@@ -6,6 +6,7 @@
 #include "animation/AnimateCollectedEffect.h"
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
@@ -60,10 +61,10 @@ void CollectParticles(SceneObject& object, std::vector<platform::ParticleSystem*
 const std::array<ShopView::BoosterBundle, 3>& ShopView::Bundles() {
     static const std::array<BoosterBundle, 3> bundles = {{
         {Booster::Hammer, GameData::BOOSTER_HAMMER_PURCHASE_COST, GameData::BOOSTER_HAMMER_PURCHASE_COUNT, "Hammer",
-         "purchased_hammers"},
-        {Booster::Zap, GameData::BOOSTER_ZAP_PURCHASE_COST, GameData::BOOSTER_ZAP_PURCHASE_COUNT, "Zap", "purchased_zaps"},
+         AudioEvents::PURCHASED_HAMMERS},
+        {Booster::Zap, GameData::BOOSTER_ZAP_PURCHASE_COST, GameData::BOOSTER_ZAP_PURCHASE_COUNT, "Zap", AudioEvents::PURCHASED_ZAPS},
         {Booster::Shuffle, GameData::BOOSTER_SHUFFLE_PURCHASE_COST, GameData::BOOSTER_SHUFFLE_PURCHASE_COUNT, "Shuffle",
-         "purchased_shuffles"},
+         AudioEvents::PURCHASED_SHUFFLES},
     }};
     return bundles;
 }
@@ -165,7 +166,7 @@ void ShopView::Visible(bool visible, bool animate) {
             Object().SetActive(false);
             return;
         }
-        game->Play("shop_hide");
+        game->Play(AudioEvents::SHOP_HIDE);
         const float height = Object().GetComponent<RectTransform>()->LocalRect().size.y;
         RectTransform* sliding = safeArea;
         slide_ = AnimationExtensions::Animate(
@@ -189,7 +190,7 @@ void ShopView::Visible(bool visible, bool animate) {
             Easing::Circular::Out);
     }
     AnimateButtonsIn();
-    game->Play("shop_show");
+    game->Play(AudioEvents::SHOP_SHOW);
 }
 
 void ShopView::AnimateButtonsIn() {
@@ -253,7 +254,7 @@ void ShopView::Close() {
 
 void ShopView::ShowPanel(SceneObject* panel, bool show) {
     if (panel == nullptr) return;
-    game->Play(show ? "information_show" : "information_hide");
+    game->Play(show ? AudioEvents::INFORMATION_SHOW : AudioEvents::INFORMATION_HIDE);
     panel->SetActive(show);
     if (show) panel->SetAsLastSibling();
     ShowParticles(!show);

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -41,7 +42,7 @@ public:
         int cost;
         int count;
         const char* name;   // "Hammer"
-        const char* sound;  // "purchased_hammers"
+        std::string_view sound;  // AudioEvents::PURCHASED_HAMMERS …
     };
     static const std::array<BoosterBundle, 3>& Bundles();
 

@@ -2,6 +2,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
+#include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -65,7 +66,7 @@ void PopupView::ShowPopupAtOnce(float dimmed) {
 }
 
 void PopupView::ClosePopUp() {
-    game->Play("settings_hide");
+    game->Play(AudioEvents::SETTINGS_HIDE);
     game->views->PopToPrevious(true);
 }
 
@@ -73,7 +74,7 @@ void PopupView::Show(bool visible, bool animate, float dimSeconds) {
     Object().SetActive(visible);
     if (!visible || !animate) return;
     AnimatePopupIn(dimSeconds);
-    game->Play("settings_show");
+    game->Play(AudioEvents::SETTINGS_SHOW);
 }
 
 }  // namespace quillmere
