@@ -7,6 +7,7 @@
 #include "animation/Clouds.h"
 #include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
+#include "board/TournamentId.h"
 #include "game/AssetPools.h"
 #include "game/CameraAnimation.h"
 #include "game/Dialog.h"
@@ -392,6 +393,10 @@ void Game::LoadTournament(const std::string& tournament) {
             if (game->dialog != nullptr) game->dialog->Show("Could not load the tournament. Please try again later!", 2.0f);
             return;
         }
+        if (!record->isRunning) {
+            if (game->dialog != nullptr) game->dialog->Show(TOURNAMENT_ENDED, 2.0f);
+            return;
+        }
         Level level = std::move(record->level);
         level.tournamentId = record->id;
         level.tournamentTitle = record->name;
@@ -603,11 +608,6 @@ void Game::DeepLinkOpened(const std::string& rawURL) {
     Log::Info("Ignored an unknown link.");
 }
 
-bool Game::IsTournamentId(std::string_view id) {
-    if (id.empty() || id.size() > 64) return false;
-    return std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    });
-}
+bool Game::IsTournamentId(std::string_view id) { return TournamentId::Valid(id); }
 
 }  // namespace quillmere

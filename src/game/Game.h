@@ -141,6 +141,8 @@ public:
     void DetectITappableTaps();
     // A tournament id a link may carry: 1 to 64 letters, digits, "-" and "_".
     static bool IsTournamentId(std::string_view id);
+    // A tournament link whose tournament the back end has closed.
+    static constexpr const char* TOURNAMENT_ENDED = "This tournament has ended.";
     // Plays an audio event (silent before the player exists).
     void Play(std::string_view audioEvent);
 

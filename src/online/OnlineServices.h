@@ -50,6 +50,9 @@ struct TournamentRecord {
     std::string id;
     std::string name;
     Level level;
+    // False once the back end has closed it: it is not played (its stars
+    // would pay coins for an attempt that can no longer be posted).
+    bool isRunning = true;
 };
 
 // Loads tournaments from the web API; with no server it answers "none".

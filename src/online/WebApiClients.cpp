@@ -18,7 +18,8 @@ void WebTournamentLoader::Load(const std::string& tournamentId, std::function<vo
                 Log::Error("Could not load the tournament \"" + OutsideText::Clean(answer->id, 64) + "\": " + why);
                 return done(std::nullopt);
             }
-            done(TournamentRecord{answer->id, OutsideText::Clean(answer->name, MAX_SHOWN_TITLE), std::move(*board)});
+            done(TournamentRecord{answer->id, OutsideText::Clean(answer->name, MAX_SHOWN_TITLE), std::move(*board),
+                                  answer->isRunning});
         }));
 }
 

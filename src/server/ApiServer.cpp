@@ -625,7 +625,7 @@ void ApiServer::HandleTournamentResults(const HttpRequest& req, HttpResponse& re
     if (!rankingJson(answer)) return StoreFailed(res);
     answer["accepted"] = recorded.value;
     if (!recorded.value) {
-        answer["error"] = "attempt rejected: " + (verdict.accepted ? std::string(Store::COPIED_VERDICT) : verdict.reason);
+        answer["error"] = "attempt rejected: " + (verdict.accepted ? std::string(recorded.message) : verdict.reason);
         return SendJson(res, 422, answer);
     }
     SendJson(res, 200, answer);

@@ -541,7 +541,7 @@ Stored<bool> Store::RecordAttempt(const AttemptRecord& attempt) {
     // Group commit: whoever finds no commit running writes everything queued
     // so far in one transaction; the others wait for the commit that holds
     // theirs. One durable commit then serves many posts.
-    PendingAttempt mine{&attempt};
+    PendingAttempt mine{&attempt, false, false, false, {}};
     std::unique_lock lock(groupMutex_);
     queued_.push_back(&mine);
     while (!mine.done) {
@@ -563,7 +563,9 @@ Stored<bool> Store::RecordAttempt(const AttemptRecord& attempt) {
         groupDone_.notify_all();
     }
     if (!mine.ok) return Answer<bool>(StoreStatus::Failed, "storage failure");
-    return Value(mine.ranked);
+    Stored<bool> answer = Value(mine.ranked);
+    answer.message = mine.verdict;
+    return answer;
 }
 
 bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
@@ -595,8 +597,29 @@ bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
                         a.verdict = COPIED_VERDICT;
                     }
                 }
+                if (a.accepted) {
+                    // A near copy: the start of a recording another player
+                    // posted (its seed and first moves, the rest left off).
+                    // A finished attempt ends where the board has no move
+                    // left, so an honest one is never the start of a longer
+                    // one. Recordings hold only digits and ",": no LIKE
+                    // wildcard can be in the pattern.
+                    auto longer = c.Exec(
+                        "SELECT 1 FROM attempts WHERE tournament_id = ? AND uid <> ? AND accepted = 1 AND playback LIKE ? "
+                        "LIMIT 1",
+                        {a.tournamentId, a.uid, a.playback + ",%"});
+                    if (!longer) {
+                        failure = longer.error;
+                        return false;
+                    }
+                    if (!longer.rows.empty()) {
+                        a.accepted = false;
+                        a.verdict = NEAR_COPY_VERDICT;
+                    }
+                }
                 if (!a.accepted) a.playback.resize(std::min(a.playback.size(), REJECTED_PLAYBACK_BYTES));
                 pending->ranked = a.accepted;
+                pending->verdict = a.verdict;
                 auto r = c.Exec(
                     "INSERT INTO attempts (id, tournament_id, uid, name, avatar, player_level, attempt, score, "
                     "playback, accepted, verdict, created_at, recording_hash) "

@@ -176,9 +176,13 @@ public:
     // recording another player already posted to the tournament is kept as
     // rejected (COPIED_VERDICT) and not ranked. A rejected attempt keeps the
     // first REJECTED_PLAYBACK_BYTES of its recording and the recording's
-    // hash. Attempts posted at the same time share one commit.
+    // hash. Attempts posted at the same time share one commit. The answer's
+    // message is the verdict kept.
     Stored<bool> RecordAttempt(const AttemptRecord& attempt);
     static constexpr const char* COPIED_VERDICT = "the recording was already posted by another player";
+    // An accepted attempt whose recording is the start of one another player
+    // posted to the tournament is likewise kept as rejected.
+    static constexpr const char* NEAR_COPY_VERDICT = "the recording is the start of one another player posted";
     static constexpr std::size_t REJECTED_PLAYBACK_BYTES = 256;
     Stored<std::vector<TournamentResultFromApi>> Ranking(const std::string& tournamentId, int limit);
     Stored<std::vector<AttemptRecord>> Attempts(const std::string& tournamentId);
@@ -216,6 +220,7 @@ private:
         bool done = false;
         bool ok = false;
         bool ranked = false;
+        std::string verdict;  // as kept
     };
     bool WriteAttempts(const std::vector<PendingAttempt*>& batch);
 

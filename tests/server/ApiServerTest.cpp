@@ -676,6 +676,14 @@ TEST_P(ApiServerTest, RecordingsStayPrivateHoldSwipesOnlyAndBelongToTheirFirstPo
         EXPECT_EQ(Body(copied)["error"], "attempt rejected: the recording was already posted by another player");
     }
     EXPECT_EQ(PostResults(a, "winter", played.score, played.PlaybackText())->status, 200);
+    // A near copy: A's recording without its last move (or more), with the score it replays to.
+    for (const std::size_t cut : {std::size_t{1}, played.playback.size() / 2}) {
+        std::vector<int> start(played.playback.begin(), played.playback.end() - static_cast<std::ptrdiff_t>(cut));
+        const Verdict replayed = judge.Judge(board, "winter", "Winter Cup", start, 0);
+        auto nearCopy = PostResults(b, "winter", replayed.replayScore, Playback::ToText(start));
+        EXPECT_EQ(nearCopy->status, 422) << cut << " " << nearCopy->body;
+        EXPECT_EQ(Body(nearCopy)["error"], "attempt rejected: the recording is the start of one another player posted");
+    }
 
     // Boosters: the tournament board shows none.
     std::string hammers = "4242";
@@ -697,6 +705,9 @@ TEST_P(ApiServerTest, RecordingsStayPrivateHoldSwipesOnlyAndBelongToTheirFirstPo
             EXPECT_LE(attempt.playback.size(), Store::REJECTED_PLAYBACK_BYTES) << attempt.verdict;
         }
     }
+    // B's own game, with a seed of its own, is accepted.
+    const test::Attempt own = test::PlayAttempt(board, "winter", "Winter Cup", 777, 3000);
+    EXPECT_EQ(PostResults(b, "winter", own.score, own.PlaybackText())->status, 200);
 }
 
 TEST_P(ApiServerTest, NamesAreServedWithoutControlOrFormatCharacters) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "board/TournamentId.h"
 #include "platform/core/Files.h"
 #include "server/Store.h"
 #include "ServerFixtures.h"
@@ -53,6 +54,14 @@ TEST_F(CommandLineTest, OperatorPublishesATournamentAndGrants) {
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(Cli("tournament add --id winter --name Again --levels " + levels + " --number 1" + Data()).code, 1);
     EXPECT_EQ(Cli("tournament add --id other --name Other --levels " + levels + " --number 2" + Data()).code, 1);
+    // An id no tournament link can name is refused, with the reason; the game's link check is the same rule.
+    for (const char* id : {"winter.cup", "cup/1", "'a b'"}) {
+        const CliRun refused = Cli(std::string("tournament add --id ") + id + " --name Cup --levels " + levels + " --number 1" + Data());
+        EXPECT_EQ(refused.code, 1) << id;
+        EXPECT_NE(refused.output.find("a tournament id holds only letters, digits"), std::string::npos) << refused.output;
+        EXPECT_FALSE(TournamentId::Valid(id)) << id;
+    }
+    EXPECT_TRUE(TournamentId::Valid("winter-cup_2"));
     run = Cli("tournament list" + Data());
     EXPECT_NE(run.output.find("winter  \"Winter\"  running"), std::string::npos) << run.output;
     ASSERT_EQ(Cli("tournament close winter" + Data()).code, 0);

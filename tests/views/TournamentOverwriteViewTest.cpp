@@ -17,6 +17,20 @@ protected:
     }
 };
 
+// A closed tournament is not played, so its stars pay nothing.
+TEST_F(TournamentOverwriteViewTest, AClosedTournamentSaysItHasEndedAndIsNotLoaded) {
+    Start();
+    const std::string before = json::Dump(game->currentLevel().ToJson());
+    game->DeepLinkOpened("quillmere://tournament/cup-1");
+    ASSERT_FALSE(tournaments->loads.empty());
+    TournamentRecord closed{"cup-1", "Winter Cup", TournamentBoard(), false};
+    tournaments->loads.back().second(closed);
+    Frames(5);
+    EXPECT_EQ(Toast(), Game::TOURNAMENT_ENDED);
+    EXPECT_FALSE(game->currentLevel().isTournament());
+    EXPECT_EQ(json::Dump(game->currentLevel().ToJson()), before);
+}
+
 TEST_F(TournamentOverwriteViewTest, ALevelInProgressIsGivenUpOnlyWhenThePlayerSaysSo) {
     Start();
     game->PlayLevel(false);

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <thread>
 
+#include "board/TournamentId.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
@@ -349,6 +350,8 @@ int main(int argc, char** argv) {
     Store store(*db);
 
     if (tAdd->parsed()) {
+        // The game opens only links whose id keeps this rule.
+        if (const auto problem = TournamentId::Problem(tid)) return Fail("tournament " + tid + ": " + *problem);
         std::string error;
         auto text = ReadTextFile(levelsFile, &error);
         if (!text) return Fail(error);
