@@ -275,7 +275,16 @@ std::vector<HttpRoute> ApiServer::Routes() {
         {"POST", "/v1/store/orders/{orderId}/redeem", "/v1/store/orders/{orderId}/redeem", 0, false, step(REDEEM)},
         {"POST", "/v1/store/orders/{orderId}/acknowledge", "/v1/store/orders/{orderId}/acknowledge", 0, false,
          step(ACKNOWLEDGE)},
-        {"GET", "/api/leaderboard", "/api/leaderboard", 0, false, [this](auto&, auto& res) { HandleLeaderboard(res); }},
+        {"GET", "/api/leaderboard", "/api/leaderboard", 0, false, [this](auto&, auto& res) { HandleLeaderboard(res); },
+         false,
+         [this](const HttpRequest&, HttpResponse& res) {
+             // The cached answer, without a trip to a worker thread and back.
+             auto body = CachedLeaderboard();
+             if (!body) return false;
+             res.status = 200;
+             res.SetContent(*body, JSON_TYPE);
+             return true;
+         }},
         {"GET", "/api/tournaments", "/api/tournaments", 0, false, [this](auto&, auto& res) { HandleTournaments(res); }},
         {"POST", "/api/tournament", "/api/tournament", TOURNAMENT_FORM, true, handle(&ApiServer::HandleTournament)},
         {"POST", "/api/tournamentResults", "/api/tournamentResults", options_.maxFormBytes, true,

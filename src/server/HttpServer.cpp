@@ -389,6 +389,10 @@ private:
             route_->handler(request_, response);
             return Send(std::move(response), !parser_->keep_alive());
         }
+        if (route_->quick) {
+            HttpResponse response;
+            if (route_->quick(request_, response)) return Send(std::move(response), !parser_->keep_alive());
+        }
         asio::post(*server_.workers, [self = this->shared_from_this()] {
             const auto start = Clock::now();
             auto response = std::make_shared<HttpResponse>();

@@ -873,3 +873,24 @@ TEST_P(ApiServerTest, AnalyticsAreCappedPerUserAndDay) {
 
 }  // namespace
 }  // namespace quillmere::server
+
+namespace quillmere::server {
+namespace {
+
+// Within its cache period the leaderboard is the answer computed first,
+// served without asking the database again; after it, a new one.
+TEST_P(ApiServerTest, TheLeaderboardIsReusedForItsCachePeriod) {
+    Restart([&](ServerOptions& o) { o.leaderboardCacheMs = 300; });
+    const Account a = SignUp();
+    const auto path = "/v1/users/" + a.uid;
+    client->Patch(path.c_str(), Bearer(a.idToken), R"({"name":"Ann","level":5})", JSON);
+    const auto first = client->Get("/api/leaderboard");
+    ASSERT_EQ(first->status, 200);
+    client->Patch(path.c_str(), Bearer(a.idToken), R"({"level":6})", JSON);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client->Get("/api/leaderboard")->body, first->body);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(Body(client->Get("/api/leaderboard"))["leaderboard"][0]["level"], 6);
+}
+
+}  // namespace
+}  // namespace quillmere::server
