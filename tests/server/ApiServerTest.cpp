@@ -44,10 +44,11 @@ protected:
         SKIP_WITHOUT_DATABASE(database);
         Start(Defaults());
     }
-    // Sign-ups unlimited unless a test sets a limit.
+    // Sign-ups unlimited and the leaderboard fresh unless a test sets them.
     static ServerOptions Defaults() {
         ServerOptions options;
         options.signUpsPerSecond = 0;
+        options.leaderboardCacheMs = 0;
         return options;
     }
     void TearDown() override { StopServer(); }
@@ -55,7 +56,6 @@ protected:
     void Start(ServerOptions options) {
         options.port = 0;
         options.threads = 8;
-        options.leaderboardCacheMs = 0;
         TokenSettings settings;
         settings.secret = SECRET;
         settings.providers.push_back({"https://issuer.test", "test.com", {"client-1"}, {{"k1", issuerKey->publicPem}}});
