@@ -164,10 +164,11 @@ ApiServer::ApiServer(ServerOptions options, Store& store, TokenService& tokens, 
       store_(store),
       tokens_(tokens),
       judge_(judge),
-      userLimits_(store, "u:", options_.userRequestsPerSecond, options_.userBurst),
-      signUpLimits_(store, "a:", options_.signUpsPerSecond, options_.signUpBurst),
-      refreshLimits_(store, "r:", options_.refreshesPerSecond, options_.refreshBurst),
-      analyticsLimits_(store, "e:", options_.analyticsPerDay / 86400.0, options_.analyticsPerDay),
+      userLimits_(store.KeepsLimits() ? &store : nullptr, "u:", options_.userRequestsPerSecond, options_.userBurst),
+      signUpLimits_(store.KeepsLimits() ? &store : nullptr, "a:", options_.signUpsPerSecond, options_.signUpBurst),
+      refreshLimits_(store.KeepsLimits() ? &store : nullptr, "r:", options_.refreshesPerSecond, options_.refreshBurst),
+      analyticsLimits_(store.KeepsLimits() ? &store : nullptr, "e:", options_.analyticsPerDay / 86400.0,
+                       options_.analyticsPerDay),
       http_(HttpSettingsOf(options_), Routes(),
             [this](const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
                    double handling) { OnAnswered(req, res, route, seconds, handling); }) {}
@@ -274,7 +275,16 @@ std::vector<HttpRoute> ApiServer::Routes() {
         {"POST", "/v1/store/orders/{orderId}/redeem", "/v1/store/orders/{orderId}/redeem", 0, false, step(REDEEM)},
         {"POST", "/v1/store/orders/{orderId}/acknowledge", "/v1/store/orders/{orderId}/acknowledge", 0, false,
          step(ACKNOWLEDGE)},
-        {"GET", "/api/leaderboard", "/api/leaderboard", 0, false, [this](auto&, auto& res) { HandleLeaderboard(res); }},
+        {"GET", "/api/leaderboard", "/api/leaderboard", 0, false, [this](auto&, auto& res) { HandleLeaderboard(res); },
+         false,
+         [this](const HttpRequest&, HttpResponse& res) {
+             // The cached answer, without a trip to a worker thread and back.
+             auto body = CachedLeaderboard();
+             if (!body) return false;
+             res.status = 200;
+             res.SetContent(*body, JSON_TYPE);
+             return true;
+         }},
         {"GET", "/api/tournaments", "/api/tournaments", 0, false, [this](auto&, auto& res) { HandleTournaments(res); }},
         {"POST", "/api/tournament", "/api/tournament", TOURNAMENT_FORM, true, handle(&ApiServer::HandleTournament)},
         {"POST", "/api/tournamentResults", "/api/tournamentResults", options_.maxFormBytes, true,

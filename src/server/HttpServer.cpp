@@ -292,9 +292,10 @@ private:
         request_.peerAddress = address_;
         if (buffer_.size() > 0) return ReadRestOfHeader();
         // Waiting for the first byte of a request: idle, so short, and the
-        // first to be closed when the server is full.
+        // first to be closed when the server is full. A trusted proxy's
+        // pooled connections are left alone: it may be sending on one.
         waiting_ = true;
-        server_.EnterIdle(this->shared_from_this());
+        if (!proxy_) server_.EnterIdle(this->shared_from_this());
         Expire(proxy_ ? server_.settings.proxyIdleSeconds : server_.settings.idleSeconds);
         stream_.async_read_some(buffer_.prepare(FIRST_READ_BYTES),
                                 [self = this->shared_from_this()](beast::error_code ec, std::size_t bytes) {
@@ -387,6 +388,10 @@ private:
             HttpResponse response;
             route_->handler(request_, response);
             return Send(std::move(response), !parser_->keep_alive());
+        }
+        if (route_->quick) {
+            HttpResponse response;
+            if (route_->quick(request_, response)) return Send(std::move(response), !parser_->keep_alive());
         }
         asio::post(*server_.workers, [self = this->shared_from_this()] {
             const auto start = Clock::now();

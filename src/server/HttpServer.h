@@ -53,6 +53,10 @@ struct HttpRoute {
     // Runs where the request was read, never queued behind other requests'
     // handlers; only for a handler that never blocks (the health check).
     bool immediate = false;
+    // Tried where the request was read, before the handler: answers when it
+    // can without blocking (a cached answer) and returns true; otherwise the
+    // handler runs on a worker as usual.
+    std::function<bool(const HttpRequest&, HttpResponse&)> quick = {};
 };
 
 struct HttpSettings {

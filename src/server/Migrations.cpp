@@ -66,8 +66,8 @@ const std::vector<Migrations::Step>& Migrations::Steps() {
          }},
         {6,
          {
-             // The limits every process shares: one row per key (a user, an
-             // address) whose bucket is not full, its "theoretical arrival
+             // The limits every process shares (used on PostgreSQL): one
+             // row per key (a user, an address) whose bucket is not full, its "theoretical arrival
              // time" in microseconds (see Store::TakeFromLimit). A row
              // whose time has passed is a full bucket and is swept away.
              "CREATE TABLE rate_limits (bucket_key TEXT PRIMARY KEY, tat BIGINT NOT NULL, allowed BIGINT NOT NULL)",

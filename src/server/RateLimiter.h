@@ -18,9 +18,10 @@ class Store;
 class RateLimiter final {
 public:
     RateLimiter(double perSecond, double burst) : perSecond_(perSecond), burst_(burst) {}
-    // `prefix` keeps this limit's keys apart from other limits' in the store.
-    RateLimiter(Store& store, std::string prefix, double perSecond, double burst)
-        : store_(&store), prefix_(std::move(prefix)), perSecond_(perSecond), burst_(burst) {}
+    // `prefix` keeps this limit's keys apart from other limits' in the
+    // store; a null store keeps the buckets in this process.
+    RateLimiter(Store* store, std::string prefix, double perSecond, double burst)
+        : store_(store), prefix_(std::move(prefix)), perSecond_(perSecond), burst_(burst) {}
 
     // True when a request costing `cost` units may go ahead; `nowMs` from
     // the server's clock.

@@ -203,6 +203,10 @@ public:
     Stored<std::int64_t> RollUpAnalytics(std::int64_t before);
 
     // ---- Limits every process on the database shares
+    // Whether the limits are best kept here: on PostgreSQL, where many
+    // processes share the database and a limit's row is unlogged. A SQLite
+    // file serves one process, and every write to it waits for the disk.
+    bool KeepsLimits() const { return db_.kind() == SqlDatabase::Kind::Postgres; }
     // A limit of `perSecond` on average with bursts of `burst`, as a
     // "generic cell rate" bucket: one row per key holds the time at which
     // the key's bucket is full again, and a request takes `cost` from it in

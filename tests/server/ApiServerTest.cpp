@@ -44,10 +44,11 @@ protected:
         SKIP_WITHOUT_DATABASE(database);
         Start(Defaults());
     }
-    // Sign-ups unlimited unless a test sets a limit.
+    // Sign-ups unlimited and the leaderboard fresh unless a test sets them.
     static ServerOptions Defaults() {
         ServerOptions options;
         options.signUpsPerSecond = 0;
+        options.leaderboardCacheMs = 0;
         return options;
     }
     void TearDown() override { StopServer(); }
@@ -55,7 +56,6 @@ protected:
     void Start(ServerOptions options) {
         options.port = 0;
         options.threads = 8;
-        options.leaderboardCacheMs = 0;
         TokenSettings settings;
         settings.secret = SECRET;
         settings.providers.push_back({"https://issuer.test", "test.com", {"client-1"}, {{"k1", issuerKey->publicPem}}});
@@ -901,6 +901,27 @@ TEST_P(ApiServerTest, AnalyticsAreCappedPerUserAndDay) {
                         .value("idToken", "");
     EXPECT_EQ(PostJson("/v1/analytics/events", later, events(5))->status, 200);
     EXPECT_EQ(PostJson("/v1/analytics/events", later, events(1))->status, 429);
+}
+
+}  // namespace
+}  // namespace quillmere::server
+
+namespace quillmere::server {
+namespace {
+
+// Within its cache period the leaderboard is the answer computed first,
+// served without asking the database again; after it, a new one.
+TEST_P(ApiServerTest, TheLeaderboardIsReusedForItsCachePeriod) {
+    Restart([&](ServerOptions& o) { o.leaderboardCacheMs = 300; });
+    const Account a = SignUp();
+    const auto path = "/v1/users/" + a.uid;
+    client->Patch(path.c_str(), Bearer(a.idToken), R"({"name":"Ann","level":5})", JSON);
+    const auto first = client->Get("/api/leaderboard");
+    ASSERT_EQ(first->status, 200);
+    client->Patch(path.c_str(), Bearer(a.idToken), R"({"level":6})", JSON);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client->Get("/api/leaderboard")->body, first->body);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(Body(client->Get("/api/leaderboard"))["leaderboard"][0]["level"], 6);
 }
 
 }  // namespace

@@ -230,8 +230,9 @@ int main(int argc, char** argv) {
         "process sharing a database), else the file token-secret in the data folder, made at the first start.\n"
         "/metrics answers clients on loopback only, or, with the setting QUILLMERE_METRICS_TOKEN, whoever sends that "
         "token as \"Authorization: Bearer ...\".\n"
-        "The limits (--user-rate, --signup-rate, --refresh-rate, --analytics-per-day) are kept in the database, so every "
-        "process on one database shares them; --connections-per-address and --max-connections are per process.\n"
+        "The limits (--user-rate, --signup-rate, --refresh-rate, --analytics-per-day) are kept in PostgreSQL, so every "
+        "process on one database shares them (with SQLite, which serves one process, in the process); "
+        "--connections-per-address and --max-connections are per process.\n"
         "--providers: [{\"issuer\": \"https://accounts.google.com\", \"provider\": \"google.com\", "
         "\"audiences\": [\"<client id>\"], \"keys\": {\"<kid>\": \"<PEM public key>\"}}, ...]");
     serve->add_option("--user-rate", options.userRequestsPerSecond, "requests per second per user (0: no limit)")
