@@ -61,6 +61,10 @@ struct XY {
     friend bool operator==(const XY&, const XY&) = default;
 };
 
+namespace detail {
+struct LevelInternals;
+}  // namespace detail
+
 // The board and the whole play state of one level. Cell index = x * height + y,
 // row 0 at the top. `tiles` always holds width * height distinct cell objects;
 // steps returned by moves point at those objects.
@@ -153,10 +157,6 @@ public:
     bool IsOutOfBounds(XY xy) const { return !IsInsideBounds(xy); }
 
     // ---- Directions and geometry
-    static XY DirectionToXY(Direction direction);
-    static bool IsHorizontalDirection(Direction d) { return d == Direction::Right || d == Direction::Left; }
-    static bool IsVerticalDirection(Direction d) { return d == Direction::Up || d == Direction::Down; }
-    static bool IsUpOrLeftDirection(Direction d) { return d == Direction::Up || d == Direction::Left; }
     int GetDirectNeighbourToDirection(int index, Direction direction) const;
     bool IsSplitted(int index, Direction direction) const;
     bool IsSplitted(int x, int y, Direction direction) const { return IsSplitted(GetTileIndex(x, y), direction); }
@@ -166,84 +166,39 @@ public:
     void ToggleSplit(int after, Split::Direction direction);
     void ToggleFence(int index, Fence::Direction direction);
     bool IsPortal(int index) const { return index >= 0 && Tiles::portalTiles.Contains(GetTile(index)); }
-    int GetPortalOtherEnd(int index) const;
-    bool CanConnectTo(int index, Direction direction, TileSet allowTilesToConnect = {}) const;
-    bool IsConnectedTo(int from, Direction direction) const;
-    bool IsConnectedTo(int from, Direction direction, std::vector<Tile>& portalsToDiscard) const;
-    int GetConnectedToDirection(int from, Direction direction) const;
-    std::vector<int> IndexNeighbours(int index, TileSet allowTilesToConnect = {}) const;
     bool HasNeighbour(int index, TileSet kinds) const;
     std::vector<int> GetNeighboursOfTile(int index, TileSet kinds) const;
-    std::vector<int> GetFreeNeighbours(int index) const;
     std::vector<int> GetHorizontalRow(int index) const;
     std::vector<int> GetVerticalColumn(int index) const;
-    std::vector<int> GetConnectedTileIndexes(int start) const;
-    std::vector<std::vector<int>> GetIslands() const;
 
     // ---- Swipes
     // The swipe: null for None, an empty list when nothing can move (also for
     // a number that is no direction, as a damaged recording may hold).
     std::optional<Steps> Step(Direction direction, bool addNextTile);
-    std::vector<std::vector<int>> GetIndexesInDirection(Direction direction) const;
-    void AddIndexToSearchTable(std::vector<int>& searchTable, int index, bool& skipAfterPortal,
-                               Direction direction) const;
     // What a swipe would do, without doing it; no side effect at all.
     Steps GetStepsInDirection(Direction direction) const;
-    Steps& AddPortalsToAnimationRoutes(Steps& steps, Direction direction) const;
-    Steps& ApplySteps(Steps& steps);
-    static int CalculateScore(Tile tile, int count);
 
-    // ---- Reactions after a swipe
-    void DecreaseHardIceData(const Steps& steps);
-    Steps ApplyTileDataAfterStep();
-    std::vector<int> BombExplosion(int index) const;
-    std::vector<int> DynamiteExplosion(int index, bool horizontal) const;
-    Steps ExplosionIndexesToSteps(const std::vector<int>& toExplode) const;
-    Steps TurtleMovementsAfterStep();
-    void RandomlyRotateTurtles();
-    void RandomizeTileDataRotation(int index);
-
-    // ---- Seeded randomness, set-up and next tiles
-    int RandomWithSeed(int low, int high);
+    // ---- Set-up: seeds the level's draws and lays out its starting board
     Level& Initialize(int withSeed);
-    void Randomize();
-    bool NoGemsOnBoard() const;
-    Level& AddInitialRandomGem();
-    int GetRandomEmptyTile();
-    std::vector<int> GetTileIndexesRandomized();
-    Tile GetRandomNextTile();
-    Steps AddNextTile();
 
     // ---- Goals and level end
     Level& AddGoal(const Goal& goal) { return AddGoal(goal.tile, goal.goal); }
     Level& AddGoal(Tile tile, int goal);
-    void SortGoals();
     Goal* GetGoal(Tile tile);
     const Goal* GetGoal(Tile tile) const;
     bool IsGoal(Tile tile) const { return GetGoal(tile) != nullptr; }
     void ClearGoals() { goals.clear(); }
-    void ClearGoalsCollected();
-    void Collect(quillmere::Step& step);
-    void Collected(Tile tile);
     bool AllGoalsCompleted() const;
     bool NoMoreMoves() const;
     bool Failed() const;
     Steps FinishLevel();
-    void PrintCollectedGems() const {}
 
     // ---- Boosters and move search
     Steps Hammer(int index);
     Steps Zap(int index);
     void Shuffle();
-    void Reshuffle();
-    int CalculateShuffleOffset();
-    void PushTiles(int times);
-    void ClearSpecials();
-    void ClearGems();
     bool CanMoveToDirection(Direction direction) const;
     std::vector<Direction> AvailableDirectionsToMove() const;
-    static Direction RandomDirection();
-    Direction RandomAvailableDirection() const;
     int ScoreInDirection(Direction direction) const;
     Direction GetBestDirection() const;
     // The swipe shown to a player: the best one- or two-swipe sequence as
@@ -253,9 +208,6 @@ public:
     // goes before one that only prepares a squash. No draws, so the arrow
     // and the tutorial's hand always agree; None when nothing moves.
     Direction GetHintDirection(bool squashFirst = false) const;
-
-    // ---- Recording
-    void RecordPlayback(std::initializer_list<int> entry);
 
     // ---- Stored form
     std::string ToString() const;  // the compact JSON form
@@ -302,6 +254,73 @@ public:
     void CheckInvariants() const;
 
 private:
+    // The rules' own steps, for the board's sources and its tests
+    // (detail::LevelInternals); the game, the screens, the tools and the
+    // judge use the face above.
+    friend struct detail::LevelInternals;
+
+    // ---- Directions and geometry
+    static XY DirectionToXY(Direction direction);
+    static bool IsHorizontalDirection(Direction d) { return d == Direction::Right || d == Direction::Left; }
+    static bool IsVerticalDirection(Direction d) { return d == Direction::Up || d == Direction::Down; }
+    static bool IsUpOrLeftDirection(Direction d) { return d == Direction::Up || d == Direction::Left; }
+    int GetPortalOtherEnd(int index) const;
+    bool CanConnectTo(int index, Direction direction, TileSet allowTilesToConnect = {}) const;
+    bool IsConnectedTo(int from, Direction direction) const;
+    bool IsConnectedTo(int from, Direction direction, std::vector<Tile>& portalsToDiscard) const;
+    int GetConnectedToDirection(int from, Direction direction) const;
+    std::vector<int> IndexNeighbours(int index, TileSet allowTilesToConnect = {}) const;
+    std::vector<int> GetFreeNeighbours(int index) const;
+    std::vector<int> GetConnectedTileIndexes(int start) const;
+    std::vector<std::vector<int>> GetIslands() const;
+
+    // ---- Swipes
+    std::vector<std::vector<int>> GetIndexesInDirection(Direction direction) const;
+    void AddIndexToSearchTable(std::vector<int>& searchTable, int index, bool& skipAfterPortal,
+                               Direction direction) const;
+    Steps& AddPortalsToAnimationRoutes(Steps& steps, Direction direction) const;
+    Steps& ApplySteps(Steps& steps);
+    static int CalculateScore(Tile tile, int count);
+
+    // ---- Reactions after a swipe
+    void DecreaseHardIceData(const Steps& steps);
+    Steps ApplyTileDataAfterStep();
+    std::vector<int> BombExplosion(int index) const;
+    std::vector<int> DynamiteExplosion(int index, bool horizontal) const;
+    Steps ExplosionIndexesToSteps(const std::vector<int>& toExplode) const;
+    Steps TurtleMovementsAfterStep();
+    void RandomlyRotateTurtles();
+    void RandomizeTileDataRotation(int index);
+
+    // ---- Seeded randomness, set-up and next tiles
+    int RandomWithSeed(int low, int high);
+    void Randomize();
+    bool NoGemsOnBoard() const;
+    Level& AddInitialRandomGem();
+    int GetRandomEmptyTile();
+    std::vector<int> GetTileIndexesRandomized();
+    Tile GetRandomNextTile();
+    Steps AddNextTile();
+
+    // ---- Goals
+    void SortGoals();
+    void ClearGoalsCollected();
+    void Collect(quillmere::Step& step);
+    void Collected(Tile tile);
+    void PrintCollectedGems() const {}
+
+    // ---- Boosters and move search
+    void Reshuffle();
+    int CalculateShuffleOffset();
+    void PushTiles(int times);
+    void ClearSpecials();
+    void ClearGems();
+    static Direction RandomDirection();
+    Direction RandomAvailableDirection() const;
+
+    // ---- Recording
+    void RecordPlayback(std::initializer_list<int> entry);
+
     void CopyFrom(const Level& other);
 };
 

@@ -1,4 +1,5 @@
 #include "board/LevelCheck.h"
+#include "board/detail/LevelInternals.h"
 
 #include <string>
 
@@ -75,8 +76,8 @@ void DesignFaults(std::vector<LevelProblem>& problems, const Level& level) {
             std::vector<unsigned char> seen(level.tiles.size(), 0);
             int from = start;
             seen[static_cast<std::size_t>(from)] = 1;
-            while (level.IsConnectedTo(from, d)) {
-                from = level.GetConnectedToDirection(from, d);
+            while (detail::LevelInternals::IsConnectedTo(level, from, d)) {
+                from = detail::LevelInternals::GetConnectedToDirection(level, from, d);
                 if (from < 0) break;
                 if (seen[static_cast<std::size_t>(from)] != 0) {
                     problems.push_back({false, "portal loop: a swipe " + std::string(d == Direction::Up      ? "up"

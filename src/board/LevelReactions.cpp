@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "board/Level.h"
+#include "board/detail/LevelInternals.h"
 #include "board/detail/TurtleOrder.h"
 
 namespace quillmere {
@@ -114,7 +115,7 @@ std::vector<int> TurtleOrder(Level& level) {
         if (level.GetTile(i) == Tile::Turtle) undrawn.push_back({i, i});
     }
     for (int remaining = n; remaining > 0; --remaining) {
-        const int pick = level.RandomWithSeed(0, remaining);
+        const int pick = detail::LevelInternals::RandomWithSeed(level, 0, remaining);
         for (auto it = undrawn.begin(); it != undrawn.end();) {
             if (it->rank == pick) {
                 order.push_back(it->cell);

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "board/Level.h"
+#include "board/detail/LevelInternals.h"
 #include "board/detail/Lines.h"
 #include "platform/core/Log.h"
 
@@ -69,7 +70,7 @@ struct StepBuilder {
         const int m = static_cast<int>(members.size());
         const int landing = line[static_cast<std::size_t>(slot)];
         for (int k = 0; k < m; ++k) {
-            const int score = k == 0 ? Level::CalculateScore(kind, m) : 0;
+            const int score = k == 0 ? detail::LevelInternals::CalculateScore(kind, m) : 0;
             result.push_back(StepRecord::Squash(TileData::New(kind), RouteBack(members[static_cast<std::size_t>(k)], slot),
                                                 score, m, k));
         }
@@ -92,7 +93,8 @@ struct StepBuilder {
         if (made != Tile::Empty) result.push_back(StepRecord::Add(TileData::New(made), landing));
 
         // Ice around the landing cell breaks, once per swipe.
-        for (const int nb : level.IndexNeighbours(landing, TileSet{Tile::Ice, Tile::HardIce})) {
+        const TileSet ice{Tile::Ice, Tile::HardIce};
+        for (const int nb : detail::LevelInternals::IndexNeighbours(level, landing, ice)) {
             const Tile nbKind = level.GetTile(nb);
             const bool breaks =
                 nbKind == Tile::Ice || (nbKind == Tile::HardIce && level.GetTileData(nb)->breaksIn() < 2);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "board/detail/LevelInternals.h"
 #include "platform/core/Log.h"
 
 namespace quillmere {
@@ -83,7 +84,7 @@ std::optional<Level> Playback::RunPlayback(const Level& initialLevel, const std:
     if (playback.empty() || playback.front() < 0) return std::nullopt;
     Level result(initialLevel);
     result.Initialize(playback.front());
-    result.ClearGoalsCollected();
+    detail::LevelInternals::ClearGoalsCollected(result);
     if (observer != nullptr) observer->OnStart(result);
     PlayMoves(result, std::span<const int>(playback).subspan(1), observer);
     return result;

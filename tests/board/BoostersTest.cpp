@@ -2,11 +2,13 @@
 
 #include "BoardFixtures.h"
 #include "board/Level.h"
+#include "board/detail/LevelInternals.h"
 #include "platform/core/Random.h"
 
 namespace quillmere {
 namespace {
 
+using detail::LevelInternals;
 using test::Board;
 using test::Rows;
 
@@ -41,7 +43,7 @@ TEST(BoostersTest, HammerOnTheLastGemBringsTheNextTile) {
     EXPECT_TRUE(steps[0].removed());
     EXPECT_EQ(steps[0].score, 1);
     EXPECT_TRUE(steps[1].added());
-    EXPECT_FALSE(level.NoGemsOnBoard());
+    EXPECT_FALSE(LevelInternals::NoGemsOnBoard(level));
 }
 
 TEST(BoostersTest, ZapClimbsOneGem) {
@@ -66,10 +68,10 @@ TEST(BoostersTest, ZapClimbsOneGem) {
 
 TEST(BoostersTest, PushTilesRotatesTheShuffleableCells) {
     Level level = Board({"1i2", "3.4"});
-    level.PushTiles(1);
+    LevelInternals::PushTiles(level, 1);
     // Shuffleable in index order: 0 (1), 1 (3), 3 (.), 4 (2), 5 (4); the ice stays.
     EXPECT_EQ(Rows(level), (std::vector<std::string>{"4i.", "132"}));
-    level.PushTiles(4);
+    LevelInternals::PushTiles(level, 4);
     EXPECT_EQ(Rows(level), (std::vector<std::string>{"1i2", "3.4"}));
 }
 
@@ -112,7 +114,7 @@ TEST(BoostersTest, ShuffleOffsetMatchesCopiesOfTheLevel) {
         int best = 0;
         for (int i = 1; i < cells; ++i) {
             Level copy(level);
-            copy.PushTiles(i);
+            LevelInternals::PushTiles(copy, i);
             for (const Direction d : Directions::all) {
                 const int a = copy.ScoreInDirection(d);
                 if (a > best) {
@@ -125,8 +127,9 @@ TEST(BoostersTest, ShuffleOffsetMatchesCopiesOfTheLevel) {
         }
         Level fast(level);
         Level slow(level);
-        const int pick = slow.RandomWithSeed(0, static_cast<int>(candidates.size()));
-        EXPECT_EQ(fast.CalculateShuffleOffset(), candidates[static_cast<std::size_t>(pick)]) << level.ToString();
+        const int pick = LevelInternals::RandomWithSeed(slow, 0, static_cast<int>(candidates.size()));
+        EXPECT_EQ(LevelInternals::CalculateShuffleOffset(fast), candidates[static_cast<std::size_t>(pick)])
+            << level.ToString();
     }
 }
 
@@ -137,7 +140,7 @@ TEST(BoostersTest, MoveQueries) {
     EXPECT_EQ(level.ScoreInDirection(Direction::Right), 0);
     EXPECT_FALSE(level.CanMoveToDirection(Direction::Left));
     EXPECT_EQ(Board({"12", "21"}).GetBestDirection(), Direction::None);
-    EXPECT_EQ(Board({"12", "21"}).RandomAvailableDirection(), Direction::None);
+    EXPECT_EQ(LevelInternals::RandomAvailableDirection(Board({"12", "21"})), Direction::None);
 }
 
 TEST(BoostersTest, BestDirectionTakesTheOnlyScoringSwipe) {
@@ -190,9 +193,9 @@ TEST(BoostersTest, HintBreaksTiesTowardTheSwipeThatScoresAtOnce) {
 
 TEST(BoostersTest, DesignTools) {
     Level level = Board({"1iB", "LI2"});
-    level.ClearSpecials();
+    LevelInternals::ClearSpecials(level);
     EXPECT_EQ(Rows(level), (std::vector<std::string>{"1..", "..2"}));
-    level.ClearGems();
+    LevelInternals::ClearGems(level);
     EXPECT_FALSE(level.HasTiles(TileSet{Tile::Crystal, Tile::Tri}));
 }
 

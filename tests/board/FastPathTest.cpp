@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "board/Level.h"
+#include "board/detail/LevelInternals.h"
 #include "board/detail/Lines.h"
 #include "platform/core/Random.h"
 
 namespace quillmere {
 namespace {
+
+using detail::LevelInternals;
 
 Level RandomBoard(Random& random) {
     const int width = random.Range(2, 8), height = random.Range(2, 8);
@@ -63,7 +66,7 @@ TEST(FastPathTest, LinesMatchTheLiteralRules) {
         // The second pass rearranges the sliding cells only: the kept lines
         // of the first pass must still be the right ones.
         for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 1) level.Randomize();
+            if (pass == 1) LevelInternals::Randomize(level);
             for (const Direction d : Directions::all) {
                 const detail::LineSet fast = detail::BuildLines(level, d, scratch);
                 detail::LineSet reference;
@@ -84,7 +87,7 @@ TEST(FastPathTest, QueriesChangeNothing) {
         for (const auto& c : level.tiles) cells.push_back(c.get());
         for (const Direction d : Directions::all) {
             (void)level.GetStepsInDirection(d);
-            (void)level.GetIndexesInDirection(d);
+            (void)LevelInternals::GetIndexesInDirection(level, d);
             (void)level.ScoreInDirection(d);
         }
         (void)level.NoMoreMoves();

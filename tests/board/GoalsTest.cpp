@@ -2,10 +2,12 @@
 
 #include "BoardFixtures.h"
 #include "board/Level.h"
+#include "board/detail/LevelInternals.h"
 
 namespace quillmere {
 namespace {
 
+using detail::LevelInternals;
 using test::Board;
 
 TEST(GoalsTest, CollectedIsCappedButGemCountsAreNot) {
@@ -13,7 +15,7 @@ TEST(GoalsTest, CollectedIsCappedButGemCountsAreNot) {
     level.AddGoal(Tile::Tri, 10);
     level.GetGoal(Tile::Tri)->collected = 9;
     Steps steps = level.GetStepsInDirection(Direction::Left);
-    level.ApplySteps(steps);
+    LevelInternals::ApplySteps(level, steps);
     EXPECT_EQ(level.GetGoal(Tile::Tri)->collected, 10);
     EXPECT_EQ((*level.gemsCollected)[1], 3);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(steps[static_cast<std::size_t>(k)].goalCollectedCount, 10);
@@ -23,7 +25,7 @@ TEST(GoalsTest, TheProductOfASquashIsNotCounted) {
     Level level = Board({"111"});
     level.AddGoal(Tile::Tri, 5);
     Steps steps = level.GetStepsInDirection(Direction::Left);
-    level.ApplySteps(steps);
+    LevelInternals::ApplySteps(level, steps);
     EXPECT_EQ(level.gemsCollected, (std::vector<int>{3, 2}));  // no Quad
 }
 

@@ -2,11 +2,13 @@
 
 #include "BoardFixtures.h"
 #include "board/Level.h"
+#include "board/detail/LevelInternals.h"
 #include "platform/core/Log.h"
 
 namespace quillmere {
 namespace {
 
+using detail::LevelInternals;
 using test::Board;
 
 TEST(LevelGeometryTest, IndexesRunColumnByColumn) {
@@ -67,27 +69,27 @@ TEST(LevelGeometryTest, SplitsAndFencesStopTheirOwnSense) {
 
 TEST(LevelGeometryTest, ConnectionsIntoBlockersAndPortals) {
     Level level = Board({"1ib"});
-    EXPECT_FALSE(level.CanConnectTo(0, Direction::Right));
-    EXPECT_TRUE(level.CanConnectTo(0, Direction::Right, TileSet{Tile::Ice, Tile::HardIce}));
-    EXPECT_TRUE(level.CanConnectTo(level.GetTileIndex(1, 0), Direction::Right));  // into a portal
-    EXPECT_FALSE(level.CanConnectTo(-1, Direction::Right));
+    EXPECT_FALSE(LevelInternals::CanConnectTo(level, 0, Direction::Right));
+    EXPECT_TRUE(LevelInternals::CanConnectTo(level, 0, Direction::Right, TileSet{Tile::Ice, Tile::HardIce}));
+    EXPECT_TRUE(LevelInternals::CanConnectTo(level, level.GetTileIndex(1, 0), Direction::Right));  // into a portal
+    EXPECT_FALSE(LevelInternals::CanConnectTo(level, -1, Direction::Right));
 }
 
 TEST(LevelGeometryTest, SlidingThroughAPortal) {
     // Row 0: Crystal, PortalBlue, Stone; row 1: PortalBlue, Empty, Empty.
     Level level = Board({"1bs", "b.."});
     const int crystal = level.GetTileIndex(0, 0);
-    EXPECT_TRUE(level.IsConnectedTo(crystal, Direction::Right));
-    EXPECT_EQ(level.GetConnectedToDirection(crystal, Direction::Right), level.GetTileIndex(1, 1));
+    EXPECT_TRUE(LevelInternals::IsConnectedTo(level, crystal, Direction::Right));
+    EXPECT_EQ(LevelInternals::GetConnectedToDirection(level, crystal, Direction::Right), level.GetTileIndex(1, 1));
     std::vector<Tile> discard;
-    EXPECT_TRUE(level.IsConnectedTo(crystal, Direction::Right, discard));
+    EXPECT_TRUE(LevelInternals::IsConnectedTo(level, crystal, Direction::Right, discard));
     EXPECT_EQ(discard, std::vector<Tile>{Tile::PortalBlue});
 }
 
 TEST(LevelGeometryTest, UnpairedPortalLeadsNowhere) {
     Level level = Board({"1r."});
-    EXPECT_EQ(level.GetPortalOtherEnd(level.GetTileIndex(1, 0)), -1);
-    EXPECT_FALSE(level.IsConnectedTo(0, Direction::Right));
+    EXPECT_EQ(LevelInternals::GetPortalOtherEnd(level, level.GetTileIndex(1, 0)), -1);
+    EXPECT_FALSE(LevelInternals::IsConnectedTo(level, 0, Direction::Right));
     EXPECT_FALSE(level.IsPortal(-1));
 }
 
@@ -131,24 +133,27 @@ TEST(LevelGeometryTest, CopyIsDeepAndRestartsGoalCounts) {
 TEST(LevelGeometryTest, IslandsAcrossASplit) {
     Level level(4, 2);
     level.AddSplits({{1, Split::Direction::Horizontal}});
-    const auto islands = level.GetIslands();
+    const auto islands = LevelInternals::GetIslands(level);
     ASSERT_EQ(islands.size(), 2u);
     EXPECT_EQ(islands[0], (std::vector<int>{0, 2, 1, 3}));
     EXPECT_EQ(islands[1].size(), 4u);
 
     // A blocking cell reached as a start forms an island with its free neighbours.
     Level blocked = Board({"X.", ".."});
-    EXPECT_EQ(blocked.GetIslands().size(), 1u);
-    EXPECT_EQ(blocked.GetConnectedTileIndexes(0), std::vector<int>{0});
+    EXPECT_EQ(LevelInternals::GetIslands(blocked).size(), 1u);
+    EXPECT_EQ(LevelInternals::GetConnectedTileIndexes(blocked, 0), std::vector<int>{0});
 }
 
 TEST(LevelGeometryTest, NeighbourQueries) {
     Level level = Board({".1.", "i2s", ".X."});
     const int centre = level.GetTileIndex(1, 1);
-    EXPECT_EQ(level.IndexNeighbours(centre), (std::vector<int>{level.GetTileIndex(1, 0), level.GetTileIndex(2, 1)}));
+    EXPECT_EQ(LevelInternals::IndexNeighbours(level, centre),
+              (std::vector<int>{level.GetTileIndex(1, 0), level.GetTileIndex(2, 1)}));
     EXPECT_TRUE(level.HasNeighbour(centre, TileSet{Tile::Ice}));
     EXPECT_EQ(level.GetNeighboursOfTile(centre, TileSet{Tile::Ice}), std::vector<int>{level.GetTileIndex(0, 1)});
-    EXPECT_EQ(level.GetFreeNeighbours(level.GetTileIndex(1, 0)), (std::vector<int>{level.GetTileIndex(2, 0), 0}));  // Right before Left
+    // Right before Left
+    EXPECT_EQ(LevelInternals::GetFreeNeighbours(level, level.GetTileIndex(1, 0)),
+              (std::vector<int>{level.GetTileIndex(2, 0), 0}));
     EXPECT_EQ(level.GetHorizontalRow(centre), (std::vector<int>{1, 4, 7}));
     EXPECT_EQ(level.GetVerticalColumn(centre), (std::vector<int>{3, 4, 5}));
 }

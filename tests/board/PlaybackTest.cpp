@@ -5,12 +5,14 @@
 #include "board/LevelData.h"
 #include "board/LevelOnEditor.h"
 #include "board/Playback.h"
+#include "board/detail/LevelInternals.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace quillmere {
 namespace {
 
+using detail::LevelInternals;
 using test::Board;
 
 Level Design() {
@@ -74,7 +76,7 @@ TEST(PlaybackTest, ReplayStopsWhenTheGoalsAreMet) {
     ASSERT_TRUE(replay);
     EXPECT_EQ(replay->playback, (std::vector<int>{3, 4}));  // the rest is ignored
     EXPECT_TRUE(replay->AllGoalsCompleted());
-    EXPECT_TRUE(replay->NoGemsOnBoard());  // FinishLevel cleared the Tri
+    EXPECT_TRUE(LevelInternals::NoGemsOnBoard(*replay));  // FinishLevel cleared the Tri
 }
 
 TEST(PlaybackTest, MalformedRecordings) {

@@ -2,12 +2,14 @@
 
 #include "BoardFixtures.h"
 #include "board/Level.h"
+#include "board/detail/LevelInternals.h"
 #include "board/detail/TurtleOrder.h"
 #include "platform/core/Random.h"
 
 namespace quillmere {
 namespace {
 
+using detail::LevelInternals;
 using test::Board;
 using test::Rows;
 
@@ -48,8 +50,8 @@ TEST(ReactionsTest, ExplosionsNeverSetEachOtherOff) {
 
 TEST(ReactionsTest, BombShapeSkipsWhatCannotGo) {
     Level level = Board({"Bbk", "X.."});
-    EXPECT_EQ(level.BombExplosion(0), (std::vector<int>{0, 2, 1}));  // itself, Right, Down
-    const Steps steps = level.ExplosionIndexesToSteps(level.BombExplosion(0));
+    EXPECT_EQ(LevelInternals::BombExplosion(level, 0), (std::vector<int>{0, 2, 1}));  // itself, Right, Down
+    const Steps steps = LevelInternals::ExplosionIndexesToSteps(level, LevelInternals::BombExplosion(level, 0));
     ASSERT_EQ(steps.size(), 1u);  // only the bomb: portal and Disabled cell stay
     EXPECT_EQ(steps[0].from(), 0);
 }
@@ -58,9 +60,9 @@ TEST(ReactionsTest, DynamiteClearsItsRowInOrder) {
     Level level = Board({"....", "....", "....", "1iHB"});
     level.SetTile(0, 3, Tile::Crystal);
     const int dynamite = level.GetTileIndex(2, 3);
-    const auto shape = level.DynamiteExplosion(dynamite, true);
+    const auto shape = LevelInternals::DynamiteExplosion(level, dynamite, true);
     EXPECT_EQ(shape, (std::vector<int>{dynamite, level.GetTileIndex(0, 3), level.GetTileIndex(1, 3)}));
-    const Steps steps = level.ExplosionIndexesToSteps(shape);
+    const Steps steps = LevelInternals::ExplosionIndexesToSteps(level, shape);
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_FLOAT_EQ(steps[1].delay, 0.02f);
     EXPECT_FLOAT_EQ(steps[2].delay, 0.04f);
@@ -70,7 +72,7 @@ TEST(ReactionsTest, DynamiteClearsItsRowInOrder) {
 
 TEST(ReactionsTest, RepeatedCellsExplodeOnce) {
     Level level = Board({"1.."});
-    EXPECT_EQ(level.ExplosionIndexesToSteps({0, 0, 1}).size(), 1u);
+    EXPECT_EQ(LevelInternals::ExplosionIndexesToSteps(level, {0, 0, 1}).size(), 1u);
 }
 
 TEST(ReactionsTest, LockOpensAtOneAndZeroStaysForEver) {
@@ -183,7 +185,7 @@ TEST(ReactionsTest, TurtleOrderIsThePermutationsOrder) {
         level.seed = random.Range(0, 1000000);
         Level literal(level);
         std::vector<int> expected;
-        for (const int cell : literal.GetTileIndexesRandomized()) {
+        for (const int cell : LevelInternals::GetTileIndexesRandomized(literal)) {
             if (literal.GetTile(cell) == Tile::Turtle) expected.push_back(cell);
         }
         EXPECT_EQ(detail::TurtleOrder(level), expected);

@@ -2,19 +2,21 @@
 
 #include "BoardFixtures.h"
 #include "board/Level.h"
+#include "board/detail/LevelInternals.h"
 #include "platform/core/Random.h"
 
 namespace quillmere {
 namespace {
 
+using detail::LevelInternals;
 using test::Board;
 
 TEST(SetupTest, SeededDrawIsAPureFunctionOfTheSeed) {
     Level level;
     level.seed = 41;
-    EXPECT_EQ(level.RandomWithSeed(0, 1), 0);
+    EXPECT_EQ(LevelInternals::RandomWithSeed(level, 0, 1), 0);
     EXPECT_EQ(level.seed, 42);
-    const int drawn = level.RandomWithSeed(0, 1000);
+    const int drawn = LevelInternals::RandomWithSeed(level, 0, 1000);
     EXPECT_EQ(drawn, Random::FirstRangeAfterSeed(43, 0, 1000));
 
     // Between two unseeded draws it changes nothing of their sequence.
@@ -23,7 +25,7 @@ TEST(SetupTest, SeededDrawIsAPureFunctionOfTheSeed) {
     const auto second = Random::Shared().NextUInt32();
     Random::Shared().InitState(9);
     EXPECT_EQ(Random::Shared().NextUInt32(), first);
-    level.RandomWithSeed(0, 5);
+    LevelInternals::RandomWithSeed(level, 0, 5);
     EXPECT_EQ(Random::Shared().NextUInt32(), second);
 }
 
@@ -67,7 +69,7 @@ TEST(SetupTest, KeptLayoutStillGetsTurtleDirectionsAndAGem) {
 TEST(SetupTest, RandomizeMovesOnlyShuffleableCells) {
     Level level = Board({"1i2b", "Bs.b", "X3c."});
     Level arranged(level);
-    arranged.Randomize();
+    LevelInternals::Randomize(arranged);
     EXPECT_EQ(arranged.seed - level.seed, 7);  // one draw per shuffleable cell
     for (int i = 0; i < level.CellCount(); ++i) {
         if (Tiles::nonShuffleable.Contains(level.GetTile(i))) {
@@ -129,14 +131,14 @@ TEST(SetupTest, AddNextTileOnAFullBoardAddsNothing) {
     Level level = Board({"12", "21"});
     level.nexts = {Tile::Quad};
     const int seed = level.seed;
-    EXPECT_TRUE(level.AddNextTile().empty());
+    EXPECT_TRUE(LevelInternals::AddNextTile(level).empty());
     EXPECT_EQ(level.nexts, std::vector<Tile>{Tile::Quad});
     EXPECT_EQ(level.seed, seed);
 }
 
 TEST(SetupTest, TileIndexesRandomizedIsAPermutation) {
     Level level(3, 3);
-    auto order = level.GetTileIndexesRandomized();
+    auto order = LevelInternals::GetTileIndexesRandomized(level);
     EXPECT_EQ(level.seed, 9);
     std::sort(order.begin(), order.end());
     EXPECT_EQ(order, level.GetTileIndexes());

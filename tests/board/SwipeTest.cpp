@@ -2,10 +2,12 @@
 
 #include "BoardFixtures.h"
 #include "board/Level.h"
+#include "board/detail/LevelInternals.h"
 
 namespace quillmere {
 namespace {
 
+using detail::LevelInternals;
 using test::Board;
 using test::Rows;
 using Action = Step::Action;
@@ -13,8 +15,8 @@ using Action = Step::Action;
 // One row swiped Left: line positions are the x coordinates, front first.
 Steps SwipeLeft(Level& level) {
     Steps steps = level.GetStepsInDirection(Direction::Left);
-    level.AddPortalsToAnimationRoutes(steps, Direction::Left);
-    level.ApplySteps(steps);
+    LevelInternals::AddPortalsToAnimationRoutes(level, steps, Direction::Left);
+    LevelInternals::ApplySteps(level, steps);
     return steps;
 }
 
@@ -167,14 +169,14 @@ TEST(SwipeTest, ThroughAPortal) {
     // PortalBlue on row 1 and slides on to the end of that row.
     Level level = Board({"1b.", "b.."});
     Steps steps = level.GetStepsInDirection(Direction::Right);
-    level.AddPortalsToAnimationRoutes(steps, Direction::Right);
+    LevelInternals::AddPortalsToAnimationRoutes(level, steps, Direction::Right);
     ASSERT_EQ(steps.size(), 1u);
     const int start = level.GetTileIndex(0, 0), entry = level.GetTileIndex(1, 0);
     const int exit = level.GetTileIndex(0, 1), out1 = level.GetTileIndex(1, 1), out2 = level.GetTileIndex(2, 1);
     EXPECT_EQ(steps[0].route, (std::vector<int>{start, out1, out2}));
     EXPECT_EQ(steps[0].animationRoute, (std::vector<int>{start, entry, exit, out1, out2}));
     EXPECT_TRUE(steps[0].goesThroughPortal);
-    level.ApplySteps(steps);
+    LevelInternals::ApplySteps(level, steps);
     EXPECT_EQ(level.GetTile(2, 1), Tile::Crystal);
 }
 
@@ -184,7 +186,7 @@ TEST(SwipeTest, FarSideOfAPortalIsFedThroughItsPartner) {
     // Crystal squashes with row 0's far Crystal, row 0's first Crystal
     // slides out along row 1.
     Level level = Board({"1b.1", "1b.."});
-    const auto lines = level.GetIndexesInDirection(Direction::Right);
+    const auto lines = LevelInternals::GetIndexesInDirection(level, Direction::Right);
     const int far = level.GetTileIndex(3, 0), rowOneStart = level.GetTileIndex(0, 1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::vector<int>{far, level.GetTileIndex(2, 0), rowOneStart}),
               lines.end());
@@ -197,7 +199,7 @@ TEST(SwipeTest, PortalLoopEndsTheLine) {
     // Right swipe: leaving row 0 through blue reaches row 1, whose orange
     // portal leads back to row 0 in front of its blue one: a closed loop.
     Level level = Board({"r1b", "b.r"});
-    const auto lines = level.GetIndexesInDirection(Direction::Right);
+    const auto lines = LevelInternals::GetIndexesInDirection(level, Direction::Right);
     for (const auto& line : lines) {
         std::vector<int> sorted = line;
         std::sort(sorted.begin(), sorted.end());
@@ -213,7 +215,7 @@ TEST(SwipeTest, ScoreTable) {
         int count, score;
     } cases[] = {{Tile::Crystal, 2, 2}, {Tile::Crystal, 3, 8}, {Tile::Crystal, 4, 16}, {Tile::Tri, 2, 4},
                  {Tile::Gem, 3, 128},   {Tile::Crystal, 1, 1}, {Tile::Coin, 2, 0},      {Tile::Diamond, 1, 512}};
-    for (const auto& c : cases) EXPECT_EQ(Level::CalculateScore(c.tile, c.count), c.score) << TileName(c.tile);
+    for (const auto& c : cases) EXPECT_EQ(LevelInternals::CalculateScore(c.tile, c.count), c.score) << TileName(c.tile);
 }
 
 TEST(SwipeTest, StepsOfASwipeAreRecordedOnce) {

@@ -1,4 +1,5 @@
 #include "board/detail/Lines.h"
+#include "board/detail/LevelInternals.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ template <class LineStart, class Visit>
 void ScanBackToFront(int width, int height, Direction direction, LineStart&& lineStart, Visit&& visit) {
     // Cell (x, y) is index x * height + y. Line k starts at `first`, moves on
     // by `step` cell by cell, and the next line starts `lineStep` further.
-    const bool vertical = Level::IsVerticalDirection(direction);
+    const bool vertical = LevelInternals::IsVerticalDirection(direction);
     const int lineCount = vertical ? width : height;
     const int lineLength = vertical ? height : width;
     int first = 0, step = 0, lineStep = 0;
@@ -129,7 +130,7 @@ void PortalLines(const Level& level, Direction direction, LineSet& out, LineScra
                 const int other = portals.OtherEnd(kindAt(c), c);
                 // The cells in front of this portal are fed through its other end.
                 if (other >= 0 && Connect(level, kinds, other, other / level.height, other % level.height, back,
-                                          Level::DirectionToXY(back), true) >= 0) {
+                                          LevelInternals::DirectionToXY(back), true) >= 0) {
                     skipAfterPortal = true;
                 }
             }
@@ -165,9 +166,13 @@ void BuildLinesReference(const Level& level, Direction direction, LineSet& out) 
     bool skipAfterPortal = false;
     ScanBackToFront(
         level.width, level.height, direction, [&] { skipAfterPortal = false; },
-        [&](int index) { level.AddIndexToSearchTable(scratch.table, index, skipAfterPortal, direction); });
+        [&](int index) {
+            LevelInternals::AddIndexToSearchTable(level, scratch.table, index, skipAfterPortal, direction);
+        });
     LinesFromTable(level.CellCount(), out, scratch, [&](int from) {
-        return level.IsConnectedTo(from, direction) ? level.GetConnectedToDirection(from, direction) : -1;
+        return LevelInternals::IsConnectedTo(level, from, direction)
+                   ? LevelInternals::GetConnectedToDirection(level, from, direction)
+                   : -1;
     });
 }
 
@@ -206,7 +211,7 @@ const LineSet& Lines(const Level& level, Direction direction, LineScratch& scrat
     const bool edges = level.hasSplits() || level.hasFences();
     const bool portals = scratch.portals.Any();
     if (edges || portals) {
-        const XY d = Level::DirectionToXY(direction);
+        const XY d = LevelInternals::DirectionToXY(direction);
         auto& next = scratch.next;
         next.resize(static_cast<std::size_t>(n));
         for (int x = 0, i = 0; x < w; ++x) {

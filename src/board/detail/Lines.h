@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/Level.h"
+#include "board/detail/LevelInternals.h"
 
 namespace quillmere::detail {
 
@@ -155,7 +156,7 @@ int LinesScore(const KindAt& kindAt, const LineSet& lines, std::vector<int>& gro
         int total = 0;
         bool Move(int, int) { return true; }
         bool Squash(Tile kind, std::span<const int> members, int) {
-            total += Level::CalculateScore(kind, static_cast<int>(members.size()));
+            total += LevelInternals::CalculateScore(kind, static_cast<int>(members.size()));
             return true;
         }
     } sum;
