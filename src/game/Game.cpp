@@ -167,7 +167,9 @@ void Game::HandleBackKey() {
     if (view == nullptr) return;
     platform::SceneObject* close = view->FindRecursive("ClosePopUp");
     if (close == nullptr || !close->ActiveInHierarchy()) return;
-    if (platform::Button* button = close->GetComponent<platform::Button>()) button->Click();
+    if (platform::Button* button = close->GetComponent<platform::Button>(); button != nullptr && platform::FocusRing::Shown(*button)) {
+        button->Click();
+    }
 }
 
 void Game::MoveFocus(bool backwards) {
@@ -182,7 +184,7 @@ void Game::HandleEnterKey() {
     const View top = views->topMostView();
     if (top == View::None) return;
     if (auto* ring = GetScene().FindComponent<platform::FocusRing>()) {
-        if (platform::Button* focused = ring->Focused()) {
+        if (platform::Button* focused = ring->Focused(); focused != nullptr && platform::FocusRing::Shown(*focused)) {
             focused->Click();
             return;
         }

@@ -20,8 +20,9 @@ constexpr glm::vec4 RING_COLOR{0.08f, 0.22f, 0.75f, 1.0f};
 
 void CollectButtons(const SceneObject& object, std::vector<Button*>& out) {
     if (!object.ActiveInHierarchy()) return;
-    if (auto* button = object.GetComponent<Button>();
-        button != nullptr && button->IsActiveAndEnabled() && button->interactable && object.GetComponent<RectTransform>() != nullptr) {
+    if (auto* button = object.GetComponent<Button>(); button != nullptr && button->IsActiveAndEnabled() &&
+                                                      button->interactable && object.GetComponent<RectTransform>() != nullptr &&
+                                                      FocusRing::Shown(*button)) {
         out.push_back(button);
     }
     for (const SceneObject* child : object.Children()) CollectButtons(*child, out);
@@ -51,6 +52,15 @@ FocusRing& FocusRing::Of(Scene& scene) {
     ring.outline_->pixelsPerUnit = OUTLINE_STROKE / WIDTH;
     outline.SetActive(false);
     return ring;
+}
+
+bool FocusRing::Shown(const Button& button) {
+    constexpr float GROWN = 0.9f;  // of its size on the canvas
+    glm::vec2 scale(1.0f);
+    for (const SceneObject* at = &button.Object(); at != nullptr && at->GetComponent<Canvas>() == nullptr; at = at->Parent()) {
+        scale *= glm::vec2(std::abs(at->localScale.x), std::abs(at->localScale.y));
+    }
+    return scale.x >= GROWN && scale.y >= GROWN;
 }
 
 std::vector<Button*> FocusRing::Order(const SceneObject& root) {

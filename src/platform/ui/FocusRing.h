@@ -29,9 +29,12 @@ public:
     // The scene's ring, on its own object "FocusRing", made at the first call.
     static FocusRing& Of(Scene& scene);
 
-    // The buttons under `root` the focus goes through: active and
-    // interactable, in reading order (rows from the top, each from the left).
+    // The buttons under `root` the focus goes through: active, interactable
+    // and shown, in reading order (rows from the top, each from the left).
     static std::vector<Button*> Order(const SceneObject& root);
+    // Grown to (nearly) its full size: a button still popping in from
+    // nothing, or shrunk away, takes no key presses.
+    static bool Shown(const Button& button);
     // Moves the focus to the next button under `root` (the previous one when
     // `backwards`), wrapping around; from none (or from a button not under
     // `root`), to the first (or the last). Null when `root` has none.
