@@ -165,7 +165,9 @@ void Game::HandleBackKey() {
     if (top == View::None || top == View::Menu || top == View::Level) return;
     BaseView* view = views->Get(top);
     if (view == nullptr) return;
+    // The common pop-up's close button, or a full screen's own "Close".
     platform::SceneObject* close = view->FindRecursive("ClosePopUp");
+    if (close == nullptr || !close->ActiveInHierarchy()) close = view->FindRecursive("Close");
     if (close == nullptr || !close->ActiveInHierarchy()) return;
     if (platform::Button* button = close->GetComponent<platform::Button>(); button != nullptr && platform::FocusRing::Shown(*button)) {
         button->Click();
@@ -176,7 +178,15 @@ void Game::MoveFocus(bool backwards) {
     const View top = views->topMostView();
     BaseView* view = top != View::None ? views->Get(top) : nullptr;
     if (view == nullptr) return;
-    platform::FocusRing::Of(GetScene()).Move(view->Object(), backwards);
+    std::vector<const platform::SceneObject*> roots{&view->Object()};
+    // On the board and in the menu the bar above them is part of the screen.
+    if (top == View::Level || top == View::Menu) {
+        platform::SceneObject* canvas = GetScene().Find("Canvas");
+        if (platform::SceneObject* bar = canvas != nullptr ? BaseView::FindRecursive(*canvas, "TopBar") : nullptr) {
+            roots.push_back(bar);
+        }
+    }
+    platform::FocusRing::Of(GetScene()).Move(roots, backwards);
     focusView_ = top;
 }
 

@@ -63,9 +63,13 @@ bool FocusRing::Shown(const Button& button) {
     return scale.x >= GROWN && scale.y >= GROWN;
 }
 
-std::vector<Button*> FocusRing::Order(const SceneObject& root) {
+std::vector<Button*> FocusRing::Order(const SceneObject& root) { return Order(std::vector<const SceneObject*>{&root}); }
+
+std::vector<Button*> FocusRing::Order(const std::vector<const SceneObject*>& roots) {
     std::vector<Button*> buttons;
-    CollectButtons(root, buttons);
+    for (const SceneObject* root : roots) {
+        if (root != nullptr) CollectButtons(*root, buttons);
+    }
     // Rows first: a button whose centre lies within half a height of the
     // row's first button is in that row.
     std::stable_sort(buttons.begin(), buttons.end(),
@@ -96,7 +100,11 @@ std::vector<Button*> FocusRing::Order(const SceneObject& root) {
 }
 
 Button* FocusRing::Move(const SceneObject& root, bool backwards) {
-    const std::vector<Button*> buttons = Order(root);
+    return Move(std::vector<const SceneObject*>{&root}, backwards);
+}
+
+Button* FocusRing::Move(const std::vector<const SceneObject*>& roots, bool backwards) {
+    const std::vector<Button*> buttons = Order(roots);
     if (buttons.empty()) {
         Clear();
         return nullptr;

@@ -32,6 +32,8 @@ public:
     // The buttons under `root` the focus goes through: active, interactable
     // and shown, in reading order (rows from the top, each from the left).
     static std::vector<Button*> Order(const SceneObject& root);
+    // The same over the buttons under any of `roots` (a view and the bar above it).
+    static std::vector<Button*> Order(const std::vector<const SceneObject*>& roots);
     // Grown to (nearly) its full size: a button still popping in from
     // nothing, or shrunk away, takes no key presses.
     static bool Shown(const Button& button);
@@ -39,6 +41,7 @@ public:
     // `backwards`), wrapping around; from none (or from a button not under
     // `root`), to the first (or the last). Null when `root` has none.
     Button* Move(const SceneObject& root, bool backwards);
+    Button* Move(const std::vector<const SceneObject*>& roots, bool backwards);
     void Focus(Button* button);
     void Clear() { Focus(nullptr); }
     // The focused button, or null.
