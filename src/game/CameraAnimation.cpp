@@ -41,14 +41,18 @@ void CameraAnimation::SetTo(glm::vec3 position, glm::quat rotation, float ortogr
 void CameraAnimation::AnimateTo(glm::vec3 position, glm::quat rotation, float ortographicsSize, float time,
                                 float delay) {
     platform::SceneObject& object = Object();
-    const glm::vec3 offset = object.localPosition - position;
-    if (glm::dot(offset, offset) < 1e-10f && std::abs(glm::dot(object.localRotation, rotation)) > 0.999999f) return;
-    StopRoutine(animation);
     if (ortographicsSize <= 0.0f) ortographicsSize = OrtographicSize();
+    platform::Camera* camera = Target();
+    const glm::vec3 offset = object.localPosition - position;
+    const bool sized = camera == nullptr || std::abs(camera->orthographicSize - ortographicsSize) < 1e-4f;
+    if (sized && glm::dot(offset, offset) < 1e-10f && std::abs(glm::dot(object.localRotation, rotation)) > 0.999999f) {
+        StopRoutine(animation);  // a zoom-out would still move the size
+        return;
+    }
+    StopRoutine(animation);
     // Less motion: the camera is there in one frame, when the move would have
     // begun (a zero length would place it there before its delay).
     if (GetInput().ReducedMotion()) time = std::min(time, 0.001f);
-    platform::Camera* camera = Target();
     const glm::vec3 fromPosition = object.localPosition;
     const glm::quat fromRotation = object.localRotation;
     const float fromSize = camera != nullptr ? camera->orthographicSize : ortographicsSize;
@@ -67,7 +71,9 @@ void CameraAnimation::AnimateTo(glm::vec3 position, glm::quat rotation, float or
 void CameraAnimation::ZoomOut(float zoomOutAmount, float time, float delay) {
     if (GetInput().ReducedMotion()) return;  // a flourish only: the board stays as it is
     const float from = OrtographicSize();
-    AnimationExtensions::Animate(
+    // The camera's running tween: the next move or placing stops it.
+    StopRoutine(animation);
+    animation = AnimationExtensions::Animate(
         *this,
         [this](float size) {
             if (platform::Camera* c = Target()) c->orthographicSize = size;

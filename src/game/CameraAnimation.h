@@ -13,8 +13,8 @@ class Camera;
 
 // Moves the main camera: straight to a place, in a tween, the zoom-out of a
 // completed level and the shake of a booster's hit. One camera tween runs
-// at a time; starting one stops the last (the zoom-out and the shake run
-// beside it). When the player asked for less motion, moves jump to their end
+// at a time, the zoom-out among them; starting one, or placing the camera,
+// stops the last (the shake runs beside it). When the player asked for less motion, moves jump to their end
 // (after their delay) and the zoom-out and the shake are left out.
 class CameraAnimation final : public platform::Component {
 public:
@@ -24,7 +24,7 @@ public:
     float OrtographicSize() const;
     // A size of 0 or less means OrtographicSize().
     void SetTo(glm::vec3 position, glm::quat rotation, float ortographicsSize);
-    // Nothing when the camera stands there already (a running zoom goes on).
+    // Only stops the running tween when the camera stands there already, at that size.
     void AnimateTo(glm::vec3 position, glm::quat rotation, float ortographicsSize, float time, float delay);
     void ZoomOut(float zoomOutAmount, float time, float delay);
     void Shake();

@@ -184,16 +184,28 @@ void Game::HandleBackKey() {
     if (top == View::None || top == View::Menu || top == View::Level) return;
     BaseView* view = views->Get(top);
     if (view == nullptr) return;
+    // The common pop-up's close button, or a full screen's own "Close".
     platform::SceneObject* close = view->FindRecursive("ClosePopUp");
+    if (close == nullptr || !close->ActiveInHierarchy()) close = view->FindRecursive("Close");
     if (close == nullptr || !close->ActiveInHierarchy()) return;
-    if (platform::Button* button = close->GetComponent<platform::Button>()) button->Click();
+    if (platform::Button* button = close->GetComponent<platform::Button>(); button != nullptr && platform::FocusRing::Shown(*button)) {
+        button->Click();
+    }
 }
 
 void Game::MoveFocus(bool backwards) {
     const View top = views->topMostView();
     BaseView* view = top != View::None ? views->Get(top) : nullptr;
     if (view == nullptr) return;
-    platform::FocusRing::Of(GetScene()).Move(view->Object(), backwards);
+    std::vector<const platform::SceneObject*> roots{&view->Object()};
+    // On the board and in the menu the bar above them is part of the screen.
+    if (top == View::Level || top == View::Menu) {
+        platform::SceneObject* canvas = GetScene().Find("Canvas");
+        if (platform::SceneObject* bar = canvas != nullptr ? BaseView::FindRecursive(*canvas, "TopBar") : nullptr) {
+            roots.push_back(bar);
+        }
+    }
+    platform::FocusRing::Of(GetScene()).Move(roots, backwards);
     focusView_ = top;
 }
 
@@ -201,7 +213,7 @@ void Game::HandleEnterKey() {
     const View top = views->topMostView();
     if (top == View::None) return;
     if (auto* ring = GetScene().FindComponent<platform::FocusRing>()) {
-        if (platform::Button* focused = ring->Focused()) {
+        if (platform::Button* focused = ring->Focused(); focused != nullptr && platform::FocusRing::Shown(*focused)) {
             focused->Click();
             return;
         }

@@ -20,8 +20,9 @@ constexpr glm::vec4 RING_COLOR{0.08f, 0.22f, 0.75f, 1.0f};
 
 void CollectButtons(const SceneObject& object, std::vector<Button*>& out) {
     if (!object.ActiveInHierarchy()) return;
-    if (auto* button = object.GetComponent<Button>();
-        button != nullptr && button->IsActiveAndEnabled() && button->interactable && object.GetComponent<RectTransform>() != nullptr) {
+    if (auto* button = object.GetComponent<Button>(); button != nullptr && button->IsActiveAndEnabled() &&
+                                                      button->interactable && object.GetComponent<RectTransform>() != nullptr &&
+                                                      FocusRing::Shown(*button)) {
         out.push_back(button);
     }
     for (const SceneObject* child : object.Children()) CollectButtons(*child, out);
@@ -53,9 +54,22 @@ FocusRing& FocusRing::Of(Scene& scene) {
     return ring;
 }
 
-std::vector<Button*> FocusRing::Order(const SceneObject& root) {
+bool FocusRing::Shown(const Button& button) {
+    constexpr float GROWN = 0.9f;  // of its size on the canvas
+    glm::vec2 scale(1.0f);
+    for (const SceneObject* at = &button.Object(); at != nullptr && at->GetComponent<Canvas>() == nullptr; at = at->Parent()) {
+        scale *= glm::vec2(std::abs(at->localScale.x), std::abs(at->localScale.y));
+    }
+    return scale.x >= GROWN && scale.y >= GROWN;
+}
+
+std::vector<Button*> FocusRing::Order(const SceneObject& root) { return Order(std::vector<const SceneObject*>{&root}); }
+
+std::vector<Button*> FocusRing::Order(const std::vector<const SceneObject*>& roots) {
     std::vector<Button*> buttons;
-    CollectButtons(root, buttons);
+    for (const SceneObject* root : roots) {
+        if (root != nullptr) CollectButtons(*root, buttons);
+    }
     // Rows first: a button whose centre lies within half a height of the
     // row's first button is in that row.
     std::stable_sort(buttons.begin(), buttons.end(),
@@ -86,7 +100,11 @@ std::vector<Button*> FocusRing::Order(const SceneObject& root) {
 }
 
 Button* FocusRing::Move(const SceneObject& root, bool backwards) {
-    const std::vector<Button*> buttons = Order(root);
+    return Move(std::vector<const SceneObject*>{&root}, backwards);
+}
+
+Button* FocusRing::Move(const std::vector<const SceneObject*>& roots, bool backwards) {
+    const std::vector<Button*> buttons = Order(roots);
     if (buttons.empty()) {
         Clear();
         return nullptr;

@@ -29,13 +29,19 @@ public:
     // The scene's ring, on its own object "FocusRing", made at the first call.
     static FocusRing& Of(Scene& scene);
 
-    // The buttons under `root` the focus goes through: active and
-    // interactable, in reading order (rows from the top, each from the left).
+    // The buttons under `root` the focus goes through: active, interactable
+    // and shown, in reading order (rows from the top, each from the left).
     static std::vector<Button*> Order(const SceneObject& root);
+    // The same over the buttons under any of `roots` (a view and the bar above it).
+    static std::vector<Button*> Order(const std::vector<const SceneObject*>& roots);
+    // Grown to (nearly) its full size: a button still popping in from
+    // nothing, or shrunk away, takes no key presses.
+    static bool Shown(const Button& button);
     // Moves the focus to the next button under `root` (the previous one when
     // `backwards`), wrapping around; from none (or from a button not under
     // `root`), to the first (or the last). Null when `root` has none.
     Button* Move(const SceneObject& root, bool backwards);
+    Button* Move(const std::vector<const SceneObject*>& roots, bool backwards);
     void Focus(Button* button);
     void Clear() { Focus(nullptr); }
     // The focused button, or null.

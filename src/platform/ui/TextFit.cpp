@@ -111,8 +111,8 @@ void Check(const SceneObject& object, const FontMetrics& metrics, glm::vec2 scre
         bool passed = false;
         if (!layout.fits) {
             out.push_back(what + "needs " + Size(layout.size) + " in " + Size(rect->LocalRect().size));
-        } else if (block.size.y <= 0.0f) {
-            // Not drawn: nothing more to see.
+        } else if (block.size.y <= 0.0f || text->color.a <= 0.01f) {
+            // Not drawn (or faded out): nothing more to see.
         } else if (!scrolled && !Holds(Rect{glm::vec2(0.0f), screen}, block)) {
             out.push_back(what + "reaches past the screen's edge");
         } else if (const SceneObject* picture = group != nullptr ? OverlappedPicture(*group, object, block, passed) : nullptr) {

@@ -222,7 +222,9 @@ bool MenuView::OpenChestIfThereIsOne() {
         copy->localRotation = chestModel_->Rotation();
         copy->localScale = scale;
     }
-    game->OpenChest(*game->data.unopenedChest, copy, position, scale, true, {});
+    // Claimed, the chest leaves the bar empty for the next one.
+    game->OpenChest(*game->data.unopenedChest, copy, position, scale, true,
+                    [this]() { SetProgress(ProgressAt(game->data.level)); });
     game->progress.LevelChestOpened();
     return true;
 }

@@ -60,6 +60,7 @@ void SettingsView::Create() {
     notificationsButtonIcon = FindRecursive("NotificationsButtonIconToggle");
     motionButton = FindButton("MotionButton");
     motionButtonIcon = FindRecursive("MotionButtonIconToggle");
+    motionButtonText_ = FindRecursive<platform::UiText>("MotionButtonText");
     textSizeButton = FindButton("TextSizeButton");
     textSizeButtonText = FindRecursive<platform::UiText>("TextSizeButtonText");
     playerID = FindRecursive<platform::UiText>("PlayerIdText");
@@ -94,6 +95,8 @@ void SettingsView::Create() {
 
 void SettingsView::Visible(bool visible, bool animate) {
     Show(visible, animate, 0.2f);
+    // The account may have come since the last change of the saved game.
+    if (visible) ShowPlayerId();
     if (visible && endLevelButton != nullptr) {
         // Only a level in play can be given up: the settings opened over the board.
         endLevelButton->Object().SetActive(game->views->IsVisible(View::Level));
@@ -102,12 +105,16 @@ void SettingsView::Visible(bool visible, bool animate) {
 
 std::string SettingsView::PlayerId() const { return game->account != nullptr ? game->account->currentId() : std::string(); }
 
-void SettingsView::DataUpdated(const GameData& data) {
+void SettingsView::ShowPlayerId() {
     const std::string id = PlayerId();
-    if (playerID != nullptr) playerID->text = "Player ID: " + id;
+    if (playerID != nullptr) playerID->text = id.empty() ? std::string(OFFLINE_ID) : "Player ID: " + id;
     // Without an account (no server) there is no id to copy.
     if (playerIdButton != nullptr) playerIdButton->interactable = !id.empty();
     if (playerIdHint_ != nullptr) playerIdHint_->SetActive(!id.empty());
+}
+
+void SettingsView::DataUpdated(const GameData& data) {
+    ShowPlayerId();
     const bool signedIn = game->account != nullptr && game->account->IsSignedIn();
     if (signInButton != nullptr) signInButton->Object().SetActive(!signedIn);
     if (signOutButton != nullptr) signOutButton->Object().SetActive(signedIn);
@@ -116,8 +123,10 @@ void SettingsView::DataUpdated(const GameData& data) {
     if (soundButtonText != nullptr) soundButtonText->text = std::string("Sounds ") + (on ? "On" : "Off");
     if (soundFace_ != nullptr) soundFace_->color = SoundButtonColor(soundFaceColor_, on);
     if (soundEdge_ != nullptr) soundEdge_->color = SoundButtonColor(soundEdgeColor_, on);
-    // The game's font has no tick (✓): the lamp beside the word says it, as the sound button's does.
-    if (notificationsButtonText != nullptr) notificationsButtonText->text = "Notifications";
+    // Said in words, the lamp beside them too.
+    if (notificationsButtonText != nullptr) {
+        notificationsButtonText->text = std::string("Notifications ") + (data.notificationsEnabled ? "On" : "Off");
+    }
     if (notificationsButtonIcon != nullptr) notificationsButtonIcon->SetActive(data.notificationsEnabled);
     ShowDisplaySettings();
 }
@@ -126,6 +135,7 @@ void SettingsView::ShowDisplaySettings() {
     // What is in force in this run (an option may have set it for this run only).
     const platform::Input& input = GetInput();
     if (motionButtonIcon != nullptr) motionButtonIcon->SetActive(input.ReducedMotion());
+    if (motionButtonText_ != nullptr) motionButtonText_->text = std::string("Less motion ") + (input.ReducedMotion() ? "On" : "Off");
     if (textSizeButtonText != nullptr) textSizeButtonText->text = "Text size " + std::to_string(TextSizePercent(input)) + " %";
 }
 

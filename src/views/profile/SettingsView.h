@@ -61,10 +61,13 @@ public:
     void OpenSupportMail();
 
 private:
+    static constexpr const char* OFFLINE_ID = "Offline: no player ID yet";
+    void ShowPlayerId();
     std::string PlayerId() const;
     void ShowDisplaySettings();
 
     platform::SceneObject* playerIdHint_ = nullptr;  // "Tap to copy", when there is an id
+    platform::UiText* motionButtonText_ = nullptr;
     platform::UiImage* soundFace_ = nullptr;
     platform::UiImage* soundEdge_ = nullptr;
     glm::vec4 soundFaceColor_{1.0f};

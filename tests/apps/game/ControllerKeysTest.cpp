@@ -165,6 +165,32 @@ TEST(ControllerMotionTest, LessMotionJumpsCameraMovesAndLeavesOutShakesAndZooms)
     }
 }
 
+// The zoom-out of a completed level is the camera's running tween: a move
+// or a placing stops it and leaves the size it asks for.
+TEST(ControllerMotionTest, AMoveOrAPlacingStopsTheZoomOut) {
+    for (const bool place : {false, true}) {
+        platform::HeadlessBackend backend{0.1f};
+        platform::FrameLoop loop{backend};
+        platform::Scene& scene = loop.GetScene();
+        platform::SceneObject& object = scene.CreateObject("Main Camera");
+        auto& camera = object.AddComponent<platform::Camera>();
+        auto& animation = object.AddComponent<CameraAnimation>();
+        loop.Run(1);
+        const float size = animation.OrtographicSize();
+        animation.ZoomOut(0.3f, 4.0f, 0.0f);
+        loop.Run(10);
+        ASSERT_GT(camera.orthographicSize, size);
+        // Where the camera stands already: only the size comes back.
+        if (place) {
+            animation.SetTo(object.localPosition, object.localRotation, 0.0f);
+        } else {
+            animation.AnimateTo(object.localPosition, object.localRotation, 0.0f, 0.5f, 0.0f);
+        }
+        loop.Run(40);
+        EXPECT_FLOAT_EQ(camera.orthographicSize, size) << (place ? "SetTo" : "AnimateTo");
+    }
+}
+
 // The same level played the same way, with and without less motion: the
 // same moves, the same result, the controller's calls on the same frames.
 class SameGameTest : public GameFixture {

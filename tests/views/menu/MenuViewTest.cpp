@@ -19,9 +19,11 @@ class ChestScreenStandIn final : public BaseView, public IOpenChestView {
 public:
     int opened = 0;
     platform::SceneObject* chestObject = nullptr;
-    void Open(const Chest&, platform::SceneObject* object, glm::vec3, glm::vec3, bool doubleUp, Action) override {
+    Action finished;  // what the real screen runs once the chest is claimed
+    void Open(const Chest&, platform::SceneObject* object, glm::vec3, glm::vec3, bool doubleUp, Action onFinished) override {
         ++opened;
         chestObject = object;
+        finished = std::move(onFinished);
         EXPECT_TRUE(doubleUp);
     }
 };
@@ -230,6 +232,11 @@ TEST_F(MenuViewTest, AfterTheTenthLevelTheBarFillsToTheEndAndTheChestOpens) {
     EXPECT_FLOAT_EQ(menu.gameProgressBar->Object().localScale.x, 1.0f);
     EXPECT_EQ(ChestScreen()->opened, 1);
     EXPECT_EQ(Played("play_button_pop"), 0) << "the chest comes instead";
+    // Claimed, the chest leaves an empty bar: no other chest reads as ready.
+    game->data.unopenedChest.reset();
+    ASSERT_TRUE(ChestScreen()->finished);
+    ChestScreen()->finished();
+    EXPECT_FLOAT_EQ(menu.gameProgressBar->Object().localScale.x, 0.0f);
 }
 
 TEST_F(MenuViewTest, WithoutAChestTheFilledBarPopsThePlayButton) {

@@ -88,11 +88,30 @@ TEST_F(SettingsTest, WithoutAnAccountThereIsNoIdToCopy) {
     Start();
     application.SetClipboardText("the player's own");
     SettingsView& view = Open();
-    EXPECT_EQ(TextOf("PlayerIdText"), "Player ID: ");
+    EXPECT_EQ(TextOf("PlayerIdText"), "Offline: no player ID yet");
     EXPECT_FALSE(view.playerIdButton->interactable);
     Click("PlayerId");
     EXPECT_EQ(application.ClipboardText(), "the player's own");
     EXPECT_EQ(Toast(), "");
+    // The account comes during the session: the next opening shows its id.
+    account->id = "7f3a-later";
+    view.Visible(false, false);
+    view.Visible(true, false);
+    EXPECT_EQ(TextOf("PlayerIdText"), "Player ID: 7f3a-later");
+    EXPECT_TRUE(view.playerIdButton->interactable);
+}
+
+TEST_F(SettingsTest, EachSwitchSaysOnOrOffInWords) {
+    Start(R"({"level": 8, "notificationsEnabled": false})");
+    Open();
+    EXPECT_EQ(TextOf("SoundButtonText"), "Sounds On");
+    EXPECT_EQ(TextOf("NotificationsButtonText"), "Notifications Off");
+    EXPECT_EQ(TextOf("MotionButtonText"), "Less motion Off");
+    ASSERT_TRUE(Click("MotionButton"));
+    EXPECT_EQ(TextOf("MotionButtonText"), "Less motion On");
+    game->data.notificationsEnabled = true;
+    game->UpdateViews();
+    EXPECT_EQ(TextOf("NotificationsButtonText"), "Notifications On");
 }
 
 TEST_F(SettingsTest, SignInIsOfferedSignedOutAndSignOutSignedIn) {
