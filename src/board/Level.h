@@ -201,6 +201,8 @@ public:
     std::vector<Direction> AvailableDirectionsToMove() const;
     int ScoreInDirection(Direction direction) const;
     Direction GetBestDirection() const;
+    // A direction the board can move in, drawn from the shared random generator.
+    Direction RandomAvailableDirection() const;
     // The swipe shown to a player: the best one- or two-swipe sequence as
     // GetBestDirection finds it, ties going to the first move that scores at
     // once, then to the first direction in Directions::all. With
@@ -316,7 +318,6 @@ private:
     void ClearSpecials();
     void ClearGems();
     static Direction RandomDirection();
-    Direction RandomAvailableDirection() const;
 
     // ---- Recording
     void RecordPlayback(std::initializer_list<int> entry);

@@ -100,8 +100,8 @@ void Game::PostKeptTournamentAttempts() {
                 if (!answer) return;  // kept for the next start
                 Log::Info("A kept tournament attempt was posted: " +
                           std::string(answer->accepted ? "accepted" : "not accepted"));
-                data.AttemptPosted(attempt);
-                data.Save();
+                data_.AttemptPosted(attempt);
+                data_.Save();
             }));
     }
 }

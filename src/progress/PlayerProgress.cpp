@@ -162,6 +162,12 @@ PlayerProgress::Outcome PlayerProgress::ClaimTournamentReward(const std::string&
 // Loading the campaign's level again saves by itself.
 void PlayerProgress::LeaveTournament() { data_.ClearTournament(); }
 
+void PlayerProgress::TournamentAttemptJudged(const TournamentAttempt& attempt) {
+    data_.AttemptPosted(attempt);
+    data_.AttemptPosted(TournamentAttempt{attempt.tournamentId, {}, attempt.attempt, attempt.score, attempt.playback});
+    Save();
+}
+
 // ---- Profile and settings
 
 void PlayerProgress::SetProfile(const std::string& name, int avatar) {

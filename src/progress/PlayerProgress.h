@@ -83,6 +83,9 @@ public:
     Outcome ClaimAchievement(const ToAchieve& tier);
     Outcome ClaimTournamentReward(const std::string& tournamentId, int coins);
     void LeaveTournament();
+    // A kept attempt that the back end has judged leaves the saved game (also
+    // its copy kept before the account was known).
+    void TournamentAttemptJudged(const TournamentAttempt& attempt);
 
     // ---- Profile and settings
     void SetProfile(const std::string& name, int avatar);

@@ -62,12 +62,7 @@ void TournamentResultsView::Load() {
     postResultsCoroutine = game->webApi->PostTournamentResults(
         game->data, [this, attempt = game->data.CurrentTournamentAttempt(game->account->currentId())](
                         std::optional<TournamentResultsFromApi> answer) {
-            if (answer) {
-                game->data.AttemptPosted(attempt);
-                game->data.AttemptPosted(TournamentAttempt{attempt.tournamentId, {}, attempt.attempt, attempt.score,
-                                                           attempt.playback});
-                game->data.Save();
-            }
+            if (answer) game->progress.TournamentAttemptJudged(attempt);
             Answered(std::move(answer));
         });
 }
