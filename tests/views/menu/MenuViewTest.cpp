@@ -233,7 +233,7 @@ TEST_F(MenuViewTest, AfterTheTenthLevelTheBarFillsToTheEndAndTheChestOpens) {
     EXPECT_EQ(ChestScreen()->opened, 1);
     EXPECT_EQ(Played("play_button_pop"), 0) << "the chest comes instead";
     // Claimed, the chest leaves an empty bar: no other chest reads as ready.
-    game->data.unopenedChest.reset();
+    StoredGame(*game).unopenedChest.reset();
     ASSERT_TRUE(ChestScreen()->finished);
     ChestScreen()->finished();
     EXPECT_FLOAT_EQ(menu.gameProgressBar->Object().localScale.x, 0.0f);

@@ -109,7 +109,7 @@ TEST_F(SettingsTest, EachSwitchSaysOnOrOffInWords) {
     EXPECT_EQ(TextOf("MotionButtonText"), "Less motion Off");
     ASSERT_TRUE(Click("MotionButton"));
     EXPECT_EQ(TextOf("MotionButtonText"), "Less motion On");
-    game->data.notificationsEnabled = true;
+    StoredGame(*game).notificationsEnabled = true;
     game->UpdateViews();
     EXPECT_EQ(TextOf("NotificationsButtonText"), "Notifications On");
 }
