@@ -2,6 +2,7 @@
 
 #include "animation/AnimationExtensions.h"
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/ui/Button.h"
 
 namespace quillmere {

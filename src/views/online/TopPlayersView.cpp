@@ -5,6 +5,7 @@
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"

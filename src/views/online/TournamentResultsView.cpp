@@ -5,6 +5,7 @@
 
 #include "game/Game.h"
 #include "game/ViewInterfaces.h"
+#include "online/OnlineServices.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

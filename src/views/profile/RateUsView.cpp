@@ -3,6 +3,7 @@
 #include "animation/AnimateFlyUp.h"
 #include "game/AssetPools.h"
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/app/Application.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
