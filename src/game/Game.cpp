@@ -12,6 +12,7 @@
 #include "game/CameraAnimation.h"
 #include "game/Dialog.h"
 #include "game/ITappable.h"
+#include "online/OnlineServices.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/loop/FrameLoop.h"

@@ -13,15 +13,21 @@
 #include "game/ViewInterfaces.h"
 #include "game/Views.h"
 #include "online/OnlineHost.h"
-#include "online/OnlineServices.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
-#include "progress/Chest.h"
 #include "progress/GameData.h"
 #include "progress/PlayerProgress.h"
 
 namespace quillmere {
 
+class AccountHandler;
+class InAppPurchases;
+class Notifications;
+class OnlineServicesCore;
+class RewardedAdService;
+class TournamentLoader;
+class WebApi;
+class Chest;
 class AssetPools;
 class AudioData;
 class AudioPlayer;

@@ -2,6 +2,7 @@
 
 #include "game/GameFixture.h"
 #include "game/View.h"
+#include "online/OnlineServices.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "online/OnlineServices.h"
 #include "progress/Stats.h"
 #include "views/goals/GoalView.h"
 #include "views/goals/GoalsView.h"

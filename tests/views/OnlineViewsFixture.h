@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "progress/Avatars.h"

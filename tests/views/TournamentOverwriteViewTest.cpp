@@ -1,6 +1,7 @@
 #include "views/online/TournamentOverwriteView.h"
 
 #include "OnlineViewsFixture.h"
+#include "online/OnlineServices.h"
 #include "platform/core/Json.h"
 
 namespace quillmere::viewtest {

@@ -18,6 +18,7 @@
 #include "game/AssetPools.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"

@@ -3,6 +3,7 @@
 #include "animation/AnimationExtensions.h"
 #include "audio/AudioEvents.h"
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/ui/Button.h"
 
 namespace quillmere {

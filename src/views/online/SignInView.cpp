@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 

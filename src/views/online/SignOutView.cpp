@@ -1,6 +1,7 @@
 #include "views/online/SignOutView.h"
 
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/ui/Button.h"
 
 namespace quillmere {

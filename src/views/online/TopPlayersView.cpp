@@ -6,6 +6,7 @@
 #include "animation/Easing.h"
 #include "audio/AudioEvents.h"
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"

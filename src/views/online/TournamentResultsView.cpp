@@ -6,6 +6,7 @@
 #include "audio/AudioEvents.h"
 #include "game/Game.h"
 #include "game/ViewInterfaces.h"
+#include "online/OnlineServices.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

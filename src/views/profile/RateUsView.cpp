@@ -4,6 +4,7 @@
 #include "audio/AudioEvents.h"
 #include "game/AssetPools.h"
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/app/Application.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"

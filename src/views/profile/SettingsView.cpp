@@ -5,6 +5,7 @@
 #include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/app/Application.h"
 #include "platform/app/DisplaySettings.h"
 #include "platform/input/Input.h"

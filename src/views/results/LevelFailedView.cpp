@@ -7,6 +7,7 @@
 #include "audio/AudioEvents.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
+#include "online/OnlineServices.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

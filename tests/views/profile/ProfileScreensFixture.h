@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "online/OnlineServices.h"
 #include "platform/app/Application.h"
 #include "progress/GameData.h"
 #include "views/GameSceneFixture.h"
