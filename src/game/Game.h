@@ -55,7 +55,7 @@ struct GameServices {
     AudioData* audioData = nullptr;                 // the sound catalogue
     SettingsStore* settings = nullptr;              // the store the saved game lives in
     AnalyticsService* analytics = nullptr;
-    ViewClasses views;                              // the screens this game is built with
+    ViewTable views;                                // the screens this game is built with
     bool debugMenu = false;                         // the development menu (view DebugMenu)
 
     // Makers of the online handlers; an unset one gives the offline form.

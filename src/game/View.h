@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -53,6 +54,18 @@ enum class View : std::int32_t {
 };
 
 inline constexpr int VIEW_COUNT = 41;
+
+// The views' names by value, beside the values so that a new view is one
+// line in each.
+inline constexpr std::array<std::string_view, VIEW_COUNT> VIEW_NAMES = {
+    "None", "Menu", "Level", "Goals", "TopBar", "Boosters", "BoosterUse", "Settings", "LevelCompleted",
+    "LevelFailed", "Shop", "OpenChest", "SignIn", "SignOut", "AskToEnableNotifications", "LoadCloudSave",
+    "TopPlayers", "Profile", "Achievements", "Tutorial", "HowToPlay", "SwipeHint", "LoadingSpinner", "TwoPlayer",
+    "Logo", "Flowers", "FlowerPicker", "FlowerPicked", "FlowerWillBeLost", "FlowerFallenAsleep", "NightTime",
+    "NightSkip", "NightInfo", "Praise", "RateUs", "TournamentsPopUp", "TournamentResults", "TournamentAvatar",
+    "TournamentOverwrite", "TournamentThreeStars", "DebugMenu",
+};
+static_assert(!VIEW_NAMES.back().empty(), "every view has its name");
 
 // "Menu" for View::Menu; "None" for a value outside the table.
 std::string_view ViewName(View view);

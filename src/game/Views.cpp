@@ -8,87 +8,71 @@
 #include "platform/scene/Scene.h"
 
 namespace quillmere {
-namespace {
 
-// How each view of the game is made, in the order Views::Create makes them.
-enum class How { OnController, OnLogo, Loaded, LazyLoaded, LazyCreated };
-struct Row {
-    View view;
-    How how;
-    const char* resource;  // loaded views; the object's name for LazyCreated
-    const char* parent;    // "Canvas", "SafeArea" or "" (the scene root)
-};
+ViewMaker& ViewTable::operator[](View view) {
+    for (ViewRow& row : rows_) {
+        if (row.view == view) return row.make;
+    }
+    ViewRow row;
+    row.view = view;
+    rows_.push_back(std::move(row));
+    return rows_.back().make;
+}
 
-constexpr Row CREATION_ORDER[] = {
-    {View::Menu, How::OnController, "", ""},
-    {View::Level, How::OnController, "", ""},
-    {View::TopBar, How::OnController, "", ""},
-    {View::Goals, How::OnController, "", ""},
-    {View::Flowers, How::OnController, "", ""},
-    {View::TwoPlayer, How::OnController, "", ""},
-    {View::Logo, How::OnLogo, "", ""},
-    {View::NightTime, How::OnController, "", ""},
-    {View::Boosters, How::Loaded, "_Views/Boosters", "SafeArea"},
-    {View::BoosterUse, How::Loaded, "_Views/BoostersUse", "Canvas"},
-    {View::Settings, How::Loaded, "_Views/Settings", "Canvas"},
-    {View::LevelCompleted, How::Loaded, "_Views/LevelCompleted", "Canvas"},
-    {View::LevelFailed, How::Loaded, "_Views/LevelFailed", "Canvas"},
-    {View::Shop, How::Loaded, "_Views/Shop", "Canvas"},
-    {View::OpenChest, How::Loaded, "_Views/OpenChest", "Canvas"},
-    {View::SwipeHint, How::Loaded, "_Views/SwipeHint", ""},
-    {View::Praise, How::Loaded, "_Views/Praise", "Canvas"},
-    {View::Tutorial, How::LazyLoaded, "_Views/Tutorial", "Canvas"},
-    {View::HowToPlay, How::LazyLoaded, "_Views/HowToPlay", "Canvas"},
-    {View::Profile, How::LazyLoaded, "_Views/Profile", "SafeArea"},
-    {View::FlowerPicker, How::LazyLoaded, "_Views/FlowerPicker", "Canvas"},
-    {View::FlowerPicked, How::LazyLoaded, "_Views/FlowerPicked", "Canvas"},
-    {View::TopPlayers, How::LazyLoaded, "_Views/TopPlayers", "Canvas"},
-    {View::Achievements, How::LazyLoaded, "_Views/Achievements", "Canvas"},
-    {View::LoadCloudSave, How::LazyLoaded, "_Views/LoadCloudSave", "Canvas"},
-    {View::SignIn, How::LazyLoaded, "_Views/SignIn", "Canvas"},
-    {View::SignOut, How::LazyLoaded, "_Views/SignOut", "Canvas"},
-    {View::AskToEnableNotifications, How::LazyLoaded, "_Views/AskToEnableNotifications", "Canvas"},
-    {View::RateUs, How::LazyLoaded, "_Views/RateUs", "Canvas"},
-    {View::LoadingSpinner, How::LazyLoaded, "_Views/LoadingSpinner", "Canvas"},
-    {View::FlowerWillBeLost, How::LazyLoaded, "_Views/FlowerWillBeLost", "Canvas"},
-    {View::NightSkip, How::LazyLoaded, "_Views/NightSkip", "Canvas"},
-    {View::NightInfo, How::LazyLoaded, "_Views/NightInfo", "Canvas"},
-    {View::FlowerFallenAsleep, How::LazyLoaded, "_Views/FlowerFallenAsleep", "Canvas"},
-    {View::TournamentsPopUp, How::LazyLoaded, "_Views/TournamentsPopUp", "Canvas"},
-    {View::TournamentResults, How::LazyLoaded, "_Views/TournamentResults", "Canvas"},
-    {View::TournamentAvatar, How::LazyCreated, "TournamentAvatarView", ""},
-    {View::TournamentOverwrite, How::LazyLoaded, "_Views/TournamentOverwrite", "Canvas"},
-    {View::TournamentThreeStars, How::LazyLoaded, "_Views/TournamentThreeStars", "Canvas"},
-};
+void ViewTable::Add(ViewRow row) {
+    for (ViewRow& existing : rows_) {
+        if (existing.view == row.view) {
+            existing = std::move(row);
+            return;
+        }
+    }
+    rows_.push_back(std::move(row));
+}
 
-}  // namespace
+void ViewTable::Remove(View view) {
+    std::erase_if(rows_, [view](const ViewRow& row) { return row.view == view; });
+}
 
-std::unique_ptr<Views> Views::Create(Game& game, const ViewClasses& classes, bool debugMenu) {
-    std::unique_ptr<Views> views(new Views(game, classes));
-    for (const Row& row : CREATION_ORDER) {
-        if (!classes.contains(row.view)) continue;  // not built into this game
-        switch (row.how) {
-            case How::OnController: views->Attach(row.view, game.Object()); break;
-            case How::OnLogo: {
+const ViewRow* ViewTable::Find(View view) const {
+    for (const ViewRow& row : rows_) {
+        if (row.view == view) return &row;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Views> Views::Create(Game& game, const ViewTable& table, bool debugMenu) {
+    std::unique_ptr<Views> views(new Views(game, table));
+    for (const ViewRow& row : table) {
+        if (!row.make) continue;  // not built into this game
+        switch (row.creation) {
+            case ViewCreation::OnController: views->Attach(row.view, game.Object()); break;
+            case ViewCreation::OnLogo: {
                 platform::SceneObject* logo = game.GetScene().Find("Logo");
                 if (logo == nullptr) logo = &game.GetScene().CreateObject("Logo");
                 views->Attach(row.view, *logo);
                 break;
             }
-            case How::Loaded:
+            case ViewCreation::Loaded:
                 views->Load(row.view, row.resource, row.parent);
-                // Drawn beneath every other pop-up, so the shop and the toast show over it.
-                if (row.view == View::LevelFailed) {
-                    if (const Entry* entry = views->Find(View::LevelFailed)) entry->component->Object().SetSiblingIndex(0);
+                if (row.beneathPopUps) {
+                    if (const Entry* entry = views->Find(row.view)) entry->component->Object().SetSiblingIndex(0);
                 }
                 break;
-            case How::LazyLoaded: views->LazyLoad(row.view, row.resource, row.parent); break;
-            case How::LazyCreated: views->LazyCreate(row.view, row.resource); break;
+            case ViewCreation::LazyLoaded: views->LazyLoad(row.view, row.resource, row.parent); break;
+            case ViewCreation::LazyCreated: views->LazyCreate(row.view, row.resource); break;
+            case ViewCreation::DebugMenu: break;  // after the others
         }
     }
     if (auto* goals = dynamic_cast<IGoalsView*>(views->Get(View::Goals))) goals->LoadAssets();
-    if (debugMenu && classes.contains(View::DebugMenu)) views->Attach(View::DebugMenu, game.Object());
+    for (const ViewRow& row : table) {
+        if (debugMenu && row.make && row.creation == ViewCreation::DebugMenu) views->Attach(row.view, game.Object());
+    }
     return views;
+}
+
+ViewMaker Views::MakerOf(View view) const {
+    const ViewRow* row = table_.Find(view);
+    return row != nullptr ? row->make : nullptr;
 }
 
 Views::Entry* Views::Find(View view) {
@@ -115,9 +99,9 @@ platform::SceneObject* Views::ParentObject(const std::string& parent) const {
 }
 
 BaseView* Views::Attach(View view, platform::SceneObject& object) {
-    const auto it = classes_.find(view);
-    if (it == classes_.end()) return nullptr;
-    BaseView& component = it->second(object);
+    const ViewMaker make = MakerOf(view);
+    if (!make) return nullptr;
+    BaseView& component = make(object);
     // Stored before its set-up runs, so a view that asks for itself while it is made finds itself.
     Store(view, component, &object != &game_.Object());
     component.Create(game_, nullptr);
@@ -125,25 +109,25 @@ BaseView* Views::Attach(View view, platform::SceneObject& object) {
 }
 
 BaseView* Views::Load(View view, const std::string& resource, const std::string& parent) {
-    const auto it = classes_.find(view);
-    if (it == classes_.end()) return nullptr;
+    const ViewMaker make = MakerOf(view);
+    if (!make) return nullptr;
     platform::SceneObject* object = game_.InstantiateResource(resource);
     if (object == nullptr) return nullptr;  // logged by the loader: a broken build
-    BaseView& component = it->second(*object);
+    BaseView& component = make(*object);
     Store(view, component, true);
     component.Create(game_, ParentObject(parent));
     return &component;
 }
 
 void Views::LazyLoad(View view, const std::string& resource, const std::string& parent) {
-    if (!classes_.contains(view)) return;
+    if (!MakerOf(view)) return;
     lazyViews_[view] = [this, view, resource, parent]() { return Load(view, resource, parent); };
 }
 
 void Views::LazyCreate(View view, const std::string& objectName) {
-    const auto it = classes_.find(view);
-    if (it == classes_.end()) return;
-    lazyViews_[view] = [this, view, objectName, make = it->second]() -> BaseView* {
+    ViewMaker make = MakerOf(view);
+    if (!make) return;
+    lazyViews_[view] = [this, view, objectName, make = std::move(make)]() -> BaseView* {
         BaseView& component = make(game_.GetScene().CreateObject(objectName));
         Store(view, component, true);
         component.Create(game_, nullptr);

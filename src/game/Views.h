@@ -17,10 +17,54 @@ namespace quillmere {
 class Game;
 class GameData;
 
-// The view classes the game can make: for each view, a function that adds
-// the view's component to a scene object. The screens' library provides it;
-// a view without an entry is never created (`Get` finds nothing).
-using ViewClasses = std::map<View, std::function<BaseView&(platform::SceneObject& object)>>;
+// Adds a view's component to a scene object.
+using ViewMaker = std::function<BaseView&(platform::SceneObject& object)>;
+
+// How a view comes to exist.
+enum class ViewCreation {
+    OnController,  // at start, on the controller's object
+    OnLogo,        // at start, on the object "Logo" (made when there is none)
+    Loaded,        // at start, a copy of its layout under its parent
+    LazyLoaded,    // the same at its first Get
+    LazyCreated,   // at its first Get, on a new object named after its resource
+    DebugMenu,     // at start, on the controller's object, in a game with the development menu only
+};
+
+// One screen of a game: which view, how it is made, from which layout,
+// under which parent, and its class.
+struct ViewRow {
+    View view = View::None;
+    ViewCreation creation = ViewCreation::OnController;
+    std::string resource;  // the layout ("_Views/Shop"); for LazyCreated the object's name
+    std::string parent;    // "Canvas", "SafeArea" or empty (the scene root)
+    ViewMaker make;
+    bool beneathPopUps = false;  // drawn beneath every other pop-up (the first child of its parent)
+};
+
+// The screens a game is built with, in the order they are made: the eager
+// ones are created in this order and hear broadcasts in it. The screens'
+// library provides the game's table; a view without a row (or without a
+// class) is never created, and `Get` finds nothing.
+class ViewTable final {
+public:
+    ViewTable() = default;
+    ViewTable(std::initializer_list<ViewRow> rows) : rows_(rows) {}
+
+    // A row at the end; a row of the same view is replaced in its place.
+    void Add(ViewRow row);
+    // The view's class, to set or replace; a view the table has no row for
+    // gets one at the end, made on the controller's object.
+    ViewMaker& operator[](View view);
+    void Remove(View view);
+    const ViewRow* Find(View view) const;
+    bool Contains(View view) const { return Find(view) != nullptr && Find(view)->make != nullptr; }
+
+    std::vector<ViewRow>::const_iterator begin() const { return rows_.begin(); }
+    std::vector<ViewRow>::const_iterator end() const { return rows_.end(); }
+
+private:
+    std::vector<ViewRow> rows_;
+};
 
 // The view manager: creates every view, keeps the stack of visible views and
 // forwards the three broadcasts.
@@ -50,9 +94,9 @@ public:
 
     // Creates the eager views (on the controller's object, on "Logo", or
     // loaded under "Canvas" and "SafeArea") and registers the lazy ones, in
-    // the fixed order of the game; then the goals view loads its assets.
-    // `debugMenu` creates the debug menu as well.
-    static std::unique_ptr<Views> Create(Game& game, const ViewClasses& classes, bool debugMenu);
+    // the table's order; then the goals view loads its assets. `debugMenu`
+    // creates the debug menu as well.
+    static std::unique_ptr<Views> Create(Game& game, const ViewTable& table, bool debugMenu);
 
     // The stack of visible views, the last on top.
     const std::vector<View>& visibleViews() const { return visibleViews_; }
@@ -113,7 +157,7 @@ public:
     BaseView* Attach(View view, platform::SceneObject& object);
 
 private:
-    Views(Game& game, const ViewClasses& classes) : game_(game), classes_(classes) {}
+    Views(Game& game, const ViewTable& table) : game_(game), table_(table) {}
 
     struct Entry {
         View view;
@@ -129,7 +173,9 @@ private:
     void Broadcast(Call call);
 
     Game& game_;
-    ViewClasses classes_;
+    ViewMaker MakerOf(View view) const;
+
+    ViewTable table_;
     std::vector<View> visibleViews_;
     std::vector<Entry> views_;  // insertion order: the order of broadcasts
     std::map<View, std::function<BaseView*()>> lazyViews_;

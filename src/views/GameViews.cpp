@@ -52,49 +52,53 @@ std::function<BaseView&(platform::SceneObject&)> Make() {
 
 }  // namespace
 
-ViewClasses GameViews() {
-    ViewClasses classes;
-    classes[View::Level] = Make<LevelView>();
-    classes[View::Boosters] = Make<BoostersView>();
-    classes[View::BoosterUse] = Make<BoostersUseView>();
-    classes[View::DebugMenu] = Make<DebugMenuView>();
-    classes[View::Menu] = Make<MenuView>();
-    classes[View::TopBar] = Make<TopBarView>();
-    classes[View::Tutorial] = Make<TutorialView>();
-    classes[View::SwipeHint] = Make<SwipeHintView>();
-    classes[View::Praise] = Make<PraiseView>();
-    classes[View::LoadingSpinner] = Make<EmptyView>();
-    classes[View::Goals] = Make<GoalsView>();
-    classes[View::LevelCompleted] = Make<LevelCompletedView>();
-    classes[View::LevelFailed] = Make<LevelFailedView>();
-    classes[View::SignIn] = Make<SignInView>();
-    classes[View::SignOut] = Make<SignOutView>();
-    classes[View::LoadCloudSave] = Make<LoadFromCloudView>();
-    classes[View::AskToEnableNotifications] = Make<AskToEnableNotificationsView>();
-    classes[View::TopPlayers] = Make<TopPlayersView>();
-    classes[View::TwoPlayer] = Make<TwoPlayerView>();
-    classes[View::TournamentsPopUp] = Make<TournamentsPopUpView>();
-    classes[View::TournamentResults] = Make<TournamentResultsView>();
-    classes[View::TournamentAvatar] = Make<TournamentAvatarView>();
-    classes[View::TournamentOverwrite] = Make<TournamentOverwriteView>();
-    classes[View::TournamentThreeStars] = Make<TournamentThreeStarsView>();
-    classes[View::OpenChest] = Make<OpenChestView>();
-    classes[View::Flowers] = Make<FlowersView>();
-    classes[View::FlowerPicker] = Make<FlowerPickerView>();
-    classes[View::FlowerPicked] = Make<FlowerPickedView>();
-    classes[View::FlowerWillBeLost] = Make<FlowerWillBeLostView>();
-    classes[View::FlowerFallenAsleep] = Make<FlowerFallenAsleepView>();
-    classes[View::NightTime] = Make<NightTimeView>();
-    classes[View::NightSkip] = Make<NightSkipView>();
-    classes[View::NightInfo] = Make<NightInfoView>();
-    classes[View::Logo] = Make<LogoAnimationView>();
-    classes[View::Profile] = Make<ProfileView>();
-    classes[View::Achievements] = Make<AchievementsView>();
-    classes[View::Settings] = Make<SettingsView>();
-    classes[View::RateUs] = Make<RateUsView>();
-    classes[View::HowToPlay] = Make<HowToPlayView>();
-    classes[View::Shop] = Make<ShopView>();
-    return classes;
+// The game's screens, in the order they are made. Adding a screen: its id in
+// View.h, its row here, its sources in CMakeLists.txt and its layout under
+// assets/layouts/. The level-failed screen is drawn beneath every other
+// pop-up, so the shop and the toast show over it.
+ViewTable GameViews() {
+    return {
+        {View::Menu, ViewCreation::OnController, "", "", Make<MenuView>()},
+        {View::Level, ViewCreation::OnController, "", "", Make<LevelView>()},
+        {View::TopBar, ViewCreation::OnController, "", "", Make<TopBarView>()},
+        {View::Goals, ViewCreation::OnController, "", "", Make<GoalsView>()},
+        {View::Flowers, ViewCreation::OnController, "", "", Make<FlowersView>()},
+        {View::TwoPlayer, ViewCreation::OnController, "", "", Make<TwoPlayerView>()},
+        {View::Logo, ViewCreation::OnLogo, "", "", Make<LogoAnimationView>()},
+        {View::NightTime, ViewCreation::OnController, "", "", Make<NightTimeView>()},
+        {View::Boosters, ViewCreation::Loaded, "_Views/Boosters", "SafeArea", Make<BoostersView>()},
+        {View::BoosterUse, ViewCreation::Loaded, "_Views/BoostersUse", "Canvas", Make<BoostersUseView>()},
+        {View::Settings, ViewCreation::Loaded, "_Views/Settings", "Canvas", Make<SettingsView>()},
+        {View::LevelCompleted, ViewCreation::Loaded, "_Views/LevelCompleted", "Canvas", Make<LevelCompletedView>()},
+        {View::LevelFailed, ViewCreation::Loaded, "_Views/LevelFailed", "Canvas", Make<LevelFailedView>(), true},
+        {View::Shop, ViewCreation::Loaded, "_Views/Shop", "Canvas", Make<ShopView>()},
+        {View::OpenChest, ViewCreation::Loaded, "_Views/OpenChest", "Canvas", Make<OpenChestView>()},
+        {View::SwipeHint, ViewCreation::Loaded, "_Views/SwipeHint", "", Make<SwipeHintView>()},
+        {View::Praise, ViewCreation::Loaded, "_Views/Praise", "Canvas", Make<PraiseView>()},
+        {View::Tutorial, ViewCreation::LazyLoaded, "_Views/Tutorial", "Canvas", Make<TutorialView>()},
+        {View::HowToPlay, ViewCreation::LazyLoaded, "_Views/HowToPlay", "Canvas", Make<HowToPlayView>()},
+        {View::Profile, ViewCreation::LazyLoaded, "_Views/Profile", "SafeArea", Make<ProfileView>()},
+        {View::FlowerPicker, ViewCreation::LazyLoaded, "_Views/FlowerPicker", "Canvas", Make<FlowerPickerView>()},
+        {View::FlowerPicked, ViewCreation::LazyLoaded, "_Views/FlowerPicked", "Canvas", Make<FlowerPickedView>()},
+        {View::TopPlayers, ViewCreation::LazyLoaded, "_Views/TopPlayers", "Canvas", Make<TopPlayersView>()},
+        {View::Achievements, ViewCreation::LazyLoaded, "_Views/Achievements", "Canvas", Make<AchievementsView>()},
+        {View::LoadCloudSave, ViewCreation::LazyLoaded, "_Views/LoadCloudSave", "Canvas", Make<LoadFromCloudView>()},
+        {View::SignIn, ViewCreation::LazyLoaded, "_Views/SignIn", "Canvas", Make<SignInView>()},
+        {View::SignOut, ViewCreation::LazyLoaded, "_Views/SignOut", "Canvas", Make<SignOutView>()},
+        {View::AskToEnableNotifications, ViewCreation::LazyLoaded, "_Views/AskToEnableNotifications", "Canvas", Make<AskToEnableNotificationsView>()},
+        {View::RateUs, ViewCreation::LazyLoaded, "_Views/RateUs", "Canvas", Make<RateUsView>()},
+        {View::LoadingSpinner, ViewCreation::LazyLoaded, "_Views/LoadingSpinner", "Canvas", Make<EmptyView>()},
+        {View::FlowerWillBeLost, ViewCreation::LazyLoaded, "_Views/FlowerWillBeLost", "Canvas", Make<FlowerWillBeLostView>()},
+        {View::NightSkip, ViewCreation::LazyLoaded, "_Views/NightSkip", "Canvas", Make<NightSkipView>()},
+        {View::NightInfo, ViewCreation::LazyLoaded, "_Views/NightInfo", "Canvas", Make<NightInfoView>()},
+        {View::FlowerFallenAsleep, ViewCreation::LazyLoaded, "_Views/FlowerFallenAsleep", "Canvas", Make<FlowerFallenAsleepView>()},
+        {View::TournamentsPopUp, ViewCreation::LazyLoaded, "_Views/TournamentsPopUp", "Canvas", Make<TournamentsPopUpView>()},
+        {View::TournamentResults, ViewCreation::LazyLoaded, "_Views/TournamentResults", "Canvas", Make<TournamentResultsView>()},
+        {View::TournamentAvatar, ViewCreation::LazyCreated, "TournamentAvatarView", "", Make<TournamentAvatarView>()},
+        {View::TournamentOverwrite, ViewCreation::LazyLoaded, "_Views/TournamentOverwrite", "Canvas", Make<TournamentOverwriteView>()},
+        {View::TournamentThreeStars, ViewCreation::LazyLoaded, "_Views/TournamentThreeStars", "Canvas", Make<TournamentThreeStarsView>()},
+        {View::DebugMenu, ViewCreation::DebugMenu, "", "", Make<DebugMenuView>()},
+    };
 }
 
 }  // namespace quillmere

@@ -4,8 +4,9 @@
 
 namespace quillmere {
 
-// Every view class this game is built with, by view; the controller's view
-// manager creates them in its fixed order.
-ViewClasses GameViews();
+// The screens' table of this game: every view it is built with, how and
+// from which layout each is made, and its class; the controller's view
+// manager creates them in the table's order.
+ViewTable GameViews();
 
 }  // namespace quillmere

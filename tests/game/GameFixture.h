@@ -17,6 +17,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "progress/GameData.h"
+#include "views/GameViews.h"
 
 namespace quillmere::gametest {
 
@@ -112,6 +113,15 @@ protected:
                 return v;
             };
         }
+        // The game's own rows, in its order, with the classes the test gave.
+        ViewTable table;
+        for (ViewRow row : GameViews()) {
+            const ViewRow* given = services.views.Find(row.view);
+            if (given == nullptr || !given->make) continue;
+            row.make = given->make;
+            table.Add(std::move(row));
+        }
+        services.views = std::move(table);
         loop.SetSetup([this](platform::Scene& scene) {
             scene.CreateObject("Canvas").AddComponent<platform::Canvas>();
             controller = &Game::Create(scene.CreateObject("Game"), services);

@@ -74,9 +74,9 @@ protected:
         services.views = GameViews();
         for (const auto& [view, make] : extraViews) {
             if (make) {
-                services.views.insert_or_assign(view, make);
+                services.views[view] = make;
             } else {
-                services.views.erase(view);
+                services.views.Remove(view);
             }
         }
         if (configure) configure(services);
@@ -163,7 +163,7 @@ protected:
     std::string Toast() const { return game->dialog != nullptr && game->dialog->IsShown() ? game->dialog->Text() : ""; }
 
     std::filesystem::path folder;
-    ViewClasses extraViews;  // set before Start: stand-ins in place of the game's views (a null entry leaves the view out)
+    std::map<View, ViewMaker> extraViews;  // set before Start: stand-ins in place of the game's views (a null entry leaves the view out)
     platform::HeadlessBackend backend{FRAME, {1080.0f, 1920.0f}};
     platform::FrameLoop loop{backend};
     platform::Resources resources;

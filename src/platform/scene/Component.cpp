@@ -5,6 +5,8 @@
 
 namespace quillmere::platform {
 
+Component* Component::CloneInto(SceneObject& /*object*/) const { return nullptr; }
+
 Scene& Component::GetScene() const { return object_->GetScene(); }
 const Time& Component::GetTime() const { return object_->GetScene().GetTime(); }
 Input& Component::GetInput() const { return object_->GetScene().GetInput(); }

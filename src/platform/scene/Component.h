@@ -28,8 +28,13 @@ class Component {
 public:
     Component() = default;
     virtual ~Component() = default;
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+
+    // For Scene::Clone: adds a copy of this component, with all its
+    // settings, to `object` and returns it. The default adds nothing: a
+    // component that can be copied says so by overriding this (usually as
+    // `return &object.AddComponent<T>(*this);`).
+    virtual Component* CloneInto(SceneObject& object) const;
 
     SceneObject& Object() const { return *object_; }
     Scene& GetScene() const;
@@ -52,6 +57,11 @@ public:
     }
 
 protected:
+    // A copy has the original's settings (and whether it is enabled) but is
+    // a new component: on no object until it is added, not started, with no
+    // routines.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}

@@ -25,6 +25,21 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     return object;
 }
 
+SceneObject& Scene::Clone(const SceneObject& original, SceneObject* parent) {
+    SceneObject& copy = CreateObject(original.Name(), parent);
+    copy.localPosition = original.localPosition;
+    copy.localRotation = original.localRotation;
+    copy.localScale = original.localScale;
+    for (const auto& component : original.Components()) {
+        if (!component->IsDestroyed()) component->CloneInto(copy);
+    }
+    for (const SceneObject* child : original.Children()) {
+        if (!child->IsDestroyed()) Clone(*child, &copy);
+    }
+    copy.SetActive(original.ActiveSelf());
+    return copy;
+}
+
 void Scene::Register(Component& component) {
     component.slots_ = &slots_;
     component.key_ = slots_.Add();

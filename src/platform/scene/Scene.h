@@ -26,6 +26,10 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A copy of `original` and everything below it under `parent`: names,
+    // placement, activation and every component that can be copied (see
+    // Component::CloneInto); components that cannot are left out.
+    SceneObject& Clone(const SceneObject& original, SceneObject* parent = nullptr);
     // Deferred to the end of the current frame (or of the next one when called
     // between frames): OnDisable and OnDestroy run then, routines on it stop,
     // its handles read as gone. Calling it again does nothing.

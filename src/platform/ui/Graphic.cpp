@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/scene/SceneObject.h"
+
 namespace quillmere::platform {
 namespace {
 
@@ -95,5 +97,9 @@ std::vector<UiText::Run> UiText::Runs(const std::string& text) {
     if (!pending.empty()) runs.push_back({std::move(pending), -1});
     return runs;
 }
+
+Component* UiImage::CloneInto(SceneObject& object) const { return &object.AddComponent<UiImage>(*this); }
+
+Component* UiText::CloneInto(SceneObject& object) const { return &object.AddComponent<UiText>(*this); }
 
 }  // namespace quillmere::platform

@@ -23,6 +23,7 @@ namespace quillmere::platform {
 // fits any rectangle.
 class UiImage final : public Component {
 public:
+    Component* CloneInto(SceneObject& object) const override;
     enum class Type { Simple, Sliced };
 
     std::shared_ptr<const Image> sprite;
@@ -46,6 +47,7 @@ public:
 // height and wrap like a word.
 class UiText final : public Component {
 public:
+    Component* CloneInto(SceneObject& object) const override;
     std::string text;
     float fontSize = 48.0f;  // canvas units
     FontWeight weight = FontWeight::Regular;

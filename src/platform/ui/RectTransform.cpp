@@ -5,9 +5,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace quillmere::platform {
+
+Component* RectTransform::CloneInto(SceneObject& object) const {
+    return &object.AddComponent<RectTransform>(*this);
+}
 
 Canvas* RectTransform::GetCanvas() const {
     for (const SceneObject* object = &Object(); object != nullptr; object = object->Parent()) {

@@ -16,6 +16,7 @@ class Canvas;
 // units. The object's local scale scales the element around its pivot.
 class RectTransform final : public Component {
 public:
+    Component* CloneInto(SceneObject& object) const override;
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};

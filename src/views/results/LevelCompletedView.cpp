@@ -23,49 +23,6 @@ namespace {
 
 using platform::SceneObject;
 
-// A copy of a laid-out element and everything under it (rects, pictures, texts).
-SceneObject& CopyElement(platform::Scene& scene, const SceneObject& from, SceneObject* parent) {
-    SceneObject& copy = scene.CreateObject(from.Name(), parent);
-    copy.localPosition = from.localPosition;
-    copy.localRotation = from.localRotation;
-    copy.localScale = from.localScale;
-    if (const auto* rect = from.GetComponent<platform::RectTransform>()) {
-        auto& to = copy.AddComponent<platform::RectTransform>();
-        to.anchorMin = rect->anchorMin;
-        to.anchorMax = rect->anchorMax;
-        to.pivot = rect->pivot;
-        to.anchoredPosition = rect->anchoredPosition;
-        to.sizeDelta = rect->sizeDelta;
-    }
-    if (const auto* image = from.GetComponent<platform::UiImage>()) {
-        auto& to = copy.AddComponent<platform::UiImage>();
-        to.sprite = image->sprite;
-        to.color = image->color;
-        to.raycastTarget = image->raycastTarget;
-        to.type = image->type;
-        to.border = image->border;
-        to.pixelsPerUnit = image->pixelsPerUnit;
-    }
-    if (const auto* text = from.GetComponent<platform::UiText>()) {
-        auto& to = copy.AddComponent<platform::UiText>();
-        to.text = text->text;
-        to.fontSize = text->fontSize;
-        to.weight = text->weight;
-        to.horizontalAlignment = text->horizontalAlignment;
-        to.verticalAlignment = text->verticalAlignment;
-        to.lineSpacing = text->lineSpacing;
-        to.wrap = text->wrap;
-        to.shrinkToFit = text->shrinkToFit;
-        to.minFontSize = text->minFontSize;
-        to.color = text->color;
-        to.raycastTarget = text->raycastTarget;
-        to.spriteSheet = text->spriteSheet;
-    }
-    for (const SceneObject* child : from.Children()) CopyElement(scene, *child, &copy);
-    copy.SetActive(from.ActiveSelf());
-    return copy;
-}
-
 platform::ParticleSystem* Effect(Game& game, const char* resource) {
     SceneObject* object = game.InstantiateResource(resource);
     if (object == nullptr) return nullptr;
@@ -130,7 +87,7 @@ void LevelCompletedView::Create() {
     gemsCollectedSecondRow = FindRecursive("GemsCollectedSecondRow");
     platform::Scene& scene = GetScene();
     if (SceneObject* entry = gemsCollected != nullptr ? FindRecursive(*gemsCollected, "GemCollected") : nullptr) {
-        gemCollected = &CopyElement(scene, *entry, nullptr);
+        gemCollected = &scene.Clone(*entry, nullptr);
         gemCollected->SetActive(false);
     }
     for (SceneObject* row : {gemsCollected, gemsCollectedSecondRow}) {
@@ -215,7 +172,7 @@ void LevelCompletedView::Show(int levelNumber, const std::vector<int>& gems, flo
         const bool first = i < GEMS_IN_FIRST_ROW;
         SceneObject* row = first ? gemsCollected : gemsCollectedSecondRow;
         if (row == nullptr) continue;
-        SceneObject& entry = CopyElement(GetScene(), *gemCollected, row);
+        SceneObject& entry = GetScene().Clone(*gemCollected, row);
         entry.SetActive(true);
         if (auto* text = entry.GetComponentInChildren<platform::UiText>()) text->text = GemText(i, gems[static_cast<std::size_t>(i)]);
         // Side by side, the row centred on its middle.

@@ -177,5 +177,62 @@ TEST(UiTextTest, SpriteTagsSplitTheText) {
     }
 }
 
+// A component that cannot be copied (it does not override CloneInto).
+class Behaviour final : public Component {};
+
+TEST_F(UiTest, ACloneCopiesTheTreeAndEveryCopyableComponentWithAllItsSettings) {
+    RectTransform& panel = Element("Panel", canvasObject);
+    panel.anchorMin = {0.1f, 0.2f};
+    panel.pivot = {0.0f, 1.0f};
+    panel.anchoredPosition = {12.0f, -34.0f};
+    panel.sizeDelta = {300.0f, 80.0f};
+    panel.Object().localScale = glm::vec3(1.5f);
+    UiImage& image = panel.Object().AddComponent<UiImage>();
+    image.color = {0.2f, 0.4f, 0.6f, 0.8f};
+    image.type = UiImage::Type::Sliced;
+    image.raycastTarget = false;
+    image.SetEnabled(false);
+    panel.Object().AddComponent<Behaviour>();
+    RectTransform& label = Element("Label", panel.Object());
+    UiText& text = label.Object().AddComponent<UiText>();
+    text.text = "Level 7";
+    text.fontSize = 30.0f;
+    text.richText = false;  // a setting nobody copied by hand
+    text.shrinkToFit = true;
+    Element("Hidden", panel.Object()).Object().SetActive(false);
+
+    SceneObject& copy = scene.Clone(panel.Object(), &canvasObject);
+    ASSERT_NE(&copy, &panel.Object());
+    EXPECT_EQ(copy.Name(), "Panel");
+    EXPECT_EQ(copy.Parent(), &canvasObject);
+    EXPECT_EQ(copy.localScale, glm::vec3(1.5f));
+    const auto* rect = copy.GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->anchorMin, panel.anchorMin);
+    EXPECT_EQ(rect->pivot, panel.pivot);
+    ExpectRect(rect->ScreenRect(), panel.ScreenRect().min, panel.ScreenRect().size);
+    const auto* copiedImage = copy.GetComponent<UiImage>();
+    ASSERT_NE(copiedImage, nullptr);
+    EXPECT_EQ(copiedImage->color, image.color);
+    EXPECT_EQ(copiedImage->type, UiImage::Type::Sliced);
+    EXPECT_FALSE(copiedImage->raycastTarget);
+    EXPECT_FALSE(copiedImage->Enabled());
+    EXPECT_EQ(copy.GetComponent<Behaviour>(), nullptr);  // left out
+
+    ASSERT_EQ(copy.Children().size(), 2u);
+    const auto* copiedText = copy.Find("Label") != nullptr ? copy.Find("Label")->GetComponent<UiText>() : nullptr;
+    ASSERT_NE(copiedText, nullptr);
+    EXPECT_EQ(copiedText->text, "Level 7");
+    EXPECT_EQ(copiedText->fontSize, 30.0f);
+    EXPECT_FALSE(copiedText->richText);
+    EXPECT_TRUE(copiedText->shrinkToFit);
+    EXPECT_FALSE(copy.Find("Hidden")->ActiveSelf());
+
+    // The copy is its own: changing it leaves the original alone.
+    copy.Find("Label")->GetComponent<UiText>()->text = "changed";
+    EXPECT_EQ(text.text, "Level 7");
+    EXPECT_EQ(panel.Object().Children().size(), 2u);
+}
+
 }  // namespace
 }  // namespace quillmere::platform
