@@ -648,12 +648,11 @@ void GlRenderer::DrawBackdrop(std::span<const Drawn* const> items, const glm::ma
         backdropKey_ = std::move(key);
         backdropPictures_ = std::move(pictures);
     }
-    // Over the cleared area, as it is (its alpha too).
-    glDisable(GL_BLEND);
-    BeginBatch(glm::mat4(1.0f));
-    Quad(glm::scale(glm::mat4(1.0f), glm::vec3(2.0f, 2.0f, 1.0f)), glm::vec4(1.0f), backdropTexture_, {0.0f, 1.0f}, {1.0f, 0.0f});
-    Flush();
-    glEnable(GL_BLEND);
+    // Over the cleared area, as it is (its alpha too): a copy of memory, not a drawing.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFramebuffer_);
+    glBlitFramebuffer(0, 0, size.x, size.y, origin_.x, origin_.y, origin_.x + size.x, origin_.y + size.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
     glEnable(GL_DEPTH_TEST);
 }
 
