@@ -570,9 +570,14 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
             const Image* shown = plain.get();
             if (text.outlineWidth > 0.0f && text.fontSize > 0.0f) {
                 // One picture of letters and outline: its colours baked in, only the opacity left to the quad.
+                // The outline fades ahead of the text (to the fourth power of its opacity, in eight
+                // steps), so a fading text stays light instead of turning into a dark ring.
                 const float pixelsPerUnit = TEXT_PIXELS * 0.75f / text.fontSize;
+                const float a = std::clamp(text.color.a, 0.0f, 1.0f);
+                glm::vec4 ink = text.outlineColor;
+                ink.a *= std::round(a * a * a * 8.0f) / 8.0f;
                 const std::shared_ptr<const Image>& outlined = OutlinedTextImage(
-                    text.text, text.weight, TEXT_PIXELS, {glm::vec3(text.color), text.outlineColor, text.outlineWidth * pixelsPerUnit});
+                    text.text, text.weight, TEXT_PIXELS, {glm::vec3(text.color), ink, text.outlineWidth * pixelsPerUnit});
                 if (outlined && outlined->width > plain->width) {
                     size *= static_cast<float>(outlined->width) / static_cast<float>(plain->width);
                     size.y = size.x * static_cast<float>(outlined->height) / static_cast<float>(outlined->width);
