@@ -19,7 +19,7 @@ public:
     glm::vec4 color{1.0f};
     int sortingOrder = 10;  // text is drawn with the sprites, usually on top
     // A band round the letters, `outlineWidth` world units wide (0: none), in
-    // `outlineColor`; drawn with the text as one picture, fading with it.
+    // `outlineColor`; drawn with the text as one picture, fading ahead of it.
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     float outlineWidth = 0.0f;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -96,6 +97,16 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+// Plain colour (the white picture, or a part of a picture all of one colour):
+// the same without a texture to read.
+const char* const FILL_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 GLuint Compile(GLenum type, const char* source) {
@@ -217,7 +228,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create() {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
     renderer->meshProgram_ = Link(MESH_VERTEX, MESH_FRAGMENT);
     renderer->spriteProgram_ = Link(SPRITE_VERTEX, SPRITE_FRAGMENT);
-    if (renderer->meshProgram_ == 0 || renderer->spriteProgram_ == 0) return nullptr;
+    renderer->fillProgram_ = Link(SPRITE_VERTEX, FILL_FRAGMENT);
+    if (renderer->meshProgram_ == 0 || renderer->spriteProgram_ == 0 || renderer->fillProgram_ == 0) return nullptr;
 
     glGenBuffers(1, &renderer->instanceVbo_);
     glGenVertexArrays(1, &renderer->quadVao_);
@@ -254,6 +266,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(spriteProgram_);
+    glDeleteProgram(fillProgram_);
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -314,6 +327,32 @@ unsigned GlRenderer::Texture(const std::shared_ptr<const Image>& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return slot->texture;
+}
+
+std::optional<glm::vec4> GlRenderer::PlainColor(const std::shared_ptr<const Image>& image, glm::vec2 uvMin, glm::vec2 uvMax) {
+    if (!image || image->Empty()) return glm::vec4(1.0f);  // drawn with the white picture anyway
+    // The texels the part reads, one more on every side for the filtering.
+    const auto texel = [](float uv, int size) { return static_cast<int>(std::floor(uv * static_cast<float>(size))); };
+    const int x0 = std::max(texel(std::min(uvMin.x, uvMax.x), image->width) - 1, 0);
+    const int x1 = std::min(texel(std::max(uvMin.x, uvMax.x), image->width) + 1, image->width - 1);
+    const int y0 = std::max(texel(std::min(uvMin.y, uvMax.y), image->height) - 1, 0);
+    const int y1 = std::min(texel(std::max(uvMin.y, uvMax.y), image->height) + 1, image->height - 1);
+    if (plainParts_.size() > 4096) plainParts_.clear();  // pictures come and go (avatars, renders)
+    auto& slot = plainParts_[{image.get(), x0, y0, x1, y1}];
+    if (slot.image.lock() != image) {
+        slot.image = image;
+        slot.color.reset();
+        const auto at = [&](int x, int y) {
+            return &image->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) + static_cast<std::size_t>(x)) * 4];
+        };
+        const std::uint8_t* first = at(x0, y0);
+        bool same = x1 >= x0 && y1 >= y0;
+        for (int y = y0; same && y <= y1; ++y) {
+            for (int x = x0; same && x <= x1; ++x) same = std::equal(first, first + 4, at(x, y));
+        }
+        if (same) slot.color = glm::vec4(first[0], first[1], first[2], first[3]) / 255.0f;
+    }
+    return slot.color;
 }
 
 const TtfFonts& GlRenderer::Fonts() {
@@ -415,14 +454,25 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
     const glm::vec2 screen = scene.GetInput().ScreenSize();
     const std::span<const Drawn> world(drawn);
     const std::span<const Canvas* const> interface(canvases);
-    DrawWorld(world.first(behind), *camera, drawableSize, true);
-    DrawCanvases(interface.first(under), screen, drawableSize);
-    if (behind < drawn.size()) {
+    // An opaque picture over the whole screen (a page like the shop) hides
+    // everything drawn before it: that is left out.
+    const Cover cover = TopCover(interface, screen);
+    if (!cover.found) {
+        DrawWorld(world.first(behind), *camera, drawableSize, true);
+        DrawCanvases(interface.first(under), screen, drawableSize);
+    } else if (cover.canvas < under) {
+        DrawCanvases(interface.subspan(cover.canvas, under - cover.canvas), screen, drawableSize, cover.item);
+    }
+    if (behind < drawn.size() && (!cover.found || cover.canvas < under)) {
         // Cleared, so nothing of the world behind the interface hides what is in front of it.
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawWorld(world.subspan(behind), *camera, drawableSize, false);
     }
-    DrawCanvases(interface.subspan(under), screen, drawableSize);
+    if (cover.found && cover.canvas >= under) {
+        DrawCanvases(interface.subspan(cover.canvas), screen, drawableSize, cover.item);
+    } else {
+        DrawCanvases(interface.subspan(under), screen, drawableSize);
+    }
 }
 
 void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize, bool first) {
@@ -570,9 +620,14 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
             const Image* shown = plain.get();
             if (text.outlineWidth > 0.0f && text.fontSize > 0.0f) {
                 // One picture of letters and outline: its colours baked in, only the opacity left to the quad.
+                // The outline fades ahead of the text (to the fourth power of its opacity, in eight
+                // steps), so a fading text stays light instead of turning into a dark ring.
                 const float pixelsPerUnit = TEXT_PIXELS * 0.75f / text.fontSize;
+                const float a = std::clamp(text.color.a, 0.0f, 1.0f);
+                glm::vec4 ink = text.outlineColor;
+                ink.a *= std::round(a * a * a * 8.0f) / 8.0f;
                 const std::shared_ptr<const Image>& outlined = OutlinedTextImage(
-                    text.text, text.weight, TEXT_PIXELS, {glm::vec3(text.color), text.outlineColor, text.outlineWidth * pixelsPerUnit});
+                    text.text, text.weight, TEXT_PIXELS, {glm::vec3(text.color), ink, text.outlineWidth * pixelsPerUnit});
                 if (outlined && outlined->width > plain->width) {
                     size *= static_cast<float>(outlined->width) / static_cast<float>(plain->width);
                     size.y = size.x * static_cast<float>(outlined->height) / static_cast<float>(outlined->width);
@@ -648,12 +703,11 @@ void GlRenderer::DrawBackdrop(std::span<const Drawn* const> items, const glm::ma
         backdropKey_ = std::move(key);
         backdropPictures_ = std::move(pictures);
     }
-    // Over the cleared area, as it is (its alpha too).
-    glDisable(GL_BLEND);
-    BeginBatch(glm::mat4(1.0f));
-    Quad(glm::scale(glm::mat4(1.0f), glm::vec3(2.0f, 2.0f, 1.0f)), glm::vec4(1.0f), backdropTexture_, {0.0f, 1.0f}, {1.0f, 0.0f});
-    Flush();
-    glEnable(GL_BLEND);
+    // Over the cleared area, as it is (its alpha too): a copy of memory, not a drawing.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFramebuffer_);
+    glBlitFramebuffer(0, 0, size.x, size.y, origin_.x, origin_.y, origin_.x + size.x, origin_.y + size.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
     glEnable(GL_DEPTH_TEST);
 }
 
@@ -678,9 +732,10 @@ void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned t
 
 void GlRenderer::Flush() {
     if (batch_.empty()) return;
-    glUseProgram(spriteProgram_);
-    glUniform1i(Uniform(spriteProgram_, "uTexture"), 0);
-    glUniformMatrix4fv(Uniform(spriteProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(batchMvp_));
+    const unsigned program = batchTexture_ == whiteTexture_ ? fillProgram_ : spriteProgram_;
+    glUseProgram(program);
+    if (program == spriteProgram_) glUniform1i(Uniform(program, "uTexture"), 0);
+    glUniformMatrix4fv(Uniform(program, "uMvp"), 1, GL_FALSE, glm::value_ptr(batchMvp_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glBindVertexArray(quadVao_);
@@ -731,7 +786,34 @@ glm::mat4 TurnModel(const glm::mat3& turn) {
 
 }  // namespace
 
-void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize) {
+GlRenderer::Cover GlRenderer::TopCover(std::span<const Canvas* const> canvases, glm::vec2 screen) {
+    Cover cover;
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return cover;
+    constexpr float SLACK = 0.5f;  // screen points
+    for (std::size_t c = canvases.size(); c-- > 0;) {
+        std::vector<UiItem> items;
+        for (const SceneObject* child : canvases[c]->Object().Children()) CollectUi(*child, false, Rect{}, items);
+        for (std::size_t i = items.size(); i-- > 0;) {
+            if (items[i].clipped) continue;
+            const SceneObject& object = *items[i].object;
+            const UiImage* image = object.GetComponent<UiImage>();
+            const RectTransform* rect = object.GetComponent<RectTransform>();
+            if (image == nullptr || rect == nullptr || !image->IsActiveAndEnabled() || image->color.a < 1.0f) continue;
+            const Rect area = rect->ScreenRect();
+            if (area.min.x > SLACK || area.min.y > SLACK || area.Max().x < screen.x - SLACK || area.Max().y < screen.y - SLACK) continue;
+            const glm::mat3 turn = rect->ScreenTurn();
+            if (glm::length(turn[0] - glm::vec3(1, 0, 0)) > 1e-4f || glm::length(turn[1] - glm::vec3(0, 1, 0)) > 1e-4f) continue;
+            const std::optional<glm::vec4> plain = PlainColor(image->sprite, glm::vec2(0.0f), glm::vec2(1.0f));
+            if (!plain || plain->a < 1.0f) continue;
+            cover = {true, c, i};
+            return cover;
+        }
+    }
+    return cover;
+}
+
+void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize,
+                              std::size_t skip) {
     if (canvases.empty() || screen.x <= 0.0f || screen.y <= 0.0f) return;
     // UI rects are in screen points; the frame buffer may have more pixels.
     const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
@@ -740,6 +822,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
     for (const Canvas* canvas : canvases) {
         std::vector<UiItem> items;
         for (const SceneObject* child : canvas->Object().Children()) CollectUi(*child, false, Rect{}, items);
+        if (canvas == canvases.front()) items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min(skip, items.size())));
         const glm::vec2 toPixels = glm::vec2(drawableSize) / screen;
         const float textScale = canvas->GetInput().TextScale();  // the player's text size
         for (const UiItem& item : items) {
@@ -767,7 +850,13 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
                 const unsigned texture = Texture(image->sprite);
                 for (const NineSlice::Quad& piece : image->Pieces(area, scale)) {
-                    Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, texture, piece.uvMin, piece.uvMax);
+                    // A part all of one colour (a panel's or a shadow's middle) is a plain fill.
+                    const std::optional<glm::vec4> plain = PlainColor(image->sprite, piece.uvMin, piece.uvMax);
+                    if (plain) {
+                        Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color * *plain, whiteTexture_);
+                    } else {
+                        Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, texture, piece.uvMin, piece.uvMax);
+                    }
                 }
             }
             const UiText* text = object->GetComponent<UiText>();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <tuple>
@@ -69,8 +70,18 @@ private:
     // again only when something of it changed.
     void DrawBackdrop(std::span<const Drawn* const> items, const glm::mat4& viewProjection, glm::ivec2 size,
                       glm::vec4 background);
-    // The canvases in the order given (by sorting order), over what is drawn.
-    void DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize);
+    // The canvases in the order given (by sorting order), over what is drawn;
+    // the first `skip` elements of the first canvas left out.
+    void DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize,
+                      std::size_t skip = 0);
+    // The last element of the canvases that hides the whole screen (an
+    // opaque picture over all of it, unturned and unclipped), if any.
+    struct Cover {
+        bool found = false;
+        std::size_t canvas = 0;
+        std::size_t item = 0;  // in the canvas's drawing order
+    };
+    Cover TopCover(std::span<const Canvas* const> canvases, glm::vec2 screen);
     // Quads go into a batch drawn with one call per texture run.
     void BeginBatch(const glm::mat4& mvp);
     // `uvMin` is the picture's top-left texture coordinate, `uvMax` its bottom-right.
@@ -90,9 +101,13 @@ private:
                                                           const TextOutlineKey& outline);
     const TtfFonts& Fonts();
     void DropUnusedTexts();
+    // The colour of the part of `image` between the texture coordinates when
+    // every texel it reads is that colour; none otherwise. Worked out once.
+    std::optional<glm::vec4> PlainColor(const std::shared_ptr<const Image>& image, glm::vec2 uvMin, glm::vec2 uvMax);
 
     unsigned meshProgram_ = 0;
     unsigned spriteProgram_ = 0;
+    unsigned fillProgram_ = 0;
     unsigned quadVao_ = 0;
     unsigned quadVbo_ = 0;
     unsigned instanceVbo_ = 0;
@@ -105,6 +120,11 @@ private:
     };
     // By weight, size, text and its outline packed (0: none).
     std::map<std::tuple<FontWeight, int, std::string, std::uint64_t>, CachedText> texts_;
+    struct PlainPart {
+        std::weak_ptr<const Image> image;  // the key's, while it lives
+        std::optional<glm::vec4> color;
+    };
+    std::map<std::tuple<const Image*, int, int, int, int>, PlainPart> plainParts_;
     long frame_ = 0;
     std::vector<float> batch_;  // x y z u v r g b a per vertex
     unsigned batchTexture_ = 0;

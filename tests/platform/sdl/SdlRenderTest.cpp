@@ -198,6 +198,51 @@ TEST_F(SdlRenderTest, TheBackdropIsUnderEveryModelAndSpriteAndFollowsItsChanges)
     EXPECT_LT(gone.r + gone.g + gone.b, 30);
 }
 
+TEST_F(SdlRenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesWhatIsUnderIt) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 8.0f;  // 10 px per unit
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    // A red strip across the whole world, the screen's height.
+    SceneObject& red = scene.CreateObject("Red");
+    SpriteRenderer& sprite = red.AddComponent<SpriteRenderer>();
+    sprite.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    sprite.size = {2.0f, 16.0f};
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};  // one point per pixel
+    SceneObject& page = scene.CreateObject("Page", &canvasObject);
+    RectTransform& pageRect = page.AddComponent<RectTransform>();
+    pageRect.Stretch();
+    UiImage& pageImage = page.AddComponent<UiImage>();
+    const struct {
+        float alpha;
+        float inset;  // points short of the top and the bottom
+        char centre, top;
+    } cases[] = {
+        {1.0f, 0.0f, 'b', 'b'},   // opaque over the whole screen
+        {0.5f, 0.0f, 'm', 'm'},   // see-through: the red shows through
+        {1.0f, 10.0f, 'b', 'r'},  // short of the edges: the red shows above it
+    };
+    auto colorAt = [&](int x, int y) {
+        const glm::u8vec4 p = Pixel(x, y);
+        if (p.r > 240 && p.b < 10) return 'r';
+        if (p.b > 240 && p.r < 10) return 'b';
+        if (p.r > 90 && p.b > 90) return 'm';
+        return '?';
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alpha + c.inset);
+        pageImage.color = {0.0f, 0.0f, 1.0f, c.alpha};
+        pageRect.sizeDelta = {0.0f, -2.0f * c.inset};
+        backend->RequestCapture();
+        loop->RunFrame();
+        EXPECT_EQ(colorAt(45, 80), c.centre);
+        EXPECT_EQ(colorAt(45, 4), c.top);
+    }
+}
+
 TEST_F(SdlRenderTest, WorldObjectsNearerThanTheCanvasPlaneDrawOverIt) {
     Scene& scene = loop->GetScene();
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
