@@ -508,10 +508,11 @@ bool Loops(Role role) { return role == Role::NightLoop || role == Role::Music; }
 constexpr float CLIP_PEAK = 0.7f;  // −3 dBFS: one clip alone never reaches the mix's limiter
 
 double Measured(const platform::AudioClip& clip, bool loop) {
-    const std::vector<float> part(clip.samples.begin() + static_cast<std::ptrdiff_t>(loop ? clip.loopStart : 0),
-                                  clip.samples.end());
-    const platform::Loudness loudness = platform::Loudness::Measure(part, clip.sampleRate);
-    return loop ? loudness.integrated : loudness.momentaryMax;
+    const std::size_t from = loop ? clip.loopStart : 0;
+    const float* first = clip.samples.data() + from;
+    const std::size_t count = clip.samples.size() - from;
+    return loop ? platform::Loudness::Integrated(first, count, clip.sampleRate)
+                : platform::Loudness::MomentaryMax(first, count, clip.sampleRate);
 }
 
 // Scales the clip so it is heard at `lufs`: its loudest 400 ms, or for a loop

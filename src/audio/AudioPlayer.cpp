@@ -82,6 +82,12 @@ void AudioPlayer::Mute(bool mute) {
     if (mainAudioListener != nullptr) mainAudioListener->SetVolume(mute ? 0.0f : 1.0f);
 }
 
+void AudioPlayer::RefreshVolumes() {
+    for (const auto& [sound, source] : audioSources) {
+        if (source) source->RefreshVolume();
+    }
+}
+
 float AudioPlayer::GetVolume(const Sound& sound) const {
     if (sound.mute) return 0.0f;
     if (audio != nullptr && !sound.solo && audio->HasSoloSounds()) return 0.0f;
@@ -127,10 +133,14 @@ void AudioPlayer::PlayOneShot(Sound& sound) {
     }
     if (sound.ducksMusic) duckedUntil_ = std::max(duckedUntil_, start + static_cast<double>(clip->Length()));
     if (mainAudioSource == nullptr) return;
+    // The shared source feeds no group of its own: the entry's group sets the level.
+    const float group =
+        sound.outputAudioMixerGroup ? std::clamp(sound.outputAudioMixerGroup->volume, 0.0f, 1.0f) : 1.0f;
+    const float volume = GetVolume(sound) * group;
     if (start <= now) {
-        mainAudioSource->PlayOneShot(clip, GetVolume(sound));
+        mainAudioSource->PlayOneShot(clip, volume);
     } else {
-        StartRoutine(DelayedOneShot(mainAudioSource->GetHandle<AudioSource>(), clip, GetVolume(sound),
+        StartRoutine(DelayedOneShot(mainAudioSource->GetHandle<AudioSource>(), clip, volume,
                                     static_cast<float>(start - now)));
     }
 }

@@ -42,6 +42,9 @@ public:
     void FadeOut(std::string_view audioEvent, float fadeOutTime);
     // Listener volume 0 when muted, else 1; nothing is stopped.
     void Mute(bool mute);
+    // The mixer groups' volumes have changed: what plays on a dedicated
+    // source follows at once (one-shots keep the volume they started with).
+    void RefreshVolumes();
 
     // The theme to play under the game (a looping entry; empty: none): the
     // one playing fades out as this one fades in, over `fadeSeconds`. Asking

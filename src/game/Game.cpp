@@ -7,6 +7,7 @@
 #include "animation/Clouds.h"
 #include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
+#include "audio/SoundSettings.h"
 #include "board/TournamentId.h"
 #include "game/AssetPools.h"
 #include "game/CameraAnimation.h"
@@ -111,6 +112,7 @@ void Game::Start() { StartUpPhaseTwo(); }
 
 void Game::StartUpPhaseTwo() {
     platform::Scene& scene = GetScene();
+    if (audioData != nullptr && services.settings != nullptr) SoundSettings::Load(*services.settings).Apply(*audioData);
     if (audioData != nullptr) audio = &AudioPlayer::Create(Object(), *audioData, data_.soundsEnabled);
     pools = std::make_unique<AssetPools>(scene, *services.resources);
     views = Views::Create(*this, services.views, services.debugMenu);

@@ -81,6 +81,40 @@ Loudness Loudness::Measure(const float* samples, std::size_t count, int sampleRa
     return result;
 }
 
+double Loudness::MomentaryMax(const float* samples, std::size_t count, int sampleRate) {
+    if (sampleRate <= 0) return SILENCE;
+    std::unique_ptr<ebur128_state, StateDeleter> state(
+        ebur128_init(1, static_cast<unsigned long>(sampleRate), EBUR128_MODE_M));
+    if (!state) return SILENCE;
+    ebur128_set_channel(state.get(), 0, EBUR128_DUAL_MONO);
+    // 20 ms steps: a window's loudness is a sum over 400 ms, so finer steps cost much and find little more.
+    const std::size_t stepSize = static_cast<std::size_t>(std::max(sampleRate / 50, 1));
+    const std::size_t total = count + static_cast<std::size_t>(sampleRate) * 4 / 10;
+    std::vector<float> chunk(stepSize, 0.0f);
+    double loudest = SILENCE;
+    for (std::size_t at = 0; at < total; at += stepSize) {
+        const std::size_t n = std::min(stepSize, total - at);
+        for (std::size_t i = 0; i < n; ++i) chunk[i] = at + i < count ? samples[at + i] : 0.0f;
+        ebur128_add_frames_float(state.get(), chunk.data(), n);
+        double momentary = 0.0;
+        if (ebur128_loudness_momentary(state.get(), &momentary) == EBUR128_SUCCESS) {
+            loudest = std::max(loudest, Finite(momentary));
+        }
+    }
+    return loudest;
+}
+
+double Loudness::Integrated(const float* samples, std::size_t count, int sampleRate) {
+    if (sampleRate <= 0 || count == 0) return SILENCE;
+    std::unique_ptr<ebur128_state, StateDeleter> state(
+        ebur128_init(1, static_cast<unsigned long>(sampleRate), EBUR128_MODE_I));
+    if (!state) return SILENCE;
+    ebur128_set_channel(state.get(), 0, EBUR128_DUAL_MONO);
+    ebur128_add_frames_float(state.get(), samples, count);
+    double integrated = 0.0;
+    return ebur128_loudness_global(state.get(), &integrated) == EBUR128_SUCCESS ? Finite(integrated) : SILENCE;
+}
+
 bool WavFile::Write(const std::string& path, const std::vector<float>& samples, int sampleRate, std::string* error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {

@@ -20,6 +20,10 @@ struct Loudness {
     double seconds = 0.0;
 
     static Loudness Measure(const float* samples, std::size_t count, int sampleRate);
+    // Only the loudest 400 ms, or only the integrated loudness: quicker, for
+    // levelling many clips.
+    static double MomentaryMax(const float* samples, std::size_t count, int sampleRate);
+    static double Integrated(const float* samples, std::size_t count, int sampleRate);
     static Loudness Measure(const std::vector<float>& samples, int sampleRate) {
         return Measure(samples.data(), samples.size(), sampleRate);
     }

@@ -59,6 +59,19 @@ void AddPartial(const Synth::Partial& partial, std::vector<float>& out, Noise& n
     float lowpass = 0.0f;
     const double ratio = partial.fromHz > 0.0f && partial.toHz > 0.0f ? partial.toHz / partial.fromHz : 1.0;
     const double release = std::max(static_cast<double>(partial.release), 0.001);
+    // Per-sample factors instead of a power and an exponential per sample:
+    // the glide's pitch and the decay are geometric.
+    const double glide = samples > 0 && ratio != 1.0 ? std::pow(ratio, 1.0 / static_cast<double>(samples)) : 1.0;
+    const double fall = std::exp(-static_cast<double>(partial.decay) / Synth::SAMPLE_RATE);
+    double pitch = partial.fromHz;
+    double decay = 1.0;
+    // A steady sine turns a phasor: a rotation per sample instead of a sine.
+    const bool phasor = partial.wave == Synth::Wave::Sine && ratio == 1.0 && partial.vibratoHz <= 0.0f;
+    const double step = TAU * partial.fromHz / Synth::SAMPLE_RATE;
+    const double turnCos = std::cos(step);
+    const double turnSin = std::sin(step);
+    double re = 1.0;  // cos of the phase
+    double im = 0.0;  // sin of the phase
     for (std::size_t i = 0; i < samples; ++i) {
         std::size_t at = first + i;
         if (at >= count) {
@@ -66,17 +79,35 @@ void AddPartial(const Synth::Partial& partial, std::vector<float>& out, Noise& n
             at %= count;
         }
         const double t = static_cast<double>(i) / Synth::SAMPLE_RATE;
-        const double progress = partial.duration > 0.0f ? t / partial.duration : 1.0;
-        double hz = partial.fromHz * std::pow(ratio, progress);
+        double hz = pitch;
+        pitch *= glide;
         if (partial.vibratoHz > 0.0f) hz *= 1.0 + 0.02 * std::sin(TAU * partial.vibratoHz * t);
         phase += hz / Synth::SAMPLE_RATE;
-        const float cutoff = static_cast<float>(std::clamp(hz / 8000.0 * 22050.0 / Synth::SAMPLE_RATE, 0.005, 1.0));
-        float envelope = partial.attack > 0.0f && t < partial.attack
-                             ? static_cast<float>(t / partial.attack)
-                             : static_cast<float>(std::exp(-partial.decay * (t - partial.attack)));
+        float envelope = 1.0f;
+        if (partial.attack > 0.0f && t < partial.attack) {
+            envelope = static_cast<float>(t / partial.attack);
+        } else {
+            envelope = static_cast<float>(decay);
+            decay *= fall;
+        }
         const double left = partial.duration - t;
         if (left < release) envelope *= static_cast<float>(std::max(left, 0.0) / release);
-        out[at] += partial.gain * envelope * Sample(partial.wave, phase, noise, lowpass, cutoff);
+        float value = 0.0f;
+        if (phasor) {
+            const double nextRe = re * turnCos - im * turnSin;
+            im = im * turnCos + re * turnSin;
+            re = nextRe;
+            if ((i & 1023u) == 1023u) {  // keep it on the unit circle
+                const double norm = 1.0 / std::sqrt(re * re + im * im);
+                re *= norm;
+                im *= norm;
+            }
+            value = static_cast<float>(im);
+        } else {
+            const float cutoff = static_cast<float>(std::clamp(hz / 8000.0 * 22050.0 / Synth::SAMPLE_RATE, 0.005, 1.0));
+            value = Sample(partial.wave, phase, noise, lowpass, cutoff);
+        }
+        out[at] += partial.gain * envelope * value;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
+#include "audio/SoundSettings.h"
 #include "game/Game.h"
 #include "online/OnlineServices.h"
 #include "platform/app/Application.h"
@@ -56,6 +57,10 @@ void SettingsView::Create() {
     soundButtonIcon = FindRecursive("SoundButtonIconToggle");
     signInButton = FindButton("SignInButton");
     signOutButton = FindButton("SignOutButton");
+    effectsVolumeButton = FindButton("EffectsVolumeButton");
+    effectsVolumeButtonText = FindRecursive<platform::UiText>("EffectsVolumeButtonText");
+    musicVolumeButton = FindButton("MusicVolumeButton");
+    musicVolumeButtonText = FindRecursive<platform::UiText>("MusicVolumeButtonText");
     notificationsButton = FindButton("NotificationsButton");
     notificationsButtonText = FindRecursive<platform::UiText>("NotificationsButtonText");
     notificationsButtonIcon = FindRecursive("NotificationsButtonIconToggle");
@@ -82,6 +87,8 @@ void SettingsView::Create() {
     });
     listen(endLevelButton, [this]() { EndLevel(); });
     listen(soundButton, [this]() { ToggleSound(); });
+    listen(effectsVolumeButton, [this]() { NextEffectsVolume(); });
+    listen(musicVolumeButton, [this]() { NextMusicVolume(); });
     listen(signInButton, [this]() { game->views->Open(View::SignIn, true); });
     listen(signOutButton, [this]() { game->views->Open(View::SignOut, true); });
     listen(notificationsButton, [this]() { ToggleNotifications(); });
@@ -130,6 +137,31 @@ void SettingsView::DataUpdated(const GameData& data) {
     }
     if (notificationsButtonIcon != nullptr) notificationsButtonIcon->SetActive(data.notificationsEnabled);
     ShowDisplaySettings();
+    ShowSoundSettings();
+}
+
+void SettingsView::ShowSoundSettings() {
+    const SoundSettings sound =
+        game->services.settings != nullptr ? SoundSettings::Load(*game->services.settings) : SoundSettings{};
+    if (effectsVolumeButtonText != nullptr) effectsVolumeButtonText->text = "Effects " + std::to_string(sound.effectsVolume) + " %";
+    if (musicVolumeButtonText != nullptr) musicVolumeButtonText->text = "Music " + std::to_string(sound.musicVolume) + " %";
+}
+
+void SettingsView::NextEffectsVolume() { ChangeVolume(false); }
+void SettingsView::NextMusicVolume() { ChangeVolume(true); }
+
+void SettingsView::ChangeVolume(bool music) {
+    SettingsStore* store = game->services.settings;
+    if (store == nullptr) return;
+    SoundSettings sound = SoundSettings::Load(*store);
+    int& volume = music ? sound.musicVolume : sound.effectsVolume;
+    volume = SoundSettings::NextStep(volume);
+    sound.Save(*store);
+    if (game->audioData != nullptr) sound.Apply(*game->audioData);
+    if (game->audio != nullptr) game->audio->RefreshVolumes();
+    ShowSoundSettings();
+    // A sample at the new level.
+    if (!music) game->Play(AudioEvents::SETTINGS_SOUND_ON);
 }
 
 void SettingsView::ShowDisplaySettings() {

@@ -15,7 +15,8 @@ class UiImage;
 }
 
 // The settings pop-up (from the top bar, over the menu or a level): sound
-// and notifications on or off, less motion and the text size (this
+// on or off and the volumes of the effects and of the music, notifications
+// on or off, less motion and the text size (this
 // desktop's display settings, in force at once), the player id (tap to copy
 // it), sign-in or sign-out, how to play, a mail to support, and, during a
 // level, giving it up.
@@ -29,6 +30,10 @@ public:
     platform::SceneObject* soundButtonIcon = nullptr;  // "SoundButtonIconToggle", shown while sounds are on
     platform::Button* signInButton = nullptr;
     platform::Button* signOutButton = nullptr;
+    platform::Button* effectsVolumeButton = nullptr;
+    platform::UiText* effectsVolumeButtonText = nullptr;  // "Effects 75 %"
+    platform::Button* musicVolumeButton = nullptr;
+    platform::UiText* musicVolumeButtonText = nullptr;    // "Music 50 %"
     platform::Button* notificationsButton = nullptr;
     platform::UiText* notificationsButtonText = nullptr;
     platform::SceneObject* notificationsButtonIcon = nullptr;  // lit while notifications are on
@@ -53,6 +58,10 @@ public:
 
     void EndLevel();
     void ToggleSound();
+    // The next volume step (100, 75, 50, 25, 0 %, round again after
+    // silence) for the effects or the music, kept for later starts.
+    void NextEffectsVolume();
+    void NextMusicVolume();
     void ToggleNotifications();
     void ToggleReducedMotion();
     // The next of the text sizes (100, 150, 200 %), round again after the largest.
@@ -65,6 +74,8 @@ private:
     void ShowPlayerId();
     std::string PlayerId() const;
     void ShowDisplaySettings();
+    void ShowSoundSettings();
+    void ChangeVolume(bool music);
 
     platform::SceneObject* playerIdHint_ = nullptr;  // "Tap to copy", when there is an id
     platform::UiText* motionButtonText_ = nullptr;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
+#include "audio/SoundSettings.h"
 #include "platform/app/DisplaySettings.h"
 #include "platform/input/Input.h"
 #include "platform/sound/AudioListener.h"
@@ -209,6 +211,54 @@ TEST_F(SettingsTest, LessMotionAndTheTextSizeTakeHoldAtOnceAndAreKeptForTheNextS
     EXPECT_FALSE(input.ReducedMotion());
     EXPECT_FALSE(platform::DisplaySettings::Load(SettingsStore::Shared()).reducedMotion);
     EXPECT_EQ(Stored().level, 8) << "the saved game is left as it was";
+}
+
+TEST_F(SettingsTest, TheVolumesOfEffectsAndMusicStepDownTakeHoldAtOnceAndAreKeptForTheNextStart) {
+    Start();
+    Open();
+    EXPECT_EQ(TextOf("EffectsVolumeButtonText"), "Effects 100 %");
+    EXPECT_EQ(TextOf("MusicVolumeButtonText"), "Music 100 %");
+    // The night's pad plays on a dedicated source, in the music group.
+    game->audio->Play(AudioEvents::NIGHT_FALLS, true);
+    const auto night = device.voices.rbegin()->first;
+    ASSERT_FLOAT_EQ(device.voices[night].volume, 1.0f);
+    auto group = [this](const char* name) {
+        for (const auto& g : audio.mixerGroups) {
+            if (g->name == name) return g->volume;
+        }
+        return -1.0f;
+    };
+
+    ASSERT_TRUE(Click("MusicVolumeButton"));
+    EXPECT_EQ(TextOf("MusicVolumeButtonText"), "Music 75 %");
+    EXPECT_FLOAT_EQ(group("Music"), 0.75f);
+    EXPECT_FLOAT_EQ(device.voices[night].volume, 0.75f);  // what plays follows at once
+    EXPECT_FLOAT_EQ(group("Effects"), 1.0f);
+    EXPECT_EQ(SoundSettings::Load(SettingsStore::Shared()).musicVolume, 75);
+
+    for (const auto& [text, volume] : {std::tuple{"Effects 75 %", 0.75f}, std::tuple{"Effects 50 %", 0.5f},
+                                       std::tuple{"Effects 25 %", 0.25f}, std::tuple{"Effects 0 %", 0.0f},
+                                       std::tuple{"Effects 100 %", 1.0f}, std::tuple{"Effects 75 %", 0.75f}}) {
+        ASSERT_TRUE(Click("EffectsVolumeButton"));
+        EXPECT_EQ(TextOf("EffectsVolumeButtonText"), text);
+        EXPECT_FLOAT_EQ(group("Effects"), volume);
+        EXPECT_FLOAT_EQ(group("Interface"), volume);
+    }
+    EXPECT_EQ(SoundSettings::Load(SettingsStore::Shared()).effectsVolume, 75);
+    // A one-shot now plays at the effects' volume.
+    game->Play(AudioEvents::SETTINGS_SHOW);
+    EXPECT_FLOAT_EQ(device.Last().volume, 0.75f);
+    EXPECT_EQ(Stored().level, 8) << "the saved game is left as it was";
+
+    // A later start hears the volumes it was left with; a damaged record reads as full volume.
+    SoundSettings stored = SoundSettings::FromJson(SoundSettings::Load(SettingsStore::Shared()).ToJson());
+    EXPECT_EQ(stored.effectsVolume, 75);
+    EXPECT_EQ(stored.musicVolume, 75);
+    AudioData fresh = AudioCatalogue::Create();
+    stored.Apply(fresh);
+    for (const auto& g : fresh.mixerGroups) EXPECT_FLOAT_EQ(g->volume, 0.75f) << g->name;
+    EXPECT_EQ(SoundSettings::FromJson(R"({"effectsVolume": 33, "musicVolume": "loud"})").effectsVolume, 100);
+    EXPECT_EQ(SoundSettings::FromJson("not json").musicVolume, 100);
 }
 
 }  // namespace
