@@ -48,9 +48,9 @@ Logger& Instance() {
 }
 
 void Write(spdlog::level::level_enum level, std::string_view text) {
-    // Text from outside (answers, links, names) often rides along: one log
-    // line stays one line and carries no terminal escape sequence.
-    Instance().logger->log(level, "{}", EscapeControls(text));
+    // Text from outside (answers, links, names) often rides along: a log
+    // line carries no terminal escape sequence nor raw bytes.
+    Instance().logger->log(level, "{}", EscapeControls(text, true));
 }
 
 }  // namespace
