@@ -58,11 +58,11 @@ private:
                 onComplete(std::nullopt);
                 return;
             }
-            std::string error;
-            const auto j = json::Parse(response.body, &error);
+            // Read once, on the worker thread (HttpResponse::json).
+            const std::shared_ptr<const Json> j = response.json;
             if (!j || !j->is_object()) {
                 Log::Warning("The answer of " + URL + " (" + response.Describe() + ") cannot be read: " +
-                             (j ? std::string("not a JSON object") : error));
+                             (j ? std::string("not a JSON object") : response.parseError));
                 onComplete(std::nullopt);
                 return;
             }

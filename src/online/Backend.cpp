@@ -12,7 +12,7 @@ WebRequest Backend::Send(HttpRequest request, std::function<void(const HttpRespo
                                                        done = std::move(done), signedOnly](std::optional<std::string> token) mutable {
         if (!token && signedOnly) {
             Log::Warning("Not sent to " + request.url + ": there is no signed-in user.");
-            if (WebRequest::Finish(*state) && done) done(HttpResponse{false, 0, {}, NOT_SIGNED_IN});
+            if (WebRequest::Finish(*state) && done) done(HttpResponse::Failed(NOT_SIGNED_IN));
             return;
         }
         if (token) request.headers.emplace_back("Authorization", "Bearer " + *token);

@@ -26,6 +26,7 @@ void WebTournamentLoader::Load(const std::string& tournamentId, std::function<vo
 WebRequest WebApiClient::GetLeaderboard(std::function<void(std::optional<LeaderboardFromApi>)> onAnswer) {
     return api_.Get<LeaderboardFromApi>(api_.leaderboardsURL, [onAnswer = std::move(onAnswer)](std::optional<LeaderboardFromApi> answer) {
         if (answer) {
+            if (answer->leaderboard.size() > MAX_SHOWN_ROWS) answer->leaderboard.resize(MAX_SHOWN_ROWS);
             for (auto& item : answer->leaderboard) item.name = OutsideText::Clean(item.name, MAX_SHOWN_NAME);
         }
         onAnswer(std::move(answer));
@@ -71,6 +72,7 @@ WebRequest WebApiClient::PostTournamentAttempt(const GameData& data, const Tourn
         api_.tournamentResultsURL, TournamentResultsForm(data, sent),
         [onAnswer = std::move(onAnswer)](std::optional<TournamentResultsFromApi> answer) {
             if (answer) {
+                if (answer->results.size() > MAX_SHOWN_ROWS) answer->results.resize(MAX_SHOWN_ROWS);
                 for (auto& result : answer->results) result.name = OutsideText::Clean(result.name, MAX_SHOWN_NAME);
                 if (!answer->accepted) Log::Warning("The tournament result was refused: " + OutsideText::Clean(answer->error, 200));
             }

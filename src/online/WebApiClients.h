@@ -10,6 +10,9 @@ namespace quillmere {
 // Names and titles from the server are cut to these many characters for showing.
 inline constexpr std::size_t MAX_SHOWN_NAME = 32;
 inline constexpr std::size_t MAX_SHOWN_TITLE = 48;
+// A ranking answer keeps at most this many rows, the most a list screen
+// shows: a huge answer costs neither rows to make nor to tear down.
+inline constexpr std::size_t MAX_SHOWN_ROWS = 100;
 
 // Tournaments from "/api/tournament". A load still running when the loader
 // goes (a scene reload) never answers.

@@ -60,11 +60,21 @@ std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) 
 
 }  // namespace
 
+void HttpResponse::ParseBody() {
+    json.reset();
+    parseError.clear();
+    if (!completed) return;
+    if (auto parsed = json::ParseBounded(body, MAX_ANSWER_DEPTH, &parseError)) {
+        json = std::make_shared<const Json>(std::move(*parsed));
+    }
+}
+
 std::string HttpResponse::Describe() const {
     if (!completed) return error;
     std::string text = "status " + std::to_string(status);
-    if (const auto j = json::Parse(body); j && j->is_object() && j->contains("error") && (*j)["error"].is_string()) {
-        text += ": " + OutsideText::Clean((*j)["error"].get<std::string>(), 200);
+    // The answer as the worker read it: never parsed again here.
+    if (json && json->is_object() && json->contains("error") && (*json)["error"].is_string()) {
+        text += ": " + OutsideText::Clean((*json)["error"].get<std::string>(), 200);
     }
     return text;
 }
@@ -161,7 +171,7 @@ void WebRequests::Worker::Run() {
             transfer->id = job.id;
             if (Prepare(*transfer, job.request) == nullptr) {
                 std::lock_guard lock(mutex);
-                finished.push_back({job.id, HttpResponse{false, 0, {}, "the request could not be made"}});
+                finished.push_back({job.id, HttpResponse::Failed("the request could not be made")});
                 continue;
             }
             curl_multi_add_handle(multi, transfer->easy);
@@ -185,6 +195,7 @@ void WebRequests::Worker::Run() {
                 response.completed = true;
                 curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &response.status);
                 response.body = std::move(transfer->body);
+                response.ParseBody();
             } else if (transfer->tooLarge) {
                 response.error = "the answer is larger than " + std::to_string(options.maxAnswerBytes) + " bytes";
             } else {
@@ -240,7 +251,7 @@ WebRequest WebRequests::Start(HttpRequest request, Done done) {
         if (IsAllowedURL(request.url, &why)) {
             worker.incoming.push_back({id, std::move(request)});
         } else {
-            worker.finished.push_back({id, HttpResponse{false, 0, {}, "refused before connecting: " + why}});
+            worker.finished.push_back({id, HttpResponse::Failed("refused before connecting: " + why)});
         }
     }
     worker.Wake();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "online/WebRequest.h"
+#include "platform/core/Json.h"
 
 namespace quillmere {
 
@@ -26,7 +27,21 @@ struct HttpResponse {
     long status = 0;
     std::string body;
     std::string error;  // why it did not complete; never holds a header or a body
+    // The body read as JSON once, on the worker thread (so a big or deeply
+    // nested answer never stalls a frame), nested at most MAX_ANSWER_DEPTH
+    // levels; null when it is no such JSON, and then `parseError` says why.
+    std::shared_ptr<const Json> json;
+    std::string parseError;
+    static constexpr int MAX_ANSWER_DEPTH = 32;
 
+    // Reads `body` into `json` (or `parseError`); the worker does it for every answer.
+    void ParseBody();
+    // An exchange that did not complete, and why.
+    static HttpResponse Failed(std::string why) {
+        HttpResponse response;
+        response.error = std::move(why);
+        return response;
+    }
     bool Ok() const { return completed && status >= 200 && status < 300; }
     // For a log line: the error, or the status and the server's own "error" text.
     std::string Describe() const;

@@ -10,6 +10,28 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// An answer is read once, off the game's thread, and no deeper than a
+// ranking or a session ever nests: a hostile nesting is refused at its
+// first level too deep (bench_online has the cost).
+TEST(WebRequestsTest, AnAnswerIsReadOnceAndNotBeyondItsDepth) {
+    HttpResponse response;
+    response.completed = true;
+    response.status = 500;
+    const int limit = HttpResponse::MAX_ANSWER_DEPTH;
+    for (const auto& [depth, readable] : {std::pair{limit, true}, std::pair{limit + 1, false}, std::pair{2000000, false}}) {
+        response.body = std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+        response.ParseBody();
+        EXPECT_EQ(response.json != nullptr, readable) << depth;
+        if (!readable) {
+            EXPECT_NE(response.parseError.find("nested deeper"), std::string::npos) << response.parseError;
+        }
+    }
+    response.body = R"({"error":"gone \u001b[2J"})";
+    response.ParseBody();
+    ASSERT_TRUE(response.json);
+    EXPECT_EQ(response.Describe(), "status 500: gone [2J");
+}
+
 TEST(WebRequestsTest, OnlyHttpsOrLoopbackHttpIsRequested) {
     const struct {
         const char* url;

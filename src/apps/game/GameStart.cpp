@@ -32,6 +32,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/Utf8.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/sdl/SdlAudioDevice.h"
@@ -115,7 +116,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     platform::Application application;
     if (!options.link.empty()) {
         if (!platform::Application::IsDeepLink(options.link)) {
-            err << "quillmere: not a quillmere:// link: " << options.link.substr(0, 80) << '\n';
+            err << "quillmere: not a quillmere:// link: " << EscapeControls(options.link.substr(0, 80)) << '\n';
             return 2;
         }
         application.SetLaunchURL(options.link);

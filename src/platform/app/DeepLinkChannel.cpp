@@ -7,7 +7,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +55,7 @@ std::string DeepLinkChannel::PathFor(const std::string& dataFolder, const std::s
 }
 
 DeepLinkChannel::~DeepLinkChannel() {
+    for (const Pending& caller : pending_) close(caller.fd);
     if (listener_ >= 0) {
         close(listener_);
         unlink(path_.c_str());
@@ -98,25 +101,45 @@ bool DeepLinkChannel::Listen() {
 std::vector<std::string> DeepLinkChannel::Poll() {
     std::vector<std::string> links;
     if (listener_ < 0) return links;
+    const auto now = std::chrono::steady_clock::now();
     for (;;) {
-        const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (client < 0) break;
-        // The sender writes one short line and closes; wait briefly for it.
-        std::string text;
-        char buffer[512];
-        pollfd ready{client, POLLIN, 0};
-        while (text.size() <= MAX_LINK && poll(&ready, 1, 100) > 0) {
-            const ssize_t n = read(client, buffer, sizeof(buffer));
-            if (n <= 0) break;
-            text.append(buffer, static_cast<std::size_t>(n));
-            if (text.find('\n') != std::string::npos) break;
+        if (pending_.size() >= MAX_PENDING) {
+            close(client);  // a flood of callers: the oldest ones are served first
+            continue;
         }
-        close(client);
-        const std::size_t end = text.find('\n');
-        if (end == std::string::npos) continue;
-        text.resize(end);
-        if (Application::IsDeepLink(text)) links.push_back(text);
+        pending_.push_back({client, {}, now + CONNECTION_DEADLINE});
     }
+    // Whatever has arrived, read without waiting: a caller that trickles
+    // its line never holds up the frame, and is dropped at its deadline.
+    std::erase_if(pending_, [&](Pending& caller) {
+        char buffer[512];
+        bool done = false;
+        for (;;) {
+            const ssize_t n = recv(caller.fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+            if (n > 0) {
+                caller.text.append(buffer, static_cast<std::size_t>(n));
+                if (caller.text.find('\n') != std::string::npos || caller.text.size() > MAX_LINK) {
+                    done = true;
+                    break;
+                }
+                continue;
+            }
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            if (n < 0 && errno == EINTR) continue;
+            done = true;  // closed by the caller, or an error
+            break;
+        }
+        if (!done && now < caller.deadline) return false;
+        close(caller.fd);
+        const std::size_t end = caller.text.find('\n');
+        if (end != std::string::npos && end <= MAX_LINK) {
+            caller.text.resize(end);
+            if (Application::IsDeepLink(caller.text)) links.push_back(std::move(caller.text));
+        }
+        return true;
+    });
     return links;
 }
 

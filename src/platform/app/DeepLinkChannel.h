@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,9 +33,19 @@ public:
     // The links that arrived since the last call (only well-formed game links).
     std::vector<std::string> Poll();
 
+    // A caller has this long to send its line; at most MAX_PENDING wait at once.
+    static constexpr std::chrono::milliseconds CONNECTION_DEADLINE{1000};
+    static constexpr std::size_t MAX_PENDING = 8;
+
 private:
+    struct Pending {
+        int fd = -1;
+        std::string text;
+        std::chrono::steady_clock::time_point deadline;
+    };
     std::string path_;
     int listener_ = -1;
+    std::vector<Pending> pending_;  // callers whose line has not come whole yet
 };
 
 }  // namespace quillmere::platform

@@ -22,21 +22,35 @@ std::string detail::Described(const Json& in) {
 }
 
 std::optional<Json> Parse(std::string_view text, std::string* error) {
-    Json result = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (result.is_discarded()) {
-        if (error != nullptr) {
-            // Parse again with exceptions for the position and reason.
-            try {
-                const Json unused = Json::parse(text);
-                (void)unused;
-                *error = "invalid JSON";
-            } catch (const Json::exception& e) {  // parse_error, or out_of_range for a number too large
-                *error = e.what();
-            }
-        }
+    if (error == nullptr) {
+        Json result = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (result.is_discarded()) return std::nullopt;
+        return result;
+    }
+    // One pass either way: the exception carries the position and reason.
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception& e) {  // parse_error, or out_of_range for a number too large
+        *error = e.what();
         return std::nullopt;
     }
-    return result;
+}
+
+std::optional<Json> ParseBounded(std::string_view text, int maxDepth, std::string* error) {
+    struct TooDeep {};
+    try {
+        return Json::parse(text, [maxDepth](int depth, Json::parse_event_t event, Json&) {
+            if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+                depth >= maxDepth)
+                throw TooDeep{};
+            return true;
+        });
+    } catch (const TooDeep&) {
+        if (error != nullptr) *error = "nested deeper than " + std::to_string(maxDepth) + " levels";
+    } catch (const Json::exception& e) {
+        if (error != nullptr) *error = e.what();
+    }
+    return std::nullopt;
 }
 
 }  // namespace quillmere::json

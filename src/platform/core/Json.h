@@ -264,6 +264,9 @@ inline std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::err
 // Parses `text`; std::nullopt and `error` filled with a one-line reason when it
 // is not JSON.
 std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+// The same, refusing text that nests arrays and objects deeper than
+// `maxDepth`: it stops at the first level too deep, before building it.
+std::optional<Json> ParseBounded(std::string_view text, int maxDepth, std::string* error = nullptr);
 
 }  // namespace json
 }  // namespace quillmere

@@ -8,6 +8,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/core/Utf8.h"
+
 namespace quillmere {
 namespace {
 
@@ -46,7 +48,9 @@ Logger& Instance() {
 }
 
 void Write(spdlog::level::level_enum level, std::string_view text) {
-    Instance().logger->log(level, "{}", text);
+    // Text from outside (answers, links, names) often rides along: a log
+    // line carries no terminal escape sequence nor raw bytes.
+    Instance().logger->log(level, "{}", EscapeControls(text, true));
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ namespace quillmere {
 // `maxCharacters` characters. Draw it with inline tags off.
 class OutsideText final {
 public:
+    // Combining marks kept on one character; more are dropped. Fillers that
+    // draw as nothing (Hangul fillers, the braille blank) count as blanks.
+    static constexpr std::size_t MAX_MARKS = 2;
     static std::string Clean(std::string_view text, std::size_t maxCharacters);
 };
 

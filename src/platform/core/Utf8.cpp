@@ -28,4 +28,36 @@ Utf8Char DecodeUtf8(std::string_view text, std::size_t at) {
     return {code, length};
 }
 
+std::string EscapeControls(std::string_view text, bool keepLines) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char c = DecodeUtf8(text, at);
+        if (keepLines && (c.code == '\n' || c.code == '\t')) {
+            out += static_cast<char>(c.code);
+            at += 1;
+            continue;
+        }
+        if (c.length == 0 || c.code < 0x20 || c.code == 0x7F) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            out += "\\x";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 15];
+            at += 1;
+            continue;
+        }
+        if (c.code >= 0x80 && c.code <= 0x9F) {
+            out += "\\u{";
+            out += HEX[c.code >> 4];
+            out += HEX[c.code & 15];
+            out += '}';
+        } else {
+            out.append(text.substr(at, c.length));
+        }
+        at += c.length;
+    }
+    return out;
+}
+
 }  // namespace quillmere

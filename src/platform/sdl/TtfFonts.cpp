@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace quillmere::platform {
 namespace {
@@ -19,7 +20,50 @@ void* Open(const char* path, int pixels = TtfFonts::PIXELS) {
     return font;
 }
 
+bool Provided(TTF_Font* font, char32_t c) { return c <= 0xFFFF && TTF_GlyphIsProvided(font, static_cast<Uint16>(c)) != 0; }
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 }  // namespace
+
+std::string TtfFonts::Shown(const std::string& text, void* font) {
+    TTF_Font* f = AsFont(font);
+    std::string out;
+    out.reserve(text.size());
+    const char32_t replacement = Provided(f, 0xFFFD) ? char32_t{0xFFFD} : char32_t{'?'};
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [code, length] = DecodeUtf8(text, at);
+        if (length == 0) {
+            ++at;
+            continue;
+        }
+        at += length;
+        if (code < 0x20 || Provided(f, code)) {
+            AppendUtf8(out, code);
+        } else if (!(code >= 0x0300 && code <= 0x036F)) {
+            // Not in the typeface: one replacement glyph rather than a box
+            // (a combining mark it lacks is left off).
+            AppendUtf8(out, replacement);
+        }
+    }
+    return out;
+}
 
 TtfFonts::TtfFonts() {
     if (TTF_Init() != 0) {
@@ -52,7 +96,7 @@ float TtfFonts::Width(std::string_view text, FontWeight weight) const {
     if (font == nullptr || text.empty()) return 0.0f;
     int w = 0;
     int h = 0;
-    if (TTF_SizeUTF8(AsFont(font), std::string(text).c_str(), &w, &h) != 0) return 0.0f;
+    if (TTF_SizeUTF8(AsFont(font), Shown(std::string(text), font).c_str(), &w, &h) != 0) return 0.0f;
     return static_cast<float>(w) / PIXELS;
 }
 
@@ -65,7 +109,7 @@ float TtfFonts::LineHeight(FontWeight weight) const {
 std::shared_ptr<Image> TtfFonts::Render(const std::string& text, FontWeight weight, int pixels) const {
     void* font = FontAt(weight, pixels);
     if (font == nullptr || text.empty()) return nullptr;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(AsFont(font), text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(AsFont(font), Shown(text, font).c_str(), SDL_Color{255, 255, 255, 255});
     if (rendered == nullptr) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(rendered);

@@ -33,6 +33,10 @@ public:
     // opened at their first use and kept.
     std::shared_ptr<Image> Render(const std::string& text, FontWeight weight, int pixels = PIXELS) const;
 
+    // `text` as the typeface `font` (a TTF_Font) can draw it: each character
+    // it has no glyph for becomes one replacement glyph.
+    static std::string Shown(const std::string& text, void* font);
+
 private:
     void* Font(FontWeight weight) const { return weight == FontWeight::Bold ? bold_ : regular_; }
 

@@ -10,7 +10,8 @@ namespace {
 bool SameStyle(const TextLayout::Style& a, const TextLayout::Style& b) {
     return a.fontSize == b.fontSize && a.weight == b.weight && a.horizontal == b.horizontal &&
            a.vertical == b.vertical && a.lineSpacing == b.lineSpacing && a.wrap == b.wrap &&
-           a.shrinkToFit == b.shrinkToFit && a.minFontSize == b.minFontSize && a.richText == b.richText;
+           a.shrinkToFit == b.shrinkToFit && a.minFontSize == b.minFontSize && a.richText == b.richText &&
+           a.ellipsis == b.ellipsis;
 }
 
 }  // namespace
@@ -50,6 +51,7 @@ TextLayout::Style UiText::Style(float textScale) const {
     style.shrinkToFit = shrinkToFit;
     style.minFontSize = minFontSize;
     style.richText = richText;
+    style.ellipsis = ellipsis;
     // A larger text size grows the text as far as its rectangle holds it,
     // never below the size it has without it: a text that fits at its own
     // size fits at every text size.

@@ -62,6 +62,8 @@ public:
     // Off for text from outside the game (player names, tournament titles):
     // tags are then shown as the characters they are.
     bool richText = true;
+    // One line (with `wrap` off) cut to its rectangle with "…" when it is wider.
+    bool ellipsis = false;
     std::vector<std::shared_ptr<const Image>> spriteSheet;
 
     // The text laid out in a rectangle of `area` canvas units, at the

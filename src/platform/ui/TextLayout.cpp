@@ -174,6 +174,32 @@ TextLayout TextLayout::Lay(const std::string& text, const Style& style, const Fo
         size = ++steps < MAX_STEPS ? std::max(minSize, size - SHRINK_STEP) : minSize;
     }
 
+    if (style.ellipsis && !style.wrap && !layout.fits && area.x > 0.0f && layout.lines.size() == 1) {
+        // The longest start of the text that fits with the mark after it.
+        static constexpr const char* MARK = "\u2026";
+        std::vector<std::size_t> cuts;  // where characters begin
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) cuts.push_back(i);
+        }
+        const auto laidWith = [&](std::size_t characters) {
+            return BreakLines(text.substr(0, characters < cuts.size() ? cuts[characters] : text.size()) + MARK, metrics,
+                              style.weight, layout.fontSize, 0.0f, style.richText);
+        };
+        std::size_t low = 0, high = cuts.size();  // laidWith(low) fits or low is 0
+        while (low < high) {
+            const std::size_t mid = (low + high + 1) / 2;
+            const auto lines = laidWith(mid);
+            if (!lines.empty() && lines[0].width <= area.x * SLACK) {
+                low = mid;
+            } else {
+                high = mid - 1;
+            }
+        }
+        layout.lines = laidWith(low);
+        layout.size.x = layout.lines.empty() ? 0.0f : layout.lines[0].width;
+        layout.fits = layout.size.x <= area.x * SLACK && layout.size.y <= area.y * SLACK;
+    }
+
     float top = area.y;
     if (style.vertical == VerticalAlignment::Middle) top = (area.y + layout.size.y) * 0.5f;
     if (style.vertical == VerticalAlignment::Bottom) top = layout.size.y;

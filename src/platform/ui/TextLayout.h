@@ -28,6 +28,9 @@ struct TextLayout {
         bool shrinkToFit = false;  // step the size down until the text fits the rectangle
         float minFontSize = 16.0f; // shrinking stops here (and then the text may overflow)
         bool richText = true;      // false: "<sprite=5>" is shown as those characters
+        // With `wrap` off: a line wider than the rectangle (at the size
+        // finally used) is cut at a character and ends in "…".
+        bool ellipsis = false;
     };
 
     // A piece of a line: text drawn in one go, or an inline sprite.

@@ -74,6 +74,11 @@ void RowList::SetText(platform::SceneObject& row, std::string_view name, std::st
     auto* shown = found != nullptr ? found->GetComponent<platform::UiText>() : nullptr;
     if (shown == nullptr) return;
     shown->richText = !fromOutside;
+    if (fromOutside) {
+        // A name keeps to its own cell, on one line, cut with "…".
+        shown->wrap = false;
+        shown->ellipsis = true;
+    }
     shown->text = std::move(text);
 }
 

@@ -1,4 +1,11 @@
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -82,6 +89,46 @@ TEST(DeepLinkChannelTest, ASecondStartHandsItsLinkToTheRunningGame) {
     EXPECT_TRUE(second.SendToRunning("https://not.a.game.link"));
     EXPECT_EQ(running.Poll(), (std::vector<std::string>{"quillmere://restore?id=1"}));
     EXPECT_TRUE(running.Poll().empty());
+}
+
+// A local caller trickling a byte at a time without a line end once held the
+// game's frame for as long as it kept on. Poll never waits now: the frames go
+// on, a proper caller is served meanwhile, and the trickler is dropped at its
+// deadline.
+TEST(DeepLinkChannelTest, ATricklingCallerNeverHoldsUpTheFrame) {
+    const std::string path = ::testing::TempDir() + "quillmere-trickle-" + std::to_string(getpid()) + ".socket";
+    DeepLinkChannel running(path);
+    ASSERT_TRUE(running.Listen());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int trickler = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(trickler, 0);
+    ASSERT_EQ(connect(trickler, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        const std::string text = "quillmere://tournament/slow";
+        for (std::size_t i = 0; !stop && i < 200; ++i) {
+            (void)!send(trickler, &text[i % text.size()], 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    std::vector<std::string> got;
+    int frames = 0;
+    const auto until = std::chrono::steady_clock::now() + DeepLinkChannel::CONNECTION_DEADLINE + std::chrono::milliseconds(500);
+    bool sent = false;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!sent && frames == 10) sent = DeepLinkChannel(path).SendToRunning("quillmere://add?coins=5");
+        for (auto& link : running.Poll()) got.push_back(link);
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    stop = true;
+    trickle.join();
+    close(trickler);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(got, (std::vector<std::string>{"quillmere://add?coins=5"})) << "the trickler's bytes never make a link";
+    EXPECT_GT(frames, 30) << "each poll returns at once";
 }
 
 TEST(DeepLinkChannelTest, AStaleSocketFromACrashIsReplaced) {

@@ -22,6 +22,12 @@ TEST(OutsideTextTest, KeepsWhatCanBeShownAndNothingElse) {
         {std::string(5000, 'x'), 24, std::string(24, 'x')},
         {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9"},  // cut by characters, not bytes
         {"ab cd", 3, "ab"},                                 // never ends on a space
+        // Stacked combining marks keep two on a character; none start the text.
+        {"Z\u0301\u0302\u0303\u0304\u0305o", 24, "Z\u0301\u0302o"},
+        {"\u0301\u0301Al", 24, "Al"},
+        // Fillers are blanks: a name of them alone is empty.
+        {"\u3164\u3164 \u115F\u2800", 24, ""},
+        {"Ki\u3164m", 24, "Ki m"},
     };
     for (const auto& c : cases) EXPECT_EQ(OutsideText::Clean(c.in, c.max), c.out) << c.in;
 }

@@ -350,6 +350,20 @@ TEST_F(SdlRenderTest, AChangingTextDoesNotKeepEveryValueItShowed) {
     EXPECT_EQ(backend->LastCapture().width, 90);
 }
 
+// Characters the typeface lacks (Hangul, emoji) draw as one replacement
+// glyph each, never as a box or nothing.
+TEST(TtfFontsTest, MissingGlyphsBecomeOneReplacementEach) {
+    const TtfFonts fonts;
+    if (!fonts.Loaded(FontWeight::Regular)) GTEST_SKIP() << "no font";
+    const float base = fonts.Width("A", FontWeight::Regular);
+    const float hangul = fonts.Width("A\xea\xb9\x80", FontWeight::Regular) - base;  // a Hangul syllable
+    const float emoji = fonts.Width("A\xf0\x9f\x90\x89", FontWeight::Regular) - base;
+    const float two = fonts.Width("A\xea\xb9\x80\xea\xb9\x80", FontWeight::Regular) - base;
+    EXPECT_GT(hangul, 0.1f) << "a missing glyph still takes room";
+    EXPECT_NEAR(hangul, emoji, 0.01f) << "every missing glyph is the same replacement";
+    EXPECT_NEAR(two, 2.0f * hangul, 0.02f) << "one replacement per character";
+}
+
 TEST(TtfFontsTest, BothWeightsMeasureWhatTheyDraw) {
     const TtfFonts fonts;
     for (const FontWeight weight : {FontWeight::Regular, FontWeight::Bold}) {

@@ -72,6 +72,24 @@ TEST(TextLayoutTest, BreaksLinesAtSpacesToTheWidth) {
     EXPECT_FLOAT_EQ(bold[0].width, 18.0f);
 }
 
+// A name of 32 "W"s once ran off its row: one line, cut with "…" to its cell.
+TEST(TextLayoutTest, AnEllipsisCutsALineToItsRectangle) {
+    const FixedMetrics metrics;  // size 10: 5 units a byte ("…" is 3 bytes, 15 units)
+    TextLayout::Style style;
+    style.fontSize = 10.0f;
+    style.wrap = false;
+    style.ellipsis = true;
+    style.richText = false;
+    TextLayout layout = TextLayout::Lay(std::string(32, 'W'), style, metrics, {100.0f, 20.0f});
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_EQ(Joined(layout.lines[0]), std::string(17, 'W') + "\u2026");
+    EXPECT_LE(layout.lines[0].width, 100.0f);
+    // A text that fits is left whole; without the flag it overflows as before.
+    EXPECT_EQ(Joined(TextLayout::Lay("Ann", style, metrics, {100.0f, 20.0f}).lines[0]), "Ann");
+    style.ellipsis = false;
+    EXPECT_EQ(Joined(TextLayout::Lay(std::string(32, 'W'), style, metrics, {100.0f, 20.0f}).lines[0]), std::string(32, 'W'));
+}
+
 TEST(TextLayoutTest, WithoutRichTextATagIsShownAsItsCharacters) {
     const FixedMetrics metrics;
     TextLayout::Style style;
