@@ -100,8 +100,10 @@ std::string ForwardedClient(std::string_view forwarded, const std::string& peer,
 
 bool AddressInList(const std::string& address, const std::vector<std::string>& list) {
     beast::error_code ec;
-    const auto a = asio::ip::make_address(address, ec);
+    auto a = asio::ip::make_address(address, ec);
     if (ec) return false;
+    // A listener on "::" sees IPv4 peers as ::ffff:a.b.c.d.
+    if (a.is_v6() && a.to_v6().is_v4_mapped()) a = asio::ip::make_address_v4(asio::ip::v4_mapped, a.to_v6());
     for (const std::string& entry : list) {
         const auto slash = entry.find('/');
         const auto b = asio::ip::make_address(entry.substr(0, slash), ec);

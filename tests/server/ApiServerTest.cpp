@@ -926,3 +926,23 @@ TEST_P(ApiServerTest, TheLeaderboardIsReusedForItsCachePeriod) {
 
 }  // namespace
 }  // namespace quillmere::server
+
+namespace quillmere::server {
+namespace {
+
+TEST(TrustedProxyTest, AddressesMatchEntriesAndPrefixes) {
+    const std::vector<std::string> list = {"127.0.0.1", "10.0.0.0/8", "192.168.4.0/23", "::1", "fd00::/8", "bad", "1.2.3.4/33"};
+    const struct {
+        const char* address;
+        bool trusted;
+    } cases[] = {
+        {"127.0.0.1", true},      {"127.0.0.2", false},     {"10.200.3.4", true},    {"11.0.0.1", false},
+        {"192.168.5.255", true},  {"192.168.6.0", false},   {"::1", true},           {"fd12::5", true},
+        {"fe80::1", false},       {"::ffff:10.1.1.1", true}, {"1.2.3.4", false},     {"not an address", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AddressInList(c.address, list), c.trusted) << c.address;
+}
+
+}  // namespace
+}  // namespace quillmere::server
