@@ -87,9 +87,9 @@ TEST_F(LevelCompletedViewTest, TheSequenceBuildsThePanelAndItsButtonLeadsToTheMe
 
     Seconds(1.5f);  // the score has started counting, the background is fading in
     EXPECT_GT(screen.levelCompletedColor->color.a, 0.0f);
-    EXPECT_LT(screen.levelCompletedColor->color.a, 0.95f);
+    EXPECT_LT(screen.levelCompletedColor->color.a, 1.0f);
     Seconds(1.0f);  // 2.5 s: the background is opaque, the bars are gone
-    EXPECT_FLOAT_EQ(screen.levelCompletedColor->color.a, 0.95f);
+    EXPECT_FLOAT_EQ(screen.levelCompletedColor->color.a, 1.0f);
     for (const GoalView* goal : goals.goalViews) {
         ASSERT_NE(goal->progressBar, nullptr);
         EXPECT_FALSE(goal->progressBar->ActiveSelf());

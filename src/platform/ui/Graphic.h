@@ -74,6 +74,8 @@ public:
     const TextLayout& Layout(const FontMetrics& metrics, glm::vec2 area, float textScale = 1.0f) const;
     // How many times Layout has laid the text out (not counting kept ones).
     long LayoutCount() const { return layoutCount_; }
+    // The layout last made, while it is of the current text; null otherwise.
+    const TextLayout* LastLayout() const { return laidText_ == text && laidMetrics_ != nullptr ? &layout_ : nullptr; }
 
     struct Run {
         std::string text;     // a piece of text, or

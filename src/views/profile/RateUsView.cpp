@@ -46,8 +46,12 @@ void RateUsView::Update() {
     // Hearts draw over the interface: only while this pop-up is on top.
     if (game->views == nullptr || !game->views->IsCurrent(View::RateUs)) return;
     if (const auto* rect = rateUsButton->Object().GetComponent<platform::RectTransform>()) {
-        AnimateFlyUp::Animate(game->pools->hearts, InterfacePoint::World(*rect, HEART_DEPTH) + glm::vec3(0.0f, 0.3f, 0.0f),
-                              0.7f);
+        // From the button's top edge, by turns near its left and its right end: never over its label.
+        const glm::vec2 size = rect->LocalRect().size;
+        const float side = (framesShown_ / HEART_EVERY_FRAMES) % 2 == 0 ? -1.0f : 1.0f;
+        const glm::vec3 offset(side * InterfacePoint::WorldSize(*rect, size.x * 0.36f),
+                               InterfacePoint::WorldSize(*rect, size.y * 0.5f + 24.0f), 0.0f);
+        AnimateFlyUp::Animate(game->pools->hearts, InterfacePoint::World(*rect, HEART_DEPTH) + offset, 0.7f);
     }
 }
 

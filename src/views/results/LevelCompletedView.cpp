@@ -118,7 +118,8 @@ void LevelCompletedView::Show(int levelNumber, const std::vector<int>& gems, flo
 
     if (levelCompletedColor != nullptr) {
         Ext::Animate(
-            *this, [this](float a) { levelCompletedColor->color.a = a; }, 0.0f, 0.95f, 0.9f, delay + 0.1f,
+            // Opaque at the end: nothing of the bar or the board shows through.
+            *this, [this](float a) { levelCompletedColor->color.a = a; }, 0.0f, 1.0f, 0.9f, delay + 0.1f,
             Easing::Circular::Out, [this]() {
                 // The screen is covered now: the board and the bars can go.
                 if (auto* goals = game->ViewAs<GoalsView>(View::Goals)) goals->ShowGoalProgressBars(false);

@@ -35,6 +35,8 @@ namespace {
 
 constexpr const char* NOT_ENOUGH_COINS = "You don't have enough coins for the purchase!";
 constexpr const char* AD_NOT_READY = "Advertisement is not ready. Please try again later.";
+constexpr const char* STORE_NOT_READY = "The store can't be reached right now. Please try again later!";
+constexpr const char* NO_PRICE = "Offline";  // a coin pack's price while the store is not ready
 constexpr float TOAST_SECONDS = 2.0f;
 
 // A hidden panel of the shop (the information panels, the test store's pop-up).
@@ -76,6 +78,7 @@ void ShopView::Create() {
     dailyChest = FindRecursive<Button>("DailyChest");
     dailyChestImage = FindRecursive<RectTransform>("DailyChestImage");
     dailyChestPrice = FindRecursive<UiText>("DailyChestPrice");
+    balance_ = FindRecursive<UiText>("ShopCoinsNumber");
     dailyChestNotification = FindRecursive("DailyChestNotification");
     adChest = FindRecursive<Button>("AdChest");
     adChestCount = FindRecursive<UiText>("AdChestCount");
@@ -220,7 +223,9 @@ void ShopView::UpdateCoinPackButtonPrices() {
     for (const CoinPackControls& pack : coinPacks_) {
         const InAppPurchaseData* record = InAppPurchases::GetInAppPurchase(pack.iap);
         if (pack.text != nullptr && record != nullptr) pack.text->text = std::to_string(record->coins) + " Coins";
-        if (pack.price != nullptr) pack.price->text = game->inAppPurchases->GetLocalizedPrice(pack.iap);
+        if (pack.price != nullptr) {
+            pack.price->text = game->inAppPurchases->IsInitialized() ? game->inAppPurchases->GetLocalizedPrice(pack.iap) : NO_PRICE;
+        }
     }
 }
 
@@ -237,6 +242,10 @@ void ShopView::Update() {
         UpdateCoinPackButtonPrices();
     }
     const GameData& data = game->data;
+    if (balance_ != nullptr && shownBalance_ != data.coins) {
+        shownBalance_ = data.coins;
+        balance_->text = std::to_string(data.coins);
+    }
     const bool ready = data.dailyChestReadyToOpen();
     if (dailyChestPrice != nullptr) dailyChestPrice->text = ready ? "FREE!" : data.DailyChestTimeToOpen();
     if (dailyChestImage != nullptr) {
@@ -382,6 +391,10 @@ void ShopView::OpenCoinChest() {
 // ---- Coin packs and the test store's confirmation
 
 void ShopView::BuyCoinPack(InAppPurchase iap) {
+    if (!game->inAppPurchases->IsInitialized()) {
+        Toast(STORE_NOT_READY);
+        return;
+    }
     game->ShowLoadingSpinner();
     auto self = GetHandle<ShopView>();
     game->inAppPurchases->Purchase(iap, [self](bool /*granted*/) {

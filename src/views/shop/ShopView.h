@@ -121,6 +121,8 @@ private:
     platform::UiText* confirmationPrice_ = nullptr;
     std::function<void(bool)> pendingAnswer_;
     bool storeReady_ = false;  // the prices of the initialised store are shown
+    platform::UiText* balance_ = nullptr;  // "ShopCoinsNumber": the coins, since the shop covers the top bar
+    int shownBalance_ = -1;
     platform::RoutineHandle slide_;
     std::array<platform::RoutineHandle, 3> buttonScale_{};
 };

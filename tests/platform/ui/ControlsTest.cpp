@@ -139,5 +139,32 @@ TEST_F(ControlsTest, InputFieldTakesTypingWhileFocused) {
     EXPECT_EQ(ended.size(), 2u);
 }
 
+TEST_F(ControlsTest, AFocusedInputFieldShowsABlinkingCaretAfterItsText) {
+    RectTransform& rect = Element("Name", canvasObject, {600.0f, 120.0f});
+    InputField& field = rect.Object().AddComponent<InputField>();
+    UiText& shown = Element("Text", rect.Object(), {600.0f, 120.0f}).Object().AddComponent<UiText>();
+    auto caret = [&]() -> SceneObject* { return shown.Object().FindRecursive("Caret"); };
+    loop.RunFrame();
+    EXPECT_TRUE(caret() == nullptr || !caret()->ActiveInHierarchy()) << "no caret before the edit";
+    field.Focus();
+    loop.RunFrame();
+    ASSERT_NE(caret(), nullptr);
+    EXPECT_TRUE(caret()->ActiveInHierarchy());
+    // It blinks: off and on again within a second and a half.
+    bool off = false;
+    bool onAgain = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        loop.RunFrame();
+        if (!caret()->ActiveInHierarchy()) off = true;
+        if (off && caret()->ActiveInHierarchy()) onAgain = true;
+    }
+    EXPECT_TRUE(off);
+    EXPECT_TRUE(onAgain);
+    EXPECT_EQ(shown.text, "") << "the caret is not part of the text";
+    backend.PressKey(Key::Enter);
+    loop.RunFrame();
+    EXPECT_FALSE(caret()->ActiveInHierarchy()) << "the edit is over";
+}
+
 }  // namespace
 }  // namespace quillmere::platform

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "animation/AnimateFlyUp.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "views/profile/ProfileScreensFixture.h"
 
 namespace quillmere::viewtest {
@@ -32,6 +34,20 @@ protected:
         };
         for (const platform::SceneObject* root : loop.GetScene().Roots()) visit(*root);
         return count;
+    }
+    // Where the rising hearts stand on the screen.
+    std::vector<glm::vec2> HeartsOnScreen() {
+        std::vector<glm::vec2> out;
+        const platform::Camera* camera = platform::Camera::Main(loop.GetScene());
+        std::function<void(const platform::SceneObject&)> visit = [&](const platform::SceneObject& object) {
+            if (!object.ActiveInHierarchy()) return;
+            if (object.GetComponent<AnimateFlyUp>() != nullptr && camera != nullptr) {
+                out.push_back(camera->WorldToScreenPoint(object.Position()));
+            }
+            for (const platform::SceneObject* child : object.Children()) visit(*child);
+        };
+        for (const platform::SceneObject* root : loop.GetScene().Roots()) visit(*root);
+        return out;
     }
     std::vector<std::string> opened;
 };
@@ -68,6 +84,17 @@ TEST_F(RateUsTest, HeartsRiseFromTheRateButtonAndClosingFreesThePopup) {
     EXPECT_EQ(Rising(), 1);  // every 60th frame
     Frames(60);
     EXPECT_EQ(Rising(), 2);
+    // They rise beside the button's label, never over it.
+    const platform::SceneObject* label = BaseView::FindRecursive(view.rateUsButton->Object(), "Label");
+    ASSERT_NE(label, nullptr);
+    const platform::Rect word = label->GetComponent<platform::RectTransform>()->ScreenRect();
+    for (int frame = 0; frame < 120; ++frame) {
+        for (const glm::vec2 at : HeartsOnScreen()) {
+            const bool over = at.x > word.min.x && at.x < word.Max().x && at.y > word.min.y && at.y < word.Max().y;
+            EXPECT_FALSE(over) << "a heart at " << at.x << ", " << at.y << " on frame " << frame;
+        }
+        Frames(1);
+    }
 
     const auto handle = view.Object().GetHandle();
     ASSERT_TRUE(Click("ClosePopUp"));

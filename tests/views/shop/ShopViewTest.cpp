@@ -41,14 +41,25 @@ TEST_F(ShopViewTest, OpensSlidingUpWithTheBundlesAndTheStorePrices) {
     }
 }
 
-TEST_F(ShopViewTest, WithTheStoreNotInitialisedPacksReadBuyAndAPressStartsNothing) {
+TEST_F(ShopViewTest, WithTheStoreNotInitialisedPacksSayWhyAPressStartsNothing) {
     Start();
     OpenShop();
     Frames(2);
-    EXPECT_EQ(TextOf("CoinPackMPrice"), "Buy");
+    EXPECT_EQ(TextOf("CoinPackMPrice"), "Offline");
     ASSERT_TRUE(Click("CoinPackM"));
-    EXPECT_NE(game->views->topMostView(), View::LoadingSpinner) << "shown and cleared at once";
+    EXPECT_NE(game->views->topMostView(), View::LoadingSpinner);
     EXPECT_EQ(game->views->topMostView(), View::Shop);
+    EXPECT_EQ(Toast(), "The store can't be reached right now. Please try again later!");
+}
+
+TEST_F(ShopViewTest, TheShopShowsTheCoinBalanceAsItChanges) {
+    Start();
+    OpenShop();
+    Frames(1);
+    EXPECT_EQ(TextOf("ShopCoinsNumber"), std::to_string(game->data.coins));
+    game->data.coins += 37;
+    Frames(1);
+    EXPECT_EQ(TextOf("ShopCoinsNumber"), std::to_string(game->data.coins));
 }
 
 TEST_F(ShopViewTest, ABoosterBundleTakesItsCoinsAndItsCountClimbsAsTheIconsLand) {
