@@ -80,8 +80,11 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels, const std::v
         << " levels, bots without boosters</text>\n";
     svg << "<text x=\"" << LEFT << "\" y=\"38\"><tspan fill=\"#1f6fd1\">pass rate % (hint bot)</tspan>"
         << (hasCasual ? "<tspan dx=\"12\" fill=\"#2e9e44\">pass rate % (casual bot)</tspan>" : "")
-        << "<tspan dx=\"12\" fill=\"#e07b00\">average moves (hint bot)</tspan>"
-           "<tspan dx=\"12\" fill=\"#777\">features introduced below the axis; every 10th level is a chest level</tspan></text>\n";
+        << "<tspan dx=\"12\" fill=\"#e07b00\">average moves (hint bot)</tspan></text>\n";
+    // The note goes to the foot, where a short curve has room for it.
+    svg << "<text x=\"" << LEFT << "\" y=\"" << height - 8
+        << "\" fill=\"#777\">features introduced below the axis; every 10th level is a chest level"
+        << (n > 300 ? " (every 50th marked)" : "") << "</text>\n";
     // Grid: pass-rate lines every 10 %, chest levels every 10th.
     for (int p = 0; p <= 100; p += 10) {
         svg << "<line x1=\"" << LEFT << "\" x2=\"" << LEFT + plotWidth << "\" y1=\"" << Number(yPass(p)) << "\" y2=\""
