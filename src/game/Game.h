@@ -13,6 +13,7 @@
 #include "game/ViewInterfaces.h"
 #include "game/Views.h"
 #include "online/OnlineHost.h"
+#include "online/WebRequest.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "progress/GameData.h"

@@ -57,7 +57,7 @@ TEST_F(ShopViewTest, TheShopShowsTheCoinBalanceAsItChanges) {
     OpenShop();
     Frames(1);
     EXPECT_EQ(TextOf("ShopCoinsNumber"), std::to_string(game->data.coins));
-    game->data.coins += 37;
+    StoredGame(*game).coins += 37;
     Frames(1);
     EXPECT_EQ(TextOf("ShopCoinsNumber"), std::to_string(game->data.coins));
 }
