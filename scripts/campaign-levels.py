@@ -23,10 +23,11 @@ level), validates the catalogue and draws docs/difficulty-curve.svg with
 Run it from anywhere after building the tool (build/bin/quillmere-levels, or
 the program named by $QUILLMERE_LEVELS_TOOL):
     scripts/campaign-levels.py [--jobs N] [--last N] [--fresh]
-    scripts/campaign-levels.py --draft 1001-1100   # recipe files from the plan below, for new blocks
+    scripts/campaign-levels.py --draft 2051-2100   # recipe files from the plan below, for new blocks
 --jobs (default 8) blocks are made at once, one core each. --fresh ignores
 the cache (after changing the tool or the rules). The run prints the time it
-took; see README.md for the figures of a whole and of a cached rebuild.
+took; a whole rebuild takes minutes (README.md gives the figures), and one
+that finds its blocks in the cache seconds.
 """
 import argparse
 import concurrent.futures
