@@ -114,7 +114,7 @@ void Authentication::Forget() {
 }
 
 bool Authentication::TakeSession(const HttpResponse& response, const std::string& provider) {
-    const auto j = json::Parse(response.body);
+    const auto j = response.Parsed();
     if (!j || !j->is_object()) return false;
     Account account{Text(*j, "uid"), provider, Text(*j, "refreshToken")};
     std::string idToken = Text(*j, "idToken");

@@ -36,7 +36,7 @@ WebRequest Backend::Call(std::string method, const std::string& path, std::optio
 WebRequest Backend::CallFunction(const std::string& name, Json data, std::function<void(std::optional<Json> result)> done) {
     return Call("POST", "/v1/functions/" + name, Json{{"data", std::move(data)}},
                 [name, done = std::move(done)](const HttpResponse& response) {
-                    const auto answer = response.Ok() ? json::Parse(response.body) : std::nullopt;
+                    const auto answer = response.Ok() ? response.Parsed() : std::nullopt;
                     if (!answer || !answer->is_object() || !answer->contains("result")) {
                         Log::Error("The function \"" + name + "\" failed: " +
                                    (response.Ok() ? std::string("the answer holds no result") : response.Describe()));

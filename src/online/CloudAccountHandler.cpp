@@ -109,7 +109,7 @@ void CloudAccountHandler::AskToLoadGameFromCloudIfHigherLevel() {
             SyncGameDataToCloud(host_.Data());
             return;
         }
-        const auto document = response.Ok() ? json::Parse(response.body) : std::nullopt;
+        const auto document = response.Ok() ? response.Parsed() : std::nullopt;
         if (!document || !document->is_object()) {
             Log::Error("Could not read the cloud save: " + (response.Ok() ? std::string("not a JSON object") : response.Describe()));
             return;

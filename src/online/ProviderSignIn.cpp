@@ -86,7 +86,7 @@ void ProviderSignIn::Fail(const std::string& why) {
 }
 
 void ProviderSignIn::Discovered(const HttpResponse& response) {
-    const auto j = response.Ok() ? json::Parse(response.body) : std::nullopt;
+    const auto j = response.Ok() ? response.Parsed() : std::nullopt;
     if (!j || !j->is_object()) return Fail("no discovery document from the issuer (" + response.Describe() + ")");
     const std::string authorization = Text(*j, "authorization_endpoint");
     flow_->tokenEndpoint = Text(*j, "token_endpoint");
@@ -155,7 +155,7 @@ void ProviderSignIn::Redirected(const std::string& code) {
 }
 
 void ProviderSignIn::Exchanged(const HttpResponse& response) {
-    const auto j = response.Ok() ? json::Parse(response.body) : std::nullopt;
+    const auto j = response.Ok() ? response.Parsed() : std::nullopt;
     const std::string idToken = j && j->is_object() ? Text(*j, "id_token") : std::string();
     if (idToken.empty()) return Fail("the code was not exchanged for an id token (" + response.Describe() + ")");
     auto flow = std::move(flow_);

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* THANKS = "Thank you for your purchase!";
 
 std::optional<Json> Body(const HttpResponse& response) {
-    std::optional<Json> body = json::Parse(response.body);
+    std::optional<Json> body = response.Parsed();
     if (!body || !body->is_object()) return std::nullopt;
     return body;
 }

@@ -69,6 +69,12 @@ void HttpResponse::ParseBody() {
     }
 }
 
+std::optional<Json> HttpResponse::Parsed() const {
+    if (json) return *json;
+    if (!completed || !parseError.empty()) return std::nullopt;
+    return json::ParseBounded(body, MAX_ANSWER_DEPTH);
+}
+
 std::string HttpResponse::Describe() const {
     if (!completed) return error;
     std::string text = "status " + std::to_string(status);

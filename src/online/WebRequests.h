@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,8 @@ struct HttpResponse {
 
     // Reads `body` into `json` (or `parseError`); the worker does it for every answer.
     void ParseBody();
+    // A copy of the body as JSON (read again only for an answer the worker did not make).
+    std::optional<Json> Parsed() const;
     // An exchange that did not complete, and why.
     static HttpResponse Failed(std::string why) {
         HttpResponse response;

@@ -154,7 +154,8 @@ TEST_F(OnlineJourneysTest, WithTheBackEndDownTheGameSaysSoAndLosesNothing) {
 }
 
 TEST_F(OnlineJourneysTest, TheTopPlayersAreListedWithThePlayersOwnRowMarked) {
-    const std::pair<const char*, int> others[] = {{"Ann", 212}, {"Bo", 97}, {"Cleo <b>", 40}, {"Dev", 31},
+    // The widest name the game lets a player take (24 "W"s) keeps to its cell.
+    const std::pair<const char*, int> others[] = {{"Ann", 212}, {"Bo", 97}, {"Cleo <b>", 40}, {"WWWWWWWWWWWWWWWWWWWWWWWW", 31},
                                                   {"Eli", 8},   {"Fay", 5}, {"Gus", 3},        {"Hana", 2}};
     for (const auto& [name, level] : others) {
         TempFolder folder;

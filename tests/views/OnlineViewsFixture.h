@@ -53,6 +53,14 @@ public:
         posted.push_back(data.currentLevel);
         return call;
     }
+    std::vector<TournamentAttempt> keptPosted;  // the kept attempt of each such post
+    WebRequest PostTournamentAttempt(const GameData& /*data*/, const TournamentAttempt& attempt,
+                                     std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) override {
+        WebRequest call = WebRequest::New();
+        posts.push_back({call.state(), std::move(onAnswer)});
+        keptPosted.push_back(attempt);
+        return call;
+    }
 };
 
 class TestAccount final : public AccountHandler {

@@ -119,6 +119,26 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
     EXPECT_EQ(Toast(), TournamentResultsView::TOURNAMENT_ENDED);
 }
 
+// An attempt whose post got no verdict in an earlier run is posted at the
+// next start, and leaves the saved game once judged.
+TEST_F(TournamentResultsViewTest, AnAttemptKeptFromAnEarlierRunIsPostedAtTheNextStart) {
+    const TournamentAttempt kept{"cup-1", "player-1", 2, 321, {7, 1, 3}};
+    {
+        GameData data = GameData::LoadSavedData();
+        data.unpostedAttempts = {kept};
+        ASSERT_TRUE(data.Save());
+    }
+    Start();
+    ASSERT_EQ(webApi->keptPosted, std::vector<TournamentAttempt>{kept});
+    ASSERT_EQ(webApi->posts.size(), 1u);
+    EXPECT_EQ(game->data.unpostedAttempts.size(), 1u) << "kept until the back end has judged it";
+    TournamentResultsFromApi judged;
+    judged.accepted = false;
+    judged.status = 422;
+    ASSERT_TRUE(webApi->posts[0].Answer(judged));
+    EXPECT_TRUE(GameData::LoadSavedData().unpostedAttempts.empty());
+}
+
 TEST_F(TournamentResultsViewTest, ClosingLeavesTheTournamentForTheMenuAndAnAnswerAfterItIsDropped) {
     TournamentResultsView& view = FailedAttempt();
     Seconds(2.0f);

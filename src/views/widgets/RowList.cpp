@@ -75,8 +75,9 @@ void RowList::SetText(platform::SceneObject& row, std::string_view name, std::st
     if (shown == nullptr) return;
     shown->richText = !fromOutside;
     if (fromOutside) {
-        // A name keeps to its own cell, on one line, cut with "…".
+        // A name keeps to its own cell, on one line at the row's size, cut with "…".
         shown->wrap = false;
+        shown->shrinkToFit = false;
         shown->ellipsis = true;
     }
     shown->text = std::move(text);
