@@ -166,6 +166,10 @@ void CloudAccountHandler::LoginWithGoogle() { LoginWithProvider(Authentication::
 
 void CloudAccountHandler::LoginWithApple() { LoginWithProvider(Authentication::APPLE, providers_.apple, "Apple"); }
 
+bool CloudAccountHandler::CanSignInWithGoogle() const { return providers_.google.Configured(); }
+
+bool CloudAccountHandler::CanSignInWithApple() const { return providers_.apple.Configured(); }
+
 void CloudAccountHandler::LoginWithProvider(const std::string& provider, const ProviderSettings& settings,
                                             const std::string& label) {
     if (!settings.Configured()) {

@@ -46,6 +46,8 @@ public:
     void RestoreDataFromServer(const std::string& key) override;
     void LoginWithGoogle() override;
     void LoginWithApple() override;
+    bool CanSignInWithGoogle() const override;
+    bool CanSignInWithApple() const override;
     void SignOut() override;
     void AskToLoadGameFromCloudIfHigherLevel() override;
 

@@ -38,6 +38,10 @@ public:
     // while it runs and is closed when it succeeds.
     virtual void LoginWithGoogle() = 0;
     virtual void LoginWithApple() = 0;
+    // Whether that sign-in can work here (its provider is set up); the
+    // screens offer only those that can.
+    virtual bool CanSignInWithGoogle() const { return true; }
+    virtual bool CanSignInWithApple() const { return true; }
     // Back to a new anonymous account; the provider account's cloud save is removed.
     virtual void SignOut() = 0;
     // Offers the cloud game when it has reached a higher level than the local one.
@@ -158,6 +162,8 @@ public:
     void RestoreDataFromServer(const std::string& key) override;
     void LoginWithGoogle() override;
     void LoginWithApple() override { LoginWithGoogle(); }
+    bool CanSignInWithGoogle() const override { return false; }
+    bool CanSignInWithApple() const override { return false; }
     void SignOut() override {}
     void AskToLoadGameFromCloudIfHigherLevel() override {}
 };

@@ -27,9 +27,10 @@ TEST_F(OnlineViewsTest, TheSignInButtonsAskTheAccountHandlerWithGoogleFirst) {
     EXPECT_EQ(game->views->topMostView(), View::Level);
 }
 
-// Google and Apple each need an issuer and a client in the online settings;
-// without them the handler says so and the screen stays.
-TEST_F(OnlineViewsTest, AProviderThatIsNotSetUpIsSaidInTheToast) {
+// Google and Apple each need an issuer and a client in the online settings:
+// without them the screen does not offer them (and the handler, asked all the
+// same, says so), and the settings offer no sign-in at all.
+TEST_F(OnlineViewsTest, AProviderThatIsNotSetUpIsNotOffered) {
     WebRequests requests;
     // Nothing listens there: the anonymous sign-up fails quietly.
     Authentication auth(requests, "http://127.0.0.1:9", folder);
@@ -41,12 +42,14 @@ TEST_F(OnlineViewsTest, AProviderThatIsNotSetUpIsSaidInTheToast) {
     });
     game->views->Open(View::SignIn, true);
     Seconds(0.5f);
-    for (const auto& [button, said] : {std::pair{"SignInWithGoogle", "Google sign-in is not available."},
-                                       std::pair{"SignInWithApple", "Apple sign-in is not available."}}) {
-        ASSERT_TRUE(Click(View::SignIn, button));
+    for (const char* button : {"SignInWithGoogle", "SignInWithApple"}) {
+        EXPECT_FALSE(Click(View::SignIn, button)) << button << " is offered";
+    }
+    for (const auto& [login, said] : {std::pair{&AccountHandler::LoginWithGoogle, "Google sign-in is not available."},
+                                      std::pair{&AccountHandler::LoginWithApple, "Apple sign-in is not available."}}) {
+        (game->account.get()->*login)();
         Frames(15);
         EXPECT_EQ(Toast(), said);
-        EXPECT_EQ(game->views->topMostView(), View::SignIn);
     }
     loop.GetScene().Clear();  // the handler goes before the clients it uses
 }

@@ -29,6 +29,24 @@ protected:
     }
 };
 
+TEST_F(TopPlayersViewTest, OthersShowTheirNamesInitialInTheirCircle) {
+    Start();
+    TopPlayersView& view = Open();
+    ASSERT_TRUE(webApi->leaderboards[0].Answer(Board()));
+    std::vector<std::string> initials;
+    for (platform::SceneObject* row : view.leaderboardEntries.Rows()) initials.push_back(TextOf(*row, "AvatarInitial"));
+    EXPECT_EQ(initials, (std::vector<std::string>{"A", "", "<"})) << "the player's own row shows its picture";
+    EXPECT_FALSE(view.emptyText->ActiveInHierarchy());
+}
+
+TEST_F(TopPlayersViewTest, AnEmptyListSaysSoAndShowsThePlayersOwnRow) {
+    Start();
+    TopPlayersView& view = Open();
+    ASSERT_TRUE(webApi->leaderboards[0].Answer(LeaderboardFromApi{}));
+    EXPECT_TRUE(view.emptyText->ActiveInHierarchy());
+    EXPECT_EQ(Rows(view), (std::vector<std::string>{"1. " + game->data.name + " " + std::to_string(game->data.level) + " (mine)"}));
+}
+
 TEST_F(TopPlayersViewTest, TheListIsAskedForOnceARunAndThePlayersRowMarked) {
     Start();
     TopPlayersView& view = Open();

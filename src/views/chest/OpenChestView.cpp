@@ -287,9 +287,19 @@ void OpenChestView::OpenTheChest() {
         chestItemCount->Object().SetActive(true);
         if (auto* label = chestItemCount->Object().GetComponent<platform::RectTransform>()) {
             label->anchoredPosition.y = 0.0f;
+            // It rises out of the chest, whose model draws over the interface: shown only once
+            // it has cleared the opening lid.
+            platform::UiText* text = chestItemCount;
+            const float rest = labelRestY_;
+            text->color.a = 0.0f;
             running_.push_back(AnimationExtensions::Animate(
-                *this, [label](float y) { label->anchoredPosition.y = y; }, 0.0f, labelRestY_, 1.0f, 0.0f,
-                Easing::Circular::Out));
+                *this,
+                [label, text, rest](float y) {
+                    label->anchoredPosition.y = y;
+                    const float risen = rest != 0.0f ? y / rest : 1.0f;
+                    text->color.a = std::clamp((risen - LABEL_SHOWS_FROM) / (1.0f - LABEL_SHOWS_FROM) * 2.0f, 0.0f, 1.0f);
+                },
+                0.0f, labelRestY_, 1.0f, 0.0f, Easing::Circular::Out));
         }
     }
     if (reward_ && game->pools != nullptr) {

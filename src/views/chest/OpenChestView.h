@@ -113,6 +113,7 @@ private:
     platform::ObjectPool* itemPool_ = nullptr;
     float itemSize_ = 1.0f;  // the item model's height or width, whichever is more
     float labelRestY_ = 0.0f;
+    static constexpr float LABEL_SHOWS_FROM = 0.84f;  // of its rise: above the lid from there
     Stage stage_ = Stage::Idle;
     double waitBegan_ = 0.0;
     std::vector<platform::RoutineHandle> running_;

@@ -24,6 +24,10 @@ void SignInView::Create() {
 
 void SignInView::Visible(bool visible, bool animate) {
     Show(visible, animate, 0.2f);
+    if (!visible || game->account == nullptr) return;
+    // Only the providers that can work here are offered.
+    if (signInWithGoogle != nullptr) signInWithGoogle->Object().SetActive(game->account->CanSignInWithGoogle());
+    if (signInWithApple != nullptr) signInWithApple->Object().SetActive(game->account->CanSignInWithApple());
 }
 
 }  // namespace quillmere

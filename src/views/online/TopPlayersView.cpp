@@ -1,6 +1,9 @@
 #include "views/online/TopPlayersView.h"
 
 #include <string>
+#include <vector>
+
+#include <string>
 
 #include "animation/AnimationExtensions.h"
 #include "animation/Easing.h"
@@ -19,6 +22,8 @@ namespace quillmere {
 void TopPlayersView::Create() {
     safeArea = FindRecursive<platform::RectTransform>("SafeArea");
     loadingSpinner = FindRecursive("LoadingSpinner");
+    emptyText = FindRecursive("EmptyText");
+    if (emptyText != nullptr) emptyText->SetActive(false);
     closeButton = FindRecursive<platform::Button>("Close");
     leaderboardEntries.Find(*this, "_Views/TopPlayers", "LeaderboardEntry");
     if (closeButton != nullptr) closeButton->AddListener([this]() { game->views->PopToPrevious(true); });
@@ -79,17 +84,32 @@ void TopPlayersView::ShowEntries(const LeaderboardFromApi& lb) {
     leaderboardEntries.Clear();
     const std::string own = game->account->currentId();
     const platform::Resources* pictures = game->services.resources;
+    // Nobody on the list yet: it says so, and shows where the player stands.
+    if (emptyText != nullptr) emptyText->SetActive(lb.leaderboard.empty());
+    std::vector<LeaderboardFromApiItem> shown = lb.leaderboard;
+    if (shown.empty()) {
+        LeaderboardFromApiItem mine;
+        mine.id = own.empty() ? std::string("you") : own;
+        mine.name = game->data.name;
+        mine.level = game->data.level;
+        shown.push_back(mine);
+    }
+    const std::string ownId = lb.leaderboard.empty() ? shown.front().id : own;
     int rank = 0;
-    for (const LeaderboardFromApiItem& item : lb.leaderboard) {
+    for (const LeaderboardFromApiItem& item : shown) {
         platform::SceneObject* row = leaderboardEntries.Add();
         if (row == nullptr) return;
         ++rank;
-        const bool mine = !own.empty() && item.id == own;
+        const bool mine = !ownId.empty() && item.id == ownId;
         if (mine) RowList::MarkOwn(*row);
         RowList::SetText(*row, "Rank", std::to_string(rank) + ".");
         RowList::SetText(*row, "Name", item.name, true);
         RowList::SetText(*row, "Level", std::to_string(item.level));
-        // The leaderboard names no avatars: only the player's own row knows its picture.
+        // The leaderboard names no avatars: the others' circles show their name's first letter.
+        std::size_t letter = item.name.empty() ? 0 : 1;
+        while (letter < item.name.size() && (static_cast<unsigned char>(item.name[letter]) & 0xC0u) == 0x80u) ++letter;
+        RowList::SetText(*row, "AvatarInitial", mine ? std::string() : item.name.substr(0, letter), true);
+        // Only the player's own row knows its picture.
         const int avatar = game->data.avatar;
         if (mine && pictures != nullptr && avatar >= 0 && avatar < Avatars::count) {
             platform::SceneObject* found = FindRecursive(*row, "Avatar");

@@ -238,7 +238,8 @@ void AchievementsView::Claim(Item& item) {
     Fill(item);
 }
 
-void AchievementsView::Update() {
+void AchievementsView::LateUpdate() {
+    // Late in the frame, after the tweens that slide the list in and the scrolling: the models keep to their rows.
     if (list_ == nullptr) return;
     const platform::Rect shown = list_->ScreenRect();
     // World models draw over the whole interface: only while this list is on

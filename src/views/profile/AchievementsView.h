@@ -64,7 +64,7 @@ public:
     void Claim(Item& item);
 
 protected:
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     void BuildRows();

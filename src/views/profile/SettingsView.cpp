@@ -124,7 +124,10 @@ void SettingsView::ShowPlayerId() {
 void SettingsView::DataUpdated(const GameData& data) {
     ShowPlayerId();
     const bool signedIn = game->account != nullptr && game->account->IsSignedIn();
-    if (signInButton != nullptr) signInButton->Object().SetActive(!signedIn);
+    // Sign-in is offered only where some provider can work (not offline).
+    const bool canSignIn =
+        game->account != nullptr && (game->account->CanSignInWithGoogle() || game->account->CanSignInWithApple());
+    if (signInButton != nullptr) signInButton->Object().SetActive(!signedIn && canSignIn);
     if (signOutButton != nullptr) signOutButton->Object().SetActive(signedIn);
     const bool on = data.soundsEnabled;
     if (soundButtonIcon != nullptr) soundButtonIcon->SetActive(on);

@@ -91,9 +91,13 @@ TEST_F(OpenChestViewTest, TheChestFliesInAndOnlyATapAfterItsFlightOpensIt) {
     const GameData stored = GameData::LoadSavedData();
     EXPECT_EQ(stored.coins, startCoins + 25);  // saved at the tap: closing now keeps the reward
     EXPECT_FALSE(stored.HasUnopenedChest());
-    Seconds(0.6f);
+    // The "+25" rises out of the chest, whose model draws over it: unseen while the lid opens.
+    Seconds(0.25f);
+    EXPECT_FLOAT_EQ(Screen().chestItemCount->color.a, 0.0f);
+    Seconds(0.35f);
     EXPECT_NEAR(LidAngle(), 30.0f, 0.01f);
     EXPECT_EQ(Screen().chestItemCount->text, "+25");
+    EXPECT_GT(Screen().chestItemCount->color.a, 0.9f);
     ASSERT_NE(Screen().rewardItem(), nullptr);
     EXPECT_TRUE(Screen().rewardItem()->ActiveInHierarchy());
     // The buttons come after a second: a level chest offers the double-up.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
+
 #include "progress/Achievement.h"
 #include "progress/Achievements.h"
 #include "views/profile/ProfileScreensFixture.h"
@@ -131,6 +133,30 @@ TEST_F(ProfileScreensTest, CompletedAchievementsShowNoBarNoButtonAndNoReward) {
     for (const char* hidden : {"ProgressBar", "ClaimButton", "Reward"}) {
         EXPECT_EQ(BaseView::FindRecursive(*last.row, hidden), nullptr) << hidden;
     }
+}
+
+TEST_F(ProfileScreensTest, ModelsKeepToTheirRowsWhileTheListSlidesIn) {
+    Start(R"({"level": 8, "stats": {"highestGemMatches": [3, 3, 3, 2, 2, 2, 2, 2, 2, 2]}})");
+    game->views->Open(View::Achievements, true);
+    auto* view = game->views->Get<AchievementsView>(View::Achievements);
+    ASSERT_NE(view, nullptr);
+    const platform::Camera* camera = platform::Camera::Main(loop.GetScene());
+    ASSERT_NE(camera, nullptr);
+    int seen = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        const AchievementsView::Item& first = view->items.front();
+        if (first.model == nullptr || !first.model->ActiveSelf()) continue;
+        // The model's middle on the screen, against its place in the row drawn this frame.
+        const glm::vec3 middle =
+            first.model->Position() + first.model->localRotation * (first.modelCentre * first.model->localScale.x);
+        const glm::vec2 at = camera->WorldToScreenPoint(middle);
+        const glm::vec2 place = first.itemPosition->ScreenRect().Center();
+        EXPECT_NEAR(at.x, place.x, 2.0f) << "frame " << frame;
+        EXPECT_NEAR(at.y, place.y, 2.0f) << "frame " << frame;
+        ++seen;
+    }
+    EXPECT_GT(seen, 10);
 }
 
 TEST_F(ProfileScreensTest, ModelsTurnBesideTheirRowsOnlyInsideTheListAndOnlyWhileItIsOnTop) {
