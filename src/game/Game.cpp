@@ -32,7 +32,7 @@ Game& Game::Create(platform::SceneObject& object, GameServices services) {
     return game;
 }
 
-Game::Game(GameServices given) : services(std::move(given)), audioData(services.audioData) {}
+Game::Game(GameServices given) : services(std::move(given)) {}
 
 Game::~Game() = default;
 
@@ -91,7 +91,7 @@ void Game::Start() { StartUpPhaseTwo(); }
 
 void Game::StartUpPhaseTwo() {
     platform::Scene& scene = GetScene();
-    if (audioData != nullptr) audio = &AudioPlayer::Create(Object(), *audioData, data_.soundsEnabled);
+    if (services.audioData != nullptr) audio = &AudioPlayer::Create(Object(), *services.audioData, data_.soundsEnabled);
     pools = std::make_unique<AssetPools>(scene, *services.resources);
     views = Views::Create(*this, services.views, services.debugMenu);
     dialog = Dialog::Create(*this);
