@@ -36,7 +36,7 @@ Game& Game::Create(platform::SceneObject& object, GameServices services) {
     return game;
 }
 
-Game::Game(GameServices given) : services(std::move(given)), audioData(services.audioData) {}
+Game::Game(GameServices given) : services(std::move(given)) {}
 
 Game::~Game() = default;
 
@@ -112,8 +112,10 @@ void Game::Start() { StartUpPhaseTwo(); }
 
 void Game::StartUpPhaseTwo() {
     platform::Scene& scene = GetScene();
-    if (audioData != nullptr && services.settings != nullptr) SoundSettings::Load(*services.settings).Apply(*audioData);
-    if (audioData != nullptr) audio = &AudioPlayer::Create(Object(), *audioData, data_.soundsEnabled);
+    if (services.audioData != nullptr && services.settings != nullptr) {
+        SoundSettings::Load(*services.settings).Apply(*services.audioData);
+    }
+    if (services.audioData != nullptr) audio = &AudioPlayer::Create(Object(), *services.audioData, data_.soundsEnabled);
     pools = std::make_unique<AssetPools>(scene, *services.resources);
     views = Views::Create(*this, services.views, services.debugMenu);
     dialog = Dialog::Create(*this);

@@ -79,9 +79,6 @@ struct GameServices {
 // whether the level is completed or failed.
 class Game final : public platform::Component, public OnlineHost {
 public:
-    // The advert service's id for this game.
-    static constexpr const char* ADS_GAME_ID = "quillmere-desktop";
-
     // Adds the controller to `object` and runs the first start-up phase; the
     // second runs before its first frame.
     static Game& Create(platform::SceneObject& object, GameServices services);
@@ -103,21 +100,16 @@ public:
     std::unique_ptr<InAppPurchases> inAppPurchases;
     std::unique_ptr<Notifications> notifications;
     std::unique_ptr<RewardedAdService> rewardedAds;
-    std::unique_ptr<TournamentLoader> tournaments;
     std::unique_ptr<WebApi> webApi;  // the leaderboard and the tournament results, for the screens
     AudioPlayer* audio = nullptr;
-    AudioData* audioData = nullptr;
     std::unique_ptr<Views> views;
     Dialog* dialog = nullptr;
     CameraAnimation* camera = nullptr;
-    Clouds* clouds = nullptr;
     std::unique_ptr<AssetPools> pools;  // the scene's object pools
 
     // ---- Level play
     void MoveToDirection(Direction direction);
-    void StepTaken(const Steps& steps);
     void CheckIfLevelIsCompletedOrFailed(float delay);
-    void LevelCompleted(int completedLevelNumber, float delay);
     void ShowLevelFailedView(float delay);
     void ShowTournamentResults(float delay);
     void LevelFailed(bool animate);
@@ -144,10 +136,6 @@ public:
     void ClearLoadingSpinner();
     void ReloadScene() override;
     void DeepLinkOpened(const std::string& rawURL);
-    // Taps on 3D objects, once per frame.
-    void DetectITappableTaps();
-    // A tournament id a link may carry: 1 to 64 letters, digits, "-" and "_".
-    static bool IsTournamentId(std::string_view id);
     // A tournament link whose tournament the back end has closed.
     static constexpr const char* TOURNAMENT_ENDED = "This tournament has ended.";
     // Plays an audio event (silent before the player exists).
@@ -175,8 +163,17 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The advert service's id for this game.
+    static constexpr const char* ADS_GAME_ID = "quillmere-desktop";
+
     // The online clients' way to the saved game; the views use `data` and `progress`.
     GameData& Data() override { return data_; }
+    void StepTaken(const Steps& steps);
+    void LevelCompleted(int completedLevelNumber, float delay);
+    // Taps on 3D objects, once per frame.
+    void DetectITappableTaps();
+    // A tournament id a link may carry: 1 to 64 letters, digits, "-" and "_".
+    static bool IsTournamentId(std::string_view id);
     void StartUpPhaseOne();
     void StartUpPhaseTwo();
     void OnlineServicesInitialized(bool ok, const std::string& error);
@@ -198,6 +195,8 @@ private:
     void MoveFocus(bool backwards);
     platform::Routine PlayTimeCounter();
 
+    std::unique_ptr<TournamentLoader> tournaments;
+    Clouds* clouds = nullptr;
     bool phaseTwoDone_ = false;
     std::vector<WebRequest> keptAttemptPosts_;
     View focusView_ = View::None;  // the view the focus ring is in

@@ -41,35 +41,17 @@ class ParticleSystem;
 // while the level is open, also under pop-ups.
 class LevelView final : public BaseView, public ILevelView {
 public:
-    // The width of a split's gap, in cell steps.
-    static constexpr float splitSpace = 0.2f;
-    static constexpr glm::vec3 cameraPosition{0.0f, 3.0f, -20.0f};
-    static constexpr float cameraRotation = 4.0f;  // degrees of pitch about x
-    static constexpr glm::vec3 cameraPositionTournament{0.0f, 4.0f, -20.0f};
-    static constexpr float cameraRotationTournament = 5.0f;
     // A move's step time, and the longer one of a move through a portal (s).
     static constexpr float STEP_TIME = 0.21f;
     static constexpr float PORTAL_STEP_TIME = 0.3045f;
 
-    platform::Handle<platform::SceneObject> background;
+    // What the tests look at: the board's squares, fences and items, the
+    // running swipe detection and the animations under way.
     std::map<int, platform::Handle<platform::SceneObject>> tileSprites;
     std::unique_ptr<platform::ObjectPool> horizontalFences;
     std::unique_ptr<platform::ObjectPool> verticalFences;
     platform::RoutineHandle input;  // the running swipe detection
     std::map<int, LevelItemRef> items;
-    // One of each effect, moved to wherever it is needed (null when the
-    // resource is missing).
-    platform::ParticleSystem* collectedGlow = nullptr;
-    platform::ParticleSystem* collectedSparkle = nullptr;
-    platform::ParticleSystem* explosion = nullptr;
-    platform::ParticleSystem* smoke = nullptr;
-    platform::ParticleSystem* portalBurst = nullptr;
-    std::unique_ptr<platform::ObjectPool> scoreAdded;   // score pop-ups and the board's texts
-    std::unique_ptr<platform::ObjectPool> iceBreaking;  // ice pieces
-    std::unique_ptr<platform::ObjectPool> tileGlows;    // the glows under goal gems
-    platform::RoutineHandle shuffleAnimation;
-    platform::RoutineHandle stepSoundsDelay;
-    Steps previousStep;
     std::deque<int> explosionsToAnimate;
     bool assetsLoaded = false;
     // Items with pending animations, in the order they first got one; each
@@ -84,6 +66,16 @@ public:
     void Create() override;
     void ViewChanged(View view, bool animate) override;
     void Step(const Steps& steps) override;
+    void ReloadAssets() override;
+    void ClearAssets() override;
+    void AnimateIn() override;
+    void AnimateSteps(const Steps& steps) override;
+    void UndoTakenTextAnimation(int undoCount, float delay) override;
+    void AnimateItemsUndoOut(Action onComplete) override;
+    void AnimateItemsUndoIn(Action onComplete) override;
+    void AnimateShuffle(Action onComplete) override;
+    bool IsAnimating() const override;
+    void LoadAssets();
 
     // ---- Geometry
     const Level& level() const;
@@ -98,11 +90,31 @@ public:
     glm::vec3 GetTilePosition(int index) const;
     // The cell under a screen point (whatever it holds), or −1 off the board.
     int TappedTileIndex(glm::vec2 screenPosition) const;
+    // A turtle's rotation when it walks `direction`.
+    static glm::quat Facing(Direction direction);
+    std::vector<int> BombShape(int index) const;
+    std::vector<int> DynamiteShape(int index, bool horizontal) const;
+
+    // ---- For the booster screens
+    void ShowBoosterHighlights(Booster booster);
+    void ShowSmokeEffect(int index);
+
+    // The sounds of a move's steps (the tests hear them one by one).
+    void PlayStepAudioEvents(const Steps& steps);
+
+protected:
+    void Update() override;
+    void LateUpdate() override;
+
+private:
+    // The width of a split's gap, in cell steps.
+    static constexpr float splitSpace = 0.2f;
+    static constexpr glm::vec3 cameraPosition{0.0f, 3.0f, -20.0f};
+    static constexpr float cameraRotation = 4.0f;  // degrees of pitch about x
+    static constexpr glm::vec3 cameraPositionTournament{0.0f, 4.0f, -20.0f};
+    static constexpr float cameraRotationTournament = 5.0f;
 
     // ---- Loading and clearing
-    void ReloadAssets() override;
-    void LoadAssets();
-    void ClearAssets() override;
     void LoadTiles();
     void ClearTiles();
     void UpdateTileAlphas();
@@ -111,19 +123,12 @@ public:
     void LoadItems();
     LevelItemRef LoadItem(const TileData& cell, int index);
     void SetInitialRotation(int index, const TileData& cell, platform::SceneObject& object);
-    // A turtle's rotation when it walks `direction`.
-    static glm::quat Facing(Direction direction);
     void ClearItems();
     void ReloadItems();
     void ResetItemTransforms();
 
     // ---- Highlights and effects of the board
     void ShowTileHighlights(int index);
-    void ShowBoosterHighlights(Booster booster);
-    std::vector<int> BombShape(int index) const;
-    std::vector<int> DynamiteShape(int index, bool horizontal) const;
-    void ShowSmokeEffect(int index);
-    void AnimateIn() override;
     void RotateItemsOnBoard();
     void AnimateExplosionsOneAtATime();
 
@@ -132,7 +137,6 @@ public:
     bool CanDetectInput();
 
     // ---- Step animation
-    void AnimateSteps(const Steps& steps) override;
     const Steps& ApplyStepsToItems(const Steps& steps, float stepTime);
     void AnimateStep(const quillmere::Step& step, const LevelItemRef& item, float time);
     void StartStepAnimation(const LevelItemRef& item, ItemAnimation animation);
@@ -149,7 +153,6 @@ public:
     bool AdvanceAnimation(ItemAnimation& animation, const LevelItemRef& item, float frameTime);
 
     // ---- Effects of the steps
-    void PlayStepAudioEvents(const Steps& steps);
     void DisplayTileData(const TileData& tile, platform::SceneObject& gemObject);
     void AnimateLockOpen(platform::SceneObject& lockObject, Action onComplete);
     void AnimateBombExplosion(int index);
@@ -157,19 +160,8 @@ public:
     void IceBreakingAnimation(float delay, platform::SceneObject& target);
     void ScoreAddedAnimation(int score, glm::vec3 position, float delay);
     void FewMoreToGoAnimation(int howMany, float delay);
-    void UndoTakenTextAnimation(int undoCount, float delay) override;
-    void AnimateItemsUndoOut(Action onComplete) override;
-    void AnimateItemsUndoIn(Action onComplete) override;
-    void AnimateShuffle(Action onComplete) override;
     void RefreshItems();
 
-    bool IsAnimating() const override;
-
-protected:
-    void Update() override;
-    void LateUpdate() override;
-
-private:
     // A pooled world text rising from `from` to `to` while it fades in and out:
     // white with a dark edge, or `dark` (messages over the pale cells) the reverse.
     void FloatingText(const std::string& text, glm::vec3 from, glm::vec3 to, float seconds, float delay,
@@ -184,6 +176,20 @@ private:
     void FollowFlight(const LevelItemRef& item);
     platform::ParticleSystem* LoadEffect(const char* resource);
 
+    platform::Handle<platform::SceneObject> background;
+    // One of each effect, moved to wherever it is needed (null when the
+    // resource is missing).
+    platform::ParticleSystem* collectedGlow = nullptr;
+    platform::ParticleSystem* collectedSparkle = nullptr;
+    platform::ParticleSystem* explosion = nullptr;
+    platform::ParticleSystem* smoke = nullptr;
+    platform::ParticleSystem* portalBurst = nullptr;
+    std::unique_ptr<platform::ObjectPool> scoreAdded;   // score pop-ups and the board's texts
+    std::unique_ptr<platform::ObjectPool> iceBreaking;  // ice pieces
+    std::unique_ptr<platform::ObjectPool> tileGlows;    // the glows under goal gems
+    platform::RoutineHandle shuffleAnimation;
+    platform::RoutineHandle stepSoundsDelay;
+    Steps previousStep;
     platform::RoutineHandle undoAnimation_;
     // Holders of items in their collect flight; the board animates while any flies.
     std::vector<platform::Handle<platform::SceneObject>> flights_;

@@ -160,7 +160,7 @@ void SettingsView::ChangeVolume(bool music) {
     int& volume = music ? sound.musicVolume : sound.effectsVolume;
     volume = SoundSettings::NextStep(volume);
     sound.Save(*store);
-    if (game->audioData != nullptr) sound.Apply(*game->audioData);
+    if (game->services.audioData != nullptr) sound.Apply(*game->services.audioData);
     if (game->audio != nullptr) game->audio->RefreshVolumes();
     ShowSoundSettings();
     // A sample at the new level.
