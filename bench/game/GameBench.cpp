@@ -120,6 +120,7 @@ public:
             services.resources = &resources_;
             services.application = &application_;
             services.audioData = &audio_;
+            services.settings = &SettingsStore::Shared();
             services.views = GameViews();
             game_ = &GameScene::Build(scene, std::move(services));
         });

@@ -47,7 +47,7 @@ struct GameServices {
     platform::Resources* resources = nullptr;       // models and pictures by name (layouts come from the assets)
     platform::Application* application = nullptr;  // links, focus, opening web and mail links
     AudioData* audioData = nullptr;                 // the sound catalogue
-    SettingsStore* settings = nullptr;              // the store the saved game lives in
+    SettingsStore* settings = nullptr;              // the store the saved game lives in (required)
     AnalyticsService* analytics = nullptr;
     ViewClasses views;                              // the screens this game is built with
     bool debugMenu = false;                         // the development menu (view DebugMenu)
@@ -90,7 +90,7 @@ private:
 public:
     // The saved game, read-only to the views: they change it through `progress`.
     const GameData& data = data_;
-    PlayerProgress progress{data_};
+    PlayerProgress progress{data_, [this](const GameData& record) { record.Save(Store()); }};
     const Level& currentLevel() const { return data_.currentLevel; }
     std::unique_ptr<AccountHandler> account;
     std::unique_ptr<InAppPurchases> inAppPurchases;
@@ -170,6 +170,7 @@ protected:
 private:
     // The online clients' way to the saved game; the views use `data` and `progress`.
     GameData& Data() override { return data_; }
+    SettingsStore& Store() override { return *services.settings; }
     void StartUpPhaseOne();
     void StartUpPhaseTwo();
     void OnlineServicesInitialized(bool ok, const std::string& error);

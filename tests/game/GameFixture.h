@@ -104,6 +104,7 @@ protected:
     Game& Start(std::vector<View> recorded) {
         services.loop = &loop;
         services.resources = &resources;
+        services.settings = &SettingsStore::Shared();
         for (View view : recorded) {
             services.views[view] = [this, view](platform::SceneObject& object) -> BaseView& {
                 auto& v = object.AddComponent<RecordingView>();

@@ -71,6 +71,7 @@ protected:
         services.loop = &loop;
         services.resources = &resources;
         services.audioData = &audio;
+        services.settings = &SettingsStore::Shared();
         services.views = GameViews();
         for (const auto& [view, make] : extraViews) {
             if (make) {

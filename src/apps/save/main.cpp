@@ -141,10 +141,10 @@ int Import(const std::string& file) {
     const bool migrate = data.gameplayVersion < GameData::GAMEPLAY_VERSION;
     bool saved = false;
     if (migrate) {
-        data.MigrateFromPreviousGameplayVersions();  // saves
+        data.MigrateFromPreviousGameplayVersions(store);  // saves
         saved = store.GetString(GameData::SAVED_GAME_KEY) == data.ToJson();
     } else {
-        saved = data.Save();
+        saved = data.Save(store);
     }
     if (!saved) {
         std::cerr << "quillmere-save: the record could not be stored; the previous one is unchanged\n";
