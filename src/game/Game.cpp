@@ -37,6 +37,7 @@ Game& Game::Create(platform::SceneObject& object, GameServices services) {
 
 Game::Game(GameServices given) : services(std::move(given)), audioData(services.audioData) {
     QUILLMERE_ASSERT(services.settings != nullptr);
+    QUILLMERE_ASSERT(services.analytics != nullptr);
 }
 
 Game::~Game() = default;
@@ -527,7 +528,7 @@ void Game::ChestFinished(const Chest& chest, const Action& onComplete) {
 
 void Game::SyncDataToCloud(bool forceSync) {
     if (!forceSync && !account->IsSignedIn() && data_.level < 30 && data_.stats.totalPurchases <= 0) {
-        Stats::analyticsEvents().Send();
+        Stats::analyticsEvents().Send(*services.analytics);
         return;
     }
     if (data_.changesToBeSynced) {
@@ -535,7 +536,7 @@ void Game::SyncDataToCloud(bool forceSync) {
         data_.Save(Store());
         account->SyncGameDataToCloud(data_);
     }
-    Stats::analyticsEvents().Send();
+    Stats::analyticsEvents().Send(*services.analytics);
 }
 
 void Game::AnimateCoinsCollected(int amount, glm::vec3 position) {

@@ -48,7 +48,7 @@ struct GameServices {
     platform::Application* application = nullptr;  // links, focus, opening web and mail links
     AudioData* audioData = nullptr;                 // the sound catalogue
     SettingsStore* settings = nullptr;              // the store the saved game lives in (required)
-    AnalyticsService* analytics = nullptr;
+    AnalyticsService* analytics = nullptr;          // where the counter batches go (required)
     ViewClasses views;                              // the screens this game is built with
     bool debugMenu = false;                         // the development menu (view DebugMenu)
 

@@ -263,16 +263,15 @@ TEST_F(AccountTest, AnalyticsCountersAreCountedOnce) {
     GameRun run(folder, server_.url());
     run.Account();
     ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.auth.HasUser(); }));
-    AnalyticsService::SetShared(std::make_unique<BackendAnalyticsService>(run.backend));
+    BackendAnalyticsService service(run.backend);
     auto& events = Stats::analyticsEvents();
     events.AddEvent(7, AnalyticsEvent::completed, 1);
-    events.Send();
+    events.Send(service);
     events.AddEvent(7, AnalyticsEvent::coinsAdded, 25);
-    events.Send();
+    events.Send(service);
     ASSERT_TRUE(PumpUntilIdle(run.requests));
-    events.Send();  // nothing left: no third batch
+    events.Send(service);  // nothing left: no third batch
     ASSERT_TRUE(PumpUntilIdle(run.requests));
-    AnalyticsService::SetShared(nullptr);
     EXPECT_TRUE(events.events.empty());
     const auto counted = server_.Command("analytics");
     ASSERT_TRUE(counted);
