@@ -40,8 +40,11 @@ class Resources;
 class Game;
 
 // What the start-up hands the controller when it is made. A view reaches
-// these only through its `game`; nothing below reaches for process-wide
-// objects of its own.
+// these only through its `game`. The saved game is written only to
+// `settings` and counter batches go only to `analytics`; still process-wide
+// below are the shared Random (its one sequence is part of the rules), the
+// run's pending analytics counters with the named analytics events, the
+// level catalogue and the text-asset root.
 struct GameServices {
     platform::FrameLoop* loop = nullptr;            // scene reload, quit, frame rate
     platform::Resources* resources = nullptr;       // models and pictures by name (layouts come from the assets)
