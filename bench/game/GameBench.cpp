@@ -19,6 +19,7 @@
 #include "progress/GameData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/AnalyticsService.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
@@ -120,6 +121,8 @@ public:
             services.resources = &resources_;
             services.application = &application_;
             services.audioData = &audio_;
+            services.settings = &SettingsStore::Shared();
+            services.analytics = &AnalyticsService::Shared();
             services.views = GameViews();
             game_ = &GameScene::Build(scene, std::move(services));
         });

@@ -15,6 +15,7 @@
 #include "game/ITappable.h"
 #include "online/OnlineServices.h"
 #include "platform/app/Application.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/BoxCollider.h"
@@ -36,7 +37,10 @@ Game& Game::Create(platform::SceneObject& object, GameServices services) {
     return game;
 }
 
-Game::Game(GameServices given) : services(std::move(given)) {}
+Game::Game(GameServices given) : services(std::move(given)) {
+    QUILLMERE_ASSERT(services.settings != nullptr);
+    QUILLMERE_ASSERT(services.analytics != nullptr);
+}
 
 Game::~Game() = default;
 
@@ -56,7 +60,7 @@ platform::SceneObject* Game::InstantiateResource(std::string_view name) {
 void Game::StartUpPhaseOne() {
     if (services.loop != nullptr) services.loop->SetTargetFrameRate(60);
     GetInput().SetMultiTouchEnabled(false);
-    data_ = GameData::LoadSavedData();
+    data_ = GameData::LoadSavedData(Store());
     account = services.makeAccount ? services.makeAccount(*this) : std::make_unique<OfflineAccountHandler>();
     inAppPurchases =
         services.makeInAppPurchases ? services.makeInAppPurchases(*this) : std::make_unique<OfflineInAppPurchases>();
@@ -103,7 +107,7 @@ void Game::PostKeptTournamentAttempts() {
                 Log::Info("A kept tournament attempt was posted: " +
                           std::string(answer->accepted ? "accepted" : "not accepted"));
                 data_.AttemptPosted(attempt);
-                data_.Save();
+                data_.Save(Store());
             }));
     }
 }
@@ -274,7 +278,7 @@ void Game::MoveToDirection(Direction direction) {
 
 void Game::StepTaken(const Steps& steps) {
     if (steps.empty()) return;
-    data_.Step(steps);
+    data_.Step(steps, Store());
     views->Step(steps);
 }
 
@@ -285,15 +289,15 @@ void Game::CheckIfLevelIsCompletedOrFailed(float delay) {
         // Kept in the same save that ends it, the attempt is posted even if
         // the results screen never gets an answer (see PostKeptTournamentAttempts).
         data_.KeepTournamentAttempt(account->currentId());
-        data_.Save();
+        data_.Save(Store());
         ShowTournamentResults(delay * 1.5f);
     } else if (level.AllGoalsCompleted()) {
         const int completed = data_.level;
-        data_.LevelCompleted();
+        data_.LevelCompleted(Store());
         LevelCompleted(completed, delay);
         SyncDataToCloud(false);
     } else if (level.Failed()) {
-        data_.LevelFailed();
+        data_.LevelFailed(Store());
         ShowLevelFailedView(delay * 1.5f);
     }
 }
@@ -301,7 +305,7 @@ void Game::CheckIfLevelIsCompletedOrFailed(float delay) {
 void Game::LevelCompleted(int completedLevelNumber, float delay) {
     Steps finalSteps = data_.currentLevel.FinishLevel();
     data_.AddScoreToUnlockNewFlower(finalSteps);
-    data_.Save();
+    data_.Save(Store());
     std::vector<int> gems = data_.currentLevel.gemsCollected.value_or(std::vector<int>{});
     views->Open(View::LevelCompleted, true);
     if (camera != nullptr) camera->ZoomOut(0.3f, delay * 4.0f, 0.0f);
@@ -354,9 +358,9 @@ void Game::EndLevel(bool /*loseFlower*/) {
     if (data_.currentLevel.isTournament()) {
         data_.currentLevel.ended = true;
     } else {
-        data_.EndLevel();
+        data_.EndLevel(Store());
     }
-    data_.Save();
+    data_.Save(Store());
     views->Change(View::Menu, true);
     UpdateViews();
     FirstFlowerAsleepCheck();
@@ -365,14 +369,14 @@ void Game::EndLevel(bool /*loseFlower*/) {
 // ---- Starting a level
 
 void Game::PlayLevel(bool animate) {
-    data_.LoadCurrentLevel(true);
+    data_.LoadCurrentLevel(true, Store());
     data_.LevelStarted();
     UpdateViews();
     LoadLevel(animate);
 }
 
 void Game::LoadLevel(const Level& level, bool animate) {
-    data_.LoadLevel(level);
+    data_.LoadLevel(level, Store());
     LoadLevel(animate);
     UpdateViews();
     Play(AudioEvents::LEVEL_START);
@@ -436,7 +440,7 @@ void Game::LoadTournament(const std::string& tournament) {
 void Game::ChangeLevel(int levelNumber, bool /*animate*/) {
     data_.level = levelNumber <= 0 ? 1 : std::min(levelNumber, GameData::CatalogueMaxLevel());
     data_.levelAttemps = 0;
-    data_.Save();
+    data_.Save(Store());
     UpdateViews();
 }
 
@@ -446,7 +450,7 @@ void Game::Undo(bool animate) {
     if (data_.currentLevel.AllGoalsCompleted() || data_.currentLevel.playback.size() < 2) return;
     if (views->IsCurrent(View::LevelFailed)) views->PopToPrevious(false);
     data_.Undo();
-    data_.Save();
+    data_.Save(Store());
     UpdateViews();
     auto* board = ViewAs<ILevelView>(View::Level);
     auto* goals = ViewAs<IGoalsView>(View::Goals);
@@ -468,7 +472,7 @@ void Game::Undo(bool animate) {
 
 void Game::Shuffle() {
     data_.currentLevel.Shuffle();
-    data_.Save();
+    data_.Save(Store());
     auto* boosters = ViewAs<IBoostersView>(View::Boosters);
     if (boosters != nullptr) boosters->DetectInput(false);
     Play(AudioEvents::SHUFFLE_USE);
@@ -485,14 +489,14 @@ void Game::Shuffle() {
 
 void Game::Hammer(int index) {
     const Steps steps = data_.currentLevel.Hammer(index);
-    data_.Save();
+    data_.Save(Store());
     StepTaken(steps);
     CheckIfLevelIsCompletedOrFailed(1.0f);
 }
 
 void Game::Zap(int index) {
     const Steps steps = data_.currentLevel.Zap(index);
-    data_.Save();
+    data_.Save(Store());
     StepTaken(steps);
     CheckIfLevelIsCompletedOrFailed(1.0f);
 }
@@ -529,15 +533,15 @@ void Game::ChestFinished(const Chest& chest, const Action& onComplete) {
 
 void Game::SyncDataToCloud(bool forceSync) {
     if (!forceSync && !account->IsSignedIn() && data_.level < 30 && data_.stats.totalPurchases <= 0) {
-        Stats::analyticsEvents().Send();
+        Stats::analyticsEvents().Send(*services.analytics);
         return;
     }
     if (data_.changesToBeSynced) {
         data_.changesToBeSynced = false;
-        data_.Save();
+        data_.Save(Store());
         account->SyncGameDataToCloud(data_);
     }
-    Stats::analyticsEvents().Send();
+    Stats::analyticsEvents().Send(*services.analytics);
 }
 
 void Game::AnimateCoinsCollected(int amount, glm::vec3 position) {

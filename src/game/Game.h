@@ -47,15 +47,18 @@ class Resources;
 class Game;
 
 // What the start-up hands the controller when it is made. A view reaches
-// these only through its `game`; nothing below reaches for process-wide
-// objects of its own.
+// these only through its `game`. The saved game is written only to
+// `settings` and counter batches go only to `analytics`; still process-wide
+// below are the shared Random (its one sequence is part of the rules), the
+// run's pending analytics counters with the named analytics events, the
+// level catalogue and the text-asset root.
 struct GameServices {
     platform::FrameLoop* loop = nullptr;            // scene reload, quit, frame rate
     platform::Resources* resources = nullptr;       // models and pictures by name (layouts come from the assets)
     platform::Application* application = nullptr;  // links, focus, opening web and mail links
     AudioData* audioData = nullptr;                 // the sound catalogue
-    SettingsStore* settings = nullptr;              // the store the saved game lives in
-    AnalyticsService* analytics = nullptr;
+    SettingsStore* settings = nullptr;              // the store the saved game lives in (required)
+    AnalyticsService* analytics = nullptr;          // where the counter batches go (required)
     ViewTable views;                                // the screens this game is built with
     bool debugMenu = false;                         // the development menu (view DebugMenu)
 
@@ -94,7 +97,7 @@ private:
 public:
     // The saved game, read-only to the views: they change it through `progress`.
     const GameData& data = data_;
-    PlayerProgress progress{data_};
+    PlayerProgress progress{data_, [this](const GameData& record) { record.Save(Store()); }};
     const Level& currentLevel() const { return data_.currentLevel; }
     std::unique_ptr<AccountHandler> account;
     std::unique_ptr<InAppPurchases> inAppPurchases;
@@ -168,6 +171,7 @@ private:
 
     // The online clients' way to the saved game; the views use `data` and `progress`.
     GameData& Data() override { return data_; }
+    SettingsStore& Store() override { return *services.settings; }
     void StepTaken(const Steps& steps);
     void LevelCompleted(int completedLevelNumber, float delay);
     // Taps on 3D objects, once per frame.

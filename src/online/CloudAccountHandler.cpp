@@ -126,7 +126,7 @@ void CloudAccountHandler::AskToLoadGameFromCloudIfHigherLevel() {
         const std::optional<GameData> cloudGame = OutsideGame(game->get<std::string>(), "The cloud game");
         if (!cloudGame || host_.Data().level >= cloudGame->level) return;
         host_.OfferCloudGame(*cloudGame, [&host = host_, cloudGame = *cloudGame]() {
-            cloudGame.Save();
+            cloudGame.Save(host.Store());
             host.ReloadScene();
         });
     }));
@@ -144,19 +144,19 @@ void CloudAccountHandler::RestoreDataFromServer(const std::string& key) {
             if (!result->is_string() || result->get<std::string>().empty()) return;
             const std::optional<GameData> restored = OutsideGame(result->get<std::string>(), "The restored game");
             if (!restored) return;
-            restored->Save();
+            restored->Save(host_.Store());
             host_.ReloadScene();
         } else if (key == "coins") {
             const int n = GrantedNumber(*result, key);
             if (n <= 0) return;
             data.AddCoins(n);
-            data.Save();
+            data.Save(host_.Store());
             host_.AnimatePurchase(n, 0, [&host = host_, n]() { host.Toast(std::to_string(n) + " coins added!", 2.0f); });
         } else if (key == "freeNightSkips") {
             const int n = GrantedNumber(*result, key);
             if (n <= 0) return;
             data.AddFreeSkipNights(n);
-            data.Save();
+            data.Save(host_.Store());
             host_.Toast(std::to_string(n) + " free night skips added!", 2.0f);
         }
     }));

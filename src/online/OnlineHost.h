@@ -6,6 +6,7 @@
 namespace quillmere {
 
 class GameData;
+class SettingsStore;
 
 // What the online clients need of the running game; the controller provides
 // it. Each call is made on the game's thread.
@@ -15,6 +16,9 @@ public:
 
     // The saved game in play.
     virtual GameData& Data() = 0;
+    // The store the saved game lives in: `Data()`, or a game taken from the
+    // cloud before the scene reloads, is saved there.
+    virtual SettingsStore& Store() = 0;
     // The message toast.
     virtual void Toast(const std::string& text, float seconds) = 0;
     // Restarts the game from the stored saved game.

@@ -11,7 +11,7 @@ void Notifications::EnableNotifications(OnlineHost& host, bool /*skipIOSPermissi
     data.notificationsEnabled = true;
     data.askedToEnabledNotifications = true;
     data.changesToBeSynced = true;
-    data.Save();
+    data.Save(host.Store());
     host.UpdateViews();
     host.Toast("Notifications enabled!", 2.0f);
 }
@@ -21,7 +21,7 @@ void Notifications::DisabledNotifications(OnlineHost& host) {
     GameData& data = host.Data();
     data.notificationsEnabled = false;
     data.changesToBeSynced = true;
-    data.Save();
+    data.Save(host.Store());
     host.UpdateViews();
     host.Toast("Notifications disabled!", 2.0f);
 }

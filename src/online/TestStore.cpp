@@ -110,7 +110,7 @@ void TestStoreInAppPurchases::Order(const InAppPurchaseData& product, std::funct
         GameData& data = host_.Data();
         const StoreOrder entry{id, false, backend_.auth().currentId()};
         data.storeOrders.push_back(entry);
-        if (!data.Save()) {
+        if (!data.Save(host_.Store())) {
             // Unrecorded, a payment could not be settled after a stop: it is not made.
             Log::Error("Could not save the store order " + id + "; it is cancelled.");
             std::erase(data.storeOrders, entry);
@@ -214,7 +214,7 @@ bool TestStoreInAppPurchases::Grant(const std::string& orderId, const Json& orde
     entry->coinsAdded = true;
     if (record == nullptr) {
         Log::Warning("The order " + orderId + " is for a product the game does not sell; nothing is added.");
-        return data.Save();
+        return data.Save(host_.Store());
     }
     InAppPurchaseData bought = *record;
     bought.coins = coins;  // what the back end granted is what the player gets
@@ -223,7 +223,7 @@ bool TestStoreInAppPurchases::Grant(const std::string& orderId, const Json& orde
         data.AddBooster(booster, bought.boostersCount);
     }
     data.stats.PurchaseMade(data.level, bought);
-    const bool saved = data.Save();
+    const bool saved = data.Save(host_.Store());
     if (!saved) Log::Error("Could not save the coins of the order " + orderId + "; it is settled again at the next start.");
     Analytics::PurchaseDone(bought.id, data.level, data.levelAttemps);
     if (hooks_.syncToCloud) hooks_.syncToCloud();
@@ -248,7 +248,7 @@ void TestStoreInAppPurchases::Acknowledge(const std::string& orderId, std::funct
 void TestStoreInAppPurchases::Drop(const std::string& orderId) {
     GameData& data = host_.Data();
     const auto removed = std::erase_if(data.storeOrders, [&](const StoreOrder& entry) { return entry.orderId == orderId; });
-    if (removed > 0) data.Save();
+    if (removed > 0) data.Save(host_.Store());
 }
 
 void TestStoreInAppPurchases::Cancel(const std::string& orderId) {

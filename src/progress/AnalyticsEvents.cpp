@@ -129,7 +129,7 @@ void AnalyticsEvents::AddEvent(int level, AnalyticsEvent analyticsEvent, int cou
     Save();
 }
 
-void AnalyticsEvents::Send() {
+void AnalyticsEvents::Send(AnalyticsService& service) {
     Align();
     const std::uint64_t batch = lastBatch_ + 1;
     std::map<std::string, int> sums;
@@ -143,7 +143,7 @@ void AnalyticsEvents::Send() {
     Json data = Json::object();
     for (const auto& [key, count] : sums) data[key] = count;
     if (!owner_) owner_ = std::make_shared<AnalyticsEvents*>(this);
-    AnalyticsService::Shared().CallFunction("analyticsEvent", data, [owner = owner_, batch](bool delivered) {
+    service.CallFunction("analyticsEvent", data, [owner = owner_, batch](bool delivered) {
         if (AnalyticsEvents* self = *owner) self->Answered(batch, delivered);
     });
 }

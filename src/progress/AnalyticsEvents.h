@@ -11,6 +11,8 @@
 
 namespace quillmere {
 
+class AnalyticsService;
+
 // The pending counter increments, stored under ANALYTICS_STORED_KEY after
 // every change and sent in one batch by Send().
 class AnalyticsEvents final {
@@ -44,12 +46,12 @@ public:
     // "level12/started" -> summed count.
     std::map<std::string, int> ToDictionary() const;
     void AddEvent(int level, AnalyticsEvent analyticsEvent, int count);
-    // Hands the increments that no unanswered batch carries to the analytics
-    // service as one batch. Each increment stays stored until its batch is
+    // Hands the increments that no unanswered batch carries to `service` as
+    // one batch. Each increment stays stored until its batch is
     // reported delivered, so nothing is lost offline; one whose batch failed
     // goes with the next Send, and one added meanwhile with a later one.
     // Change `events` only through AddEvent and Clear while a batch is out.
-    void Send();
+    void Send(AnalyticsService& service);
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {

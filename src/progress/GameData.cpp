@@ -24,14 +24,14 @@ GameData GameData::FromJson(std::string_view text) {
 
 std::string GameData::ToJson() const { return json::Dump(json::ToJson(*this)); }
 
-bool GameData::Save() const {
+bool GameData::Save(SettingsStore& store) const {
     if (saveBlocked) {
         Log::Error("Saved game not saved: the stored one could not be read and is left as it is");
         return false;
     }
-    return SettingsStore::Shared().SetString(SAVED_GAME_KEY, ToJson(), SAVED_GAME_GENERATIONS);
+    return store.SetString(SAVED_GAME_KEY, ToJson(), SAVED_GAME_GENERATIONS);
 }
 
-void GameData::ClearSavedData() { SettingsStore::Shared().DeleteKey(SAVED_GAME_KEY); }
+void GameData::ClearSavedData(SettingsStore& store) { store.DeleteKey(SAVED_GAME_KEY); }
 
 }  // namespace quillmere

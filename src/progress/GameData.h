@@ -26,6 +26,7 @@ namespace quillmere {
 // SAVED_GAME_KEY. Operations change it in memory; only the level bookkeeping
 // and the migration save by themselves, every other caller saves right after.
 // The screens change it only through PlayerProgress, which saves for them.
+class SettingsStore;
 struct ToAchieve;
 
 class GameData final {
@@ -119,10 +120,10 @@ public:
     static GameData FromJson(std::string_view json);
     static GameData FromJson(const Json& json);
     std::string ToJson() const;
-    // Writes ToJson() under SAVED_GAME_KEY; false (logged) when the store
-    // refused it, the previous record then stays and the next save tries again.
-    bool Save() const;
-    static void ClearSavedData();
+    // Writes ToJson() under SAVED_GAME_KEY in `store`; false (logged) when the
+    // store refused it, the previous record then stays and the next save tries again.
+    bool Save(SettingsStore& store) const;
+    static void ClearSavedData(SettingsStore& store);
 
     // ---- Loading, new game, migration
     struct LoadReport {
@@ -130,10 +131,12 @@ public:
         int damagedGenerations = 0;  // newer stored values that could not be read
         bool newGame = false;
     };
-    static GameData LoadSavedData(LoadReport* report = nullptr);
+    // The saved game kept in `store`, or a new game.
+    static GameData LoadSavedData(SettingsStore& store, LoadReport* report = nullptr);
     void InitializeDefaults();
     void SetDefaultNameIfNoName();
-    void MigrateFromPreviousGameplayVersions();
+    // Brings an older record up to GAMEPLAY_VERSION and saves it into `store`.
+    void MigrateFromPreviousGameplayVersions(SettingsStore& store);
     // False for a "gameplayVersion" no game writes (negative, or not a whole number).
     static bool GameplayVersionReadable(std::string_view text);
     // Why a stored text cannot be a saved game; std::nullopt when it can.
@@ -211,18 +214,21 @@ public:
     void ClaimAchievement(const ToAchieve& tier);
 
     // ---- Level bookkeeping
-    void LoadCurrentLevel(bool started);
-    void LoadLevel(const Level& level);
+    // The campaign level the player is at, on the board; LoadCurrentLevel
+    // also saves into `store`.
+    void LoadCampaignLevel(bool started);
+    void LoadCurrentLevel(bool started, SettingsStore& store);
+    void LoadLevel(const Level& level, SettingsStore& store);
     void LevelStarted();
-    void LevelCompleted();
-    void LevelFailed();
-    void EndLevel();
-    void Step(const Steps& steps);
+    void LevelCompleted(SettingsStore& store);
+    void LevelFailed(SettingsStore& store);
+    void EndLevel(SettingsStore& store);
+    void Step(const Steps& steps, SettingsStore& store);
     void Undo();
     bool HasUnfinishedLevel() const;
     bool ShowReturnToFailedLevelButton() const;
     bool MaxLevelReached() const { return CatalogueMaxLevel() < level; }
-    void ClearTournament();
+    void ClearTournament();  // back to the campaign level; the caller saves
     // The current level, a tournament board that has just ended, as an
     // attempt to post; kept in `unpostedAttempts` (the caller saves).
     const TournamentAttempt& KeepTournamentAttempt(const std::string& uid);

@@ -24,14 +24,18 @@ std::optional<Level> GameData::CatalogueLevel(int n) {
     return level;
 }
 
-void GameData::LoadCurrentLevel(bool started) {
+void GameData::LoadCurrentLevel(bool started, SettingsStore& store) {
+    LoadCampaignLevel(started);
+    Save(store);
+}
+
+void GameData::LoadCampaignLevel(bool started) {
     if (auto loaded = CatalogueLevel(CampaignLevelNumber())) currentLevel = std::move(*loaded);
     currentLevel.started = started;
     initialLevel = currentLevel;
-    Save();
 }
 
-void GameData::LoadLevel(const Level& loaded) {
+void GameData::LoadLevel(const Level& loaded, SettingsStore& store) {
     currentLevel = loaded;
     currentLevel.started = true;
     initialLevel = currentLevel;
@@ -46,7 +50,7 @@ void GameData::LoadLevel(const Level& loaded) {
         }
         previousTournamentId = loaded.tournamentId;
     }
-    Save();
+    Save(store);
 }
 
 void GameData::LevelStarted() {
@@ -55,7 +59,7 @@ void GameData::LevelStarted() {
     stats.LevelStarted(currentLevel, levelAttemps);
 }
 
-void GameData::LevelCompleted() {
+void GameData::LevelCompleted(SettingsStore& store) {
     Analytics::LevelCompleted(level, levelAttemps, currentLevel.stepCount);
     if (level % CHEST_EVERY_LEVEL == 0) {
         Chest chest = level > 30 ? Chest::GenerateLevelChest() : Chest::GenerateCoinsChest(30, 50);
@@ -69,29 +73,29 @@ void GameData::LevelCompleted() {
     levelAttemps = 0;
     changesToBeSynced = true;
     WinLostFlowerBack();
-    Save();
+    Save(store);
 }
 
-void GameData::LevelFailed() {
+void GameData::LevelFailed(SettingsStore& store) {
     currentLevel.failed = true;
     stats.LevelFailed(currentLevel, levelAttemps);
     Analytics::LevelFailed(level, currentLevel.stepCount);
     if (WillLoseFlower()) LoseFlower();
-    Save();
+    Save(store);
 }
 
-void GameData::EndLevel() {
+void GameData::EndLevel(SettingsStore& store) {
     currentLevel.ended = true;
     stats.LevelEnded(currentLevel);
     if (WillLoseFlower()) LoseFlower();
-    Save();
+    Save(store);
 }
 
-void GameData::Step(const Steps& steps) {
+void GameData::Step(const Steps& steps, SettingsStore& store) {
     AddScoreToUnlockNewFlower(steps);
     AddCoinsFromSteps(steps);
     stats.StepTaken(steps);
-    Save();
+    Save(store);
 }
 
 void GameData::Undo() {
@@ -122,7 +126,7 @@ bool GameData::ShowReturnToFailedLevelButton() const {
 void GameData::ClearTournament() {
     if (currentLevel.tournamentId.empty()) return;
     currentTournament.clear();
-    LoadCurrentLevel(false);
+    LoadCampaignLevel(false);
 }
 
 const TournamentAttempt& GameData::KeepTournamentAttempt(const std::string& uid) {

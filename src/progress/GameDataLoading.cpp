@@ -29,7 +29,7 @@ void GameData::SetDefaultNameIfNoName() {
     if (name.empty()) name = DEFAULT_PLAYER_NAME;
 }
 
-void GameData::MigrateFromPreviousGameplayVersions() {
+void GameData::MigrateFromPreviousGameplayVersions(SettingsStore& store) {
     if (gameplayVersion >= GAMEPLAY_VERSION) return;
     Log::Info("Migrating from gameplay version " + std::to_string(gameplayVersion) + " to " +
               std::to_string(GAMEPLAY_VERSION));
@@ -44,7 +44,7 @@ void GameData::MigrateFromPreviousGameplayVersions() {
         stats.mostFailsOnLevel = 0;
     }
     gameplayVersion = GAMEPLAY_VERSION;
-    Save();
+    Save(store);
 }
 
 bool GameData::GameplayVersionReadable(std::string_view text) {
@@ -183,11 +183,10 @@ GameData NewGame() {
 
 }  // namespace
 
-GameData GameData::LoadSavedData(LoadReport* report) {
+GameData GameData::LoadSavedData(SettingsStore& store, LoadReport* report) {
     LoadReport local;
     LoadReport& r = report != nullptr ? *report : local;
     r = LoadReport{};
-    SettingsStore& store = SettingsStore::Shared();
     const auto generations = store.Generations(SAVED_GAME_KEY);
     if (store.Unreadable()) {
         GameData data = NewGame();
@@ -250,10 +249,13 @@ GameData GameData::LoadSavedData(LoadReport* report) {
     data.SetDefaultNameIfNoName();
     BringLevelIntoCatalogue(data, chosen->value, store);
     BringTotalsIntoRange(data, chosen->value, store);
-    data.MigrateFromPreviousGameplayVersions();
+    data.MigrateFromPreviousGameplayVersions(store);
     RepairLevels(data);
     data.CheckIfFlowersShouldWakeUp();
-    if (!data.currentLevel.tournamentId.empty() && data.currentLevel.ended) data.ClearTournament();
+    if (!data.currentLevel.tournamentId.empty() && data.currentLevel.ended) {
+        data.ClearTournament();
+        data.Save(store);
+    }
     return data;
 }
 

@@ -5,15 +5,14 @@
 
 namespace quillmere {
 
+PlayerProgress::PlayerProgress(GameData& data, SettingsStore& store)
+    : data_(data), save_([&store](const GameData& record) { record.Save(store); }) {}
+
 PlayerProgress::PlayerProgress(GameData& data, std::function<void(const GameData&)> save)
     : data_(data), save_(std::move(save)) {}
 
 void PlayerProgress::Save() {
-    if (save_) {
-        save_(data_);
-    } else {
-        data_.Save();
-    }
+    if (save_) save_(data_);
 }
 
 // ---- Coins and boosters
@@ -160,7 +159,11 @@ PlayerProgress::Outcome PlayerProgress::ClaimTournamentReward(const std::string&
 }
 
 // Loading the campaign's level again saves by itself.
-void PlayerProgress::LeaveTournament() { data_.ClearTournament(); }
+void PlayerProgress::LeaveTournament() {
+    if (data_.currentLevel.tournamentId.empty()) return;
+    data_.ClearTournament();
+    Save();
+}
 
 void PlayerProgress::TournamentAttemptJudged(const TournamentAttempt& attempt) {
     data_.AttemptPosted(attempt);

@@ -12,6 +12,7 @@
 
 namespace quillmere {
 
+class SettingsStore;
 struct ToAchieve;
 
 // What the screens may do to the saved game. Each operation checks what it
@@ -21,8 +22,10 @@ struct ToAchieve;
 // outcome; they never write a field or save by themselves.
 class PlayerProgress final {
 public:
-    // `save` writes the record; unset, GameData::Save.
-    explicit PlayerProgress(GameData& data, std::function<void(const GameData&)> save = {});
+    // Saves `data` into `store`.
+    PlayerProgress(GameData& data, SettingsStore& store);
+    // `save` writes the record (a controller that chooses its store late, tests).
+    PlayerProgress(GameData& data, std::function<void(const GameData&)> save);
 
     const GameData& data() const { return data_; }
 

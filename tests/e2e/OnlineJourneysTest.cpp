@@ -49,10 +49,10 @@ protected:
     // The player's saved game as the game left it, changed by `change` and stored again.
     GameData Saved(const std::function<void(GameData&)>& change = {}) {
         SettingsStore::SetShared(std::make_unique<SettingsStore>(player_.path()));
-        GameData data = GameData::LoadSavedData();
+        GameData data = GameData::LoadSavedData(SettingsStore::Shared());
         if (change) {
             change(data);
-            data.Save();
+            data.Save(SettingsStore::Shared());
         }
         SettingsStore::SetShared(nullptr);
         return data;

@@ -10,6 +10,7 @@
 #include "game/BaseView.h"
 #include "game/Game.h"
 #include "game/ViewInterfaces.h"
+#include "platform/core/AnalyticsService.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
@@ -105,6 +106,8 @@ protected:
     Game& Start(std::vector<View> recorded) {
         services.loop = &loop;
         services.resources = &resources;
+        services.settings = &SettingsStore::Shared();
+        services.analytics = &AnalyticsService::Shared();
         for (View view : recorded) {
             services.views[view] = [this, view](platform::SceneObject& object) -> BaseView& {
                 auto& v = object.AddComponent<RecordingView>();

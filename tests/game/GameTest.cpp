@@ -215,7 +215,7 @@ TEST_F(GameTest, AtStartUpAnUnfinishedLevelOpensAndTheMenuIsNeverShownFirst) {
     {
         Game& first = StartGame();
         first.MoveToDirection(Direction::Left);
-        first.data.Save();
+        first.data.Save(SettingsStore::Shared());
     }
     loop.GetScene().Clear();
     log.clear();

@@ -15,7 +15,7 @@ namespace {
 struct GameRun {
     explicit GameRun(const PlayerFolder& folder, const std::string& server)
         : auth(requests, server, folder.path()), backend(requests, auth) {
-        host.data = GameData::LoadSavedData();
+        host.data = GameData::LoadSavedData(SettingsStore::Shared());
     }
 
     CloudAccountHandler& Account(CloudAccountHandler::Providers providers = {}) {
@@ -208,7 +208,7 @@ TEST_F(AccountTest, AProviderAccountCarriesTheCloudGameToAnotherDataFolder) {
     EXPECT_EQ(run.host.offered->level, 12);
     run.host.loadFromCloud();
     EXPECT_EQ(run.host.reloads, 1);
-    EXPECT_EQ(GameData::LoadSavedData().level, 12) << "the cloud game is the stored one now";
+    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).level, 12) << "the cloud game is the stored one now";
     EXPECT_EQ(issuer_.refusedExchanges(), 0);
 
     // Apple is not set up here: a clear message, and no sign-in.
@@ -246,7 +246,7 @@ TEST_F(AccountTest, ARestoreGrantArrivesOnce) {
         account.RestoreDataFromServer(c.key);
         ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.host.Toasted(c.toast); }));
         EXPECT_EQ(run.host.data.*c.field, before + std::atoi(c.amount));
-        EXPECT_EQ(GameData::LoadSavedData().*c.field, before + std::atoi(c.amount)) << "saved at once";
+        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).*c.field, before + std::atoi(c.amount)) << "saved at once";
 
         const std::size_t toasts = run.host.toasts.size();
         account.RestoreDataFromServer(c.key);
@@ -263,16 +263,15 @@ TEST_F(AccountTest, AnalyticsCountersAreCountedOnce) {
     GameRun run(folder, server_.url());
     run.Account();
     ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.auth.HasUser(); }));
-    AnalyticsService::SetShared(std::make_unique<BackendAnalyticsService>(run.backend));
+    BackendAnalyticsService service(run.backend);
     auto& events = Stats::analyticsEvents();
     events.AddEvent(7, AnalyticsEvent::completed, 1);
-    events.Send();
+    events.Send(service);
     events.AddEvent(7, AnalyticsEvent::coinsAdded, 25);
-    events.Send();
+    events.Send(service);
     ASSERT_TRUE(PumpUntilIdle(run.requests));
-    events.Send();  // nothing left: no third batch
+    events.Send(service);  // nothing left: no third batch
     ASSERT_TRUE(PumpUntilIdle(run.requests));
-    AnalyticsService::SetShared(nullptr);
     EXPECT_TRUE(events.events.empty());
     const auto counted = server_.Command("analytics");
     ASSERT_TRUE(counted);

@@ -57,6 +57,7 @@ public:
     std::function<void()> loadFromCloud;
 
     GameData& Data() override { return data; }
+    SettingsStore& Store() override { return SettingsStore::Shared(); }  // the player folder's
     void Toast(const std::string& text, float /*seconds*/) override { toasts.push_back(text); }
     void ReloadScene() override { ++reloads; }
     void UpdateViews() override { ++updates; }

@@ -56,7 +56,7 @@ TEST_F(AchievementsTest, ANewGameHasNothingToClaim) {
 
 TEST_F(AchievementsTest, SquashingThreeCrystalsMakesTheFirstGreenTierClaimable) {
     GameData data = NewGame();
-    data.Step({Squash(Tile::Crystal, 3), Squash(Tile::Crystal, 3), Squash(Tile::Crystal, 3)});
+    data.Step({Squash(Tile::Crystal, 3), Squash(Tile::Crystal, 3), Squash(Tile::Crystal, 3)}, store());
     EXPECT_TRUE(data.HasUnclaimedAchievements());
     const auto& crystal = Find("match_crystal_3");
     const ToAchieve& tier = crystal.GetAchievement(data);

@@ -34,33 +34,33 @@ TEST_F(FlowersTest, CatalogueHasFiftyKindsInFamilyOrder) {
 TEST_F(FlowersTest, FlowersAreLostFromLevelSixteenOncePerAttempt) {
     GameData data = NewGame();
     data.level = 15;
-    data.LoadCurrentLevel(true);
+    data.LoadCurrentLevel(true, store());
     data.LevelStarted();
-    data.LevelFailed();
+    data.LevelFailed(store());
     EXPECT_EQ(data.flowersAwake, 5);
 
     data.level = 16;
-    data.LoadCurrentLevel(true);
+    data.LoadCurrentLevel(true, store());
     data.LevelStarted();
-    data.LevelFailed();
+    data.LevelFailed(store());
     EXPECT_EQ(data.flowersAwake, 4);
     EXPECT_EQ(data.stats.totalFlowersFallenAsleep, 1);
     EXPECT_TRUE(data.changesToBeSynced);
     // Continued after the failure and failed again, then given up: no second flower.
-    data.LevelFailed();
-    data.EndLevel();
+    data.LevelFailed(store());
+    data.EndLevel(store());
     EXPECT_EQ(data.flowersAwake, 4);
     // The next attempt can cost another.
-    data.LoadCurrentLevel(true);
+    data.LoadCurrentLevel(true, store());
     data.LevelStarted();
-    data.EndLevel();
+    data.EndLevel(store());
     EXPECT_EQ(data.flowersAwake, 3);
 
     // Tournament levels never cost flowers.
     Level tournament = CatalogueEntry(2);
     tournament.tournamentId = "t1";
-    data.LoadLevel(tournament);
-    data.EndLevel();
+    data.LoadLevel(tournament, store());
+    data.EndLevel(store());
     EXPECT_EQ(data.flowersAwake, 3);
 }
 
@@ -69,9 +69,9 @@ TEST_F(FlowersTest, FiveFailuresMakeItNightAndFlowersWakeEveryHalfHour) {
     data.level = 16;
     for (int i = 0; i < 5; ++i) {
         clock_.Set(LocalTime(2026, 12, 23, 12, 5 * i));
-        data.LoadCurrentLevel(true);
+        data.LoadCurrentLevel(true, store());
         data.LevelStarted();
-        data.LevelFailed();
+        data.LevelFailed(store());
         EXPECT_EQ(data.CheckIfFlowersShouldWakeUp(), 0);
     }
     EXPECT_TRUE(data.isNightTime());
@@ -100,9 +100,9 @@ TEST_F(FlowersTest, ALongAbsenceWakesSeveralFlowersDuringLoading) {
         GameData data = NewGame();
         data.flowersAwake = c.awakeBefore;
         data.SetNextFlowerGeneratedTime(LocalTime(2026, 12, 23, 12, 30));
-        data.Save();
+        data.Save(store());
         clock_.Set(LocalTime(2026, 12, 23, 13, 45));
-        GameData loaded = GameData::LoadSavedData();
+        GameData loaded = GameData::LoadSavedData(store());
         EXPECT_EQ(loaded.flowersAwake, c.awakeAfter);
         EXPECT_EQ(loaded.nextFlowerGeneratedTime(), LocalTime(2026, 12, 23, c.timerHour, c.timerMinute));
         EXPECT_TRUE(loaded.changesToBeSynced);
@@ -161,13 +161,13 @@ TEST_F(FlowersTest, SkippingTheNightUsesAFreeSkipThenCoins) {
 TEST_F(FlowersTest, CompletingALevelThatCostAFlowerWinsItBack) {
     GameData data = NewGame();
     data.level = 20;
-    data.LoadCurrentLevel(true);
+    data.LoadCurrentLevel(true, store());
     data.LevelStarted();
-    data.LevelFailed();
+    data.LevelFailed(store());
     EXPECT_EQ(data.flowersAwake, 4);
     // The player continues and meets the goals.
     for (auto& goal : data.currentLevel.goals) goal.collected = goal.goal;
-    data.LevelCompleted();
+    data.LevelCompleted(store());
     EXPECT_EQ(data.flowersAwake, 5);
     EXPECT_FALSE(data.currentLevel.flowerLostOnFail);
 

@@ -139,7 +139,7 @@ TEST_F(GameDataTest, ImportProblemsNameEveryReason) {
         // The game itself never refuses what a player has stored.
         store().SetString(GameData::SAVED_GAME_KEY, c.text, GameData::SAVED_GAME_GENERATIONS);
         GameData::LoadReport report;
-        GameData::LoadSavedData(&report);
+        GameData::LoadSavedData(store(), &report);
         EXPECT_FALSE(report.newGame) << c.text;
         EXPECT_EQ(report.damagedGenerations, 0) << c.text;
     }
@@ -156,13 +156,13 @@ TEST_F(GameDataTest, SaveWritesTheRecordAndKeepsThreeGenerations) {
     GameData data = NewGame();
     for (int i = 0; i < 5; ++i) {
         data.coins = 100 + i;
-        ASSERT_TRUE(data.Save());
+        ASSERT_TRUE(data.Save(store()));
     }
     EXPECT_EQ(Stored(), data.ToJson());
     const auto generations = store().Generations(GameData::SAVED_GAME_KEY);
     ASSERT_EQ(generations.size(), 3u);
     EXPECT_EQ(GameData::FromJson(std::string_view(generations[2].value)).coins, 102);
-    GameData::ClearSavedData();
+    GameData::ClearSavedData(store());
     EXPECT_FALSE(Stored().has_value());
 }
 

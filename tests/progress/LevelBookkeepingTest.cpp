@@ -34,7 +34,7 @@ int FirstTileIndex(const Level& level) {
 TEST_F(LevelBookkeepingTest, LoadingTheCampaignLevelCapsAtTheCatalogueAndSaves) {
     GameData data = NewGame();
     data.level = 7;
-    data.LoadCurrentLevel(true);
+    data.LoadCurrentLevel(true, store());
     EXPECT_EQ(data.currentLevel.levelNumber, 7);
     EXPECT_TRUE(data.currentLevel.started);
     EXPECT_EQ(data.currentLevel.goals.front().goal, 7);
@@ -42,13 +42,13 @@ TEST_F(LevelBookkeepingTest, LoadingTheCampaignLevelCapsAtTheCatalogueAndSaves) 
     EXPECT_EQ(Stored(), data.ToJson());
 
     data.level = CATALOGUE_LEVELS;
-    data.LoadCurrentLevel(true);
+    data.LoadCurrentLevel(true, store());
     data.LevelStarted();
     for (auto& goal : data.currentLevel.goals) goal.collected = goal.goal;
-    data.LevelCompleted();
+    data.LevelCompleted(store());
     EXPECT_EQ(data.level, CATALOGUE_LEVELS + 1);
     EXPECT_TRUE(data.MaxLevelReached());
-    data.LoadCurrentLevel(false);
+    data.LoadCurrentLevel(false, store());
     EXPECT_EQ(data.currentLevel.levelNumber, CATALOGUE_LEVELS);
     EXPECT_FALSE(data.currentLevel.started);
 }
@@ -82,13 +82,13 @@ TEST_F(LevelBookkeepingTest, TheCatalogueIsReadOnceAndEveryLevelIsAFreshCopy) {
 TEST_F(LevelBookkeepingTest, CompletingALevelKeepsTheBooks) {
     GameData data = NewGame();
     data.level = 7;
-    data.LoadCurrentLevel(true);
+    data.LoadCurrentLevel(true, store());
     data.LevelStarted();
     data.LevelStarted();
     EXPECT_EQ(data.levelAttemps, 3);  // the new game counted one for level 1
     data.changesToBeSynced = false;
     clock_.Advance(Minutes(3));
-    data.LevelCompleted();
+    data.LevelCompleted(store());
     EXPECT_EQ(data.level, 8);
     EXPECT_EQ(data.levelAttemps, 0);
     EXPECT_TRUE(data.currentLevel.ended);
@@ -150,12 +150,12 @@ TEST_F(LevelBookkeepingTest, UndoReplaysBoostersInTheMiddle) {
 TEST_F(LevelBookkeepingTest, CompletingAfterAnUndoCountsUnderItsLevel) {
     GameData data = NewGame();
     data.level = 7;
-    data.LoadCurrentLevel(true);
+    data.LoadCurrentLevel(true, store());
     data.LevelStarted();
     ASSERT_EQ(RecordSwipes(data.currentLevel, 2).size(), 2u);
     data.Undo();
     for (auto& goal : data.currentLevel.goals) goal.collected = goal.goal;
-    data.LevelCompleted();
+    data.LevelCompleted(store());
     const auto counters = Stats::analyticsEvents().ToDictionary();
     EXPECT_EQ(counters.at("level7/completed"), 1);
     EXPECT_EQ(counters.count("level0/completed"), 0u);
@@ -169,7 +169,7 @@ TEST_F(LevelBookkeepingTest, StepCollectsScoreCoinsAndMatchesAndSaves) {
     GameData data = NewGame();
     const int coins = data.coins;
     data.Step({Step::Remove(TileData::New(Tile::Coin), 0, 0, 0), Step::Remove(TileData::New(Tile::Coin), 1, 0, 0),
-               Step::Squash(TileData::New(Tile::Quad), {2, 3}, 40, 3, 0)});
+               Step::Squash(TileData::New(Tile::Quad), {2, 3}, 40, 3, 0)}, store());
     EXPECT_EQ(data.coins, coins + 2);
     EXPECT_EQ(data.stats.totalCoinsEarned, GameData::INITIAL_COINS);
     EXPECT_EQ(data.nextFlowerScoreCollected, 40);
@@ -183,12 +183,12 @@ TEST_F(LevelBookkeepingTest, TournamentAttemptsAndRewards) {
     t1.tournamentId = "t1";
     Level t2 = CatalogueEntry(3);
     t2.tournamentId = "t2";
-    data.LoadLevel(t1);
+    data.LoadLevel(t1, store());
     EXPECT_EQ(data.tournamentAttemps, 1);
     EXPECT_TRUE(data.currentLevel.started);
-    data.LoadLevel(t1);
+    data.LoadLevel(t1, store());
     EXPECT_EQ(data.tournamentAttemps, 2);
-    data.LoadLevel(t2);
+    data.LoadLevel(t2, store());
     EXPECT_EQ(data.tournamentAttemps, 1);
     EXPECT_EQ(data.previousTournamentId, "t2");
     EXPECT_EQ(data.stats.totalTournamentsStarted, 3);
@@ -215,24 +215,24 @@ TEST_F(LevelBookkeepingTest, TournamentAttemptsAndRewards) {
 
     Level campaign = CatalogueEntry(1);
     data.levelAttemps = 4;
-    data.LoadLevel(campaign);
+    data.LoadLevel(campaign, store());
     EXPECT_EQ(data.levelAttemps, 0);
 }
 
 TEST_F(LevelBookkeepingTest, UnfinishedLevelAndReturnButton) {
     GameData data = NewGame();
     EXPECT_TRUE(data.HasUnfinishedLevel());
-    data.LoadCurrentLevel(false);
+    data.LoadCurrentLevel(false, store());
     EXPECT_FALSE(data.HasUnfinishedLevel());
-    data.LoadCurrentLevel(true);
-    data.LevelFailed();
-    EXPECT_FALSE(data.HasUnfinishedLevel());
-    EXPECT_TRUE(data.ShowReturnToFailedLevelButton());
-    data.LoadCurrentLevel(true);
-    data.EndLevel();
+    data.LoadCurrentLevel(true, store());
+    data.LevelFailed(store());
     EXPECT_FALSE(data.HasUnfinishedLevel());
     EXPECT_TRUE(data.ShowReturnToFailedLevelButton());
-    data.LoadCurrentLevel(true);
+    data.LoadCurrentLevel(true, store());
+    data.EndLevel(store());
+    EXPECT_FALSE(data.HasUnfinishedLevel());
+    EXPECT_TRUE(data.ShowReturnToFailedLevelButton());
+    data.LoadCurrentLevel(true, store());
     EXPECT_FALSE(data.ShowReturnToFailedLevelButton());
 
     Level stuck(2, 2);  // full, and no two equal gems in a line

@@ -24,7 +24,7 @@ GameData PlayedRecord(int version) {
 
 TEST_F(LoadingTest, AFirstStartIsANewGameStartedAtLevelOne) {
     GameData::LoadReport report;
-    const GameData data = GameData::LoadSavedData(&report);
+    const GameData data = GameData::LoadSavedData(store(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message, "");
     EXPECT_EQ(data.coins, 200);
@@ -50,8 +50,8 @@ TEST_F(LoadingTest, AStoredRecordLoadsAsItWasSaved) {
     GameData saved = NewGame();
     saved.coins = 321;
     saved.name = "";
-    saved.Save();
-    const GameData data = GameData::LoadSavedData();
+    saved.Save(store());
+    const GameData data = GameData::LoadSavedData(store());
     EXPECT_EQ(data.coins, 321);
     EXPECT_EQ(data.name, "Quillmerer");
     EXPECT_FALSE(data.changesToBeSynced);
@@ -59,9 +59,9 @@ TEST_F(LoadingTest, AStoredRecordLoadsAsItWasSaved) {
 }
 
 TEST_F(LoadingTest, VersionZeroGoesThroughEveryMigrationAndIsSaved) {
-    PlayedRecord(0).Save();
+    PlayedRecord(0).Save(store());
     Log::Capture log;
-    const GameData data = GameData::LoadSavedData();
+    const GameData data = GameData::LoadSavedData(store());
     EXPECT_TRUE(log.Contains("Migrating from gameplay version 0 to 5"));
     EXPECT_EQ(data.currentLevel.levelNumber, 9);
     EXPECT_EQ(data.currentLevel.goals.front().goal, 9);
@@ -76,8 +76,8 @@ TEST_F(LoadingTest, VersionZeroGoesThroughEveryMigrationAndIsSaved) {
 
 TEST_F(LoadingTest, VersionThreeOnlyForgetsTheMostFails) {
     const GameData before = PlayedRecord(3);
-    before.Save();
-    const GameData data = GameData::LoadSavedData();
+    before.Save(store());
+    const GameData data = GameData::LoadSavedData(store());
     EXPECT_EQ(data.flowersAwake, 2);
     EXPECT_EQ(data.flowerCollection.size(), 2u);
     EXPECT_TRUE(data.currentLevel.started);
@@ -93,12 +93,12 @@ TEST_F(LoadingTest, ARecordOfANewerVersionIsUsedUnchangedAndNeverDowngraded) {
     j["fieldOfVersion7"] = "kept";
     const std::string text = json::Dump(j);
     store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);
-    GameData data = GameData::LoadSavedData();
+    GameData data = GameData::LoadSavedData(store());
     EXPECT_EQ(data.gameplayVersion, 7);
     EXPECT_EQ(data.flowersAwake, 2);
     EXPECT_EQ(data.stats.mostFails, 4);
     EXPECT_EQ(store().Generations(GameData::SAVED_GAME_KEY).size(), 1u);
-    data.Save();
+    data.Save(store());
     EXPECT_EQ(GameData::FromJson(std::string_view(*Stored())).gameplayVersion, 7);
     // The newer game's own fields are not lost: its text is kept aside.
     const auto kept = store().KeptValues(GameData::SAVED_GAME_KEY);
@@ -112,11 +112,11 @@ TEST_F(LoadingTest, AFinishedTournamentLevelGivesWayToTheCampaign) {
     saved.level = 60;  // past the catalogue
     Level tournament = CatalogueEntry(2);
     tournament.tournamentId = "t9";
-    saved.LoadLevel(tournament);
+    saved.LoadLevel(tournament, store());
     saved.currentTournament = "t9";
     saved.currentLevel.ended = true;
-    saved.Save();
-    const GameData data = GameData::LoadSavedData();
+    saved.Save(store());
+    const GameData data = GameData::LoadSavedData(store());
     EXPECT_TRUE(data.currentLevel.tournamentId.empty());
     EXPECT_EQ(data.currentLevel.levelNumber, CATALOGUE_LEVELS);
     EXPECT_FALSE(data.currentLevel.started);
@@ -126,15 +126,15 @@ TEST_F(LoadingTest, AFinishedTournamentLevelGivesWayToTheCampaign) {
 TEST_F(LoadingTest, ADamagedNewestRecordIsKeptAndTheNewestSoundOneLoads) {
     GameData saved = NewGame();
     saved.coins = 111;
-    saved.Save();
+    saved.Save(store());
     saved.coins = 222;
-    saved.Save();
+    saved.Save(store());
     const std::string torn = saved.ToJson().substr(0, 300);
     store().SetString(GameData::SAVED_GAME_KEY, torn, GameData::SAVED_GAME_GENERATIONS);
 
     Log::Capture log;
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(&report);
+    GameData data = GameData::LoadSavedData(store(), &report);
     EXPECT_EQ(data.coins, 222);
     EXPECT_FALSE(report.newGame);
     EXPECT_EQ(report.damagedGenerations, 1);
@@ -142,7 +142,7 @@ TEST_F(LoadingTest, ADamagedNewestRecordIsKeptAndTheNewestSoundOneLoads) {
     EXPECT_TRUE(log.Contains("Saved game (generation 3) is damaged"));
 
     // Later saves push the damaged text out of the generations, never out of the store.
-    for (int i = 0; i < 4; ++i) data.Save();
+    for (int i = 0; i < 4; ++i) data.Save(store());
     const auto kept = store().KeptValues(GameData::SAVED_GAME_KEY);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].value, torn);
@@ -152,17 +152,17 @@ TEST_F(LoadingTest, ADamagedNewestRecordIsKeptAndTheNewestSoundOneLoads) {
 TEST_F(LoadingTest, AnEmptyNewestGenerationIsSkippedAndTheOneBeforeLoads) {
     GameData saved = NewGame();
     saved.level = 20;
-    saved.Save();
+    saved.Save(store());
     store().SetString(GameData::SAVED_GAME_KEY, "", GameData::SAVED_GAME_GENERATIONS);
     Log::Capture log;
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(&report);
+    GameData data = GameData::LoadSavedData(store(), &report);
     EXPECT_FALSE(report.newGame);
     EXPECT_EQ(data.level, 20);
     EXPECT_TRUE(log.Contains("is empty; it is skipped"));
     // Saves after it never push level 20 out of the store unseen.
-    data.Save();
-    EXPECT_EQ(GameData::LoadSavedData().level, 20);
+    data.Save(store());
+    EXPECT_EQ(GameData::LoadSavedData(store()).level, 20);
 }
 
 // A version no game writes would run every migration (the garden starts
@@ -180,7 +180,7 @@ TEST_F(LoadingTest, AnUnreadableGameplayVersionIsRepairedWithoutMigrating) {
         EXPECT_FALSE(GameData::ImportProblems(text).empty()) << version << ": import refuses it";
 
         Log::Capture log;
-        const GameData data = GameData::LoadSavedData();
+        const GameData data = GameData::LoadSavedData(store());
         EXPECT_EQ(data.flowerCollection, saved.flowerCollection) << version;
         EXPECT_EQ(data.stats.mostFails, 4) << version;
         EXPECT_EQ(data.gameplayVersion, GameData::GAMEPLAY_VERSION) << version;
@@ -193,7 +193,7 @@ TEST_F(LoadingTest, WhenNoGenerationParsesANewGameStartsAndThePlayerIsTold) {
     for (const char* text : {"{\"level\":", "[1,2,3]", "{\"level\":3,\"coins\":20E2066}"})
         store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);
     GameData::LoadReport report;
-    const GameData data = GameData::LoadSavedData(&report);
+    const GameData data = GameData::LoadSavedData(store(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.damagedGenerations, 3);  // a number too large for any field is not JSON we read
     EXPECT_EQ(report.message, "Your saved game could not be read. A new game was started.");
@@ -205,28 +205,28 @@ TEST_F(LoadingTest, WhenNoGenerationParsesANewGameStartsAndThePlayerIsTold) {
 TEST_F(LoadingTest, AFailedSaveKeepsThePreviousRecordAndTheNextSaveRetries) {
     GameData data = NewGame();
     data.coins = 10;
-    ASSERT_TRUE(data.Save());
+    ASSERT_TRUE(data.Save(store()));
     store().LimitPages(store().PageCount());
     data.coins = 20;
     data.name = std::string(100000, 'n');  // needs room the disk does not have
     Log::Capture log;
-    EXPECT_FALSE(data.Save());
+    EXPECT_FALSE(data.Save(store()));
     EXPECT_TRUE(log.Contains("saving Quillmere_SavedGame failed"));
-    EXPECT_EQ(GameData::LoadSavedData().coins, 10);
+    EXPECT_EQ(GameData::LoadSavedData(store()).coins, 10);
     store().LimitPages(1000000);
-    EXPECT_TRUE(data.Save());
-    EXPECT_EQ(GameData::LoadSavedData().coins, 20);
+    EXPECT_TRUE(data.Save(store()));
+    EXPECT_EQ(GameData::LoadSavedData(store()).coins, 20);
 }
 
 TEST_F(LoadingTest, AnUnplayableStoredBoardIsReplacedByTheCampaignLevel) {
     GameData saved = NewGame();
     saved.level = 4;
-    saved.Save();
+    saved.Save(store());
     Json j = json::Parse(*Stored()).value();
     j["currentLevel"]["width"] = 9;  // the cells no longer fill the board
     store().SetString(GameData::SAVED_GAME_KEY, json::Dump(j), GameData::SAVED_GAME_GENERATIONS);
     Log::Capture log;
-    const GameData data = GameData::LoadSavedData();
+    const GameData data = GameData::LoadSavedData(store());
     EXPECT_TRUE(log.Contains("current level cannot be played"));
     EXPECT_EQ(data.currentLevel.levelNumber, 4);
     EXPECT_EQ(data.currentLevel.width, 4);
@@ -252,10 +252,10 @@ TEST_F(LoadingTest, ALevelOutsideTheCatalogueIsBroughtIntoIt) {
         SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_.path() / ("data" + std::to_string(c.stored))));
         GameData saved = NewGame();
         saved.level = c.stored;
-        saved.Save();
+        saved.Save(store());
         const std::string text = *Stored();
         Log::Capture log;
-        GameData data = GameData::LoadSavedData();
+        GameData data = GameData::LoadSavedData(store());
         EXPECT_EQ(data.level, c.loaded);
         const bool moved = c.loaded != c.stored;
         EXPECT_EQ(log.Contains("Saved game's level " + std::to_string(c.stored) +
@@ -268,7 +268,7 @@ TEST_F(LoadingTest, ALevelOutsideTheCatalogueIsBroughtIntoIt) {
             EXPECT_EQ(kept[0].value, text);
         }
         EXPECT_EQ(data.MaxLevelReached(), c.loaded > CATALOGUE_LEVELS);
-        data.LoadCurrentLevel(true);
+        data.LoadCurrentLevel(true, store());
         EXPECT_EQ(data.currentLevel.levelNumber, std::min(c.loaded, CATALOGUE_LEVELS));
         EXPECT_TRUE(data.currentLevel.started);
     }
@@ -277,8 +277,8 @@ TEST_F(LoadingTest, ALevelOutsideTheCatalogueIsBroughtIntoIt) {
 TEST_F(LoadingTest, AnOldRecordBeyondTheCatalogueMigratesToItsLastLevel) {
     GameData saved = PlayedRecord(0);
     saved.level = 5000;
-    saved.Save();
-    const GameData data = GameData::LoadSavedData();
+    saved.Save(store());
+    const GameData data = GameData::LoadSavedData(store());
     EXPECT_EQ(data.level, CATALOGUE_LEVELS + 1);
     EXPECT_EQ(data.currentLevel.levelNumber, CATALOGUE_LEVELS);
     EXPECT_EQ(data.currentLevel.goals.front().goal, CATALOGUE_LEVELS);
@@ -296,11 +296,11 @@ TEST_F(LoadingTest, ADatabaseFileThatIsNoDatabaseIsSetAsideAndThePlayerIsTold) {
     ASSERT_TRUE(WriteTextFileAtomically(folder / "settings.db", std::string(4096, '#')));
     SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(&report);
+    GameData data = GameData::LoadSavedData(store(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message, "Your saved game could not be read. A new game was started.");
     EXPECT_EQ(ReadTextFile(store().setAside()), std::string(4096, '#'));
-    EXPECT_TRUE(data.Save());  // the new game goes into a new database
+    EXPECT_TRUE(data.Save(store()));  // the new game goes into a new database
 }
 
 TEST_F(LoadingTest, AStoreThatExistsButCannotBeReadIsNeverWrittenOver) {
@@ -309,12 +309,12 @@ TEST_F(LoadingTest, AStoreThatExistsButCannotBeReadIsNeverWrittenOver) {
     SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
     EXPECT_TRUE(store().Unreadable());
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(&report);
+    GameData data = GameData::LoadSavedData(store(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message,
               "Your saved game cannot be read right now. Progress made in this session will not be saved.");
     Log::Capture log;
-    EXPECT_FALSE(data.Save());
+    EXPECT_FALSE(data.Save(store()));
     EXPECT_TRUE(log.Contains("Saved game not saved"));
     EXPECT_TRUE(std::filesystem::is_directory(folder / "settings.db"));
 }

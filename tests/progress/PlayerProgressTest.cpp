@@ -195,12 +195,12 @@ TEST_F(PlayerProgressTest, AFlowerUnlocksOnlyWithTheScoreAndCreditsItsCoins) {
     EXPECT_EQ(saves, 1);
 }
 
-TEST_F(PlayerProgressTest, WithoutASaveFunctionTheRecordGoesToTheStore) {
+TEST_F(PlayerProgressTest, GivenAStoreTheRecordGoesThere) {
     GameData data;
     data.coins = 100;
-    PlayerProgress progress(data);
+    PlayerProgress progress(data, store());
     ASSERT_EQ(progress.BuyBooster(Booster::Hammer, 4, 100, PlayerProgress::Counter::Shop), Outcome::Done);
-    const GameData stored = GameData::LoadSavedData();
+    const GameData stored = GameData::LoadSavedData(store());
     EXPECT_EQ(stored.coins, 0);
     EXPECT_EQ(stored.BoosterCount(Booster::Hammer), 4);
 }

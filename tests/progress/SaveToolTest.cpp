@@ -48,7 +48,7 @@ TEST_F(SaveToolTest, ShowSummarisesTheRecord) {
     data.name = "Mira";
     data.coins = 321;
     data.unopenedChest = Chest(ChestReward::BoosterReward(Booster::Zap, 2));
-    data.Save();
+    data.Save(store());
     const ToolRun run = Tool("show");
     EXPECT_EQ(run.code, 0) << run.output;
     for (const char* text : {"name:          Mira", "coins:         321", "5 hammer, 5 zap, 5 shuffle",
@@ -60,23 +60,23 @@ TEST_F(SaveToolTest, ShowSummarisesTheRecord) {
 TEST_F(SaveToolTest, ExportWritesTheStoredTextAndImportBringsItBackAsANewGeneration) {
     GameData data = NewGame();
     data.coins = 77;
-    data.Save();
+    data.Save(store());
     const auto file = folder_.path() / "save.json";
     ToolRun run = Tool("export '" + file.string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(ReadTextFile(file), data.ToJson() + "\n");
 
     data.coins = 5;
-    data.Save();
+    data.Save(store());
     run = Tool("import '" + file.string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("the replaced record stays as generation 2"), std::string::npos) << run.output;
-    EXPECT_EQ(GameData::LoadSavedData().coins, 77);
+    EXPECT_EQ(GameData::LoadSavedData(store()).coins, 77);
     EXPECT_EQ(GenerationCount(), 3u);
 }
 
 TEST_F(SaveToolTest, ImportMigratesAnOldRecordBeforeItReplacesAnything) {
-    NewGame().Save();
+    NewGame().Save(store());
     const auto file = folder_.path() / "old.json";
     ASSERT_TRUE(WriteTextFileAtomically(file, R"({"name":"","level":3,"coins":40,"gameplayVersion":0})"));
     const ToolRun run = Tool("import '" + file.string() + "'");
@@ -91,7 +91,7 @@ TEST_F(SaveToolTest, ImportMigratesAnOldRecordBeforeItReplacesAnything) {
 
 TEST_F(SaveToolTest, BadInputIsRefusedWithExitTwoAndNothingChanges) {
     GameData data = NewGame();
-    data.Save();
+    data.Save(store());
     const std::string before = *Stored();
     Level broken(3, 3);
     broken.tiles.pop_back();
@@ -157,7 +157,7 @@ TEST_F(SaveToolTest, ImportNeedsTheCatalogueToCheckTheLevelAgainst) {
 TEST_F(SaveToolTest, CheckReportsEachGeneration) {
     GameData data = NewGame();
     data.coins = 11;
-    data.Save();
+    data.Save(store());
     store().SetString(GameData::SAVED_GAME_KEY, "{\"level\":", GameData::SAVED_GAME_GENERATIONS);
     ToolRun run = Tool("check");
     EXPECT_EQ(run.code, 1) << run.output;
@@ -171,11 +171,11 @@ TEST_F(SaveToolTest, CheckReportsEachGeneration) {
     run = Tool("show");
     EXPECT_EQ(run.code, 0);
     EXPECT_NE(run.output.find("1 newer stored record(s) are damaged"), std::string::npos) << run.output;
-    data.Save();
+    data.Save(store());
     EXPECT_EQ(Tool("check").code, 0);
     // What import would refuse, check does not call sound.
     data.coins = -5;
-    data.Save();
+    data.Save(store());
     run = Tool("check");
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_NE(run.output.find("out of range: coins is -5, outside 0 to 1000000000"), std::string::npos) << run.output;

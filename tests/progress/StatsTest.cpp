@@ -118,12 +118,12 @@ TEST_F(StatsTest, CountersSumByLevelAndEventAndSurviveARestart) {
 
 TEST_F(StatsTest, SendDeliversTheSumsAndClearsOnlyWhatWasDelivered) {
     auto& events = Stats::analyticsEvents();
-    events.Send();
+    events.Send(AnalyticsService::Shared());
     EXPECT_TRUE(batches_.empty());  // nothing to send, no call
 
     events.AddEvent(12, AnalyticsEvent::started, 1);
     events.AddEvent(12, AnalyticsEvent::started, 1);
-    events.Send();
+    events.Send(AnalyticsService::Shared());
     ASSERT_EQ(batches_.size(), 1u);
     EXPECT_EQ(batches_[0], Json::parse(R"({"level12/started":2})"));
     EXPECT_TRUE(events.events.empty());
@@ -133,13 +133,13 @@ TEST_F(StatsTest, SendDeliversTheSumsAndClearsOnlyWhatWasDelivered) {
     // meanwhile stay for the next batch.
     deliver_ = false;
     events.AddEvent(3, AnalyticsEvent::failed, 1);
-    events.Send();
+    events.Send(AnalyticsService::Shared());
     events.AddEvent(3, AnalyticsEvent::ended, 1);
     ASSERT_EQ(pending_.size(), 1u);
     pending_[0](true);
     ASSERT_EQ(events.events.size(), 1u);
     EXPECT_EQ(events.events[0].analyticsEvent, AnalyticsEvent::ended);
-    events.Send();
+    events.Send(AnalyticsService::Shared());
     pending_[1](false);
     EXPECT_EQ(events.events.size(), 1u);
     Stats::ReloadAnalyticsEvents();
@@ -170,13 +170,13 @@ TEST_F(StatsTest, OverlappingBatchesCarryEachIncrementOnce) {
         deliver_ = false;
         auto& events = Stats::analyticsEvents();
         events.AddEvent(7, AnalyticsEvent::completed, 1);
-        events.Send();
+        events.Send(AnalyticsService::Shared());
         events.AddEvent(7, AnalyticsEvent::coinsAdded, 25);
-        events.Send();
+        events.Send(AnalyticsService::Shared());
         ASSERT_EQ(batches_.size(), 2u);
         EXPECT_EQ(batches_[0], Json::parse(R"({"level7/completed":1})"));
         EXPECT_EQ(batches_[1], Json::parse(R"({"level7/coinsAdded":25})"));
-        events.Send();  // everything is out already
+        events.Send(AnalyticsService::Shared());  // everything is out already
         EXPECT_EQ(batches_.size(), 2u);
 
         if (c.answerSecondFirst) {
@@ -189,7 +189,7 @@ TEST_F(StatsTest, OverlappingBatchesCarryEachIncrementOnce) {
         Stats::ReloadAnalyticsEvents();  // what is stored is what a restart sends
         auto& reloaded = Stats::analyticsEvents();
         EXPECT_EQ(reloaded.ToDictionary().count("level7/coinsAdded"), 0u);
-        reloaded.Send();
+        reloaded.Send(AnalyticsService::Shared());
         if (c.resent == nullptr) {
             EXPECT_EQ(batches_.size(), 2u);
             EXPECT_EQ(store().GetString(AnalyticsEvents::ANALYTICS_STORED_KEY), R"({"events":[]})");
@@ -203,7 +203,7 @@ TEST_F(StatsTest, OverlappingBatchesCarryEachIncrementOnce) {
 TEST_F(StatsTest, AnAnswerAfterTheListIsGoneIsIgnored) {
     deliver_ = false;
     Stats::analyticsEvents().AddEvent(5, AnalyticsEvent::failed, 1);
-    Stats::analyticsEvents().Send();
+    Stats::analyticsEvents().Send(AnalyticsService::Shared());
     Stats::ReloadAnalyticsEvents();  // the list that sent the batch is gone
     ASSERT_EQ(pending_.size(), 1u);
     pending_[0](true);
@@ -211,9 +211,9 @@ TEST_F(StatsTest, AnAnswerAfterTheListIsGoneIsIgnored) {
 }
 
 TEST_F(StatsTest, TheOfflineServiceKeepsTheCountersStored) {
-    AnalyticsService::SetShared(nullptr);  // the logging service
+    LogAnalyticsService offline;
     Stats::analyticsEvents().AddEvent(1, AnalyticsEvent::started, 1);
-    Stats::analyticsEvents().Send();
+    Stats::analyticsEvents().Send(offline);
     Stats::ReloadAnalyticsEvents();
     EXPECT_EQ(Stats::analyticsEvents().events.size(), 1u);
 }

@@ -19,6 +19,7 @@
 #include "game/Dialog.h"
 #include "game/Game.h"
 #include "platform/core/Random.h"
+#include "platform/core/AnalyticsService.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
@@ -71,6 +72,8 @@ protected:
         services.loop = &loop;
         services.resources = &resources;
         services.audioData = &audio;
+        services.settings = &SettingsStore::Shared();
+        services.analytics = &AnalyticsService::Shared();
         services.views = GameViews();
         for (const auto& [view, make] : extraViews) {
             if (make) {

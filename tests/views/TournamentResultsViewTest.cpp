@@ -20,7 +20,7 @@ protected:
         StoredGame(*game).currentLevel.ended = true;
         // As the level-end check leaves it: the attempt kept with the end.
         StoredGame(*game).KeepTournamentAttempt(game->account->currentId());
-        StoredGame(*game).Save();
+        StoredGame(*game).Save(SettingsStore::Shared());
         game->ShowTournamentResults(1.5f);
         auto* view = game->views->Get<TournamentResultsView>(View::TournamentResults);
         EXPECT_NE(view, nullptr);
@@ -89,8 +89,8 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
     EXPECT_TRUE(view.loadingSpinner->ActiveInHierarchy());
     EXPECT_TRUE(Rows(view).empty());
     // Unanswered, the attempt stays in the saved game to be posted again.
-    ASSERT_EQ(GameData::LoadSavedData().unpostedAttempts.size(), 1u);
-    EXPECT_EQ(GameData::LoadSavedData().unpostedAttempts[0].score, game->currentLevel().score);
+    ASSERT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.size(), 1u);
+    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts[0].score, game->currentLevel().score);
 
     // The back end refused the attempt: the others' ranking, without the player.
     view.Unload();
@@ -106,7 +106,7 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
     EXPECT_EQ(Toast(), TournamentResultsView::ATTEMPT_NOT_ACCEPTED) << "posting it again would never succeed";
     EXPECT_EQ(Rows(view), (std::vector<std::vector<std::string>>{{"1.", "Ann", "LEVEL 40", "900"}}));
     EXPECT_EQ(Marked(view), std::vector<bool>{false});
-    EXPECT_TRUE(GameData::LoadSavedData().unpostedAttempts.empty()) << "a judged attempt is not posted again";
+    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.empty()) << "a judged attempt is not posted again";
 
     // A closed tournament says it has ended.
     view.Unload();

@@ -310,7 +310,7 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         if (window != nullptr && !options.screenshot.empty() && !window->CaptureWritten()) result = 1;
     }
     // Closing the game keeps what it holds (every change is saved as it happens; this is the last word).
-    if (Game* game = loop.GetScene().FindComponent<Game>()) game->data.Save();
+    if (Game* game = loop.GetScene().FindComponent<Game>()) game->data.Save(*game->services.settings);
     if (window != nullptr && !options.headless) {
         // Read again: only the window's part is this run's to change.
         display = platform::DisplaySettings::Load(SettingsStore::Shared());

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,28 +44,43 @@ std::string LevelState(const Level& l) {
     return l.started ? "in play" : "not started";
 }
 
-bool StoreExists() { return std::filesystem::exists(SettingsStore::DefaultFolder() / "settings.db"); }
+// The player's data folder and its store, opened on first use: show, export
+// and check never create a store where there is none.
+class PlayerStore final {
+public:
+    explicit PlayerStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    const std::filesystem::path& folder() const { return folder_; }
+    bool Exists() const { return std::filesystem::exists(folder_ / "settings.db"); }
+    SettingsStore& Open() {
+        if (!store_) store_ = std::make_unique<SettingsStore>(folder_);
+        return *store_;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<SettingsStore> store_;
+};
 
 // The newest generation that is a saved game, and how many newer ones are not.
-std::optional<SettingsStore::Generation> NewestSound(int* damaged = nullptr) {
+std::optional<SettingsStore::Generation> NewestSound(PlayerStore& player, int* damaged = nullptr) {
     if (damaged != nullptr) *damaged = 0;
-    if (!StoreExists()) return std::nullopt;
-    for (auto& g : SettingsStore::Shared().Generations(GameData::SAVED_GAME_KEY)) {
+    if (!player.Exists()) return std::nullopt;
+    for (auto& g : player.Open().Generations(GameData::SAVED_GAME_KEY)) {
         if (!GameData::CheckSavedGame(g.value)) return g;
         if (damaged != nullptr) ++*damaged;
     }
     return std::nullopt;
 }
 
-int NoSavedGame() {
-    std::cout << "No saved game stored in " << SettingsStore::DefaultFolder().string() << "\n";
+int NoSavedGame(const PlayerStore& player) {
+    std::cout << "No saved game stored in " << player.folder().string() << "\n";
     return EXIT_NOTHING;
 }
 
-int Show() {
+int Show(PlayerStore& player) {
     int damaged = 0;
-    const auto g = NewestSound(&damaged);
-    if (!g) return NoSavedGame();
+    const auto g = NewestSound(player, &damaged);
+    if (!g) return NoSavedGame(player);
     const GameData d = GameData::FromJson(std::string_view(g->value));
     std::cout << "name:          " << (d.name.empty() ? GameData::DEFAULT_PLAYER_NAME : d.name) << "\n"
               << "level:         " << d.level << " (attempts " << d.levelAttemps << ")\n"
@@ -90,15 +106,15 @@ int Show() {
               << l.width << "x" << l.height << ", " << LevelState(l) << ", score " << l.score << ", "
               << l.stepCount << " moves\n"
               << "version:       " << d.gameplayVersion << "\n"
-              << "stored in:     " << SettingsStore::Shared().DatabasePath().string() << " (generation " << g->number
+              << "stored in:     " << player.Open().DatabasePath().string() << " (generation " << g->number
               << ", written " << g->writtenAt << ")\n";
     if (damaged > 0) std::cout << "warning:       " << damaged << " newer stored record(s) are damaged; run check\n";
     return 0;
 }
 
-int Export(const std::string& file) {
-    const auto g = NewestSound();
-    if (!g) return NoSavedGame();
+int Export(PlayerStore& player, const std::string& file) {
+    const auto g = NewestSound(player);
+    if (!g) return NoSavedGame(player);
     if (file == "-") {
         std::cout << g->value << "\n";
         return 0;
@@ -112,7 +128,7 @@ int Export(const std::string& file) {
     return 0;
 }
 
-int Import(const std::string& file) {
+int Import(PlayerStore& player, const std::string& file) {
     std::string error;
     const auto text = ReadTextFile(file, &error);
     if (!text) {
@@ -131,7 +147,7 @@ int Import(const std::string& file) {
         return EXIT_BAD_INPUT;
     }
     GameData data = GameData::FromJson(std::string_view(*text));
-    SettingsStore& store = SettingsStore::Shared();
+    SettingsStore& store = player.Open();
     if (!store.IsOpen()) {
         std::cerr << "quillmere-save: the store in " << store.folder().string() << " cannot be opened\n";
         return EXIT_NOTHING;
@@ -141,10 +157,10 @@ int Import(const std::string& file) {
     const bool migrate = data.gameplayVersion < GameData::GAMEPLAY_VERSION;
     bool saved = false;
     if (migrate) {
-        data.MigrateFromPreviousGameplayVersions();  // saves
+        data.MigrateFromPreviousGameplayVersions(store);  // saves
         saved = store.GetString(GameData::SAVED_GAME_KEY) == data.ToJson();
     } else {
-        saved = data.Save();
+        saved = data.Save(store);
     }
     if (!saved) {
         std::cerr << "quillmere-save: the record could not be stored; the previous one is unchanged\n";
@@ -156,11 +172,11 @@ int Import(const std::string& file) {
     return 0;
 }
 
-int Check() {
-    if (!StoreExists()) return NoSavedGame();
-    SettingsStore& store = SettingsStore::Shared();
+int Check(PlayerStore& player) {
+    if (!player.Exists()) return NoSavedGame(player);
+    SettingsStore& store = player.Open();
     const auto generations = store.Generations(GameData::SAVED_GAME_KEY);
-    if (generations.empty()) return NoSavedGame();
+    if (generations.empty()) return NoSavedGame(player);
     bool newestSound = false;
     for (std::size_t i = 0; i < generations.size(); ++i) {
         const auto& g = generations[i];
@@ -206,11 +222,11 @@ int main(int argc, char** argv) {
     imp->add_option("FILE", file, "the saved game to import")->required();
     auto* check = app.add_subcommand("check", "parse every stored generation and report which are sound");
     if (const auto code = platform::CommandLine::Parse(app, argc, argv, std::cout, std::cerr)) return *code;
-    if (!dataDir.empty()) SettingsStore::SetDefaultFolder(dataDir);
+    PlayerStore player(dataDir.empty() ? SettingsStore::DefaultFolder() : std::filesystem::path(dataDir));
     if (!assets.empty()) TextAssets::SetRoot(assets);
-    if (show->parsed()) return Show();
-    if (exp->parsed()) return Export(file);
-    if (imp->parsed()) return Import(file);
-    if (check->parsed()) return Check();
+    if (show->parsed()) return Show(player);
+    if (exp->parsed()) return Export(player, file);
+    if (imp->parsed()) return Import(player, file);
+    if (check->parsed()) return Check(player);
     return EXIT_BAD_INPUT;
 }

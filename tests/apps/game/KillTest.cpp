@@ -62,7 +62,7 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
 
         SettingsStore::SetShared(std::make_unique<SettingsStore>(data));
         GameData::LoadReport report;
-        const GameData loaded = GameData::LoadSavedData(&report);
+        const GameData loaded = GameData::LoadSavedData(SettingsStore::Shared(), &report);
         EXPECT_EQ(report.damagedGenerations, 0) << "round " << round;
         // The stored starting copy is the level as prepared: its recorded moves
         // played on it again reach the stored board, either as the last move

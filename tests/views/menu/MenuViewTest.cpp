@@ -51,7 +51,7 @@ protected:
     }
     void ToMenuAtLevel(int level) {
         StoredGame(*game).level = level;
-        StoredGame(*game).LoadCurrentLevel(false);
+        StoredGame(*game).LoadCurrentLevel(false, SettingsStore::Shared());
         game->views->Change(View::Menu, false);
         game->UpdateViews();
     }

@@ -42,7 +42,7 @@ protected:
     // values) and starts the game on it: its first frame, then a second for
     // what starts on the first.
     Game& Start(std::string_view saved = R"({"level": 8})") {
-        GameData::FromJson(saved).Save();
+        GameData::FromJson(saved).Save(SettingsStore::Shared());
         GameSceneFixture::Start([this](GameServices& services) {
             services.application = &application;
             services.settings = &SettingsStore::Shared();
@@ -64,7 +64,7 @@ protected:
     }
 
     // The saved game as the store holds it now.
-    static GameData Stored() { return GameData::LoadSavedData(); }
+    static GameData Stored() { return GameData::LoadSavedData(SettingsStore::Shared()); }
 
     std::string accountId = "player-42";  // set before Start
     bool signedIn = false;

@@ -49,9 +49,9 @@ protected:
     // the makers set in `services`, and runs its first frame.
     Game& Start(const std::function<void(GameData&)>& prepare = {}) {
         if (prepare) {
-            GameData data = GameData::LoadSavedData();
+            GameData data = GameData::LoadSavedData(SettingsStore::Shared());
             prepare(data);
-            data.Save();
+            data.Save(SettingsStore::Shared());
         }
         return GameSceneFixture::Start([this](GameServices& made) {
             // No sounds: they would draw on the shared random numbers the
@@ -71,7 +71,7 @@ protected:
         button->Click();
         return true;
     }
-    GameData Stored() { return GameData::LoadSavedData(); }
+    GameData Stored() { return GameData::LoadSavedData(SettingsStore::Shared()); }
 
     GameServices services;  // set makers before Start
 };
