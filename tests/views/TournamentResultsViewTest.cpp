@@ -124,9 +124,9 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
 TEST_F(TournamentResultsViewTest, AnAttemptKeptFromAnEarlierRunIsPostedAtTheNextStart) {
     const TournamentAttempt kept{"cup-1", "player-1", 2, 321, {7, 1, 3}};
     {
-        GameData data = GameData::LoadSavedData();
+        GameData data = GameData::LoadSavedData(SettingsStore::Shared());
         data.unpostedAttempts = {kept};
-        ASSERT_TRUE(data.Save());
+        ASSERT_TRUE(data.Save(SettingsStore::Shared()));
     }
     Start();
     ASSERT_EQ(webApi->keptPosted, std::vector<TournamentAttempt>{kept});
@@ -136,7 +136,7 @@ TEST_F(TournamentResultsViewTest, AnAttemptKeptFromAnEarlierRunIsPostedAtTheNext
     judged.accepted = false;
     judged.status = 422;
     ASSERT_TRUE(webApi->posts[0].Answer(judged));
-    EXPECT_TRUE(GameData::LoadSavedData().unpostedAttempts.empty());
+    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.empty());
 }
 
 TEST_F(TournamentResultsViewTest, ClosingLeavesTheTournamentForTheMenuAndAnAnswerAfterItIsDropped) {
