@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "board/Booster.h"
 #include "board/Level.h"
 #include "board/Step.h"
 #include "board/Tile.h"
@@ -55,12 +56,22 @@ public:
     virtual void LoadNextObject(Tile tile) = 0;
     virtual glm::vec3 GetCoinsPosition() const = 0;
     virtual void IncrementCoinsNumber(int increment) = 0;
+    // Hides the next tile's picture while an advert covers the bar.
+    virtual void CoverNextTile(bool covered) = 0;
 };
 
 class IBoostersView {
 public:
     virtual ~IBoostersView() = default;
     virtual void DetectInput(bool enabled) = 0;
+};
+
+// The booster in use over the board, as the level-failed screen opens it.
+class IBoosterUseView {
+public:
+    virtual ~IBoosterUseView() = default;
+    // `consumeBooster`: one of the player's boosters is taken when it is used.
+    virtual void Open(Booster booster, bool consumeBooster) = 0;
 };
 
 class ILevelCompletedView {

@@ -16,6 +16,7 @@ public:
     void LoadNextObject(Tile) override {}
     glm::vec3 GetCoinsPosition() const override { return {3.0f, 8.0f, -18.0f}; }
     void IncrementCoinsNumber(int increment) override { counted += increment; }
+    void CoverNextTile(bool) override {}
 };
 
 TEST(TournamentThreeStarsViewTest, TheBarIsHalfFullAtTheFirstStarAndFullAtTheThird) {

@@ -12,7 +12,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
-#include "views/hud/TopBarView.h"
 
 namespace quillmere {
 
@@ -47,7 +46,7 @@ HouseAdvert* HouseAdvert::Show(Game& game, bool allowSkip, Finished finished) {
         for (int i = 0; i < 3; ++i) advert.gemSprites_[i] = resources->Sprite("Sprite/Gem" + std::to_string(i));
     }
     advert.StartRoutine(advert.Play());
-    if (auto* bar = game.ViewAs<TopBarView>(View::TopBar)) bar->CoverNextTile(true);
+    if (auto* bar = game.ViewAs<ITopBarView>(View::TopBar)) bar->CoverNextTile(true);
     return &advert;
 }
 
@@ -90,7 +89,7 @@ void HouseAdvert::End(State state) {
     if (ended_) return;
     ended_ = true;
     if (Game* game = GetScene().FindComponent<Game>()) {
-        if (auto* bar = game->ViewAs<TopBarView>(View::TopBar)) bar->CoverNextTile(false);
+        if (auto* bar = game->ViewAs<ITopBarView>(View::TopBar)) bar->CoverNextTile(false);
     }
     Finished finished = std::move(finished_);
     GetScene().Destroy(Object());

@@ -4,6 +4,7 @@
 
 #include "board/Booster.h"
 #include "game/BaseView.h"
+#include "game/ViewInterfaces.h"
 #include "platform/scene/Routine.h"
 
 namespace quillmere {
@@ -16,7 +17,7 @@ class UiText;
 // The overlay of a booster in use: it tells the player what to tap, waits
 // for a cell (or any tap for the shuffle), plays the booster's flight and
 // asks the controller to apply it; a tap on the booster row cancels.
-class BoostersUseView final : public BaseView {
+class BoostersUseView final : public BaseView, public IBoosterUseView {
 public:
     using Action = std::function<void()>;
     // Reports whether the player picked (and which cell; −1 for the shuffle or a cancel).
@@ -37,7 +38,7 @@ public:
     void Visible(bool visible, bool animate) override;
     // Starts the booster; with `consumeBooster` one is taken from the
     // player's stock when it is used, otherwise the level's advert pays.
-    void Open(Booster booster, bool consumeBooster);
+    void Open(Booster booster, bool consumeBooster) override;
 
     // Waits across frames for the player's pick.
     platform::Routine BoosterTap(Booster booster, Picked onComplete);

@@ -56,7 +56,7 @@ public:
     void ViewChanged(View view, bool animate) override;
     // A full-screen overlay that is not a view (the house advert) hides the
     // next tile's model, which would show through it, while it stands.
-    void CoverNextTile(bool covered);
+    void CoverNextTile(bool covered) override;
     void DataUpdated(const GameData& data) override;
     void Step(const Steps& steps) override;
 

@@ -13,7 +13,6 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/GameData.h"
-#include "views/boosters/BoostersUseView.h"
 
 namespace quillmere {
 namespace {
@@ -138,7 +137,7 @@ void LevelFailedView::BoosterButton(Booster booster, platform::Button& button, p
 
 void LevelFailedView::UseBooster(Booster booster, bool consume) {
     game->views->Change(View::Level, false);
-    if (auto* use = game->views->Open<BoostersUseView>(View::BoosterUse, true)) use->Open(booster, consume);
+    if (auto* use = game->views->Open<IBoosterUseView>(View::BoosterUse, true)) use->Open(booster, consume);
 }
 
 void LevelFailedView::BuyBooster(Booster booster) {
