@@ -2,6 +2,7 @@
 
 #include "ProgressFixture.h"
 #include "platform/core/Json.h"
+#include "progress/PlayerProgress.h"
 
 namespace quillmere::test {
 namespace {
@@ -164,6 +165,28 @@ TEST_F(GameDataTest, SaveWritesTheRecordAndKeepsThreeGenerations) {
     EXPECT_EQ(GameData::FromJson(std::string_view(generations[2].value)).coins, 102);
     GameData::ClearSavedData(store());
     EXPECT_FALSE(Stored().has_value());
+}
+
+// Two players' stores side by side (a support tool, the back end): each
+// record, each level played and each operation goes to the store it is given.
+TEST_F(GameDataTest, TwoStoresHoldTwoSavedGames) {
+    SettingsStore first(folder_.path() / "first");
+    SettingsStore second(folder_.path() / "second");
+    GameData a = NewGame();
+    a.coins = 70;
+    ASSERT_TRUE(a.Save(first));
+    GameData b = NewGame();
+    b.LoadCurrentLevel(true, second);
+    b.LevelCompleted(second);
+    b.freeSkipNights = 1;
+    PlayerProgress progress(b, second);
+    ASSERT_EQ(progress.SkipNight(), PlayerProgress::Outcome::Done);
+
+    EXPECT_EQ(GameData::LoadSavedData(first).coins, 70);
+    EXPECT_EQ(GameData::LoadSavedData(first).level, 1);
+    EXPECT_EQ(second.GetString(GameData::SAVED_GAME_KEY), b.ToJson());
+    EXPECT_EQ(GameData::LoadSavedData(second).level, 2);
+    EXPECT_FALSE(Stored().has_value()) << "nothing went to the store the fixture shares";
 }
 
 }  // namespace
