@@ -169,6 +169,7 @@ ApiServer::ApiServer(ServerOptions options, Store& store, TokenService& tokens, 
       refreshLimits_(store.KeepsLimits() ? &store : nullptr, "r:", options_.refreshesPerSecond, options_.refreshBurst),
       analyticsLimits_(store.KeepsLimits() ? &store : nullptr, "e:", options_.analyticsPerDay / 86400.0,
                        options_.analyticsPerDay),
+      recordingLimits_(store.KeepsLimits() ? &store : nullptr, "p:", options_.recordingsPerSecond, options_.recordingBurst),
       http_(HttpSettingsOf(options_), Routes(),
             [this](const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
                    double handling) { OnAnswered(req, res, route, seconds, handling); }) {}
@@ -200,6 +201,22 @@ void ApiServer::Run() {
             maintenanceWake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; });
         }
     });
+    // Making a board plays it many times: off the upkeep thread, so that
+    // the health seen by /healthz stays fresh meanwhile.
+    std::thread daily([this] {
+        if (!daily_) return;
+        std::unique_lock lock(maintenanceMutex_);
+        while (!stopping_) {
+            lock.unlock();
+            KeepDailyCup();
+            lock.lock();
+            // Wake at the next day's start, or in a minute.
+            const std::int64_t now = tokens_.NowMs();
+            const std::int64_t untilNextDay = DailyCup::EndOf(DailyCup::DayOf(now)) - now + 1;
+            const auto wait = std::chrono::milliseconds(std::min<std::int64_t>(untilNextDay, 60000));
+            maintenanceWake_.wait_for(lock, wait, [this] { return stopping_; });
+        }
+    });
     http_.Run();
     {
         std::lock_guard lock(maintenanceMutex_);
@@ -207,6 +224,7 @@ void ApiServer::Run() {
     }
     maintenanceWake_.notify_all();
     upkeep.join();
+    daily.join();
 }
 
 void ApiServer::Stop() {
@@ -230,6 +248,17 @@ void ApiServer::Maintain(bool rollUp) {
     store_.SweepLimits(now);
     if (rollUp && options_.analyticsRetentionDays > 0)
         store_.RollUpAnalytics(now - std::int64_t{options_.analyticsRetentionDays} * 24 * 3600 * 1000);
+}
+
+void ApiServer::KeepDailyCup() {
+    if (!daily_) return;
+    const std::int64_t now = tokens_.NowMs();
+    // Today's board first, so that a slow look ahead never holds up the rollover.
+    if (auto made = daily_->Prepare(now, 1); !made.ok()) Log::Warning("daily cup: " + made.message);
+    daily_->Roll(now);
+    if (options_.dailyDaysAhead > 1) {
+        if (auto made = daily_->Prepare(now, options_.dailyDaysAhead); !made.ok()) Log::Warning("daily cup: " + made.message);
+    }
 }
 
 void ApiServer::OnAnswered(const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
@@ -289,6 +318,9 @@ std::vector<HttpRoute> ApiServer::Routes() {
         {"POST", "/api/tournament", "/api/tournament", TOURNAMENT_FORM, true, handle(&ApiServer::HandleTournament)},
         {"POST", "/api/tournamentResults", "/api/tournamentResults", options_.maxFormBytes, true,
          handle(&ApiServer::HandleTournamentResults)},
+        {"GET", "/api/dailyCup", "/api/dailyCup", 0, false, [this](auto&, auto& res) { HandleDailyCup(res); }},
+        {"POST", "/api/tournamentRecording", "/api/tournamentRecording", TOURNAMENT_FORM, true,
+         handle(&ApiServer::HandleRecording)},
         {"GET", "/healthz", "/healthz", 0, false, [this](auto&, auto& res) { HandleHealth(res); }, true},
         {"GET", "/metrics", "/metrics", 0, false, handle(&ApiServer::HandleMetrics)},
     };
@@ -639,6 +671,38 @@ void ApiServer::HandleTournamentResults(const HttpRequest& req, HttpResponse& re
         return SendJson(res, 422, answer);
     }
     SendJson(res, 200, answer);
+}
+
+void ApiServer::HandleDailyCup(HttpResponse& res) {
+    if (!daily_) return SendError(res, 404, "no daily cup is open");
+    const std::int64_t now = tokens_.NowMs();
+    auto cup = daily_->Today(now);
+    if (cup.status == StoreStatus::NotFound) return SendError(res, 404, "no daily cup is open");
+    if (!cup.ok()) return StoreFailed(res);
+    const std::int64_t endsAt = DailyCup::EndOf(cup.value.day);
+    SendJson(res, 200,
+             Json{{"id", cup.value.tournamentId}, {"name", cup.value.name}, {"date", DailyCup::DateOf(cup.value.day)},
+                  {"endsAt", endsAt}, {"secondsLeft", (endsAt - now + 999) / 1000}});
+}
+
+// The recording of a ranked attempt: the player's best, which only an
+// accepted attempt becomes. Asked for one at a time (a ranking never holds
+// recordings), within a limit per address.
+void ApiServer::HandleRecording(const HttpRequest& req, HttpResponse& res) {
+    if (!recordingLimits_.Allow(req.remoteAddress, tokens_.NowMs())) return SendError(res, 429, "too many recordings asked for");
+    std::string why;
+    auto form = UrlForm::Parse(req.body, &why);
+    if (!form) return SendError(res, 400, why);
+    const std::string* tournament = form->Find("tournament");
+    const std::string* uid = form->Find("uid");
+    if (!tournament || tournament->empty() || !uid || uid->empty())
+        return SendError(res, 400, "the fields \"tournament\" and \"uid\" are needed");
+    auto ranked = store_.RankedRecording(*tournament, *uid);
+    if (ranked.status == StoreStatus::NotFound) return SendError(res, 404, "no ranked attempt of this player");
+    if (!ranked.ok()) return StoreFailed(res);
+    SendJson(res, 200,
+             Json{{"tournamentId", ranked.value.tournamentId}, {"id", ranked.value.uid}, {"name", ranked.value.name},
+                  {"level", ranked.value.playerLevel}, {"score", ranked.value.score}, {"playback", ranked.value.playback}});
 }
 
 // ---- Operations

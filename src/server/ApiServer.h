@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/AttemptJudge.h"
+#include "server/DailyCup.h"
 #include "server/HttpServer.h"
 #include "server/Metrics.h"
 #include "server/RateLimiter.h"
@@ -53,6 +54,9 @@ struct ServerOptions {
     double analyticsPerDay = 5000;            // events and counter batches per user and day; 0: no cap
     int analyticsRetentionDays = 30;          // then events become counts by day; 0: kept as they came
     int maintenanceSeconds = 10;              // between sweeps of the limits (roll-ups: every 60th)
+    double recordingsPerSecond = 2;           // recordings served per address (0: no limit)
+    double recordingBurst = 20;
+    int dailyDaysAhead = 2;                   // daily cup boards made ahead (today included)
 };
 
 // One step of a test store order's line of states (pay, cancel, redeem,
@@ -82,6 +86,13 @@ public:
     // rolls up analytics past their retention. Run by Run() on a thread of
     // its own; tests call it by hand.
     void Maintain(bool rollUp);
+    // Opens and closes the daily cups by the clock while Run() serves, and
+    // answers "/api/dailyCup"; set before Run(). Null: no daily cup.
+    void SetDailyCup(DailyCup* cup) { daily_ = cup; }
+    // One round of the daily cup's upkeep: the boards made ahead (with a
+    // maker), today's cup opened, ended ones closed. Run() runs it on a
+    // thread of its own at every day's start and every minute.
+    void KeepDailyCup();
 
 private:
     std::vector<HttpRoute> Routes();
@@ -99,6 +110,8 @@ private:
     void HandleTournaments(HttpResponse& res);
     void HandleTournament(const HttpRequest& req, HttpResponse& res);
     void HandleTournamentResults(const HttpRequest& req, HttpResponse& res);
+    void HandleDailyCup(HttpResponse& res);
+    void HandleRecording(const HttpRequest& req, HttpResponse& res);
     void HandleProducts(HttpResponse& res);
     void HandleNewOrder(const HttpRequest& req, HttpResponse& res);
     void HandleOrderStep(const HttpRequest& req, HttpResponse& res, const OrderStep& step);
@@ -120,6 +133,8 @@ private:
     RateLimiter signUpLimits_;
     RateLimiter refreshLimits_;
     RateLimiter analyticsLimits_;
+    RateLimiter recordingLimits_;
+    DailyCup* daily_ = nullptr;
     // The database's health as last seen by the upkeep thread, so that
     // /healthz never waits for a pooled connection behind players.
     std::atomic<bool> healthy_{true};

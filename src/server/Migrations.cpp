@@ -87,6 +87,15 @@ const std::vector<Migrations::Step>& Migrations::Steps() {
              "CREATE INDEX analytics_events_created ON analytics_events (created_at)",
              "CREATE INDEX analytics_batches_created ON analytics_batches (created_at)",
          }},
+        {7,
+         {
+             // The daily cups' boards, made ahead by the level generator
+             // with the hint bot's pass rate and swipes (in thousandths);
+             // published: its tournament was opened.
+             "CREATE TABLE daily_cups (day BIGINT PRIMARY KEY, tournament_id TEXT NOT NULL, name TEXT NOT NULL, "
+             "board TEXT NOT NULL, pass_milli BIGINT NOT NULL, steps_milli BIGINT NOT NULL, published BIGINT NOT NULL, "
+             "created_at BIGINT NOT NULL)",
+         }},
     };
     return steps;
 }

@@ -665,6 +665,27 @@ Stored<std::vector<TournamentResultFromApi>> Store::Ranking(const std::string& t
     return Value(std::move(results));
 }
 
+Stored<AttemptRecord> Store::RankedRecording(const std::string& tournamentId, const std::string& uid) {
+    auto r = Query(db_,
+                   "SELECT b.uid, b.name, b.player_level, b.score, b.playback, b.attempt_id FROM tournament_best b "
+                   "JOIN attempts a ON a.id = b.attempt_id WHERE b.tournament_id = ? AND b.uid = ? AND a.accepted = 1",
+                   {tournamentId, uid});
+    if (!r) return Failure<AttemptRecord>("ranked recording", r.error);
+    if (r.rows.empty()) return Answer<AttemptRecord>(StoreStatus::NotFound, "no ranked attempt");
+    const SqlRow& row = r.rows[0];
+    AttemptRecord a;
+    a.id = row.Text(5);
+    a.tournamentId = tournamentId;
+    a.uid = row.Text(0);
+    a.name = row.Text(1);
+    a.playerLevel = ClampToInt(row.Int(2));
+    a.score = ClampToInt(row.Int(3));
+    a.playback = row.Text(4);
+    a.accepted = true;
+    a.verdict = "accepted";
+    return Value(std::move(a));
+}
+
 Stored<std::vector<AttemptRecord>> Store::Attempts(const std::string& tournamentId) {
     auto r = Query(db_,
                    "SELECT id, tournament_id, uid, name, avatar, player_level, attempt, score, playback, accepted, "

@@ -186,6 +186,9 @@ public:
     static constexpr std::size_t REJECTED_PLAYBACK_BYTES = 256;
     Stored<std::vector<TournamentResultFromApi>> Ranking(const std::string& tournamentId, int limit);
     Stored<std::vector<AttemptRecord>> Attempts(const std::string& tournamentId);
+    // The ranked attempt of `uid` (the best accepted one) with its whole
+    // recording; NotFound when the player has none ranked.
+    Stored<AttemptRecord> RankedRecording(const std::string& tournamentId, const std::string& uid);
 
     // ---- Analytics
     // Adds a batch of counters once: a batch id already seen counts nothing

@@ -61,6 +61,7 @@ protected:
         settings.providers.push_back({"https://issuer.test", "test.com", {"client-1"}, {{"k1", issuerKey->publicPem}}});
         tokens = std::make_unique<TokenService>(settings, clock.clock());
         api = std::make_unique<ApiServer>(options, store, *tokens, judge);
+        api->SetDailyCup(daily.get());
         std::string error;
         ASSERT_TRUE(api->Bind(&error)) << error;
         thread = std::thread([this] { api->Run(); });
@@ -118,6 +119,7 @@ protected:
     test::TestClock clock;
     ReplayJudge judge;
     std::unique_ptr<TokenService> tokens;
+    std::unique_ptr<DailyCup> daily;
     std::unique_ptr<ApiServer> api;
     std::thread thread;
     std::unique_ptr<httplib::Client> client;
@@ -708,6 +710,72 @@ TEST_P(ApiServerTest, RecordingsStayPrivateHoldSwipesOnlyAndBelongToTheirFirstPo
     // B's own game, with a seed of its own, is accepted.
     const test::Attempt own = test::PlayAttempt(board, "winter", "Winter Cup", 777, 3000);
     EXPECT_EQ(PostResults(b, "winter", own.score, own.PlaybackText())->status, 200);
+}
+
+TEST_P(ApiServerTest, ARecordingIsServedForARankedAttemptOnlyAndWithinItsLimit) {
+    Restart([](ServerOptions& o) {
+        o.recordingsPerSecond = 0.001;
+        o.recordingBurst = 5;
+    });
+    const std::string board = test::TestBoard(0);
+    AddTournament("winter", board);
+    const Account a = SignUp();
+    const Account b = SignUp();
+    const test::Attempt best = test::PlayAttempt(board, "winter", "Winter Cup", 4242, 3000);
+    const test::Attempt worse = test::PlayAttempt(board, "winter", "Winter Cup", 77, 5);
+    ASSERT_GT(best.score, worse.score);
+    ASSERT_EQ(PostResults(a, "winter", best.score, best.PlaybackText())->status, 200);
+    ASSERT_EQ(PostResults(a, "winter", worse.score, worse.PlaybackText())->status, 200);
+    // B's only attempt is forged: kept, never served.
+    ASSERT_EQ(PostResults(b, "winter", best.score + 1, worse.PlaybackText())->status, 422);
+
+    const auto recording = [&](const std::string& tournament, const std::string& uid) {
+        return client->Post("/api/tournamentRecording", FormEncode({{"tournament", tournament}, {"uid", uid}}), FORM);
+    };
+    auto served = recording("winter", a.uid);
+    ASSERT_EQ(served->status, 200) << served->body;
+    EXPECT_EQ(Body(served)["playback"], best.PlaybackText()) << "the ranked attempt, not the latest";
+    EXPECT_EQ(Body(served)["score"], best.score);
+    EXPECT_EQ(Body(served)["id"], a.uid);
+    EXPECT_EQ(Body(served)["tournamentId"], "winter");
+    const struct {
+        std::string tournament, uid;
+        int status;
+    } refused[] = {{"winter", b.uid, 404}, {"spring", a.uid, 404}, {"winter", "", 400}};
+    for (const auto& c : refused) EXPECT_EQ(recording(c.tournament, c.uid)->status, c.status) << c.uid;
+    EXPECT_EQ(recording("winter", a.uid)->status, 200);
+    // Five asked for: the sixth waits for the limit.
+    EXPECT_EQ(recording("winter", a.uid)->status, 429);
+}
+
+TEST_P(ApiServerTest, TheDailyCupIsAnsweredWithItsTimeLeftAndPlayedAsATournament) {
+    EXPECT_EQ(client->Get("/api/dailyCup")->status, 404) << "a server without daily cups";
+    daily = std::make_unique<DailyCup>(store, *database.db, [](std::int64_t, std::string*) {
+        return std::optional<DailyBoard>(DailyBoard{test::TestBoard(0), 60, 30});
+    });
+    Restart([](ServerOptions&) {});
+    api->KeepDailyCup();  // as the server's own upkeep does at its start
+    const std::int64_t now = clock.ms->load();
+    const std::int64_t day = DailyCup::DayOf(now);
+    auto cup = client->Get("/api/dailyCup");
+    ASSERT_EQ(cup->status, 200) << cup->body;
+    EXPECT_EQ(Body(cup)["id"], DailyCup::IdOf(day));
+    EXPECT_EQ(Body(cup)["name"], DailyCup::TitleOf(day));
+    EXPECT_EQ(Body(cup)["secondsLeft"], (DailyCup::EndOf(day) - now + 999) / 1000);
+
+    const Account a = SignUp();
+    const test::Attempt played = test::PlayAttempt(test::TestBoard(0), DailyCup::IdOf(day), DailyCup::TitleOf(day), 9, 3000);
+    auto posted = PostResults(a, DailyCup::IdOf(day), played.score, played.PlaybackText());
+    ASSERT_EQ(posted->status, 200) << posted->body;
+    EXPECT_EQ(Body(posted)["results"][0]["id"], a.uid);
+
+    // The next day: a new cup, a ranking of its own.
+    clock.Advance(DailyCup::EndOf(day) - now);
+    api->KeepDailyCup();
+    EXPECT_EQ(Body(client->Get("/api/dailyCup"))["id"], DailyCup::IdOf(day + 1));
+    auto next = PostResults(SignUp(), DailyCup::IdOf(day + 1), 999999, "5,1");
+    EXPECT_EQ(next->status, 422) << next->body;
+    EXPECT_EQ(Body(next)["results"].size(), 0u) << next->body;
 }
 
 TEST_P(ApiServerTest, NamesAreServedWithoutControlOrFormatCharacters) {

@@ -5,6 +5,7 @@
 
 #include "board/TournamentId.h"
 #include "platform/core/Files.h"
+#include "server/DailyCup.h"
 #include "server/Store.h"
 #include "ServerFixtures.h"
 
@@ -75,6 +76,20 @@ TEST_F(CommandLineTest, OperatorPublishesATournamentAndGrants) {
     EXPECT_EQ(Cli("grant nobody game " + Write("bad.json", "[1,2]") + Data()).code, 1);
     EXPECT_EQ(Cli("grant nobody game " + (dir / "missing.json").string() + Data()).code, 2);
     EXPECT_EQ(Cli("user show nobody" + Data()).code, 1);
+}
+
+TEST_F(CommandLineTest, OpenDailyMakesTheNextDaysBoardsAndOpensTodaysCup) {
+    const std::string today = DailyCup::IdOf(DailyCup::DayOf(SystemClock()()));
+    const std::string tomorrow = DailyCup::IdOf(DailyCup::DayOf(SystemClock()()) + 1);
+    CliRun run = Cli(std::string("tournament open-daily --days 2 --recipe ") + QUILLMERE_DAILY_RECIPE + Data());
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find(today + "  \"Daily cup"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("hint bot pass rate"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(tomorrow), std::string::npos) << run.output;
+    run = Cli("tournament list" + Data());
+    EXPECT_NE(run.output.find(today + "  \"Daily cup"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(tomorrow), std::string::npos) << "tomorrow's cup opens tomorrow: " << run.output;
+    EXPECT_EQ(Cli("tournament open-daily --recipe " + Write("bad.json", "{\"width\": \"wide\"}") + Data()).code, 2);
 }
 
 // Names written before they were cleaned on the way in (or by another

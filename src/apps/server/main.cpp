@@ -11,6 +11,7 @@
 #include <iostream>
 #include <thread>
 
+#include "apps/server/DailyBoards.h"
 #include "board/TournamentId.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Files.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "server/JsonLimits.h"
 #include "server/ApiServer.h"
+#include "server/DailyCup.h"
 #include "server/HttpServer.h"
 #include "server/Migrations.h"
 #include "server/ReplayJudge.h"
@@ -130,8 +132,18 @@ bool ReadProviders(const std::string& path, std::vector<ProviderIssuer>& out) {
     return true;
 }
 
+// Simulating a board plays it on this many threads, beside the players.
+constexpr int DAILY_BOARD_THREADS = 2;
+
 int Serve(const Common& common, ServerOptions options, int connections, const std::string& providersFile,
-          const std::string& issuer, const std::string& audience) {
+          const std::string& issuer, const std::string& audience, const std::string& dailyRecipe) {
+    server::DailyBoardMaker maker;
+    std::string error;
+    if (!dailyRecipe.empty()) {
+        auto recipe = DailyBoards::ReadRecipe(dailyRecipe, &error);
+        if (!recipe) return Fail(error, EXIT_USAGE);
+        maker = DailyBoards::Maker(std::move(*recipe), DAILY_BOARD_THREADS);
+    }
     auto db = OpenDatabase(common, connections);
     if (!db) return 1;
     TokenSettings settings;
@@ -139,7 +151,6 @@ int Serve(const Common& common, ServerOptions options, int connections, const st
     settings.audience = audience;
     std::optional<std::string> secretSetting;
     if (const char* s = std::getenv("QUILLMERE_TOKEN_SECRET"); s && *s) secretSetting = s;
-    std::string error;
     auto secret = TokenSecret::Load(secretSetting, common.dataDir, &error);
     if (!secret) return Fail(error);
     settings.secret = *secret;
@@ -157,6 +168,10 @@ int Serve(const Common& common, ServerOptions options, int connections, const st
     TokenService tokens(settings, SystemClock());
     ReplayJudge judge;
     ApiServer api(options, store, tokens, judge);
+    // Boards made ahead (open-daily) are opened on their day even without
+    // a recipe here.
+    DailyCup daily(store, *db, std::move(maker));
+    api.SetDailyCup(&daily);
     if (!api.Bind(&error)) return Fail(error);
     Log::Info("quillmere-server listening on " + options.host + ":" + std::to_string(api.port()) + " (" +
               (db->kind() == SqlDatabase::Kind::Postgres ? "PostgreSQL" : "SQLite") + ", schema " +
@@ -280,6 +295,10 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     serve->add_option("--token-issuer", issuer, "\"iss\" of our id tokens")->capture_default_str();
     serve->add_option("--token-audience", audience, "\"aud\" of our id tokens")->capture_default_str();
+    std::string dailyRecipe;
+    serve->add_option("--daily-recipe", dailyRecipe,
+                      "a level generator recipe: open a daily cup each day (UTC) on a board the hint bot has won")
+        ->check(CLI::ExistingFile);
 
     auto* tournament = app.add_subcommand("tournament", "publish, list and close tournaments");
     tournament->require_subcommand(1);
@@ -291,6 +310,13 @@ int main(int argc, char** argv) {
     tAdd->add_option("--name", tname, "the tournament's title")->required();
     tAdd->add_option("--levels", levelsFile, "a level file ({\"levels\": [...]})")->required()->check(CLI::ExistingFile);
     tAdd->add_option("--number", number, "which level of the file (1 = first)")->required()->check(CLI::PositiveNumber);
+    auto* tDaily = tournament->add_subcommand("open-daily",
+                                              "make the daily cups' boards of today and the next days, opening today's");
+    addCommon(tDaily);
+    std::string recipeFile;
+    int days = 1;
+    tDaily->add_option("--recipe", recipeFile, "a level generator recipe")->required()->check(CLI::ExistingFile);
+    tDaily->add_option("--days", days, "how many days from today")->capture_default_str()->check(CLI::Range(1, 366));
     auto* tList = tournament->add_subcommand("list", "list tournaments");
     addCommon(tList);
     auto* tClose = tournament->add_subcommand("close", "stop accepting results of a tournament");
@@ -324,7 +350,7 @@ int main(int argc, char** argv) {
         if (options.tlsCertificateFile.empty() != options.tlsKeyFile.empty())
             return Fail("--tls-cert and --tls-key go together", EXIT_USAGE);
         if (const char* token = std::getenv("QUILLMERE_METRICS_TOKEN"); token && *token) options.metricsToken = token;
-        return Serve(common, options, connections, providersFile, issuer, audience);
+        return Serve(common, options, connections, providersFile, issuer, audience, dailyRecipe);
     }
 
     // What is granted is checked before the database is opened (or made).
@@ -345,6 +371,13 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<levels::Recipe> recipe;
+    if (tDaily->parsed()) {
+        std::string error;
+        recipe = DailyBoards::ReadRecipe(recipeFile, &error);
+        if (!recipe) return Fail(error, EXIT_USAGE);
+    }
+
     Log::SetConsole(true);
     auto db = OpenDatabase(common, 2);
     if (!db) return 1;
@@ -363,6 +396,21 @@ int main(int argc, char** argv) {
         if (!added.ok()) return Fail("tournament " + tid + ": " + added.message);
         std::cout << "tournament " << tid << " \"" << tname << "\" published (level " << number << " of " << levelsFile
                   << ")\n";
+        return 0;
+    }
+    if (tDaily->parsed()) {
+        DailyCup daily(store, *db, DailyBoards::Maker(std::move(*recipe), 0));
+        const std::int64_t now = Now();
+        auto made = daily.Prepare(now, days);
+        if (!made.ok()) return Fail(made.message);
+        if (auto rolled = daily.Roll(now); !rolled.ok()) return Fail(rolled.message);
+        for (std::int64_t day = DailyCup::DayOf(now); day < DailyCup::DayOf(now) + days; ++day) {
+            auto cup = daily.Find(day);
+            if (!cup.ok()) return Fail(cup.message);
+            std::cout << cup.value.tournamentId << "  \"" << cup.value.name << "\"  hint bot pass rate "
+                      << cup.value.board.passPercentage << " %, " << cup.value.board.averageSteps << " swipes  "
+                      << (cup.value.published ? "open" : "ready") << "\n";
+        }
         return 0;
     }
     if (tList->parsed()) {
