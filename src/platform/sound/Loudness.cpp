@@ -34,6 +34,27 @@ std::uint32_t U32(const unsigned char* p) {
 }
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
+// The loudest 400 ms window of `samples`, fed to `meter` (momentary mode) in
+// steps of 1/`stepsPerSecond` s and followed by 400 ms of silence, so a clip
+// shorter than the window is measured whole.
+double LoudestWindow(ebur128_state& meter, const float* samples, std::size_t count, int sampleRate,
+                     int stepsPerSecond) {
+    const std::size_t stepSize = static_cast<std::size_t>(std::max(sampleRate / stepsPerSecond, 1));
+    const std::size_t total = count + static_cast<std::size_t>(sampleRate) * 4 / 10;
+    std::vector<float> chunk(stepSize, 0.0f);
+    double loudest = Loudness::SILENCE;
+    for (std::size_t at = 0; at < total; at += stepSize) {
+        const std::size_t n = std::min(stepSize, total - at);
+        for (std::size_t i = 0; i < n; ++i) chunk[i] = at + i < count ? samples[at + i] : 0.0f;
+        ebur128_add_frames_float(&meter, chunk.data(), n);
+        double momentary = 0.0;
+        if (ebur128_loudness_momentary(&meter, &momentary) == EBUR128_SUCCESS) {
+            loudest = std::max(loudest, Finite(momentary));
+        }
+    }
+    return loudest;
+}
+
 }  // namespace
 
 Loudness Loudness::Measure(const float* samples, std::size_t count, int sampleRate) {
@@ -56,20 +77,7 @@ Loudness Loudness::Measure(const float* samples, std::size_t count, int sampleRa
     ebur128_set_channel(windows.get(), 0, EBUR128_DUAL_MONO);
     if (count > 0) ebur128_add_frames_float(whole.get(), samples, count);
 
-    const std::size_t stepSize = static_cast<std::size_t>(std::max(sampleRate / 100, 1));
-    const std::size_t total = count + static_cast<std::size_t>(sampleRate) * 4 / 10;
-    std::vector<float> chunk(stepSize, 0.0f);
-    double loudest = SILENCE;
-    for (std::size_t at = 0; at < total; at += stepSize) {
-        const std::size_t n = std::min(stepSize, total - at);
-        for (std::size_t i = 0; i < n; ++i) chunk[i] = at + i < count ? samples[at + i] : 0.0f;
-        ebur128_add_frames_float(windows.get(), chunk.data(), n);
-        double momentary = 0.0;
-        if (ebur128_loudness_momentary(windows.get(), &momentary) == EBUR128_SUCCESS) {
-            loudest = std::max(loudest, Finite(momentary));
-        }
-    }
-    result.momentaryMax = loudest;
+    result.momentaryMax = LoudestWindow(*windows, samples, count, sampleRate, 100);
     double integrated = 0.0;
     if (ebur128_loudness_global(whole.get(), &integrated) == EBUR128_SUCCESS) result.integrated = Finite(integrated);
     // Shorter than one 400 ms block: the padded measure.
@@ -88,20 +96,7 @@ double Loudness::MomentaryMax(const float* samples, std::size_t count, int sampl
     if (!state) return SILENCE;
     ebur128_set_channel(state.get(), 0, EBUR128_DUAL_MONO);
     // 20 ms steps: a window's loudness is a sum over 400 ms, so finer steps cost much and find little more.
-    const std::size_t stepSize = static_cast<std::size_t>(std::max(sampleRate / 50, 1));
-    const std::size_t total = count + static_cast<std::size_t>(sampleRate) * 4 / 10;
-    std::vector<float> chunk(stepSize, 0.0f);
-    double loudest = SILENCE;
-    for (std::size_t at = 0; at < total; at += stepSize) {
-        const std::size_t n = std::min(stepSize, total - at);
-        for (std::size_t i = 0; i < n; ++i) chunk[i] = at + i < count ? samples[at + i] : 0.0f;
-        ebur128_add_frames_float(state.get(), chunk.data(), n);
-        double momentary = 0.0;
-        if (ebur128_loudness_momentary(state.get(), &momentary) == EBUR128_SUCCESS) {
-            loudest = std::max(loudest, Finite(momentary));
-        }
-    }
-    return loudest;
+    return LoudestWindow(*state, samples, count, sampleRate, 50);
 }
 
 double Loudness::Integrated(const float* samples, std::size_t count, int sampleRate) {
