@@ -72,12 +72,12 @@ std::vector<std::string> GameData::RangeProblems(const Json& record) {
     if (!record.is_object()) return problems;
     // A value of the wrong form (text, fraction, beyond a 32-bit integer) is
     // the form check's to report.
-    const auto check = [&](const std::string& name, const Json& value, std::int64_t low, std::int64_t high) {
+    const auto check = [&](const std::string& field, const Json& value, std::int64_t low, std::int64_t high) {
         if (!json::HoldsInteger<int>(value)) return;
         const std::int64_t n = value.get<std::int64_t>();
         if (n < low || n > high)
-            problems.push_back(name + " is " + std::to_string(n) + ", outside " + std::to_string(low) + " to " +
-                               std::to_string(high) + (name == "level" && high != std::numeric_limits<int>::max()
+            problems.push_back(field + " is " + std::to_string(n) + ", outside " + std::to_string(low) + " to " +
+                               std::to_string(high) + (field == "level" && high != std::numeric_limits<int>::max()
                                                            ? " (the catalogue's " + std::to_string(high - 1) + " levels, and one past)"
                                                            : std::string()));
     };
