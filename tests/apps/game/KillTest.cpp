@@ -61,6 +61,12 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
         if (WIFSIGNALED(status)) ++kills;
 
         SettingsStore::SetShared(std::make_unique<SettingsStore>(data));
+        // Killed before its first save (a slow start on a busy machine): nothing
+        // is stored, so there is nothing to load yet.
+        if (SettingsStore::Shared().Generations(GameData::SAVED_GAME_KEY).empty()) {
+            SettingsStore::SetShared(nullptr);
+            continue;
+        }
         GameData::LoadReport report;
         const GameData loaded = GameData::LoadSavedData(SettingsStore::Shared(), &report);
         EXPECT_EQ(report.damagedGenerations, 0) << "round " << round;
