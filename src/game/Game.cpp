@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/Layout.h"
+#include "progress/DailyCupDays.h"
 #include "progress/GameSettings.h"
 #include "progress/Stats.h"
 
@@ -283,6 +284,7 @@ void Game::CheckIfLevelIsCompletedOrFailed(float delay) {
         // Kept in the same save that ends it, the attempt is posted even if
         // the results screen never gets an answer (see PostKeptTournamentAttempts).
         data_.KeepTournamentAttempt(account->currentId());
+        if (const auto day = DailyCupDays::DayOfTournament(level.tournamentId)) data_.DailyCupPlayed(*day);
         data_.Save();
         ShowTournamentResults(delay * 1.5f);
     } else if (level.AllGoalsCompleted()) {
