@@ -8,6 +8,7 @@
 #include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
 #include "audio/SoundSettings.h"
+#include "board/Playback.h"
 #include "board/TournamentId.h"
 #include "game/AssetPools.h"
 #include "game/CameraAnimation.h"
@@ -154,7 +155,7 @@ platform::Routine Game::PlayTimeCounter() {
     for (;;) {
         co_await platform::WaitSeconds(1.0f);
         data_.stats.totalPlaytimeSeconds += 1;
-        if (views && views->IsCurrent(View::Level)) data_.stats.levelPlaytimeSeconds += 1;
+        if (views && views->IsCurrent(View::Level) && !watched_) data_.stats.levelPlaytimeSeconds += 1;
     }
 }
 
@@ -265,7 +266,7 @@ void Game::CheckIfThereIsFlowersToWakeUp() {
 // ---- From a swipe to the result screens
 
 void Game::MoveToDirection(Direction direction) {
-    if (direction == Direction::None) return;
+    if (direction == Direction::None || watched_) return;
     const std::optional<Steps> steps = data_.currentLevel.Step(direction, true);
     if (steps) StepTaken(*steps);
     CheckIfLevelIsCompletedOrFailed(1.0f);
@@ -278,6 +279,7 @@ void Game::StepTaken(const Steps& steps) {
 }
 
 void Game::CheckIfLevelIsCompletedOrFailed(float delay) {
+    if (watched_) return;
     Level& level = data_.currentLevel;
     if (level.isTournament() && level.Failed()) {
         level.ended = true;
@@ -382,8 +384,8 @@ void Game::LoadLevel(bool animate) {
     views->Change(View::Level, animate);
     if (auto* board = ViewAs<ILevelView>(View::Level)) board->ReloadAssets();
     if (auto* goals = ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
-    if (auto* top = ViewAs<ITopBarView>(View::TopBar)) top->LoadNextObject(data_.currentLevel.next());
-    const bool tournament = data_.currentLevel.isTournament();
+    if (auto* top = ViewAs<ITopBarView>(View::TopBar)) top->LoadNextObject(currentLevel().next());
+    const bool tournament = currentLevel().isTournament();
     if (data_.level <= 5 && !tournament) {
         if (BaseView* tutorial = views->Get(View::Tutorial)) tutorial->Visible(true, animate);
     }
@@ -443,6 +445,7 @@ void Game::ChangeLevel(int levelNumber, bool /*animate*/) {
 // ---- Undo and boosters
 
 void Game::Undo(bool animate) {
+    if (watched_) return;
     if (data_.currentLevel.AllGoalsCompleted() || data_.currentLevel.playback.size() < 2) return;
     if (views->IsCurrent(View::LevelFailed)) views->PopToPrevious(false);
     data_.Undo();
@@ -467,6 +470,7 @@ void Game::Undo(bool animate) {
 }
 
 void Game::Shuffle() {
+    if (watched_) return;
     data_.currentLevel.Shuffle();
     data_.Save();
     auto* boosters = ViewAs<IBoostersView>(View::Boosters);
@@ -484,6 +488,7 @@ void Game::Shuffle() {
 }
 
 void Game::Hammer(int index) {
+    if (watched_) return;
     const Steps steps = data_.currentLevel.Hammer(index);
     data_.Save();
     StepTaken(steps);
@@ -491,6 +496,7 @@ void Game::Hammer(int index) {
 }
 
 void Game::Zap(int index) {
+    if (watched_) return;
     const Steps steps = data_.currentLevel.Zap(index);
     data_.Save();
     StepTaken(steps);
@@ -622,7 +628,102 @@ void Game::DeepLinkOpened(const std::string& rawURL) {
         LoadTournament(link);
         return;
     }
+    static constexpr std::string_view REPLAY = "replay/";
+    if (link.starts_with(REPLAY)) {
+        std::string tournamentId, uid;
+        if (!ReplayLinkParts(std::string_view(link).substr(REPLAY.size()), &tournamentId, &uid)) {
+            Log::Warning("Ignored a replay link with a malformed id.");
+            return;
+        }
+        WatchAttempt(tournamentId, uid);
+        return;
+    }
     Log::Info("Ignored an unknown link.");
+}
+
+bool Game::ReplayLinkParts(std::string_view rest, std::string* tournamentId, std::string* uid) {
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return false;
+    const std::string_view tournament = rest.substr(0, slash);
+    const std::string_view player = rest.substr(slash + 1);
+    // A user id keeps the same rule as a tournament id: it stands in the link as it is.
+    if (!IsTournamentId(tournament) || !IsTournamentId(player)) return false;
+    *tournamentId = tournament;
+    *uid = player;
+    return true;
+}
+
+// ---- Watching a ranked attempt
+
+void Game::WatchAttempt(const std::string& tournamentId, const std::string& uid) {
+    if (!webApi || !tournaments) return;
+    views->Open(View::LoadingSpinner, true);
+    struct Loaded {
+        std::optional<TournamentRecord> board;
+        std::optional<TournamentRecordingFromApi> recording;
+        int answers = 0;
+    };
+    auto loaded = std::make_shared<Loaded>();
+    auto self = GetHandle<Game>();
+    auto both = [self, loaded]() {
+        Game* game = self.Get();
+        if (game == nullptr || ++loaded->answers < 2) return;
+        if (game->views->IsCurrent(View::LoadingSpinner)) game->views->PopToPrevious(true);
+        std::optional<std::vector<int>> playback;
+        if (loaded->recording) playback = Playback::FromText(loaded->recording->playback);
+        if (!loaded->board || !playback || playback->empty() ||
+            !game->WatchReplay(std::move(loaded->board->level), *playback)) {
+            if (game->dialog != nullptr) game->dialog->Show(REPLAY_NOT_LOADED, 2.0f);
+            return;
+        }
+        if (auto* replay = game->ViewAs<IReplayView>(View::Replay)) {
+            replay->Watch(loaded->recording->name, loaded->recording->score,
+                          std::vector<int>(playback->begin() + 1, playback->end()));
+        }
+    };
+    tournaments->Load(tournamentId, [loaded, both, tournamentId](std::optional<TournamentRecord> record) {
+        if (record) {
+            record->level.tournamentId = tournamentId;
+            record->level.tournamentTitle = record->name;
+        }
+        loaded->board = std::move(record);
+        both();
+    });
+    std::erase_if(watchCalls_, [](const WebRequest& call) { return !call.Running(); });
+    watchCalls_.push_back(webApi->GetRecording(tournamentId, uid, [loaded, both](std::optional<TournamentRecordingFromApi> answer) {
+        loaded->recording = std::move(answer);
+        both();
+    }));
+}
+
+bool Game::WatchReplay(Level board, const std::vector<int>& playback) {
+    if (playback.empty() || playback[0] < 0) return false;
+    board.ClearGoals();
+    board.Initialize(playback[0]);
+    watched_ = std::make_unique<Level>(std::move(board));
+    if (BaseView* tutorial = views->Get(View::Tutorial)) tutorial->Visible(false, false);
+    LoadLevel(true);
+    // The star panel claims rewards as the score grows: not for a watched attempt.
+    if (BaseView* stars = views->Get(View::TournamentThreeStars)) stars->Visible(false, false);
+    views->Open(View::Replay, true);
+    Play(AudioEvents::LEVEL_START);
+    return true;
+}
+
+std::optional<Steps> Game::ReplayStep(Direction direction) {
+    if (!watched_ || watched_->Failed()) return std::nullopt;
+    std::optional<Steps> steps = watched_->Step(direction, true);
+    if (steps && !steps->empty()) views->Step(*steps);
+    return steps;
+}
+
+void Game::StopWatching() {
+    if (!watched_) return;
+    watched_.reset();
+    views->Change(View::Menu, true);
+    if (auto* board = ViewAs<ILevelView>(View::Level)) board->ReloadAssets();
+    if (auto* goals = ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
+    UpdateViews();
 }
 
 bool Game::IsTournamentId(std::string_view id) { return TournamentId::Valid(id); }
