@@ -703,8 +703,10 @@ bool Game::WatchReplay(Level board, const std::vector<int>& playback) {
     watched_ = std::make_unique<Level>(std::move(board));
     if (BaseView* tutorial = views->Get(View::Tutorial)) tutorial->Visible(false, false);
     LoadLevel(true);
-    // The star panel claims rewards as the score grows: not for a watched attempt.
+    // The star panel claims rewards as the score grows: not for a watched
+    // attempt; and the dragon above the board would be the watcher's own.
     if (BaseView* stars = views->Get(View::TournamentThreeStars)) stars->Visible(false, false);
+    if (BaseView* avatar = views->Get(View::TournamentAvatar)) avatar->Visible(false, false);
     views->Open(View::Replay, true);
     Play(AudioEvents::LEVEL_START);
     return true;
