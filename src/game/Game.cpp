@@ -353,6 +353,8 @@ void Game::LevelFailed(bool animate) {
 }
 
 void Game::EndLevel(bool /*loseFlower*/) {
+    // Ending "the level" while watching leaves the watched attempt alone and the player's game as it is.
+    if (watched_) return StopWatching();
     if (data_.currentLevel.isTournament()) {
         data_.currentLevel.ended = true;
     } else {
@@ -367,6 +369,7 @@ void Game::EndLevel(bool /*loseFlower*/) {
 // ---- Starting a level
 
 void Game::PlayLevel(bool animate) {
+    watched_.reset();
     data_.LoadCurrentLevel(true);
     data_.LevelStarted();
     UpdateViews();
@@ -374,6 +377,7 @@ void Game::PlayLevel(bool animate) {
 }
 
 void Game::LoadLevel(const Level& level, bool animate) {
+    watched_.reset();
     data_.LoadLevel(level);
     LoadLevel(animate);
     UpdateViews();
@@ -436,6 +440,7 @@ void Game::LoadTournament(const std::string& tournament) {
 }
 
 void Game::ChangeLevel(int levelNumber, bool /*animate*/) {
+    watched_.reset();
     data_.level = levelNumber <= 0 ? 1 : std::min(levelNumber, GameData::CatalogueMaxLevel());
     data_.levelAttemps = 0;
     data_.Save();

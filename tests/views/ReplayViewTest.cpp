@@ -110,6 +110,24 @@ TEST_F(ReplayViewTest, AnAttemptThatDoesNotComeSaysSoAndWatchesNothing) {
     EXPECT_EQ(game->dialog->Text(), Game::REPLAY_NOT_LOADED);
 }
 
+TEST_F(ReplayViewTest, PlayingAgainOrEndingTheLevelLeavesTheWatchedAttempt) {
+    Start();
+    const Level own = StoredGame(*game).currentLevel;
+    for (int way = 0; way < 2; ++way) {
+        ASSERT_TRUE(game->WatchReplay(*GameData::CatalogueLevel(1), {77, 1, 2}));
+        ASSERT_TRUE(game->Watching());
+        if (way == 0) {
+            game->EndLevel(true);
+            EXPECT_TRUE(game->views->IsCurrent(View::Menu));
+            EXPECT_EQ(StoredGame(*game).currentLevel.ended, own.ended) << "the player's level is not ended";
+        } else {
+            game->PlayLevel(false);
+        }
+        EXPECT_FALSE(game->Watching()) << way;
+        EXPECT_EQ(game->currentLevel().playback, StoredGame(*game).currentLevel.playback) << way;
+    }
+}
+
 TEST(ReplayLinkTest, BothIdsMustBeLinkSafe) {
     const struct {
         const char* rest;
