@@ -8,6 +8,7 @@
 #include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
 #include "audio/SoundSettings.h"
+#include "board/Playback.h"
 #include "board/TournamentId.h"
 #include "game/AssetPools.h"
 #include "game/CameraAnimation.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/Layout.h"
+#include "progress/DailyCupDays.h"
 #include "progress/GameSettings.h"
 #include "progress/Stats.h"
 
@@ -159,7 +161,7 @@ platform::Routine Game::PlayTimeCounter() {
     for (;;) {
         co_await platform::WaitSeconds(1.0f);
         data_.stats.totalPlaytimeSeconds += 1;
-        if (views && views->IsCurrent(View::Level)) data_.stats.levelPlaytimeSeconds += 1;
+        if (views && views->IsCurrent(View::Level) && !watched_) data_.stats.levelPlaytimeSeconds += 1;
     }
 }
 
@@ -270,7 +272,7 @@ void Game::CheckIfThereIsFlowersToWakeUp() {
 // ---- From a swipe to the result screens
 
 void Game::MoveToDirection(Direction direction) {
-    if (direction == Direction::None) return;
+    if (direction == Direction::None || watched_) return;
     const std::optional<Steps> steps = data_.currentLevel.Step(direction, true);
     if (steps) StepTaken(*steps);
     CheckIfLevelIsCompletedOrFailed(1.0f);
@@ -283,12 +285,14 @@ void Game::StepTaken(const Steps& steps) {
 }
 
 void Game::CheckIfLevelIsCompletedOrFailed(float delay) {
+    if (watched_) return;
     Level& level = data_.currentLevel;
     if (level.isTournament() && level.Failed()) {
         level.ended = true;
         // Kept in the same save that ends it, the attempt is posted even if
         // the results screen never gets an answer (see PostKeptTournamentAttempts).
         data_.KeepTournamentAttempt(account->currentId());
+        if (const auto day = DailyCupDays::DayOfTournament(level.tournamentId)) data_.DailyCupPlayed(*day);
         data_.Save(Store());
         ShowTournamentResults(delay * 1.5f);
     } else if (level.AllGoalsCompleted()) {
@@ -355,6 +359,8 @@ void Game::LevelFailed(bool animate) {
 }
 
 void Game::EndLevel(bool /*loseFlower*/) {
+    // Ending "the level" while watching leaves the watched attempt alone and the player's game as it is.
+    if (watched_) return StopWatching();
     if (data_.currentLevel.isTournament()) {
         data_.currentLevel.ended = true;
     } else {
@@ -369,6 +375,7 @@ void Game::EndLevel(bool /*loseFlower*/) {
 // ---- Starting a level
 
 void Game::PlayLevel(bool animate) {
+    watched_.reset();
     data_.LoadCurrentLevel(true, Store());
     data_.LevelStarted();
     UpdateViews();
@@ -376,6 +383,7 @@ void Game::PlayLevel(bool animate) {
 }
 
 void Game::LoadLevel(const Level& level, bool animate) {
+    watched_.reset();
     data_.LoadLevel(level, Store());
     LoadLevel(animate);
     UpdateViews();
@@ -386,8 +394,8 @@ void Game::LoadLevel(bool animate) {
     views->Change(View::Level, animate);
     if (auto* board = ViewAs<ILevelView>(View::Level)) board->ReloadAssets();
     if (auto* goals = ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
-    if (auto* top = ViewAs<ITopBarView>(View::TopBar)) top->LoadNextObject(data_.currentLevel.next());
-    const bool tournament = data_.currentLevel.isTournament();
+    if (auto* top = ViewAs<ITopBarView>(View::TopBar)) top->LoadNextObject(currentLevel().next());
+    const bool tournament = currentLevel().isTournament();
     if (data_.level <= 5 && !tournament) {
         if (BaseView* tutorial = views->Get(View::Tutorial)) tutorial->Visible(true, animate);
     }
@@ -438,6 +446,7 @@ void Game::LoadTournament(const std::string& tournament) {
 }
 
 void Game::ChangeLevel(int levelNumber, bool /*animate*/) {
+    watched_.reset();
     data_.level = levelNumber <= 0 ? 1 : std::min(levelNumber, GameData::CatalogueMaxLevel());
     data_.levelAttemps = 0;
     data_.Save(Store());
@@ -447,6 +456,7 @@ void Game::ChangeLevel(int levelNumber, bool /*animate*/) {
 // ---- Undo and boosters
 
 void Game::Undo(bool animate) {
+    if (watched_) return;
     if (data_.currentLevel.AllGoalsCompleted() || data_.currentLevel.playback.size() < 2) return;
     if (views->IsCurrent(View::LevelFailed)) views->PopToPrevious(false);
     data_.Undo();
@@ -471,6 +481,7 @@ void Game::Undo(bool animate) {
 }
 
 void Game::Shuffle() {
+    if (watched_) return;
     data_.currentLevel.Shuffle();
     data_.Save(Store());
     auto* boosters = ViewAs<IBoostersView>(View::Boosters);
@@ -488,6 +499,7 @@ void Game::Shuffle() {
 }
 
 void Game::Hammer(int index) {
+    if (watched_) return;
     const Steps steps = data_.currentLevel.Hammer(index);
     data_.Save(Store());
     StepTaken(steps);
@@ -495,6 +507,7 @@ void Game::Hammer(int index) {
 }
 
 void Game::Zap(int index) {
+    if (watched_) return;
     const Steps steps = data_.currentLevel.Zap(index);
     data_.Save(Store());
     StepTaken(steps);
@@ -626,7 +639,104 @@ void Game::DeepLinkOpened(const std::string& rawURL) {
         LoadTournament(link);
         return;
     }
+    static constexpr std::string_view REPLAY = "replay/";
+    if (link.starts_with(REPLAY)) {
+        std::string tournamentId, uid;
+        if (!ReplayLinkParts(std::string_view(link).substr(REPLAY.size()), &tournamentId, &uid)) {
+            Log::Warning("Ignored a replay link with a malformed id.");
+            return;
+        }
+        WatchAttempt(tournamentId, uid);
+        return;
+    }
     Log::Info("Ignored an unknown link.");
+}
+
+bool Game::ReplayLinkParts(std::string_view rest, std::string* tournamentId, std::string* uid) {
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return false;
+    const std::string_view tournament = rest.substr(0, slash);
+    const std::string_view player = rest.substr(slash + 1);
+    // A user id keeps the same rule as a tournament id: it stands in the link as it is.
+    if (!IsTournamentId(tournament) || !IsTournamentId(player)) return false;
+    *tournamentId = tournament;
+    *uid = player;
+    return true;
+}
+
+// ---- Watching a ranked attempt
+
+void Game::WatchAttempt(const std::string& tournamentId, const std::string& uid) {
+    if (!webApi || !tournaments) return;
+    views->Open(View::LoadingSpinner, true);
+    struct Loaded {
+        std::optional<TournamentRecord> board;
+        std::optional<TournamentRecordingFromApi> recording;
+        int answers = 0;
+    };
+    auto loaded = std::make_shared<Loaded>();
+    auto self = GetHandle<Game>();
+    auto both = [self, loaded]() {
+        Game* game = self.Get();
+        if (game == nullptr || ++loaded->answers < 2) return;
+        if (game->views->IsCurrent(View::LoadingSpinner)) game->views->PopToPrevious(true);
+        std::optional<std::vector<int>> playback;
+        if (loaded->recording) playback = Playback::FromText(loaded->recording->playback);
+        if (!loaded->board || !playback || playback->empty() ||
+            !game->WatchReplay(std::move(loaded->board->level), *playback)) {
+            if (game->dialog != nullptr) game->dialog->Show(REPLAY_NOT_LOADED, 2.0f);
+            return;
+        }
+        if (auto* replay = game->ViewAs<IReplayView>(View::Replay)) {
+            replay->Watch(loaded->recording->name, loaded->recording->score,
+                          std::vector<int>(playback->begin() + 1, playback->end()));
+        }
+    };
+    tournaments->Load(tournamentId, [loaded, both, tournamentId](std::optional<TournamentRecord> record) {
+        if (record) {
+            record->level.tournamentId = tournamentId;
+            record->level.tournamentTitle = record->name;
+        }
+        loaded->board = std::move(record);
+        both();
+    });
+    std::erase_if(watchCalls_, [](const WebRequest& call) { return !call.Running(); });
+    watchCalls_.push_back(webApi->GetRecording(tournamentId, uid, [loaded, both](std::optional<TournamentRecordingFromApi> answer) {
+        loaded->recording = std::move(answer);
+        both();
+    }));
+}
+
+bool Game::WatchReplay(Level board, const std::vector<int>& playback) {
+    if (playback.empty() || playback[0] < 0) return false;
+    board.ClearGoals();
+    board.Initialize(playback[0]);
+    watched_ = std::make_unique<Level>(std::move(board));
+    if (BaseView* tutorial = views->Get(View::Tutorial)) tutorial->Visible(false, false);
+    LoadLevel(true);
+    // The star panel claims rewards as the score grows: not for a watched
+    // attempt; and the dragon above the board would be the watcher's own.
+    if (BaseView* stars = views->Get(View::TournamentThreeStars)) stars->Visible(false, false);
+    if (BaseView* avatar = views->Get(View::TournamentAvatar)) avatar->Visible(false, false);
+    views->Open(View::Replay, true);
+    Play(AudioEvents::LEVEL_START);
+    return true;
+}
+
+std::optional<Steps> Game::ReplayStep(Direction direction) {
+    if (!watched_ || watched_->Failed()) return std::nullopt;
+    std::optional<Steps> steps = watched_->Step(direction, true);
+    if (steps && !steps->empty()) views->Step(*steps);
+    return steps;
+}
+
+void Game::StopWatching() {
+    if (!watched_) return;
+    watched_.reset();
+    views->Change(View::Menu, true);
+    if (auto* board = ViewAs<ILevelView>(View::Level)) board->ReloadAssets();
+    if (auto* goals = ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
+    UpdateViews();
 }
 
 bool Game::IsTournamentId(std::string_view id) { return TournamentId::Valid(id); }

@@ -98,7 +98,8 @@ public:
     // The saved game, read-only to the views: they change it through `progress`.
     const GameData& data = data_;
     PlayerProgress progress{data_, [this](const GameData& record) { record.Save(Store()); }};
-    const Level& currentLevel() const { return data_.currentLevel; }
+    // The board shown: the saved game's current level, or the attempt being watched.
+    const Level& currentLevel() const { return watched_ ? *watched_ : data_.currentLevel; }
     std::unique_ptr<AccountHandler> account;
     std::unique_ptr<InAppPurchases> inAppPurchases;
     std::unique_ptr<Notifications> notifications;
@@ -129,6 +130,25 @@ public:
     void Hammer(int index);
     void Zap(int index);
 
+    // ---- Watching a ranked attempt
+    // Loads the tournament's board and the recording of `uid`'s ranked
+    // attempt, then plays it in View::Replay.
+    void WatchAttempt(const std::string& tournamentId, const std::string& uid);
+    // Shows `board` (a tournament board, before it is prepared) prepared with
+    // the recording's seed; the recorded swipes are played by ReplayStep.
+    // Nothing of it reaches the saved game: the player's swipes and boosters
+    // do nothing meanwhile, and the board's moves count no statistic.
+    // False (nothing shown) for a recording without a seed.
+    bool WatchReplay(Level board, const std::vector<int>& playback);
+    bool Watching() const { return watched_ != nullptr; }
+    // The next recorded swipe on the watched board, animated and heard as in
+    // play; the steps it made (none at the end or for a swipe the board refuses).
+    std::optional<Steps> ReplayStep(Direction direction);
+    // Back to the player's own game, on the menu.
+    void StopWatching();
+    // "quillmere://replay/TOURNAMENT/UID": both must be link-safe ids.
+    static bool ReplayLinkParts(std::string_view rest, std::string* tournamentId, std::string* uid);
+
     // ---- Meta game and services
     void OpenChest(const Chest& chestToOpen, platform::SceneObject* chestObject, glm::vec3 chestPosition,
                    glm::vec3 chestScale, bool doubleUpButtonEnabled, Action onComplete);
@@ -141,6 +161,8 @@ public:
     void DeepLinkOpened(const std::string& rawURL);
     // A tournament link whose tournament the back end has closed.
     static constexpr const char* TOURNAMENT_ENDED = "This tournament has ended.";
+    // The board or the recording of an attempt to watch did not come.
+    static constexpr const char* REPLAY_NOT_LOADED = "Could not load this attempt. Please try again later!";
     // Plays an audio event (silent before the player exists).
     void Play(std::string_view audioEvent);
 
@@ -201,6 +223,8 @@ private:
 
     std::unique_ptr<TournamentLoader> tournaments;
     Clouds* clouds = nullptr;
+    std::unique_ptr<Level> watched_;
+    std::vector<WebRequest> watchCalls_;
     bool phaseTwoDone_ = false;
     std::vector<WebRequest> keptAttemptPosts_;
     View focusView_ = View::None;  // the view the focus ring is in

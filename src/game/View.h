@@ -51,9 +51,10 @@ enum class View : std::int32_t {
     TournamentOverwrite = 38,
     TournamentThreeStars = 39,
     DebugMenu = 40,
+    Replay = 41,
 };
 
-inline constexpr int VIEW_COUNT = 41;
+inline constexpr int VIEW_COUNT = 42;
 
 // The views' names by value, beside the values so that a new view is one
 // line in each.
@@ -63,7 +64,7 @@ inline constexpr std::array<std::string_view, VIEW_COUNT> VIEW_NAMES = {
     "TopPlayers", "Profile", "Achievements", "Tutorial", "HowToPlay", "SwipeHint", "LoadingSpinner", "TwoPlayer",
     "Logo", "Flowers", "FlowerPicker", "FlowerPicked", "FlowerWillBeLost", "FlowerFallenAsleep", "NightTime",
     "NightSkip", "NightInfo", "Praise", "RateUs", "TournamentsPopUp", "TournamentResults", "TournamentAvatar",
-    "TournamentOverwrite", "TournamentThreeStars", "DebugMenu",
+    "TournamentOverwrite", "TournamentThreeStars", "DebugMenu", "Replay",
 };
 static_assert(!VIEW_NAMES.back().empty(), "every view has its name");
 

@@ -147,4 +147,12 @@ public:
     virtual void EndLevelAndLoad(const Level& level) = 0;
 };
 
+// The controls over a watched attempt (Game::WatchReplay shows its board).
+class IReplayView {
+public:
+    virtual ~IReplayView() = default;
+    // Plays `swipes` (the recording after its seed) on the watched board.
+    virtual void Watch(const std::string& playerName, int score, std::vector<int> swipes) = 0;
+};
+
 }  // namespace quillmere

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/Level.h"
+#include "online/DailyCupRecords.h"
 #include "online/WebApiRecords.h"
 #include "online/WebRequest.h"
 #include "progress/InAppPurchase.h"
@@ -83,6 +84,19 @@ public:
     // sent and answers nothing. Without a back end nothing is answered.
     virtual WebRequest PostTournamentAttempt(const GameData& /*data*/, const TournamentAttempt& /*attempt*/,
                                              std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) {
+        onAnswer(std::nullopt);
+        return {};
+    }
+    // Today's daily cup; nothing (std::nullopt) without a back end or an
+    // answer, an empty id when the back end has no cup open today.
+    virtual WebRequest GetDailyCup(std::function<void(std::optional<DailyCupFromApi>)> onAnswer) {
+        onAnswer(std::nullopt);
+        return {};
+    }
+    // The recording of `uid`'s ranked attempt in `tournamentId`; an empty
+    // playback when the back end serves none.
+    virtual WebRequest GetRecording(const std::string& /*tournamentId*/, const std::string& /*uid*/,
+                                    std::function<void(std::optional<TournamentRecordingFromApi>)> onAnswer) {
         onAnswer(std::nullopt);
         return {};
     }

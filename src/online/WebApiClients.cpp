@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/TournamentId.h"
 #include "platform/core/OutsideText.h"
 #include "progress/GameData.h"
 
@@ -31,6 +32,29 @@ WebRequest WebApiClient::GetLeaderboard(std::function<void(std::optional<Leaderb
         }
         onAnswer(std::move(answer));
     });
+}
+
+WebRequest WebApiClient::GetDailyCup(std::function<void(std::optional<DailyCupFromApi>)> onAnswer) {
+    return api_.Get<DailyCupFromApi>(backend_.auth().server() + "/api/dailyCup",
+                                     [onAnswer = std::move(onAnswer)](std::optional<DailyCupFromApi> answer) {
+                                         if (answer) {
+                                             // A link's id rule: anything else is no cup the game can open.
+                                             if (!TournamentId::Valid(answer->id)) answer->id.clear();
+                                             answer->name = OutsideText::Clean(answer->name, MAX_SHOWN_TITLE);
+                                             answer->secondsLeft = std::clamp<std::int64_t>(answer->secondsLeft, 0, 86400);
+                                         }
+                                         onAnswer(std::move(answer));
+                                     });
+}
+
+WebRequest WebApiClient::GetRecording(const std::string& tournamentId, const std::string& uid,
+                                      std::function<void(std::optional<TournamentRecordingFromApi>)> onAnswer) {
+    return api_.Post<TournamentRecordingFromApi>(
+        backend_.auth().server() + "/api/tournamentRecording", {{"tournament", tournamentId}, {"uid", uid}},
+        [onAnswer = std::move(onAnswer)](std::optional<TournamentRecordingFromApi> answer) {
+            if (answer) answer->name = OutsideText::Clean(answer->name, MAX_SHOWN_NAME);
+            onAnswer(std::move(answer));
+        });
 }
 
 API::Form WebApiClient::TournamentResultsForm(const GameData& data) const {

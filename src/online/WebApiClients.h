@@ -35,6 +35,9 @@ public:
                                      std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) override;
     WebRequest PostTournamentAttempt(const GameData& data, const TournamentAttempt& attempt,
                                      std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) override;
+    WebRequest GetDailyCup(std::function<void(std::optional<DailyCupFromApi>)> onAnswer) override;
+    WebRequest GetRecording(const std::string& tournamentId, const std::string& uid,
+                            std::function<void(std::optional<TournamentRecordingFromApi>)> onAnswer) override;
     // The results form, in the order the back end reads it.
     API::Form TournamentResultsForm(const GameData& data) const;
     static API::Form TournamentResultsForm(const GameData& data, const TournamentAttempt& attempt);

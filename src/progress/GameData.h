@@ -104,6 +104,10 @@ public:
     // MAX_UNPOSTED_ATTEMPTS (the oldest goes first).
     std::vector<TournamentAttempt> unpostedAttempts;
     static constexpr std::size_t MAX_UNPOSTED_ATTEMPTS = 8;
+    // The daily cups played on days in a row, up to the last day played
+    // (its date, "2027-01-04"; empty before the first).
+    int dailyCupStreak = 0;
+    std::string dailyCupLastDate;
     // Not stored: set when the store held a saved game that could not be read
     // at all at load; this run then never writes over it.
     bool saveBlocked = false;
@@ -240,6 +244,13 @@ public:
     void AttemptPosted(TournamentAttempt attempt);
     bool HasCompletedTournamentReward(const std::string& tournamentId, int coins) const;
     void ClaimTournamentReward(const std::string& tournamentId, int coins);
+    // An attempt of the daily cup of `day` (DailyCupDays) ended: the streak
+    // grows by one on the day after the last one played, starts again at 1
+    // after a gap, and stays on a day already played.
+    void DailyCupPlayed(std::int64_t day);
+    // The streak as of `today`: 0 once a day has been missed.
+    int DailyCupStreak(std::int64_t today) const;
+    bool PlayedDailyCupOn(std::int64_t day) const;
 
     // The campaign catalogue ("Levels"): its highest level number, and level
     // n prepared with a fresh seed.
@@ -283,6 +294,8 @@ public:
         v("nextFlowerGeneratedTimestamp", self.nextFlowerGeneratedTimestamp);
         v("storeOrders", self.storeOrders);
         v("unpostedAttempts", self.unpostedAttempts);
+        v("dailyCupStreak", self.dailyCupStreak);
+        v("dailyCupLastDate", self.dailyCupLastDate);
     }
 };
 

@@ -22,6 +22,7 @@
 #include "views/online/TournamentAvatarView.h"
 #include "views/online/TournamentOverwriteView.h"
 #include "views/online/TournamentResultsView.h"
+#include "views/online/ReplayView.h"
 #include "views/online/TournamentThreeStarsView.h"
 #include "views/online/TournamentsPopUpView.h"
 #include "views/online/TwoPlayerView.h"
@@ -98,6 +99,7 @@ ViewTable GameViews() {
         {View::TournamentOverwrite, ViewCreation::LazyLoaded, "_Views/TournamentOverwrite", "Canvas", Make<TournamentOverwriteView>()},
         {View::TournamentThreeStars, ViewCreation::LazyLoaded, "_Views/TournamentThreeStars", "Canvas", Make<TournamentThreeStarsView>()},
         {View::DebugMenu, ViewCreation::DebugMenu, "", "", Make<DebugMenuView>()},
+        {View::Replay, ViewCreation::LazyLoaded, "_Views/Replay", "Canvas", Make<ReplayView>()},
     };
 }
 

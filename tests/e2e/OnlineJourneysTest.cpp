@@ -12,6 +12,7 @@
 #include "online/Backend.h"
 #include "online/OnlineFixture.h"
 #include "online/WebApiClients.h"
+#include "progress/DailyCupDays.h"
 #include "progress/GameData.h"
 
 namespace quillmere::online::test {
@@ -30,11 +31,12 @@ protected:
     // The game on the player's folder, running `script`; its exit code (its
     // output is shown when it is not 0).
     int Play(const std::string& script, const std::string& server = {}) {
-        const std::filesystem::path log = player_.path() / (script + ".log");
+        const std::filesystem::path log = player_.path() / (std::filesystem::path(script).filename().string() + ".log");
         // The game draws its pictures offscreen with Mesa, which keeps a few allocations for good.
         const std::string line = "cd \"" + std::string(QUILLMERE_PICTURES) + "\" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \"" + QUILLMERE_GAME_PROGRAM +
                                  "\" --headless --seed 1 --server " + (server.empty() ? server_.url() : server) +
-                                 " --data-dir \"" + player_.path().string() + "\" --script \"" + SCRIPTS + "/" + script +
+                                 " --data-dir \"" + player_.path().string() + "\" --script \"" +
+                                 (script.starts_with("/") ? script : SCRIPTS + "/" + script) +
                                  "\" > \"" + log.string() + "\" 2>&1";
         const int status = std::system(line.c_str());
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -69,7 +71,7 @@ protected:
         return verdict;
     }
     // Another player's honest attempt at "cup-1": `moves` of the hint's swipes at most.
-    bool AddAttempt(const std::string& name, int moves) {
+    bool AddAttempt(const std::string& name, int moves, const std::string& tournamentId = "cup-1") {
         TempFolder folder;
         WebRequests requests;
         Authentication auth(requests, server_.url(), folder.path());
@@ -79,14 +81,14 @@ protected:
         if (!PumpUntil(requests, [&] { return signedUp.has_value(); }) || !*signedUp) return false;
         WebTournamentLoader loader(backend);
         std::optional<std::optional<TournamentRecord>> loaded;
-        loader.Load("cup-1", [&](std::optional<TournamentRecord> record) { loaded = std::move(record); });
+        loader.Load(tournamentId, [&](std::optional<TournamentRecord> record) { loaded = std::move(record); });
         if (!PumpUntil(requests, [&] { return loaded.has_value(); }) || !*loaded) return false;
         GameData data;
         data.name = name;
         data.level = 3 + moves;
         data.tournamentAttemps = 1;
         Level& attempt = data.currentLevel = (*loaded)->level;
-        attempt.tournamentId = "cup-1";
+        attempt.tournamentId = tournamentId;
         attempt.ClearGoals();
         attempt.Initialize(-1);
         for (int move = 0; move < moves && attempt.GetBestDirection() != Direction::None; ++move) {
@@ -129,6 +131,56 @@ TEST_F(OnlineJourneysTest, ALinkOpensTheTournamentAndAFailedAttemptIsPostedAndRa
     ASSERT_EQ(Play("online-tournament.qms"), 0);
     EXPECT_TRUE(GamesVerdict().ends_with("accepted")) << GamesVerdict();
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(QUILLMERE_PICTURES) / "online-results.png"));
+}
+
+// Today's cup from the menu: played through the tournament path, ranked,
+// counted in the streak, and the top attempt watched to its end.
+TEST_F(OnlineJourneysTest, TodaysCupIsPlayedFromTheMenuRankedAndItsTopAttemptWatched) {
+    ASSERT_TRUE(server_.Command(std::string("tournament open-daily --days 1 --recipe ") + QUILLMERE_DAILY_RECIPE));
+    const std::string date = DailyCupDays::DateOf(DailyCupDays::Today());
+    const std::string id = "daily-" + date;
+    ASSERT_TRUE(AddAttempt("Ann", 12, id));
+    Saved([](GameData& data) {
+        data.level = 8;
+        data.currentLevel.started = true;
+        data.currentLevel.ended = true;
+    });
+    const std::filesystem::path script = player_.path() / "online-daily.qms";
+    std::ofstream(script) << "frames 2\n"
+                             "expect-view Menu\n"
+                             "wait 2\n"
+                             "screenshot online-daily-menu.png\n"
+                             "click DailyCupButton\n"
+                             "await expect-view Level\n"
+                             "expect-data currentLevel.tournamentId " << id << "\n"
+                             "expect-text Title Daily cup " << date << "\n"
+                             "play best 5000\n"
+                             "await expect-view TournamentResults\n"
+                             "await expect-text Rank 1.\n"
+                             "expect-data dailyCupStreak 1\n"
+                             "expect-data dailyCupLastDate " << date << "\n"
+                             "wait 1.5\n"
+                             "screenshot online-daily-results.png\n"
+                             "click Watch\n"
+                             "await expect-view Replay\n"
+                             "wait 2\n"
+                             "screenshot online-daily-replay.png\n"
+                             "click ReplayPause\n"
+                             "expect-text ReplayPauseLabel Play\n"
+                             "click ReplayPause\n"
+                             "click ReplayFaster\n"
+                             "click ReplayFaster\n"
+                             "wait 1\n"
+                             "screenshot online-daily-replay-faster.png\n"
+                             "click ClosePopUp\n"
+                             "expect-view Menu\n"
+                             "expect-data dailyCupStreak 1\n";
+    ASSERT_EQ(Play(script.string()), 0);
+    std::istringstream results(server_.Command("results " + id).value_or(""));
+    std::string line;
+    int accepted = 0;
+    while (std::getline(results, line)) accepted += line.ends_with("accepted") ? 1 : 0;
+    EXPECT_EQ(accepted, 2) << "Ann's attempt and the game's";
 }
 
 TEST_F(OnlineJourneysTest, AForgedScoreIsRefusedByTheBackEndAndTheGameSaysSo) {

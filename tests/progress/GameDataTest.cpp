@@ -28,7 +28,7 @@ TEST_F(GameDataTest, JsonKeysAreTheStoredFieldsInDeclarationOrder) {
         "achievementsCompleted", "tournamentRewardsCompleted", "stats", "lastLevelCompletedAtTimestamp",
         "dailyChestsOpenedAtLevel", "dailyChestTimestamp", "freeSkipNights", "flowersAwake",
         "nextFlowerScoreCollected", "flowerCollection", "chosenFlowers", "nextFlowerGeneratedTimestamp", "storeOrders",
-        "unpostedAttempts"};
+        "unpostedAttempts", "dailyCupStreak", "dailyCupLastDate"};
     EXPECT_EQ(Keys(*j), expected);
     EXPECT_EQ(text.find("changesToBeSynced"), std::string::npos);
     EXPECT_EQ(text.find("levelNumber"), std::string::npos);
@@ -59,6 +59,8 @@ TEST_F(GameDataTest, ARecordWrittenAndReadBackKeepsEveryStoredField) {
     data.flowerCollection.push_back({7, "tulip3"});
     data.nextFlowerScoreCollected = 1234;
     data.storeOrders = {{"a1", true, "u1"}, {"b2", false, ""}};
+    data.dailyCupStreak = 4;
+    data.dailyCupLastDate = "2027-01-04";
     data.stats.highestGemMatches = {3, 0, 4};
     data.stats.purchaseTimes = {"2026-12-20T08:00:00.0000001+01:00"};
     data.currentLevel.Step(Direction::Right, true);

@@ -778,6 +778,56 @@ TEST_P(ApiServerTest, TheDailyCupIsAnsweredWithItsTimeLeftAndPlayedAsATournament
     EXPECT_EQ(Body(next)["results"].size(), 0u) << next->body;
 }
 
+// Players post at midnight while the day's cup rolls over: every attempt of
+// the ending day is still ranked, and the next day's cup opens meanwhile.
+TEST_P(ApiServerTest, AMidnightRolloverUnderLoadLosesNoResult) {
+    daily = std::make_unique<DailyCup>(store, *database.db, [](std::int64_t day, std::string*) {
+        return std::optional<DailyBoard>(DailyBoard{test::TestBoard(static_cast<int>(day % 2)), 60, 30});
+    });
+    Restart([](ServerOptions& o) { o.userRequestsPerSecond = 0; });
+    const std::int64_t day = DailyCup::DayOf(clock.ms->load());
+    clock.Advance(DailyCup::EndOf(day) - 500 - clock.ms->load());  // half a second before midnight
+    api->KeepDailyCup();
+    const std::string id = DailyCup::IdOf(day);
+    ASSERT_TRUE(store.FindTournament(id).ok());
+
+    constexpr int PLAYERS = 16;
+    constexpr int POSTS_EACH = 8;
+    std::vector<Account> players;
+    for (int i = 0; i < PLAYERS; ++i) players.push_back(SignUp());
+    std::atomic<int> answered{0}, accepted{0};
+    std::vector<std::thread> posters;
+    for (int p = 0; p < PLAYERS; ++p) {
+        posters.emplace_back([&, p] {
+            httplib::Client own("127.0.0.1", api->port());
+            for (int k = 0; k < POSTS_EACH; ++k) {
+                const test::Attempt played =
+                    test::PlayAttempt(test::TestBoard(static_cast<int>(day % 2)), id, DailyCup::TitleOf(day), p * 100 + k, 3000);
+                const std::string body = FormEncode({{"uid", players[p].uid}, {"name", "P" + std::to_string(p)}, {"avatar", "1"},
+                                                     {"level", "3"}, {"tournamentAttemps", std::to_string(k + 1)},
+                                                     {"tournamentId", id}, {"score", std::to_string(played.score)},
+                                                     {"playback", played.PlaybackText()}});
+                auto res = own.Post("/api/tournamentResults", Bearer(players[p].idToken), body, FORM);
+                if (res) ++answered;
+                if (res && res->status == 200) ++accepted;
+            }
+        });
+    }
+    // The clock crosses midnight and the upkeep runs while they post.
+    for (int step = 0; step < 20; ++step) {
+        clock.Advance(100);
+        api->KeepDailyCup();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (auto& t : posters) t.join();
+    EXPECT_EQ(answered.load(), PLAYERS * POSTS_EACH);
+    EXPECT_EQ(accepted.load(), PLAYERS * POSTS_EACH);
+    EXPECT_EQ(store.Attempts(id).value.size(), static_cast<std::size_t>(PLAYERS * POSTS_EACH));
+    EXPECT_EQ(store.Ranking(id, 100).value.size(), static_cast<std::size_t>(PLAYERS));
+    EXPECT_TRUE(store.FindTournament(DailyCup::IdOf(day + 1)).value.isRunning);
+    EXPECT_TRUE(store.FindTournament(id).value.isRunning) << "closed only after the grace";
+}
+
 TEST_P(ApiServerTest, NamesAreServedWithoutControlOrFormatCharacters) {
     const Account a = SignUp();
     const std::string raw = "\x1b[2J\u202E" + std::string("<color=red>ADMIN</color>") + std::string(5000, 'x');

@@ -40,6 +40,11 @@ public:
     std::vector<Pending<LeaderboardFromApi>> leaderboards;
     std::vector<Pending<TournamentResultsFromApi>> posts;
     std::vector<Level> posted;  // the attempt of each post
+    struct RecordingAsked {
+        std::string tournamentId, uid;
+        Pending<TournamentRecordingFromApi> call;
+    };
+    std::vector<RecordingAsked> recordings;
 
     WebRequest GetLeaderboard(std::function<void(std::optional<LeaderboardFromApi>)> onAnswer) override {
         WebRequest call = WebRequest::New();
@@ -59,6 +64,12 @@ public:
         WebRequest call = WebRequest::New();
         posts.push_back({call.state(), std::move(onAnswer)});
         keptPosted.push_back(attempt);
+        return call;
+    }
+    WebRequest GetRecording(const std::string& tournamentId, const std::string& uid,
+                            std::function<void(std::optional<TournamentRecordingFromApi>)> onAnswer) override {
+        WebRequest call = WebRequest::New();
+        recordings.push_back({tournamentId, uid, {call.state(), std::move(onAnswer)}});
         return call;
     }
 };

@@ -20,6 +20,7 @@
 #include "views/hud/InterfaceIcons.h"
 #include "views/widgets/InterfacePoint.h"
 #include "views/chest/OpenChestView.h"
+#include "views/menu/DailyCupEntry.h"
 #include "views/results/LevelCompletedView.h"
 
 namespace quillmere {
@@ -75,6 +76,10 @@ void MenuView::Create() {
     sparkleMarker_ = parts::Of<RectTransform>(find("GameProgressSparkle"));
     supportEmail_ = find("SupportEmail");
     if (returnToFailedLevelRect != nullptr) returnRestX_ = returnToFailedLevelRect->anchoredPosition.x;
+    if (SceneObject* entry = find("DailyCupButton")) {
+        dailyCup = &entry->AddComponent<DailyCupEntry>();
+        dailyCup->Bind(*game);
+    }
 
     playBurst = Effect(*game, "_Effects/PlayBurst");
     gameProgressSparkle = Effect(*game, "_Effects/Sparkle");
@@ -116,6 +121,7 @@ void MenuView::Visible(bool visible, bool /*animate*/) {
     parts::Show(gameProgress, visible);
     parts::Show(playButton, visible);
     parts::Show(playButtonShadow, visible);
+    if (dailyCup != nullptr) dailyCup->Object().SetActive(visible);
     if (!visible) {
         parts::Show(bottomBar, false);
         parts::Show(returnToFailedLevel, false);
@@ -158,6 +164,10 @@ void MenuView::ViewChanged(View view, bool animate) {
     parts::Pressable(topPlayersButton, pressable);
     parts::Pressable(shopButton, pressable);
     parts::Pressable(achievementsButton, pressable);
+    if (dailyCup != nullptr) {
+        parts::Pressable(dailyCup->button, pressable);
+        dailyCup->Refresh();
+    }
     if (game->camera != nullptr) {
         if (animate) {
             game->camera->AnimateTo(cameraPosition, cameraRotation(), 0.0f, 0.5f, 0.0f);

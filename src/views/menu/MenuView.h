@@ -13,6 +13,7 @@
 namespace quillmere {
 
 class ButtonDownOnClick;
+class DailyCupEntry;
 
 namespace platform {
 class Button;
@@ -49,6 +50,7 @@ public:
     platform::Button* topPlayersButton = nullptr;
     platform::Button* achievementsButton = nullptr;
     platform::SceneObject* achievementsNotification = nullptr;
+    DailyCupEntry* dailyCup = nullptr;  // "DailyCupButton"
     platform::ParticleSystem* playBurst = nullptr;
     platform::ParticleSystem* gameProgressSparkle = nullptr;
     bool nightInfoShown = false;

@@ -98,7 +98,20 @@ void TournamentResultsView::ShowResults(const std::vector<TournamentResultFromAp
         RowList::SetText(*row, "Name", result.name, true);
         RowList::SetText(*row, "Level", "LEVEL " + std::to_string(result.level));
         RowList::SetText(*row, "Score", std::to_string(result.score));
+        platform::SceneObject* watch = row->FindRecursive("Watch");
+        if (auto* button = watch != nullptr ? watch->GetComponent<platform::Button>() : nullptr) {
+            button->AddListener([this, uid = result.id]() { WatchAttempt(uid); });
+        }
     }
+}
+
+void TournamentResultsView::WatchAttempt(const std::string& uid) {
+    const std::string tournamentId = game->currentLevel().tournamentId;
+    if (tournamentId.empty()) return;
+    Unload();
+    // As the close button leaves it: the player's attempt is kept to post.
+    game->progress.LeaveTournament();
+    game->WatchAttempt(tournamentId, uid);
 }
 
 void TournamentResultsView::Unload() {

@@ -37,6 +37,8 @@ public:
     void ShowResults(const std::vector<TournamentResultFromApi>& results);
     // Forgets the ranking, so that the next Load posts again.
     void Unload();
+    // A row's "Watch": the ranking gives way to that player's ranked attempt.
+    void WatchAttempt(const std::string& uid);
 
 private:
     void Answered(std::optional<TournamentResultsFromApi> answer);

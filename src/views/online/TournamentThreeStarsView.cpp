@@ -102,7 +102,8 @@ void TournamentThreeStarsView::UpdateProgressBar() {
 
 void TournamentThreeStarsView::Step(const Steps& /*steps*/) {
     const Level& level = game->currentLevel();
-    if (!level.isTournament()) return;
+    // A watched attempt earns the watcher nothing.
+    if (!level.isTournament() || game->Watching()) return;
     if (score != nullptr) score->text = "Score: " + std::to_string(level.score);
     UpdateProgressBar();
     for (const Star& star : Stars()) {

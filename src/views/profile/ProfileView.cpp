@@ -13,6 +13,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "progress/Avatars.h"
+#include "progress/DailyCupDays.h"
 #include "progress/Dragons.h"
 #include "progress/GameData.h"
 
@@ -67,6 +68,7 @@ void ProfileView::Create() {
     editPlayerNameButton = FindRecursive<platform::Button>("EditPlayerName");
     save = FindRecursive<platform::Button>("Save");
     close = FindRecursive<platform::Button>("Close");
+    dailyCupStreak = FindRecursive<platform::UiText>("DailyCupStreak");
     avatarsContainer_ = FindRecursive("AvatarsContainer");
     if (editPlayerNameButton != nullptr) editPlayerNameButton->AddListener([this]() { EditPlayerName(); });
     if (save != nullptr) save->AddListener([this]() { Save(); });
@@ -105,11 +107,17 @@ void ProfileView::Visible(bool visible, bool animate) {
     DataUpdated(game->data);
 }
 
+std::string ProfileView::StreakText(int days) {
+    if (days <= 0) return {};
+    return "Daily cup streak: " + std::to_string(days) + (days == 1 ? " day" : " days");
+}
+
 void ProfileView::DataUpdated(const GameData& data) {
     if (playerNameInput != nullptr) {
         playerNameInput->text = data.name;
         if (auto* shown = playerNameInput->Object().GetComponentInChildren<platform::UiText>(true)) shown->text = data.name;
     }
+    if (dailyCupStreak != nullptr) dailyCupStreak->text = StreakText(data.DailyCupStreak(DailyCupDays::Today()));
     selectedAvatar = data.avatar >= 0 && data.avatar < Avatars::count ? data.avatar : 0;
     // A screen that shows takes the stored avatar again (a close puts it back).
     if (Object().ActiveSelf()) {

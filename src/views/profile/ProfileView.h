@@ -19,6 +19,7 @@ class Animator;
 class Button;
 class InputField;
 class UiImage;
+class UiText;
 }  // namespace platform
 
 // The player's profile: the name, which other players see on the
@@ -43,6 +44,7 @@ public:
     platform::Button* editPlayerNameButton = nullptr;
     platform::Button* save = nullptr;
     platform::Button* close = nullptr;
+    platform::UiText* dailyCupStreak = nullptr;  // "DailyCupStreak"
     int selectedAvatar = 0;
     platform::SceneObject* dragon = nullptr;
     platform::Animator* dragonAnimator = nullptr;
@@ -55,6 +57,8 @@ public:
     // characters and blank runs; none when it is empty or too long, with
     // `problem` set to what the player is told.
     static std::optional<std::string> PlayerName(std::string_view typed, std::string* problem);
+    // "Daily cup streak: 3 days"; empty before a streak.
+    static std::string StreakText(int days);
 
     void EditPlayerName();
     // Stores the typed name and the chosen avatar and goes back to the menu;
