@@ -676,7 +676,8 @@ void Game::WatchAttempt(const std::string& tournamentId, const std::string& uid)
     };
     auto loaded = std::make_shared<Loaded>();
     auto self = GetHandle<Game>();
-    auto both = [self, loaded]() {
+    const std::string link = std::string(REPLAY_LINK_PREFIX) + tournamentId + "/" + uid;
+    auto both = [self, loaded, link]() {
         Game* game = self.Get();
         if (game == nullptr || ++loaded->answers < 2) return;
         if (game->views->IsCurrent(View::LoadingSpinner)) game->views->PopToPrevious(true);
@@ -689,7 +690,7 @@ void Game::WatchAttempt(const std::string& tournamentId, const std::string& uid)
         }
         if (auto* replay = game->ViewAs<IReplayView>(View::Replay)) {
             replay->Watch(loaded->recording->name, loaded->recording->score,
-                          std::vector<int>(playback->begin() + 1, playback->end()));
+                          std::vector<int>(playback->begin() + 1, playback->end()), link);
         }
     };
     tournaments->Load(tournamentId, [loaded, both, tournamentId](std::optional<TournamentRecord> record) {

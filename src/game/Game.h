@@ -148,6 +148,8 @@ public:
     void StopWatching();
     // "quillmere://replay/TOURNAMENT/UID": both must be link-safe ids.
     static bool ReplayLinkParts(std::string_view rest, std::string* tournamentId, std::string* uid);
+    // What a watched attempt's link begins with; the tournament id and the uid follow.
+    static constexpr const char* REPLAY_LINK_PREFIX = "quillmere://replay/";
 
     // ---- Meta game and services
     void OpenChest(const Chest& chestToOpen, platform::SceneObject* chestObject, glm::vec3 chestPosition,

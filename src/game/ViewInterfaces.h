@@ -152,7 +152,8 @@ class IReplayView {
 public:
     virtual ~IReplayView() = default;
     // Plays `swipes` (the recording after its seed) on the watched board.
-    virtual void Watch(const std::string& playerName, int score, std::vector<int> swipes) = 0;
+    // `link` opens the same attempt anywhere ("quillmere://replay/TOURNAMENT/UID").
+    virtual void Watch(const std::string& playerName, int score, std::vector<int> swipes, const std::string& link) = 0;
 };
 
 }  // namespace quillmere

@@ -3,6 +3,7 @@
 
 #include "board/Playback.h"
 #include "game/Dialog.h"
+#include "platform/app/Application.h"
 #include "platform/core/Json.h"
 #include "server/ReplayJudge.h"
 #include "views/OnlineViewsFixture.h"
@@ -58,7 +59,8 @@ TEST_F(ReplayViewTest, AWatchedAttemptPlaysTheJudgesStepsAndLeavesTheSavedGameAl
     ASSERT_TRUE(judged);
     ASSERT_GT(trace.moves.size(), 10u);
 
-    Start();
+    platform::Application application;
+    Start([&application](GameServices& services) { services.application = &application; });
     StoredGame(*game).coins = 321;
     const std::string savedBefore = StoredGame(*game).ToJson();
     game->WatchAttempt("cup-1", "player-2");
@@ -74,6 +76,14 @@ TEST_F(ReplayViewTest, AWatchedAttemptPlaysTheJudgesStepsAndLeavesTheSavedGameAl
     EXPECT_TRUE(game->views->IsCurrent(View::Replay));
     EXPECT_EQ(TextOf(Replay()->Object(), "ReplayTitle"), "Bea · " + std::to_string(verdict.replayScore));
     EXPECT_EQ(Replay()->total(), recording.size() - 1);
+    // Shared, the link that opens this very attempt is on the clipboard.
+    ASSERT_TRUE(Click(View::Replay, "ReplayShare"));
+    EXPECT_EQ(application.ClipboardText(), "quillmere://replay/cup-1/player-2");
+    EXPECT_EQ(game->dialog->Text(), ReplayView::LINK_COPIED);
+    std::string tournament, uid;
+    ASSERT_TRUE(Game::ReplayLinkParts(std::string_view(Replay()->link()).substr(std::string_view(Game::REPLAY_LINK_PREFIX).size()),
+                                      &tournament, &uid));
+    EXPECT_EQ(tournament + "/" + uid, "cup-1/player-2");
 
     // Paused, nothing moves; faster, it goes on.
     Replay()->TogglePause();

@@ -3,6 +3,7 @@
 #include "audio/AudioEvents.h"
 #include "board/Direction.h"
 #include "game/Game.h"
+#include "platform/app/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 
@@ -13,9 +14,11 @@ void ReplayView::Create() {
     progress = FindRecursive<platform::UiText>("ReplayProgress");
     pause = FindRecursive<platform::Button>("ReplayPause");
     faster = FindRecursive<platform::Button>("ReplayFaster");
+    share = FindRecursive<platform::Button>("ReplayShare");
     close = FindRecursive<platform::Button>("ClosePopUp");
     if (pause != nullptr) pause->AddListener([this]() { TogglePause(); });
     if (faster != nullptr) faster->AddListener([this]() { Faster(); });
+    if (share != nullptr) share->AddListener([this]() { Share(); });
     if (close != nullptr) {
         close->AddListener([this]() {
             game->Play(AudioEvents::SETTINGS_HIDE);
@@ -26,8 +29,9 @@ void ReplayView::Create() {
 
 void ReplayView::Visible(bool visible, bool /*animate*/) { Object().SetActive(visible); }
 
-void ReplayView::Watch(const std::string& playerName, int score, std::vector<int> swipes) {
+void ReplayView::Watch(const std::string& playerName, int score, std::vector<int> swipes, const std::string& link) {
     swipes_ = std::move(swipes);
+    link_ = link;
     next_ = 0;
     sinceStep_ = 0.0f;
     speed_ = 1;
@@ -42,6 +46,13 @@ void ReplayView::TogglePause() {
         if (auto* label = pause->Object().GetComponentInChildren<platform::UiText>(true)) label->text = paused_ ? "Play" : "Pause";
     }
     ShowProgress();
+}
+
+void ReplayView::Share() {
+    if (link_.empty() || game->services.application == nullptr) return;
+    game->Play(AudioEvents::SETTINGS_SHOW);
+    game->services.application->SetClipboardText(link_);
+    game->Toast(LINK_COPIED, 2.0f);
 }
 
 void ReplayView::Faster() {

@@ -22,16 +22,21 @@ public:
     // Between two swipes at normal speed; faster divides it.
     static constexpr float STEP_SECONDS = 0.45f;
     static constexpr int MAX_SPEED = 4;
+    static constexpr const char* LINK_COPIED = "Replay link copied to clipboard!";
 
     platform::UiText* title = nullptr;     // "ReplayTitle"
     platform::UiText* progress = nullptr;  // "ReplayProgress"
     platform::Button* pause = nullptr;     // "ReplayPause"
     platform::Button* faster = nullptr;    // "ReplayFaster"
+    platform::Button* share = nullptr;     // "ReplayShare"
     platform::Button* close = nullptr;     // "ClosePopUp"
 
     void Create() override;
     void Visible(bool visible, bool animate) override;
-    void Watch(const std::string& playerName, int score, std::vector<int> swipes) override;
+    void Watch(const std::string& playerName, int score, std::vector<int> swipes, const std::string& link) override;
+    // Puts the attempt's link on the clipboard to hand to someone else.
+    void Share();
+    const std::string& link() const { return link_; }
 
     void TogglePause();
     void Faster();
@@ -50,6 +55,7 @@ private:
     void ShowProgress();
 
     std::vector<int> swipes_;
+    std::string link_;
     std::size_t next_ = 0;
     float sinceStep_ = 0.0f;
     int speed_ = 1;
