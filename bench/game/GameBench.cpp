@@ -303,6 +303,36 @@ void BM_Shop(benchmark::State& state) {
 }
 BENCHMARK(BM_Shop)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
+// A ranked attempt watched from the menu: from its answer (the board and the
+// recording in hand) to the first drawn frame of the watched board.
+void BM_ReplayAnswerToFirstFrame(benchmark::State& state) {
+    Log::SetLevel(Log::Level::Warning);
+    GameRun run(true, {540, 960}, GardenSave());
+    if (!run.Ready()) {
+        state.SkipWithError("no offscreen GL ES 3.0 context");
+        return;
+    }
+    for (int i = 0; i < 60; ++i) run.loop().RunFrame();
+    std::vector<int> recording{77};
+    for (int i = 0; i < 80; ++i) recording.push_back((i * 7) % 4);
+    const Level board = *GameData::CatalogueLevel(12);
+    for (auto _ : state) {
+        if (!run.game().WatchReplay(board, recording)) {
+            state.SkipWithError("the recording was not taken");
+            return;
+        }
+        if (auto* replay = run.game().ViewAs<IReplayView>(View::Replay)) {
+            replay->Watch("Bea", 100, std::vector<int>(recording.begin() + 1, recording.end()), "");
+        }
+        run.loop().RunFrame();
+        state.PauseTiming();
+        run.game().StopWatching();
+        for (int i = 0; i < 30; ++i) run.loop().RunFrame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReplayAnswerToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     Log::SetLevel(Log::Level::Warning);
     for (auto _ : state) {
