@@ -138,6 +138,17 @@ TEST_F(ReplayViewTest, PlayingAgainOrEndingTheLevelLeavesTheWatchedAttempt) {
     }
 }
 
+TEST_F(ReplayViewTest, AReplayLinkAsksForThatAttemptAndABadOneForNothing) {
+    Start();
+    game->DeepLinkOpened("quillmere://replay/cup-1/u%20id");
+    EXPECT_TRUE(webApi->recordings.empty());
+    game->DeepLinkOpened("quillmere://replay/daily-2027-01-04/player-2");
+    ASSERT_EQ(webApi->recordings.size(), 1u);
+    EXPECT_EQ(webApi->recordings[0].tournamentId, "daily-2027-01-04");
+    EXPECT_EQ(webApi->recordings[0].uid, "player-2");
+    ASSERT_EQ(tournaments->loads.size(), 1u);
+}
+
 TEST(ReplayLinkTest, BothIdsMustBeLinkSafe) {
     const struct {
         const char* rest;
