@@ -261,6 +261,11 @@ GlRenderer::~GlRenderer() {
         glDeleteFramebuffers(1, &backdropFramebuffer_);
         glDeleteTextures(1, &backdropTexture_);
     }
+    if (veilTexture_ != 0) {
+        glDeleteFramebuffers(1, &veilFramebuffer_);
+        glDeleteTextures(1, &veilTexture_);
+        glDeleteRenderbuffers(1, &veilDepth_);
+    }
     glDeleteBuffers(1, &quadVbo_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
@@ -455,24 +460,78 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
     const std::span<const Drawn> world(drawn);
     const std::span<const Canvas* const> interface(canvases);
     // An opaque picture over the whole screen (a page like the shop) hides
-    // everything drawn before it: that is left out.
+    // everything drawn before it: that is left out. Under a veil (a dim
+    // nearly opaque) it is drawn with the veil into a picture, and that copied.
     const Cover cover = TopCover(interface, screen);
-    if (!cover.found) {
-        DrawWorld(world.first(behind), *camera, drawableSize, true);
-        DrawCanvases(interface.first(under), screen, drawableSize);
-    } else if (cover.canvas < under) {
-        DrawCanvases(interface.subspan(cover.canvas, under - cover.canvas), screen, drawableSize, cover.item);
+    // Everything from the element `skip` of the canvas `from` (the world
+    // behind the interface too when `whole`) up to the element `count` of
+    // the canvas `last` (excluded; `last` == the number of canvases: to the end).
+    const auto drawBetween = [&](bool whole, std::size_t from, std::size_t skip, std::size_t last, std::size_t count) {
+        const auto canvasesUpTo = [&](std::size_t begin, std::size_t end, std::size_t firstSkip) {
+            end = std::min(end, last + 1);
+            if (begin >= end) return;
+            DrawCanvases(interface.subspan(begin, end - begin), screen, drawableSize, firstSkip,
+                         end == last + 1 ? count : SIZE_MAX);
+        };
+        if (whole) DrawWorld(world.first(behind), *camera, drawableSize, true);
+        canvasesUpTo(from, under, skip);
+        if (behind < drawn.size() && from < under && last >= under) {
+            // Cleared, so nothing of the world behind the interface hides what is in front of it.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawWorld(world.subspan(behind), *camera, drawableSize, false);
+        }
+        canvasesUpTo(std::max(from, under), interface.size(), from >= under ? skip : 0);
+    };
+    if (!cover.found || cover.alpha >= 1.0f) {
+        if (cover.found) {
+            drawBetween(false, cover.canvas, cover.item, interface.size(), SIZE_MAX);
+        } else {
+            drawBetween(true, 0, 0, interface.size(), SIZE_MAX);
+        }
+        return;
     }
-    if (behind < drawn.size() && (!cover.found || cover.canvas < under)) {
-        // Cleared, so nothing of the world behind the interface hides what is in front of it.
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawWorld(world.subspan(behind), *camera, drawableSize, false);
+    // The veil's picture: made again when the veil changed, and every few frames.
+    const bool same = veilTexture_ != 0 && veilSize_ == drawableSize && veilDrawn_.canvas == cover.canvas &&
+                      veilDrawn_.item == cover.item && veilDrawn_.object == cover.object && veilDrawn_.color == cover.color &&
+                      frame_ - veilFrame_ < VEIL_FRAMES;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!same) {
+        if (veilTexture_ == 0 || veilSize_ != drawableSize) {
+            if (veilTexture_ == 0) {
+                glGenTextures(1, &veilTexture_);
+                glGenFramebuffers(1, &veilFramebuffer_);
+                glGenRenderbuffers(1, &veilDepth_);
+            }
+            glBindTexture(GL_TEXTURE_2D, veilTexture_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawableSize.x, drawableSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glBindRenderbuffer(GL_RENDERBUFFER, veilDepth_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawableSize.x, drawableSize.y);
+            glBindFramebuffer(GL_FRAMEBUFFER, veilFramebuffer_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, veilTexture_, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, veilDepth_);
+            veilSize_ = drawableSize;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, veilFramebuffer_);
+        const glm::ivec2 origin = origin_;
+        origin_ = glm::ivec2(0);
+        glViewport(0, 0, drawableSize.x, drawableSize.y);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawBetween(true, 0, 0, cover.canvas, cover.item + 1);
+        origin_ = origin;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(origin_.x, origin_.y, drawableSize.x, drawableSize.y);
+        veilDrawn_ = cover;
+        veilFrame_ = frame_;
     }
-    if (cover.found && cover.canvas >= under) {
-        DrawCanvases(interface.subspan(cover.canvas), screen, drawableSize, cover.item);
-    } else {
-        DrawCanvases(interface.subspan(under), screen, drawableSize);
-    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, veilFramebuffer_);
+    glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, origin_.x, origin_.y, origin_.x + drawableSize.x,
+                      origin_.y + drawableSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+    // Then what is over the veil.
+    drawBetween(false, cover.canvas, cover.item + 1, interface.size(), SIZE_MAX);
 }
 
 void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize, bool first) {
@@ -798,14 +857,14 @@ GlRenderer::Cover GlRenderer::TopCover(std::span<const Canvas* const> canvases, 
             const SceneObject& object = *items[i].object;
             const UiImage* image = object.GetComponent<UiImage>();
             const RectTransform* rect = object.GetComponent<RectTransform>();
-            if (image == nullptr || rect == nullptr || !image->IsActiveAndEnabled() || image->color.a < 1.0f) continue;
+            if (image == nullptr || rect == nullptr || !image->IsActiveAndEnabled() || image->color.a < VEIL_ALPHA) continue;
             const Rect area = rect->ScreenRect();
             if (area.min.x > SLACK || area.min.y > SLACK || area.Max().x < screen.x - SLACK || area.Max().y < screen.y - SLACK) continue;
             const glm::mat3 turn = rect->ScreenTurn();
             if (glm::length(turn[0] - glm::vec3(1, 0, 0)) > 1e-4f || glm::length(turn[1] - glm::vec3(0, 1, 0)) > 1e-4f) continue;
             const std::optional<glm::vec4> plain = PlainColor(image->sprite, glm::vec2(0.0f), glm::vec2(1.0f));
-            if (!plain || plain->a < 1.0f) continue;
-            cover = {true, c, i};
+            if (!plain || plain->a * image->color.a < VEIL_ALPHA) continue;
+            cover = {true, c, i, plain->a * image->color.a, image->color * *plain, &object};
             return cover;
         }
     }
@@ -813,7 +872,7 @@ GlRenderer::Cover GlRenderer::TopCover(std::span<const Canvas* const> canvases, 
 }
 
 void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize,
-                              std::size_t skip) {
+                              std::size_t skip, std::size_t count) {
     if (canvases.empty() || screen.x <= 0.0f || screen.y <= 0.0f) return;
     // UI rects are in screen points; the frame buffer may have more pixels.
     const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
@@ -822,6 +881,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
     for (const Canvas* canvas : canvases) {
         std::vector<UiItem> items;
         for (const SceneObject* child : canvas->Object().Children()) CollectUi(*child, false, Rect{}, items);
+        if (canvas == canvases.back() && count < items.size()) items.resize(count);
         if (canvas == canvases.front()) items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min(skip, items.size())));
         const glm::vec2 toPixels = glm::vec2(drawableSize) / screen;
         const float textScale = canvas->GetInput().TextScale();  // the player's text size

@@ -243,6 +243,51 @@ TEST_F(SdlRenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesWhatIsUnderIt) {
     }
 }
 
+TEST_F(SdlRenderTest, UnderANearlyOpaqueVeilTheWorldShowsFaintlyAndFollowsItsChanges) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 8.0f;  // 10 px per unit
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& red = scene.CreateObject("Red");  // pixels 35…55 across, the screen's height
+    SpriteRenderer& sprite = red.AddComponent<SpriteRenderer>();
+    sprite.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    sprite.size = {2.0f, 16.0f};
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};
+    SceneObject& veil = scene.CreateObject("Veil", &canvasObject);
+    veil.AddComponent<RectTransform>().Stretch();
+    veil.AddComponent<UiImage>().color = {0.0f, 0.0f, 0.0f, 0.94f};
+    auto frame = [&] {
+        backend->RequestCapture();
+        loop->RunFrame();
+    };
+    frame();
+    EXPECT_NEAR(Pixel(45, 80).r, 15, 4);  // the red through the veil
+    EXPECT_LT(Pixel(15, 80).r, 3);
+
+    // What is over the veil shows at once.
+    SceneObject& square = scene.CreateObject("Square", &canvasObject);
+    RectTransform& squareRect = square.AddComponent<RectTransform>();
+    squareRect.sizeDelta = {10.0f, 10.0f};
+    squareRect.anchoredPosition = {0.0f, 40.0f};  // pixels 40…50, 35…45
+    square.AddComponent<UiImage>();
+    frame();
+    EXPECT_GT(Pixel(45, 40).g, 240);
+    EXPECT_NEAR(Pixel(45, 80).r, 15, 4);
+
+    // What is under it moves there within a few frames.
+    red.localPosition = {-3.0f, 0.0f, 0.0f};  // pixels 5…25
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_NEAR(Pixel(15, 80).r, 15, 4);
+    EXPECT_LT(Pixel(45, 80).r, 3);
+    // And a veil fading out shows it at once.
+    veil.GetComponent<UiImage>()->color.a = 0.5f;
+    frame();
+    EXPECT_GT(Pixel(15, 80).r, 110);
+}
+
 TEST_F(SdlRenderTest, WorldObjectsNearerThanTheCanvasPlaneDrawOverIt) {
     Scene& scene = loop->GetScene();
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
