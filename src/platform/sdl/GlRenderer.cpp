@@ -776,6 +776,8 @@ void GlRenderer::BeginBatch(const glm::mat4& mvp) {
 }
 
 void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture, glm::vec2 uvMin, glm::vec2 uvMax) {
+    // Nothing to see: blending it would leave every pixel as it is, its alpha too.
+    if (color.a <= 0.0f) return;
     if (texture != batchTexture_) Flush();
     batchTexture_ = texture;
     static const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
