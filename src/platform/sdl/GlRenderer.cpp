@@ -651,22 +651,21 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
     const glm::vec3 up = camera.Object().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
     for (const Drawn* item : std::span(sprites).subspan(backdrop)) {
         if (item->particles != nullptr) {
-            const unsigned texture = Texture(item->particles->sprite);
             for (const ParticleSystem::Particle& p : item->particles->Particles()) {
                 const float s = item->particles->SizeOf(p);
                 const glm::mat4 model(glm::vec4(right * s, 0.0f), glm::vec4(up * s, 0.0f), glm::vec4(forward, 0.0f),
                                       glm::vec4(p.position, 1.0f));
-                Quad(model, item->particles->ColorOf(p), texture);
+                PictureQuad(model, item->particles->ColorOf(p), item->particles->sprite);
             }
             continue;
         }
         glm::vec2 size(1.0f);
         glm::vec4 color(1.0f);
-        unsigned texture = whiteTexture_;
+        std::shared_ptr<const Image> picture;
         if (item->sprite != nullptr) {
             size = item->sprite->size;
             color = item->sprite->color;
-            texture = Texture(item->sprite->sprite);
+            picture = item->sprite->sprite;
         } else {
             const TextRenderer& text = *item->text;
             const std::shared_ptr<const Image>& plain = TextImage(text.text, text.weight, TEXT_PIXELS);
@@ -692,15 +691,15 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
                     size.y = size.x * static_cast<float>(outlined->height) / static_cast<float>(outlined->width);
                     color = {1.0f, 1.0f, 1.0f, text.color.a};
                     shown = outlined.get();
-                    texture = Texture(outlined);
+                    picture = outlined;
                 }
             }
-            if (shown == plain.get()) texture = Texture(plain);
+            if (shown == plain.get()) picture = plain;
         }
         const glm::mat4 model = item->object->LocalToWorld() *
                                 glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0),
                                           glm::vec4(0, 0, 0, 1));
-        Quad(model, color, texture);
+        PictureQuad(model, color, picture);
     }
     Flush();
     glDepthMask(GL_TRUE);
@@ -789,6 +788,59 @@ void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned t
         const float vertex[] = {p.x, p.y, p.z, u, v, color.r, color.g, color.b, color.a};
         batch_.insert(batch_.end(), std::begin(vertex), std::end(vertex));
     }
+}
+
+std::pair<glm::vec2, glm::vec2> GlRenderer::OpaqueBounds(const std::shared_ptr<const Image>& image) {
+    if (!image || image->Empty()) return {glm::vec2(0.0f), glm::vec2(1.0f)};
+    if (opaqueBounds_.size() > 4096) opaqueBounds_.clear();  // pictures come and go (texts, avatars)
+    Bounds& slot = opaqueBounds_[image.get()];
+    if (slot.image.lock() != image) {
+        slot.image = image;
+        int x0 = image->width;
+        int y0 = image->height;
+        int x1 = -1;
+        int y1 = -1;
+        for (int y = 0; y < image->height; ++y) {
+            const std::uint8_t* row = &image->rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) * 4];
+            for (int x = 0; x < image->width; ++x) {
+                if (row[x * 4 + 3] == 0) continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+        if (x1 < 0) {
+            slot.uvMin = slot.uvMax = glm::vec2(0.0f);  // nothing shows
+        } else {
+            // A sample reads the two texels about it: beyond one texel out, only transparent ones.
+            const glm::vec2 size(static_cast<float>(image->width), static_cast<float>(image->height));
+            slot.uvMin = glm::max(glm::vec2(static_cast<float>(x0 - 1), static_cast<float>(y0 - 1)) / size, glm::vec2(0.0f));
+            slot.uvMax = glm::min(glm::vec2(static_cast<float>(x1 + 2), static_cast<float>(y1 + 2)) / size, glm::vec2(1.0f));
+        }
+    }
+    return {slot.uvMin, slot.uvMax};
+}
+
+void GlRenderer::PictureQuad(const glm::mat4& model, const glm::vec4& color, const std::shared_ptr<const Image>& image,
+                             glm::vec2 uvMin, glm::vec2 uvMax) {
+    if (color.a <= 0.0f) return;
+    const unsigned texture = Texture(image);
+    if (texture == whiteTexture_ || uvMin.x >= uvMax.x || uvMin.y >= uvMax.y) {
+        Quad(model, color, texture, uvMin, uvMax);
+        return;
+    }
+    const auto [low, high] = OpaqueBounds(image);
+    const glm::vec2 from = glm::max(uvMin, low);
+    const glm::vec2 to = glm::min(uvMax, high);
+    if (from.x >= to.x || from.y >= to.y) return;  // only transparent texels
+    // The part of the unit square those coordinates take (its v runs downwards).
+    const glm::vec2 span = uvMax - uvMin;
+    const glm::vec2 a = (from - uvMin) / span;
+    const glm::vec2 b = (to - uvMin) / span;
+    const glm::vec2 center((a.x + b.x) * 0.5f - 0.5f, 0.5f - (a.y + b.y) * 0.5f);
+    const glm::mat4 part(glm::vec4(b.x - a.x, 0, 0, 0), glm::vec4(0, b.y - a.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(center, 0, 1));
+    Quad(model * part, color, texture, from, to);
 }
 
 void GlRenderer::Flush() {
@@ -910,14 +962,13 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             // An element scaled to nothing (popping in from 0) draws nothing, its text included.
             const float scale = local.size.y > 0.0f ? area.size.y / local.size.y : canvas->ScaleFactor();
             if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
-                const unsigned texture = Texture(image->sprite);
                 for (const NineSlice::Quad& piece : image->Pieces(area, scale)) {
                     // A part all of one colour (a panel's or a shadow's middle) is a plain fill.
                     const std::optional<glm::vec4> plain = PlainColor(image->sprite, piece.uvMin, piece.uvMax);
                     if (plain) {
                         Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color * *plain, whiteTexture_);
                     } else {
-                        Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, texture, piece.uvMin, piece.uvMax);
+                        PictureQuad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, image->sprite, piece.uvMin, piece.uvMax);
                     }
                 }
             }
@@ -936,8 +987,8 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                         const auto index = static_cast<std::size_t>(piece.sprite);
                         const auto sprite = index < text->spriteSheet.size() ? text->spriteSheet[index] : nullptr;
                         const float side = piece.width * scale;
-                        Quad(turn * RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
-                             sprite ? glm::vec4(1.0f) : text->color, Texture(sprite));
+                        PictureQuad(turn * RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
+                             sprite ? glm::vec4(1.0f) : text->color, sprite);
                         continue;
                     }
                     const std::shared_ptr<const Image>& image = TextImage(piece.text, text->weight, raster);
@@ -945,7 +996,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                     // The raster is `raster` pixels per em: scaled to the letter size, left edge where laid out.
                     const glm::vec2 size = glm::vec2(static_cast<float>(image->width), static_cast<float>(image->height)) *
                                            (letter / static_cast<float>(raster));
-                    Quad(turn * RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, Texture(image));
+                    PictureQuad(turn * RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, image);
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -99,6 +100,13 @@ private:
     void Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture, glm::vec2 uvMin = glm::vec2(0.0f),
               glm::vec2 uvMax = glm::vec2(1.0f));
     void Flush();
+    // The same for a part of a picture: shrunk to where any texel it reads
+    // has some opacity (its transparent margins add nothing to what shows).
+    void PictureQuad(const glm::mat4& model, const glm::vec4& color, const std::shared_ptr<const Image>& image,
+                     glm::vec2 uvMin = glm::vec2(0.0f), glm::vec2 uvMax = glm::vec2(1.0f));
+    // The texture coordinates (top-left, bottom-right) out of which a
+    // picture reads nothing but transparent texels, worked out once.
+    std::pair<glm::vec2, glm::vec2> OpaqueBounds(const std::shared_ptr<const Image>& image);
     // The text drawn once into a texture at `pixels` per em (kept while it is
     // in use); null without a font.
     const std::shared_ptr<const Image>& TextImage(const std::string& text, FontWeight weight, int pixels);
@@ -136,6 +144,12 @@ private:
         std::optional<glm::vec4> color;
     };
     std::map<std::tuple<const Image*, int, int, int, int>, PlainPart> plainParts_;
+    struct Bounds {
+        std::weak_ptr<const Image> image;
+        glm::vec2 uvMin{0.0f};
+        glm::vec2 uvMax{1.0f};
+    };
+    std::map<const Image*, Bounds> opaqueBounds_;
     long frame_ = 0;
     std::vector<float> batch_;  // x y z u v r g b a per vertex
     unsigned batchTexture_ = 0;

@@ -142,6 +142,44 @@ TEST_F(SdlRenderTest, TexturedSpritesAndTextShowTheirPictures) {
     EXPECT_LT(right.r + right.g + right.b, 40);  // see-through: the black background
 }
 
+TEST_F(SdlRenderTest, APictureWithWideTransparentMarginsShowsItsOpaqueTexelsWhereTheyAre) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 8.0f;  // 10 px per unit
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    // 8 × 8 texels, transparent but for a red one in column 6, row 1 and a green one in column 4, row 4.
+    auto image = std::make_shared<Image>();
+    image->width = image->height = 8;
+    image->rgba.assign(8 * 8 * 4, 0);
+    const auto texel = [&](int x, int y) { return &image->rgba[static_cast<std::size_t>(y * 8 + x) * 4]; };
+    texel(6, 1)[0] = texel(6, 1)[3] = 255;
+    texel(4, 4)[1] = texel(4, 4)[3] = 255;
+    SceneObject& object = scene.CreateObject("Picture");
+    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+    sprite.sprite = image;
+    sprite.size = {8.0f, 8.0f};  // pixels 5…85 across, 40…120 down: a texel each 10
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_GT(Pixel(70, 55).r, 200);
+    EXPECT_GT(Pixel(50, 85).g, 200);
+    EXPECT_LT(Pixel(20, 55).r + Pixel(70, 105).g + Pixel(50, 55).g, 20);
+    // The same picture as a UI element: the same texels, on the canvas's pixels.
+    object.SetActive(false);
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};
+    SceneObject& element = scene.CreateObject("Element", &canvasObject);
+    RectTransform& rect = element.AddComponent<RectTransform>();
+    rect.sizeDelta = {80.0f, 80.0f};
+    element.AddComponent<UiImage>().sprite = image;
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_GT(Pixel(70, 55).r, 200);
+    EXPECT_GT(Pixel(50, 85).g, 200);
+    EXPECT_LT(Pixel(20, 55).r + Pixel(70, 105).g + Pixel(50, 55).g, 20);
+}
+
 TEST_F(SdlRenderTest, TheBackdropIsUnderEveryModelAndSpriteAndFollowsItsChanges) {
     Scene& scene = loop->GetScene();
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
