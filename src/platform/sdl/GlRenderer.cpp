@@ -261,6 +261,11 @@ GlRenderer::~GlRenderer() {
         glDeleteFramebuffers(1, &backdropFramebuffer_);
         glDeleteTextures(1, &backdropTexture_);
     }
+    if (veilTexture_ != 0) {
+        glDeleteFramebuffers(1, &veilFramebuffer_);
+        glDeleteTextures(1, &veilTexture_);
+        glDeleteRenderbuffers(1, &veilDepth_);
+    }
     glDeleteBuffers(1, &quadVbo_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
@@ -455,24 +460,78 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
     const std::span<const Drawn> world(drawn);
     const std::span<const Canvas* const> interface(canvases);
     // An opaque picture over the whole screen (a page like the shop) hides
-    // everything drawn before it: that is left out.
+    // everything drawn before it: that is left out. Under a veil (a dim
+    // nearly opaque) it is drawn with the veil into a picture, and that copied.
     const Cover cover = TopCover(interface, screen);
-    if (!cover.found) {
-        DrawWorld(world.first(behind), *camera, drawableSize, true);
-        DrawCanvases(interface.first(under), screen, drawableSize);
-    } else if (cover.canvas < under) {
-        DrawCanvases(interface.subspan(cover.canvas, under - cover.canvas), screen, drawableSize, cover.item);
+    // Everything from the element `skip` of the canvas `from` (the world
+    // behind the interface too when `whole`) up to the element `count` of
+    // the canvas `last` (excluded; `last` == the number of canvases: to the end).
+    const auto drawBetween = [&](bool whole, std::size_t from, std::size_t skip, std::size_t last, std::size_t count) {
+        const auto canvasesUpTo = [&](std::size_t begin, std::size_t end, std::size_t firstSkip) {
+            end = std::min(end, last + 1);
+            if (begin >= end) return;
+            DrawCanvases(interface.subspan(begin, end - begin), screen, drawableSize, firstSkip,
+                         end == last + 1 ? count : SIZE_MAX);
+        };
+        if (whole) DrawWorld(world.first(behind), *camera, drawableSize, true);
+        canvasesUpTo(from, under, skip);
+        if (behind < drawn.size() && from < under && last >= under) {
+            // Cleared, so nothing of the world behind the interface hides what is in front of it.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawWorld(world.subspan(behind), *camera, drawableSize, false);
+        }
+        canvasesUpTo(std::max(from, under), interface.size(), from >= under ? skip : 0);
+    };
+    if (!cover.found || cover.alpha >= 1.0f) {
+        if (cover.found) {
+            drawBetween(false, cover.canvas, cover.item, interface.size(), SIZE_MAX);
+        } else {
+            drawBetween(true, 0, 0, interface.size(), SIZE_MAX);
+        }
+        return;
     }
-    if (behind < drawn.size() && (!cover.found || cover.canvas < under)) {
-        // Cleared, so nothing of the world behind the interface hides what is in front of it.
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawWorld(world.subspan(behind), *camera, drawableSize, false);
+    // The veil's picture: made again when the veil changed, and every few frames.
+    const bool same = veilTexture_ != 0 && veilSize_ == drawableSize && veilDrawn_.canvas == cover.canvas &&
+                      veilDrawn_.item == cover.item && veilDrawn_.object == cover.object && veilDrawn_.color == cover.color &&
+                      frame_ - veilFrame_ < VEIL_FRAMES;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (!same) {
+        if (veilTexture_ == 0 || veilSize_ != drawableSize) {
+            if (veilTexture_ == 0) {
+                glGenTextures(1, &veilTexture_);
+                glGenFramebuffers(1, &veilFramebuffer_);
+                glGenRenderbuffers(1, &veilDepth_);
+            }
+            glBindTexture(GL_TEXTURE_2D, veilTexture_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawableSize.x, drawableSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glBindRenderbuffer(GL_RENDERBUFFER, veilDepth_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawableSize.x, drawableSize.y);
+            glBindFramebuffer(GL_FRAMEBUFFER, veilFramebuffer_);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, veilTexture_, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, veilDepth_);
+            veilSize_ = drawableSize;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, veilFramebuffer_);
+        const glm::ivec2 origin = origin_;
+        origin_ = glm::ivec2(0);
+        glViewport(0, 0, drawableSize.x, drawableSize.y);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawBetween(true, 0, 0, cover.canvas, cover.item + 1);
+        origin_ = origin;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(origin_.x, origin_.y, drawableSize.x, drawableSize.y);
+        veilDrawn_ = cover;
+        veilFrame_ = frame_;
     }
-    if (cover.found && cover.canvas >= under) {
-        DrawCanvases(interface.subspan(cover.canvas), screen, drawableSize, cover.item);
-    } else {
-        DrawCanvases(interface.subspan(under), screen, drawableSize);
-    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, veilFramebuffer_);
+    glBlitFramebuffer(0, 0, drawableSize.x, drawableSize.y, origin_.x, origin_.y, origin_.x + drawableSize.x,
+                      origin_.y + drawableSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+    // Then what is over the veil.
+    drawBetween(false, cover.canvas, cover.item + 1, interface.size(), SIZE_MAX);
 }
 
 void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize, bool first) {
@@ -592,22 +651,21 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
     const glm::vec3 up = camera.Object().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
     for (const Drawn* item : std::span(sprites).subspan(backdrop)) {
         if (item->particles != nullptr) {
-            const unsigned texture = Texture(item->particles->sprite);
             for (const ParticleSystem::Particle& p : item->particles->Particles()) {
                 const float s = item->particles->SizeOf(p);
                 const glm::mat4 model(glm::vec4(right * s, 0.0f), glm::vec4(up * s, 0.0f), glm::vec4(forward, 0.0f),
                                       glm::vec4(p.position, 1.0f));
-                Quad(model, item->particles->ColorOf(p), texture);
+                PictureQuad(model, item->particles->ColorOf(p), item->particles->sprite);
             }
             continue;
         }
         glm::vec2 size(1.0f);
         glm::vec4 color(1.0f);
-        unsigned texture = whiteTexture_;
+        std::shared_ptr<const Image> picture;
         if (item->sprite != nullptr) {
             size = item->sprite->size;
             color = item->sprite->color;
-            texture = Texture(item->sprite->sprite);
+            picture = item->sprite->sprite;
         } else {
             const TextRenderer& text = *item->text;
             const std::shared_ptr<const Image>& plain = TextImage(text.text, text.weight, TEXT_PIXELS);
@@ -633,15 +691,15 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
                     size.y = size.x * static_cast<float>(outlined->height) / static_cast<float>(outlined->width);
                     color = {1.0f, 1.0f, 1.0f, text.color.a};
                     shown = outlined.get();
-                    texture = Texture(outlined);
+                    picture = outlined;
                 }
             }
-            if (shown == plain.get()) texture = Texture(plain);
+            if (shown == plain.get()) picture = plain;
         }
         const glm::mat4 model = item->object->LocalToWorld() *
                                 glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0),
                                           glm::vec4(0, 0, 0, 1));
-        Quad(model, color, texture);
+        PictureQuad(model, color, picture);
     }
     Flush();
     glDepthMask(GL_TRUE);
@@ -717,6 +775,8 @@ void GlRenderer::BeginBatch(const glm::mat4& mvp) {
 }
 
 void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture, glm::vec2 uvMin, glm::vec2 uvMax) {
+    // Nothing to see: blending it would leave every pixel as it is, its alpha too.
+    if (color.a <= 0.0f) return;
     if (texture != batchTexture_) Flush();
     batchTexture_ = texture;
     static const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
@@ -728,6 +788,59 @@ void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned t
         const float vertex[] = {p.x, p.y, p.z, u, v, color.r, color.g, color.b, color.a};
         batch_.insert(batch_.end(), std::begin(vertex), std::end(vertex));
     }
+}
+
+std::pair<glm::vec2, glm::vec2> GlRenderer::OpaqueBounds(const std::shared_ptr<const Image>& image) {
+    if (!image || image->Empty()) return {glm::vec2(0.0f), glm::vec2(1.0f)};
+    if (opaqueBounds_.size() > 4096) opaqueBounds_.clear();  // pictures come and go (texts, avatars)
+    Bounds& slot = opaqueBounds_[image.get()];
+    if (slot.image.lock() != image) {
+        slot.image = image;
+        int x0 = image->width;
+        int y0 = image->height;
+        int x1 = -1;
+        int y1 = -1;
+        for (int y = 0; y < image->height; ++y) {
+            const std::uint8_t* row = &image->rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) * 4];
+            for (int x = 0; x < image->width; ++x) {
+                if (row[x * 4 + 3] == 0) continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+        if (x1 < 0) {
+            slot.uvMin = slot.uvMax = glm::vec2(0.0f);  // nothing shows
+        } else {
+            // A sample reads the two texels about it: beyond one texel out, only transparent ones.
+            const glm::vec2 size(static_cast<float>(image->width), static_cast<float>(image->height));
+            slot.uvMin = glm::max(glm::vec2(static_cast<float>(x0 - 1), static_cast<float>(y0 - 1)) / size, glm::vec2(0.0f));
+            slot.uvMax = glm::min(glm::vec2(static_cast<float>(x1 + 2), static_cast<float>(y1 + 2)) / size, glm::vec2(1.0f));
+        }
+    }
+    return {slot.uvMin, slot.uvMax};
+}
+
+void GlRenderer::PictureQuad(const glm::mat4& model, const glm::vec4& color, const std::shared_ptr<const Image>& image,
+                             glm::vec2 uvMin, glm::vec2 uvMax) {
+    if (color.a <= 0.0f) return;
+    const unsigned texture = Texture(image);
+    if (texture == whiteTexture_ || uvMin.x >= uvMax.x || uvMin.y >= uvMax.y) {
+        Quad(model, color, texture, uvMin, uvMax);
+        return;
+    }
+    const auto [low, high] = OpaqueBounds(image);
+    const glm::vec2 from = glm::max(uvMin, low);
+    const glm::vec2 to = glm::min(uvMax, high);
+    if (from.x >= to.x || from.y >= to.y) return;  // only transparent texels
+    // The part of the unit square those coordinates take (its v runs downwards).
+    const glm::vec2 span = uvMax - uvMin;
+    const glm::vec2 a = (from - uvMin) / span;
+    const glm::vec2 b = (to - uvMin) / span;
+    const glm::vec2 center((a.x + b.x) * 0.5f - 0.5f, 0.5f - (a.y + b.y) * 0.5f);
+    const glm::mat4 part(glm::vec4(b.x - a.x, 0, 0, 0), glm::vec4(0, b.y - a.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(center, 0, 1));
+    Quad(model * part, color, texture, from, to);
 }
 
 void GlRenderer::Flush() {
@@ -798,14 +911,14 @@ GlRenderer::Cover GlRenderer::TopCover(std::span<const Canvas* const> canvases, 
             const SceneObject& object = *items[i].object;
             const UiImage* image = object.GetComponent<UiImage>();
             const RectTransform* rect = object.GetComponent<RectTransform>();
-            if (image == nullptr || rect == nullptr || !image->IsActiveAndEnabled() || image->color.a < 1.0f) continue;
+            if (image == nullptr || rect == nullptr || !image->IsActiveAndEnabled() || image->color.a < VEIL_ALPHA) continue;
             const Rect area = rect->ScreenRect();
             if (area.min.x > SLACK || area.min.y > SLACK || area.Max().x < screen.x - SLACK || area.Max().y < screen.y - SLACK) continue;
             const glm::mat3 turn = rect->ScreenTurn();
             if (glm::length(turn[0] - glm::vec3(1, 0, 0)) > 1e-4f || glm::length(turn[1] - glm::vec3(0, 1, 0)) > 1e-4f) continue;
             const std::optional<glm::vec4> plain = PlainColor(image->sprite, glm::vec2(0.0f), glm::vec2(1.0f));
-            if (!plain || plain->a < 1.0f) continue;
-            cover = {true, c, i};
+            if (!plain || plain->a * image->color.a < VEIL_ALPHA) continue;
+            cover = {true, c, i, plain->a * image->color.a, image->color * *plain, &object};
             return cover;
         }
     }
@@ -813,7 +926,7 @@ GlRenderer::Cover GlRenderer::TopCover(std::span<const Canvas* const> canvases, 
 }
 
 void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize,
-                              std::size_t skip) {
+                              std::size_t skip, std::size_t count) {
     if (canvases.empty() || screen.x <= 0.0f || screen.y <= 0.0f) return;
     // UI rects are in screen points; the frame buffer may have more pixels.
     const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
@@ -822,6 +935,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
     for (const Canvas* canvas : canvases) {
         std::vector<UiItem> items;
         for (const SceneObject* child : canvas->Object().Children()) CollectUi(*child, false, Rect{}, items);
+        if (canvas == canvases.back() && count < items.size()) items.resize(count);
         if (canvas == canvases.front()) items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min(skip, items.size())));
         const glm::vec2 toPixels = glm::vec2(drawableSize) / screen;
         const float textScale = canvas->GetInput().TextScale();  // the player's text size
@@ -848,14 +962,13 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             // An element scaled to nothing (popping in from 0) draws nothing, its text included.
             const float scale = local.size.y > 0.0f ? area.size.y / local.size.y : canvas->ScaleFactor();
             if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
-                const unsigned texture = Texture(image->sprite);
                 for (const NineSlice::Quad& piece : image->Pieces(area, scale)) {
                     // A part all of one colour (a panel's or a shadow's middle) is a plain fill.
                     const std::optional<glm::vec4> plain = PlainColor(image->sprite, piece.uvMin, piece.uvMax);
                     if (plain) {
                         Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color * *plain, whiteTexture_);
                     } else {
-                        Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, texture, piece.uvMin, piece.uvMax);
+                        PictureQuad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, image->sprite, piece.uvMin, piece.uvMax);
                     }
                 }
             }
@@ -874,8 +987,8 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                         const auto index = static_cast<std::size_t>(piece.sprite);
                         const auto sprite = index < text->spriteSheet.size() ? text->spriteSheet[index] : nullptr;
                         const float side = piece.width * scale;
-                        Quad(turn * RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
-                             sprite ? glm::vec4(1.0f) : text->color, Texture(sprite));
+                        PictureQuad(turn * RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
+                             sprite ? glm::vec4(1.0f) : text->color, sprite);
                         continue;
                     }
                     const std::shared_ptr<const Image>& image = TextImage(piece.text, text->weight, raster);
@@ -883,7 +996,7 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                     // The raster is `raster` pixels per em: scaled to the letter size, left edge where laid out.
                     const glm::vec2 size = glm::vec2(static_cast<float>(image->width), static_cast<float>(image->height)) *
                                            (letter / static_cast<float>(raster));
-                    Quad(turn * RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, Texture(image));
+                    PictureQuad(turn * RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, image);
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -71,16 +72,27 @@ private:
     void DrawBackdrop(std::span<const Drawn* const> items, const glm::mat4& viewProjection, glm::ivec2 size,
                       glm::vec4 background);
     // The canvases in the order given (by sorting order), over what is drawn;
-    // the first `skip` elements of the first canvas left out.
+    // the first `skip` elements of the first canvas left out, and of the last
+    // only its first `count` elements drawn.
     void DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2 screen, glm::ivec2 drawableSize,
-                      std::size_t skip = 0);
-    // The last element of the canvases that hides the whole screen (an
-    // opaque picture over all of it, unturned and unclipped), if any.
+                      std::size_t skip = 0, std::size_t count = SIZE_MAX);
+    // The last element of the canvases that hides the whole screen or nearly
+    // (a picture of one colour over all of it, unturned and unclipped, at
+    // least VEIL_ALPHA opaque), if any.
     struct Cover {
         bool found = false;
         std::size_t canvas = 0;
         std::size_t item = 0;  // in the canvas's drawing order
+        float alpha = 0.0f;    // its opacity
+        glm::vec4 color{0.0f};
+        const void* object = nullptr;
     };
+    static constexpr float VEIL_ALPHA = 0.9f;
+    // What lies under a veil (a cover not quite opaque) and the veil itself
+    // are drawn into a picture, copied to the screen in the frames after:
+    // again when the veil changes, and every VEIL_FRAMES frames for what
+    // moves beneath (showing through at a tenth at most).
+    static constexpr long VEIL_FRAMES = 8;
     Cover TopCover(std::span<const Canvas* const> canvases, glm::vec2 screen);
     // Quads go into a batch drawn with one call per texture run.
     void BeginBatch(const glm::mat4& mvp);
@@ -88,6 +100,13 @@ private:
     void Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture, glm::vec2 uvMin = glm::vec2(0.0f),
               glm::vec2 uvMax = glm::vec2(1.0f));
     void Flush();
+    // The same for a part of a picture: shrunk to where any texel it reads
+    // has some opacity (its transparent margins add nothing to what shows).
+    void PictureQuad(const glm::mat4& model, const glm::vec4& color, const std::shared_ptr<const Image>& image,
+                     glm::vec2 uvMin = glm::vec2(0.0f), glm::vec2 uvMax = glm::vec2(1.0f));
+    // The texture coordinates (top-left, bottom-right) out of which a
+    // picture reads nothing but transparent texels, worked out once.
+    std::pair<glm::vec2, glm::vec2> OpaqueBounds(const std::shared_ptr<const Image>& image);
     // The text drawn once into a texture at `pixels` per em (kept while it is
     // in use); null without a font.
     const std::shared_ptr<const Image>& TextImage(const std::string& text, FontWeight weight, int pixels);
@@ -125,6 +144,12 @@ private:
         std::optional<glm::vec4> color;
     };
     std::map<std::tuple<const Image*, int, int, int, int>, PlainPart> plainParts_;
+    struct Bounds {
+        std::weak_ptr<const Image> image;
+        glm::vec2 uvMin{0.0f};
+        glm::vec2 uvMax{1.0f};
+    };
+    std::map<const Image*, Bounds> opaqueBounds_;
     long frame_ = 0;
     std::vector<float> batch_;  // x y z u v r g b a per vertex
     unsigned batchTexture_ = 0;
@@ -138,6 +163,12 @@ private:
     glm::ivec2 backdropSize_{0};
     std::vector<float> backdropKey_;  // what the backdrop's picture shows
     std::vector<const void*> backdropPictures_;
+    unsigned veilFramebuffer_ = 0;
+    unsigned veilTexture_ = 0;
+    unsigned veilDepth_ = 0;
+    glm::ivec2 veilSize_{0};
+    Cover veilDrawn_;  // the veil the picture was made with
+    long veilFrame_ = 0;  // when
 };
 
 }  // namespace quillmere::platform

@@ -142,6 +142,44 @@ TEST_F(SdlRenderTest, TexturedSpritesAndTextShowTheirPictures) {
     EXPECT_LT(right.r + right.g + right.b, 40);  // see-through: the black background
 }
 
+TEST_F(SdlRenderTest, APictureWithWideTransparentMarginsShowsItsOpaqueTexelsWhereTheyAre) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 8.0f;  // 10 px per unit
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    // 8 × 8 texels, transparent but for a red one in column 6, row 1 and a green one in column 4, row 4.
+    auto image = std::make_shared<Image>();
+    image->width = image->height = 8;
+    image->rgba.assign(8 * 8 * 4, 0);
+    const auto texel = [&](int x, int y) { return &image->rgba[static_cast<std::size_t>(y * 8 + x) * 4]; };
+    texel(6, 1)[0] = texel(6, 1)[3] = 255;
+    texel(4, 4)[1] = texel(4, 4)[3] = 255;
+    SceneObject& object = scene.CreateObject("Picture");
+    SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+    sprite.sprite = image;
+    sprite.size = {8.0f, 8.0f};  // pixels 5…85 across, 40…120 down: a texel each 10
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_GT(Pixel(70, 55).r, 200);
+    EXPECT_GT(Pixel(50, 85).g, 200);
+    EXPECT_LT(Pixel(20, 55).r + Pixel(70, 105).g + Pixel(50, 55).g, 20);
+    // The same picture as a UI element: the same texels, on the canvas's pixels.
+    object.SetActive(false);
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};
+    SceneObject& element = scene.CreateObject("Element", &canvasObject);
+    RectTransform& rect = element.AddComponent<RectTransform>();
+    rect.sizeDelta = {80.0f, 80.0f};
+    element.AddComponent<UiImage>().sprite = image;
+    backend->RequestCapture();
+    loop->RunFrame();
+    EXPECT_GT(Pixel(70, 55).r, 200);
+    EXPECT_GT(Pixel(50, 85).g, 200);
+    EXPECT_LT(Pixel(20, 55).r + Pixel(70, 105).g + Pixel(50, 55).g, 20);
+}
+
 TEST_F(SdlRenderTest, TheBackdropIsUnderEveryModelAndSpriteAndFollowsItsChanges) {
     Scene& scene = loop->GetScene();
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
@@ -241,6 +279,51 @@ TEST_F(SdlRenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesWhatIsUnderIt) {
         EXPECT_EQ(colorAt(45, 80), c.centre);
         EXPECT_EQ(colorAt(45, 4), c.top);
     }
+}
+
+TEST_F(SdlRenderTest, UnderANearlyOpaqueVeilTheWorldShowsFaintlyAndFollowsItsChanges) {
+    Scene& scene = loop->GetScene();
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 8.0f;  // 10 px per unit
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& red = scene.CreateObject("Red");  // pixels 35…55 across, the screen's height
+    SpriteRenderer& sprite = red.AddComponent<SpriteRenderer>();
+    sprite.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    sprite.size = {2.0f, 16.0f};
+    SceneObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>().referenceResolution = {90.0f, 160.0f};
+    SceneObject& veil = scene.CreateObject("Veil", &canvasObject);
+    veil.AddComponent<RectTransform>().Stretch();
+    veil.AddComponent<UiImage>().color = {0.0f, 0.0f, 0.0f, 0.94f};
+    auto frame = [&] {
+        backend->RequestCapture();
+        loop->RunFrame();
+    };
+    frame();
+    EXPECT_NEAR(Pixel(45, 80).r, 15, 4);  // the red through the veil
+    EXPECT_LT(Pixel(15, 80).r, 3);
+
+    // What is over the veil shows at once.
+    SceneObject& square = scene.CreateObject("Square", &canvasObject);
+    RectTransform& squareRect = square.AddComponent<RectTransform>();
+    squareRect.sizeDelta = {10.0f, 10.0f};
+    squareRect.anchoredPosition = {0.0f, 40.0f};  // pixels 40…50, 35…45
+    square.AddComponent<UiImage>();
+    frame();
+    EXPECT_GT(Pixel(45, 40).g, 240);
+    EXPECT_NEAR(Pixel(45, 80).r, 15, 4);
+
+    // What is under it moves there within a few frames.
+    red.localPosition = {-3.0f, 0.0f, 0.0f};  // pixels 5…25
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_NEAR(Pixel(15, 80).r, 15, 4);
+    EXPECT_LT(Pixel(45, 80).r, 3);
+    // And a veil fading out shows it at once.
+    veil.GetComponent<UiImage>()->color.a = 0.5f;
+    frame();
+    EXPECT_GT(Pixel(15, 80).r, 110);
 }
 
 TEST_F(SdlRenderTest, WorldObjectsNearerThanTheCanvasPlaneDrawOverIt) {
