@@ -534,15 +534,19 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
     drawBetween(false, cover.canvas, cover.item + 1, interface.size(), SIZE_MAX);
 }
 
+// Colour blends by the source's alpha; alpha itself composes "over", so a
+// picture read back with its alpha (an icon) has the coverage it shows.
+void GlRenderer::EnableBlending() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize, bool first) {
     const glm::mat4 viewProjection = camera.ProjectionMatrix(glm::vec2(drawableSize)) * camera.ViewMatrix();
     const glm::vec3 forward = camera.Forward();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    // Colour blends by the source's alpha; alpha itself composes "over", so a
-    // picture read back with its alpha (an icon) has the coverage it shows.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    EnableBlending();
 
     // Sprites: by sorting order, then far to near; they test depth but do not write it.
     std::vector<const Drawn*> sprites;
@@ -931,6 +935,9 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
     // UI rects are in screen points; the frame buffer may have more pixels.
     const glm::mat4 projection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
     glDisable(GL_DEPTH_TEST);
+    // Blending is set here too: a frame whose world is hidden by an opaque
+    // page draws no world before its interface.
+    EnableBlending();
     BeginBatch(projection);
     for (const Canvas* canvas : canvases) {
         std::vector<UiItem> items;

@@ -64,6 +64,7 @@ private:
     static void Collect(const SceneObject& object, std::vector<Drawn>& out);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned Texture(const std::shared_ptr<const Image>& image);
+    static void EnableBlending();
     // The backdrop (when `first`: nothing is drawn yet), meshes, then sprites,
     // texts and particles, in the main camera's view.
     void DrawWorld(std::span<const Drawn> drawn, const Camera& camera, glm::ivec2 drawableSize, bool first);
