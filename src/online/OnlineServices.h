@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "board/Level.h"
-#include "online/WebApiRecords.h"
 #include "online/WebRequest.h"
 #include "progress/InAppPurchase.h"
 #include "progress/TournamentAttempt.h"
+#include "webapi/LeaderboardFromApi.h"
+#include "webapi/TournamentResultsFromApi.h"
 
 namespace quillmere {
 

@@ -13,9 +13,9 @@
 #include "server/JsonLimits.h"
 #include "server/SafeText.h"
 #include "server/TestStoreCatalogue.h"
-#include "server/TournamentFromApi.h"
 #include "server/TournamentResultsForm.h"
 #include "server/UrlForm.h"
+#include "webapi/TournamentFromApi.h"
 
 namespace quillmere::server {
 namespace {
@@ -642,18 +642,19 @@ void ApiServer::HandleTournamentResults(const HttpRequest& req, HttpResponse& re
     if (t.status == StoreStatus::NotFound) return SendError(res, 404, "no such tournament");
     if (!t.ok()) return StoreFailed(res);
 
-    const auto rankingJson = [&](Json& out) -> bool {
+    // Whatever became of the attempt, the answer is the ranking.
+    TournamentResultsFromApi answer;
+    const auto sendRanking = [&] {
         auto ranking = store_.Ranking(t.value.id, options_.rankingSize);
-        if (!ranking.ok()) return false;
-        out = json::ToJson(TournamentResultsFromApi{std::move(ranking.value)});
-        return true;
+        if (!ranking.ok()) return StoreFailed(res);
+        answer.results = std::move(ranking.value);
+        SendJson(res, answer.status, json::ToJson(answer));
     };
-    Json answer;
     if (!t.value.isRunning) {
-        if (!rankingJson(answer)) return StoreFailed(res);
-        answer["accepted"] = false;
-        answer["error"] = "the tournament is closed";
-        return SendJson(res, 409, answer);
+        answer.accepted = false;
+        answer.error = "the tournament is closed";
+        answer.status = 409;
+        return sendRanking();
     }
 
     const Verdict verdict = judge_.Judge(t.value.board, t.value.id, t.value.name, form->playback, form->score);
@@ -664,13 +665,13 @@ void ApiServer::HandleTournamentResults(const HttpRequest& req, HttpResponse& re
                           verdict.accepted ? std::string("accepted") : verdict.reason, tokens_.NowMs()};
     const auto recorded = store_.RecordAttempt(attempt);
     if (!recorded.ok()) return StoreFailed(res);
-    if (!rankingJson(answer)) return StoreFailed(res);
-    answer["accepted"] = recorded.value;
+    answer.accepted = recorded.value;
+    answer.status = 200;
     if (!recorded.value) {
-        answer["error"] = "attempt rejected: " + (verdict.accepted ? std::string(recorded.message) : verdict.reason);
-        return SendJson(res, 422, answer);
+        answer.error = "attempt rejected: " + (verdict.accepted ? std::string(recorded.message) : verdict.reason);
+        answer.status = 422;
     }
-    SendJson(res, 200, answer);
+    sendRanking();
 }
 
 void ApiServer::HandleDailyCup(HttpResponse& res) {
