@@ -49,7 +49,8 @@ struct TournamentResultsFromApi {
     // status other than a verdict's) is never read as one.
     static bool IsAnswer(int httpStatus, const Json& body) {
         const auto results = body.find("results");
-        return (httpStatus == 200 || httpStatus == 409 || httpStatus == 422) && results != body.end() && results->is_array();
+        return (httpStatus == 200 || httpStatus == 409 || httpStatus == 422) && results != body.end() &&
+               results->is_array();
     }
     bool TournamentClosed() const { return status == 409; }
 

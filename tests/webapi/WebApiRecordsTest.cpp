@@ -186,7 +186,8 @@ TEST(WebApiRecordsTest, ADepartureFromTheDocumentsIsNamed) {
                                         "leaderboard.items.avatar: in the record, not in the schema"}));
     EXPECT_EQ(Differences(SchemaOf<TournamentFromApi>(), "/api/leaderboard", "get", "200"),
               (std::vector<std::string>{"leaderboard: in the schema, not in the record",
-                                        "id: in the record, not in the schema", "name: in the record, not in the schema",
+                                        "id: in the record, not in the schema",
+                                        "name: in the record, not in the schema",
                                         "isRunning: in the record, not in the schema",
                                         "level: in the record, not in the schema"}));
     EXPECT_EQ(Differences(SchemaOf<LeaderboardFromApi>(), "/api/no-such-call", "get", "200"),
@@ -215,7 +216,8 @@ TEST(WebApiRecordsTest, WhatTheServerWritesTheGameReadsToTheSameValues) {
     std::string text;
     const LeaderboardFromApi top{{{"u-1", 42, "Ann"}, {"u-2", 7, "B\u00f6 \"the\" \u2603"}}};
     EXPECT_EQ(AsTheGameReadsIt(top, 200, &text), top);
-    EXPECT_EQ(text, R"({"leaderboard":[{"id":"u-1","level":42,"name":"Ann"},{"id":"u-2","level":7,"name":"Bö \"the\" ☃"}]})");
+    EXPECT_EQ(text, R"({"leaderboard":[{"id":"u-1","level":42,"name":"Ann"},)"
+                    R"({"id":"u-2","level":7,"name":"Bö \"the\" ☃"}]})");
 
     const TournamentFromApi cup{"cup-1", "Winter Cup", true, R"({"width":6,"height":8})"};
     EXPECT_EQ(AsTheGameReadsIt(cup, 200, &text), cup);
@@ -227,7 +229,8 @@ TEST(WebApiRecordsTest, WhatTheServerWritesTheGameReadsToTheSameValues) {
     EXPECT_EQ(text, R"({"results":[{"id":"u-2","level":7,"score":900,"name":"Bo"},)"
                     R"({"id":"u-1","level":42,"score":-1,"name":"Ann"}],"accepted":true})")
         << "no \"error\" where there is none";
-    const TournamentResultsFromApi judged{ranking, false, "attempt rejected: the posted score does not match the recording", 422};
+    const TournamentResultsFromApi judged{
+        ranking, false, "attempt rejected: the posted score does not match the recording", 422};
     EXPECT_EQ(AsTheGameReadsIt(judged, 422, &text), judged);
     const TournamentResultsFromApi closed{{}, false, "the tournament is closed", 409};
     const TournamentResultsFromApi readClosed = AsTheGameReadsIt(closed, 409, &text);
@@ -244,7 +247,9 @@ TEST(WebApiRecordsTest, OnlyARankingWithAVerdictsStatusAnswersAPost) {
         EXPECT_TRUE(TournamentResultsFromApi::IsAnswer(status, ranking)) << status;
         EXPECT_FALSE(TournamentResultsFromApi::IsAnswer(status, error)) << status;
     }
-    for (const int status : {400, 401, 403, 404, 500}) EXPECT_FALSE(TournamentResultsFromApi::IsAnswer(status, ranking)) << status;
+    for (const int status : {400, 401, 403, 404, 500}) {
+        EXPECT_FALSE(TournamentResultsFromApi::IsAnswer(status, ranking)) << status;
+    }
     EXPECT_FALSE(TournamentResultsFromApi::IsAnswer(200, Json{{"results", "none"}}));
 }
 
