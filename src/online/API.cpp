@@ -1,8 +1,5 @@
 #include "online/API.h"
 
-#include "board/LevelCheck.h"
-#include "online/WebApiRecords.h"
-
 namespace quillmere {
 
 std::string API::EncodeForm(const Form& parameters) {
@@ -26,21 +23,6 @@ std::string API::EncodeForm(const Form& parameters) {
         }
     }
     return out;
-}
-
-std::optional<Level> TournamentFromApi::Level(std::string* why) const {
-    std::string error;
-    const auto j = json::Parse(level, &error);
-    if (!j || !j->is_object()) {
-        if (why != nullptr) *why = j ? "the board is not a level object" : "the board is not JSON: " + error;
-        return std::nullopt;
-    }
-    quillmere::Level board = quillmere::Level::ReadJson(*j);
-    if (!LevelCheck::IsPlayable(board, &error)) {
-        if (why != nullptr) *why = "the board cannot be played: " + error;
-        return std::nullopt;
-    }
-    return board;
 }
 
 }  // namespace quillmere

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "board/Level.h"
-#include "online/DailyCupRecords.h"
-#include "online/WebApiRecords.h"
+#include "webapi/DailyCupRecords.h"
 #include "online/WebRequest.h"
 #include "progress/InAppPurchase.h"
 #include "progress/TournamentAttempt.h"
+#include "webapi/LeaderboardFromApi.h"
+#include "webapi/TournamentResultsFromApi.h"
 
 namespace quillmere {
 

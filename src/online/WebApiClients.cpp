@@ -5,6 +5,7 @@
 #include "board/TournamentId.h"
 #include "platform/core/OutsideText.h"
 #include "progress/GameData.h"
+#include "webapi/TournamentFromApi.h"
 
 namespace quillmere {
 
@@ -98,7 +99,10 @@ WebRequest WebApiClient::PostTournamentAttempt(const GameData& data, const Tourn
             if (answer) {
                 if (answer->results.size() > MAX_SHOWN_ROWS) answer->results.resize(MAX_SHOWN_ROWS);
                 for (auto& result : answer->results) result.name = OutsideText::Clean(result.name, MAX_SHOWN_NAME);
-                if (!answer->accepted) Log::Warning("The tournament result was refused: " + OutsideText::Clean(answer->error, 200));
+                if (!answer->accepted) {
+                    Log::Warning("The tournament result was refused: " +
+                                 OutsideText::Clean(answer->error.value_or(""), 200));
+                }
             }
             onAnswer(std::move(answer));
         });

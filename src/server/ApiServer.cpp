@@ -13,9 +13,10 @@
 #include "server/JsonLimits.h"
 #include "server/SafeText.h"
 #include "server/TestStoreCatalogue.h"
-#include "server/TournamentFromApi.h"
 #include "server/TournamentResultsForm.h"
 #include "server/UrlForm.h"
+#include "webapi/DailyCupRecords.h"
+#include "webapi/TournamentFromApi.h"
 
 namespace quillmere::server {
 namespace {
@@ -642,18 +643,19 @@ void ApiServer::HandleTournamentResults(const HttpRequest& req, HttpResponse& re
     if (t.status == StoreStatus::NotFound) return SendError(res, 404, "no such tournament");
     if (!t.ok()) return StoreFailed(res);
 
-    const auto rankingJson = [&](Json& out) -> bool {
+    // Whatever became of the attempt, the answer is the ranking.
+    TournamentResultsFromApi answer;
+    const auto sendRanking = [&] {
         auto ranking = store_.Ranking(t.value.id, options_.rankingSize);
-        if (!ranking.ok()) return false;
-        out = json::ToJson(TournamentResultsFromApi{std::move(ranking.value)});
-        return true;
+        if (!ranking.ok()) return StoreFailed(res);
+        answer.results = std::move(ranking.value);
+        SendJson(res, answer.status, json::ToJson(answer));
     };
-    Json answer;
     if (!t.value.isRunning) {
-        if (!rankingJson(answer)) return StoreFailed(res);
-        answer["accepted"] = false;
-        answer["error"] = "the tournament is closed";
-        return SendJson(res, 409, answer);
+        answer.accepted = false;
+        answer.error = "the tournament is closed";
+        answer.status = 409;
+        return sendRanking();
     }
 
     const Verdict verdict = judge_.Judge(t.value.board, t.value.id, t.value.name, form->playback, form->score);
@@ -664,13 +666,13 @@ void ApiServer::HandleTournamentResults(const HttpRequest& req, HttpResponse& re
                           verdict.accepted ? std::string("accepted") : verdict.reason, tokens_.NowMs()};
     const auto recorded = store_.RecordAttempt(attempt);
     if (!recorded.ok()) return StoreFailed(res);
-    if (!rankingJson(answer)) return StoreFailed(res);
-    answer["accepted"] = recorded.value;
+    answer.accepted = recorded.value;
+    answer.status = 200;
     if (!recorded.value) {
-        answer["error"] = "attempt rejected: " + (verdict.accepted ? std::string(recorded.message) : verdict.reason);
-        return SendJson(res, 422, answer);
+        answer.error = "attempt rejected: " + (verdict.accepted ? std::string(recorded.message) : verdict.reason);
+        answer.status = 422;
     }
-    SendJson(res, 200, answer);
+    sendRanking();
 }
 
 void ApiServer::HandleDailyCup(HttpResponse& res) {
@@ -681,8 +683,8 @@ void ApiServer::HandleDailyCup(HttpResponse& res) {
     if (!cup.ok()) return StoreFailed(res);
     const std::int64_t endsAt = DailyCup::EndOf(cup.value.day);
     SendJson(res, 200,
-             Json{{"id", cup.value.tournamentId}, {"name", cup.value.name}, {"date", DailyCup::DateOf(cup.value.day)},
-                  {"endsAt", endsAt}, {"secondsLeft", (endsAt - now + 999) / 1000}});
+             json::ToJson(DailyCupFromApi{cup.value.tournamentId, cup.value.name, DailyCup::DateOf(cup.value.day), endsAt,
+                                          (endsAt - now + 999) / 1000}));
 }
 
 // The recording of a ranked attempt: the player's best, which only an
@@ -701,8 +703,8 @@ void ApiServer::HandleRecording(const HttpRequest& req, HttpResponse& res) {
     if (ranked.status == StoreStatus::NotFound) return SendError(res, 404, "no ranked attempt of this player");
     if (!ranked.ok()) return StoreFailed(res);
     SendJson(res, 200,
-             Json{{"tournamentId", ranked.value.tournamentId}, {"id", ranked.value.uid}, {"name", ranked.value.name},
-                  {"level", ranked.value.playerLevel}, {"score", ranked.value.score}, {"playback", ranked.value.playback}});
+             json::ToJson(TournamentRecordingFromApi{ranked.value.tournamentId, ranked.value.uid, ranked.value.name,
+                                                     ranked.value.playerLevel, ranked.value.score, ranked.value.playback}));
 }
 
 // ---- Operations

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/core/Json.h"
-#include "server/LeaderboardFromApi.h"
 #include "server/SqlDatabase.h"
-#include "server/TournamentResultsFromApi.h"
+#include "webapi/LeaderboardFromApi.h"
+#include "webapi/TournamentResultsFromApi.h"
 
 namespace quillmere::server {
 

@@ -104,7 +104,8 @@ TEST(WebApiTest, ATournamentIsLoadedPlayedPostedAndRanked) {
     ASSERT_TRUE(PumpUntil(requests, [&] { return refused.has_value(); }));
     ASSERT_TRUE(*refused) << "the refusal is an answer";
     EXPECT_FALSE((*refused)->accepted);
-    EXPECT_FALSE((*refused)->error.empty());
+    ASSERT_TRUE((*refused)->error);
+    EXPECT_FALSE((*refused)->error->empty());
     ASSERT_EQ((*refused)->results.size(), 1u);
     EXPECT_EQ((*refused)->results[0].score, attempt.score);
     host.data.currentLevel.score -= 1000;

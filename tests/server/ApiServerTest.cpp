@@ -444,6 +444,44 @@ TEST_P(ApiServerTest, ValidAttemptsAreRankedAndForgedOnesRejected) {
     EXPECT_EQ(PostResults(b, "winter", played.score, played.PlaybackText())->status, 409);
 }
 
+// The tournament answers' keys, in order, as the game and docs/openapi.yaml
+// have them: "error" only with a refusal, and no recording in a ranking.
+TEST_P(ApiServerTest, TournamentAnswersKeepTheirShape) {
+    using Keys = std::vector<std::string>;
+    const auto keys = [](const Json& j) {
+        Keys k;
+        for (auto it = j.begin(); it != j.end(); ++it) k.push_back(it.key());
+        return k;
+    };
+    const std::string board = test::TestBoard(0);
+    AddTournament("winter", board);
+    const Account a = SignUp();
+    const Json tournament = Body(client->Post("/api/tournament", "tournament=winter", FORM));
+    EXPECT_EQ(keys(tournament), (Keys{"id", "name", "isRunning", "level"}));
+    EXPECT_EQ(tournament["isRunning"], true);
+
+    const test::Attempt played = test::PlayAttempt(board, "winter", "Winter Cup", 4242, 3000);
+    auto accepted = PostResults(a, "winter", played.score, played.PlaybackText());
+    ASSERT_EQ(accepted->status, 200) << accepted->body;
+    const Json ranking = Body(accepted);
+    EXPECT_EQ(keys(ranking), (Keys{"results", "accepted"}));
+    EXPECT_EQ(ranking["accepted"], true);
+    ASSERT_EQ(ranking["results"].size(), 1u);
+    EXPECT_EQ(ranking["results"][0], (Json{{"id", a.uid}, {"level", 14}, {"score", played.score}, {"name", "Ann"}}));
+
+    auto refused = PostResults(a, "winter", played.score + 100, played.PlaybackText());
+    ASSERT_EQ(refused->status, 422) << refused->body;
+    EXPECT_EQ(Body(refused), (Json{{"results", ranking["results"]},
+                                   {"accepted", false},
+                                   {"error", "attempt rejected: the posted score does not match the recording"}}));
+
+    ASSERT_TRUE(store.CloseTournament("winter").ok());
+    auto closed = PostResults(a, "winter", played.score, played.PlaybackText());
+    ASSERT_EQ(closed->status, 409) << closed->body;
+    EXPECT_EQ(Body(closed),
+              (Json{{"results", ranking["results"]}, {"accepted", false}, {"error", "the tournament is closed"}}));
+}
+
 TEST_P(ApiServerTest, LeaderboardRanksPlayersByLevel) {
     const Account a = SignUp();
     const Account b = SignUp();

@@ -6,7 +6,7 @@ namespace quillmere::viewtest {
 namespace {
 
 TournamentResultFromApi Result(std::string id, std::string name, int level, int score) {
-    return {std::move(id), level, score, std::move(name), ""};
+    return {std::move(id), level, score, std::move(name)};
 }
 
 class TournamentResultsViewTest : public OnlineViewsTest {

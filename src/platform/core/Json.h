@@ -62,6 +62,10 @@ struct Writer {
         }
     }
     template <class T>
+    void operator()(const char* key, const std::optional<T>& value, OmitUnsetTag) {
+        if (value) (*this)(key, *value);
+    }
+    template <class T>
     static Json ToJsonEmpty() {
         Json j;
         Write(j, T{});
@@ -78,6 +82,10 @@ struct Reader {
     }
     template <class T>
     void operator()(const char* key, T& value, UnsetAsEmptyTag) {
+        (*this)(key, value);
+    }
+    template <class T>
+    void operator()(const char* key, T& value, OmitUnsetTag) {
         (*this)(key, value);
     }
 };
@@ -118,6 +126,10 @@ struct FormChecker {
     }
     template <class T>
     void operator()(const char* key, const T& value, UnsetAsEmptyTag) {
+        (*this)(key, value);
+    }
+    template <class T>
+    void operator()(const char* key, const T& value, OmitUnsetTag) {
         (*this)(key, value);
     }
 };

@@ -19,5 +19,11 @@ namespace json {
 struct UnsetAsEmptyTag {};
 inline constexpr UnsetAsEmptyTag UnsetAsEmpty{};
 
+// Marks an optional field that is left out while unset instead of written as
+// null; a missing key reads back as unset:
+//     v("error", self.error, json::OmitUnset);
+struct OmitUnsetTag {};
+inline constexpr OmitUnsetTag OmitUnset{};
+
 }  // namespace json
 }  // namespace quillmere

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "online/DailyCupRecords.h"
+#include "webapi/DailyCupRecords.h"
 #include "online/WebRequest.h"
 #include "platform/scene/Component.h"
 

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "game/BaseView.h"
-#include "online/WebApiRecords.h"
 #include "online/WebRequest.h"
 #include "platform/scene/RoutineHandle.h"
 #include "views/widgets/RowList.h"
+#include "webapi/LeaderboardFromApi.h"
 
 namespace quillmere {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "game/ViewInterfaces.h"
-#include "online/WebApiRecords.h"
 #include "online/WebRequest.h"
 #include "views/widgets/PopupView.h"
 #include "views/widgets/RowList.h"
+#include "webapi/TournamentResultsFromApi.h"
 
 namespace quillmere {
 

@@ -68,6 +68,32 @@ TEST(JsonTest, ReadsTolerantly) {
     EXPECT_EQ(r.ratio, 0.5f);  // missing: left as it was
 }
 
+// An optional field marked OmitUnset is no key at all while unset.
+struct Verdict {
+    bool accepted = true;
+    std::optional<std::string> error;
+
+    template <class Self, class V>
+    static void Fields(Self& self, V& v) {
+        v("accepted", self.accepted);
+        v("error", self.error, json::OmitUnset);
+    }
+};
+
+TEST(JsonTest, AnUnsetOptionalMarkedOmitUnsetIsLeftOut) {
+    Verdict v;
+    EXPECT_EQ(json::Dump(json::ToJson(v)), R"({"accepted":true})");
+    v = {false, "closed"};
+    EXPECT_EQ(json::Dump(json::ToJson(v)), R"({"accepted":false,"error":"closed"})");
+    Verdict back;
+    json::Read(json::ToJson(v), back);
+    EXPECT_EQ(back.error, "closed");
+    json::Read(*json::Parse(R"({"error":null})"), back);
+    EXPECT_FALSE(back.error) << "null reads as unset";
+    EXPECT_EQ(json::FormProblems<Verdict>(*json::Parse(R"({"error":3})")),
+              std::vector<std::string>{"error: expected a string, got 3"});
+}
+
 TEST(JsonTest, IntegersOutOfRangeAreIgnored) {
     const auto j = json::Parse(R"({"number":99999999999,"kind":-1})");
     ASSERT_TRUE(j);

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace quillmere {
 
-// One row of "/api/leaderboard".
+// One row of "/api/leaderboard". Names are cleaned for showing (OutsideText)
+// by the client that hands them out.
 struct LeaderboardFromApiItem {
-    std::string id;
-    int level = 0;
+    std::string id;  // the player's user id
+    std::int32_t level = 0;
     std::string name;
+
+    bool operator==(const LeaderboardFromApiItem&) const = default;
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {
@@ -23,7 +27,9 @@ struct LeaderboardFromApiItem {
 
 // The answer of "/api/leaderboard": the top players, best first.
 struct LeaderboardFromApi {
-    std::vector<LeaderboardFromApiItem> leaderboard;
+    std::vector<LeaderboardFromApiItem> leaderboard;  // in ranking order
+
+    bool operator==(const LeaderboardFromApi&) const = default;
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {

@@ -14,6 +14,7 @@ struct DailyCupFromApi {
     std::string id;
     std::string name;
     std::string date;
+    std::int64_t endsAt = 0;  // milliseconds since the epoch
     std::int64_t secondsLeft = 0;
 
     template <class Self, class V>
@@ -21,6 +22,7 @@ struct DailyCupFromApi {
         v("id", self.id);
         v("name", self.name);
         v("date", self.date);
+        v("endsAt", self.endsAt);
         v("secondsLeft", self.secondsLeft);
     }
 };
