@@ -683,8 +683,8 @@ void ApiServer::HandleDailyCup(HttpResponse& res) {
     if (!cup.ok()) return StoreFailed(res);
     const std::int64_t endsAt = DailyCup::EndOf(cup.value.day);
     SendJson(res, 200,
-             json::ToJson(DailyCupFromApi{cup.value.tournamentId, cup.value.name, DailyCup::DateOf(cup.value.day), endsAt,
-                                          (endsAt - now + 999) / 1000}));
+             json::ToJson(DailyCupFromApi{cup.value.tournamentId, cup.value.name, DailyCup::DateOf(cup.value.day),
+                                          (endsAt - now + 999) / 1000, endsAt}));
 }
 
 // The recording of a ranked attempt: the player's best, which only an

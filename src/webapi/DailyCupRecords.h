@@ -14,16 +14,16 @@ struct DailyCupFromApi {
     std::string id;
     std::string name;
     std::string date;
-    std::int64_t endsAt = 0;  // milliseconds since the epoch
     std::int64_t secondsLeft = 0;
+    std::int64_t endsAt = 0;  // milliseconds since the epoch
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {
         v("id", self.id);
         v("name", self.name);
         v("date", self.date);
-        v("endsAt", self.endsAt);
         v("secondsLeft", self.secondsLeft);
+        v("endsAt", self.endsAt);
     }
 };
 
