@@ -18,12 +18,14 @@ struct LeaderboardFromApiItem {
     std::string id;  // the player's user id
     std::int32_t level = 0;
     std::string name;
+    std::int32_t avatar = -1;  // the player's avatar, 0 to 9; -1 when the answer names none
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {
         v("id", self.id);
         v("level", self.level);
         v("name", self.name);
+        v("avatar", self.avatar);
     }
 };
 
