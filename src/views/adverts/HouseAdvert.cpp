@@ -106,6 +106,7 @@ void HouseAdvert::Cast(Actor& actor, const std::string& resource) {
     SceneObject* model = game_->InstantiateResource(resource);
     if (model == nullptr) return;
     actor.model = model;
+    actor.handle = model->GetHandle();
     // The box around its meshes, in its own space, to centre it on its place and fit it there.
     const glm::mat4 toModel = glm::inverse(model->LocalToWorld());
     glm::vec3 low(std::numeric_limits<float>::max());
@@ -130,13 +131,15 @@ void HouseAdvert::Cast(Actor& actor, const std::string& resource) {
 }
 
 void HouseAdvert::Dismiss(Actor& actor) {
-    if (actor.model != nullptr) GetScene().Destroy(*actor.model);
+    if (platform::SceneObject* model = actor.handle.Get()) GetScene().Destroy(*model);
     actor.model = nullptr;
+    actor.handle = {};
 }
 
 void HouseAdvert::LateUpdate() {
     // After the tweens: each model stands on its place, as large as the place shows.
     for (Actor& actor : actors_) {
+        actor.model = actor.handle.Get();
         if (actor.model == nullptr || actor.place == nullptr) continue;
         const bool shown = actor.place->Object().ActiveInHierarchy() && actor.place->Object().localScale.x > 0.01f;
         actor.model->SetActive(shown);

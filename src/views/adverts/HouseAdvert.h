@@ -12,6 +12,8 @@
 #include "online/OnlineServices.h"
 #include "online/RewardedAd.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Routine.h"
 
 namespace quillmere {
@@ -54,6 +56,7 @@ public:
     struct Actor {
         platform::RectTransform* place = nullptr;
         platform::SceneObject* model = nullptr;
+        platform::Handle<platform::SceneObject> handle;  // the model's, to know it is still there
         glm::vec3 centre{0.0f};  // of the model's shape, in its own space
         float size = 1.0f;       // the larger of its height and width
     };
