@@ -8,6 +8,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "resources/TextOutline.h"
+#include "resources/UiSprites.h"
 
 namespace quillmere {
 namespace {
@@ -246,6 +247,12 @@ std::vector<Entry> EffectResources::Entries() {
                            text.weight = platform::FontWeight::Bold;
                            text.sortingOrder = 12;
                            TextOutline::Add(text, glm::vec4(0.12f, 0.1f, 0.25f, 0.85f), 0.03f);
+                           // A soft light plate behind a board's message, so its dark letters
+                           // read over dark stones as over pale cells (shown by who writes one).
+                           SceneObject& plate = Sprite(s, &object, "Plate", UiSprites::SoftShadow(), {1.0f, 1.0f},
+                                                       glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), 11);
+                           plate.localPosition = {0.0f, 0.0f, 0.01f};
+                           plate.SetActive(false);
                            return object;
                        }});
     entries.push_back({"_Views/SwipeHint", [](Scene& s, SceneObject* p) -> SceneObject& {

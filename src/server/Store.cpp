@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/Log.h"
+#include "progress/Avatars.h"
 #include "progress/GameData.h"
 #include "server/Crypto.h"
 #include "server/JsonLimits.h"
@@ -335,13 +336,28 @@ Stored<std::vector<LeaderboardFromApiItem>> Store::Leaderboard(int limit) {
     const int levels = GameData::CatalogueMaxLevel();
     const std::int64_t highest = levels >= 1 ? levels + 1 : std::numeric_limits<int>::max();
     auto r = Query(db_,
-                   "SELECT uid, level, name FROM documents WHERE level >= 1 AND level <= ? "
+                   "SELECT uid, level, name, fields FROM documents WHERE level >= 1 AND level <= ? "
                    "ORDER BY level DESC, updated_at, uid LIMIT ?",
                    {highest, std::int64_t{limit}});
     if (!r) return Failure<std::vector<LeaderboardFromApiItem>>("leaderboard", r.error);
     std::vector<LeaderboardFromApiItem> items;
     items.reserve(r.rows.size());
-    for (const auto& row : r.rows) items.push_back({row.Text(0), ClampToInt(row.Int(1)), row.Text(2)});
+    for (const auto& row : r.rows) {
+        // The avatar the player chose, from the users document; none when it holds no avatar of the game's.
+        std::int32_t avatar = -1;
+        if (const auto fields = json::Parse(row.Text(3)); fields && fields->is_object()) {
+            if (const auto it = fields->find("avatar"); it != fields->end() && it->is_number_integer()) {
+                const std::int64_t chosen = it->get<std::int64_t>();
+                if (chosen >= 0 && chosen < Avatars::count) avatar = static_cast<std::int32_t>(chosen);
+            }
+        }
+        LeaderboardFromApiItem item;
+        item.id = row.Text(0);
+        item.level = ClampToInt(row.Int(1));
+        item.name = row.Text(2);
+        item.avatar = avatar;
+        items.push_back(std::move(item));
+    }
     return Value(std::move(items));
 }
 

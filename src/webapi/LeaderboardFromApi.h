@@ -14,6 +14,7 @@ struct LeaderboardFromApiItem {
     std::string id;  // the player's user id
     std::int32_t level = 0;
     std::string name;
+    std::int32_t avatar = -1;  // from the users document, 0 to 9; -1 when it holds none
 
     bool operator==(const LeaderboardFromApiItem&) const = default;
 
@@ -22,6 +23,7 @@ struct LeaderboardFromApiItem {
         v("id", self.id);
         v("level", self.level);
         v("name", self.name);
+        v("avatar", self.avatar);
     }
 };
 

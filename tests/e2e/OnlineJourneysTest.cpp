@@ -107,7 +107,8 @@ protected:
     }
     // A player of the back end with a cloud document of that name and level;
     // its account is kept in `folder` (the game's, for the game's own player).
-    bool AddPlayer(const std::filesystem::path& folder, const std::string& name, int level) {
+    // A player whose document holds `avatar` (none when it is -1).
+    bool AddPlayer(const std::filesystem::path& folder, const std::string& name, int level, int avatar = -1) {
         WebRequests requests;
         Authentication auth(requests, server_.url(), folder);
         Backend backend(requests, auth);
@@ -115,7 +116,9 @@ protected:
         auth.SignUpAnonymously([&](bool ok) { signedUp = ok; }).Detach();
         if (!PumpUntil(requests, [&] { return signedUp.has_value(); }) || !*signedUp) return false;
         std::optional<bool> written;
-        backend.Call("PATCH", "/v1/users/" + auth.currentId(), Json{{"name", name}, {"level", level}},
+        Json fields{{"name", name}, {"level", level}};
+        if (avatar >= 0) fields["avatar"] = avatar;
+        backend.Call("PATCH", "/v1/users/" + auth.currentId(), fields,
                      [&](const HttpResponse& response) { written = response.Ok(); })
             .Detach();
         return PumpUntil(requests, [&] { return written.has_value(); }) && *written;
@@ -206,12 +209,17 @@ TEST_F(OnlineJourneysTest, WithTheBackEndDownTheGameSaysSoAndLosesNothing) {
 }
 
 TEST_F(OnlineJourneysTest, TheTopPlayersAreListedWithThePlayersOwnRowMarked) {
-    // The widest name the game lets a player take (24 "W"s) keeps to its cell.
-    const std::pair<const char*, int> others[] = {{"Ann", 212}, {"Bo", 97}, {"Cleo <b>", 40}, {"WWWWWWWWWWWWWWWWWWWWWWWW", 31},
-                                                  {"Eli", 8},   {"Fay", 5}, {"Gus", 3},        {"Hana", 2}};
-    for (const auto& [name, level] : others) {
+    // The widest name the game lets a player take (24 "W"s) keeps to its cell;
+    // each shows its avatar, Eli (whose document has none) an initial.
+    const struct {
+        const char* name;
+        int level;
+        int avatar;
+    } others[] = {{"Ann", 212, 3}, {"Bo", 97, 7}, {"Cleo <b>", 40, 1}, {"WWWWWWWWWWWWWWWWWWWWWWWW", 31, 5},
+                  {"Eli", 8, -1},  {"Fay", 5, 2}, {"Gus", 3, 9},       {"Hana", 2, 0}};
+    for (const auto& other : others) {
         TempFolder folder;
-        ASSERT_TRUE(AddPlayer(folder.path(), name, level)) << name;
+        ASSERT_TRUE(AddPlayer(folder.path(), other.name, other.level, other.avatar)) << other.name;
     }
     ASSERT_TRUE(AddPlayer(player_.path(), "Robin", 12));
     // The game opens on the menu: no level is in progress.

@@ -86,8 +86,12 @@ TEST_F(EffectResourcesTest, ScoreTextsAreOutlinedInADarkInk) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->weight, platform::FontWeight::Bold);
     EXPECT_NEAR(text->fontSize, 0.45f, 0.05f);
-    // Drawn with the text as one picture: no copies of it.
-    EXPECT_TRUE(object->Children().empty());
+    // Drawn with the text as one picture: no copies of it; its only child is
+    // the light plate a board's message stands on, hidden until one is written.
+    for (const SceneObject* child : object->Children()) EXPECT_EQ(child->GetComponent<platform::TextRenderer>(), nullptr);
+    ASSERT_EQ(object->Children().size(), 1u);
+    EXPECT_EQ(object->Children().front()->Name(), "Plate");
+    EXPECT_FALSE(object->Children().front()->ActiveSelf());
     EXPECT_GT(text->outlineWidth, 0.0f);
     EXPECT_LT(text->outlineWidth, text->fontSize * 0.15f);
     EXPECT_LT(text->outlineColor.r + text->outlineColor.g + text->outlineColor.b, 1.0f);

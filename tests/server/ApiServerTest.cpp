@@ -486,13 +486,15 @@ TEST_P(ApiServerTest, LeaderboardRanksPlayersByLevel) {
     const Account a = SignUp();
     const Account b = SignUp();
     client->Patch(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken), R"({"name":"Ann","level":5})", "application/json");
-    client->Patch(("/v1/users/" + b.uid).c_str(), Bearer(b.idToken), R"({"name":"Bo","level":9})", "application/json");
+    client->Patch(("/v1/users/" + b.uid).c_str(), Bearer(b.idToken), R"({"name":"Bo","level":9,"avatar":2})", "application/json");
     auto res = client->Get("/api/leaderboard");
     ASSERT_EQ(res->status, 200);
     const Json rows = Body(res)["leaderboard"];
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (Json{{"id", b.uid}, {"level", 9}, {"name", "Bo"}}));
+    // With the avatar of the player's document; -1 for a document without one.
+    EXPECT_EQ(rows[0], (Json{{"id", b.uid}, {"level", 9}, {"name", "Bo"}, {"avatar", 2}}));
     EXPECT_EQ(rows[1]["id"], a.uid);
+    EXPECT_EQ(rows[1]["avatar"], -1);
 }
 
 TEST_P(ApiServerTest, AnalyticsBatchesCountOnce) {

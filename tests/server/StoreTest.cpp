@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "server/Store.h"
@@ -43,6 +44,28 @@ TEST_P(StoreTest, ValuesAreBoundNeverPastedIntoSql) {
     EXPECT_EQ(board.value[0].name, hostile);
     EXPECT_TRUE(store.FindUser(user.value.uid).ok());
     EXPECT_EQ(store.FindUser(hostile).status, StoreStatus::NotFound);
+}
+
+TEST_P(StoreTest, LeaderboardRowsCarryTheAvatarOfTheUsersDocument) {
+    const struct {
+        Json avatar;  // as the document holds it (null: not at all)
+        int shown;
+    } cases[] = {{Json(4), 4}, {Json(0), 0}, {Json(), -1}, {Json(12), -1}, {Json(-2), -1}, {Json("3"), -1}};
+    int level = 50;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.avatar.dump());
+        auto user = store.CreateUser("anonymous", "", 1);
+        ASSERT_TRUE(user.ok());
+        Json fields{{"name", "P"}, {"level", --level}};
+        if (!c.avatar.is_null()) fields["avatar"] = c.avatar;
+        ASSERT_TRUE(store.MergeDocument(user.value.uid, fields, 2).ok());
+        auto board = store.Leaderboard(20);
+        ASSERT_TRUE(board.ok());
+        const auto row = std::find_if(board.value.begin(), board.value.end(),
+                                      [&](const LeaderboardFromApiItem& item) { return item.id == user.value.uid; });
+        ASSERT_NE(row, board.value.end());
+        EXPECT_EQ(row->avatar, c.shown);
+    }
 }
 
 TEST_P(StoreTest, RefreshTokensRotateAndASpentOneRevokesTheAccountsTokens) {

@@ -1,6 +1,8 @@
 #include "views/online/TopPlayersView.h"
 
 #include "OnlineViewsFixture.h"
+#include "platform/resources/Resources.h"
+#include "progress/Avatars.h"
 
 namespace quillmere::viewtest {
 namespace {
@@ -29,13 +31,31 @@ protected:
     }
 };
 
-TEST_F(TopPlayersViewTest, OthersShowTheirNamesInitialInTheirCircle) {
+TEST_F(TopPlayersViewTest, EachRowShowsItsPlayersAvatarOrElseTheNamesInitial) {
     Start();
     TopPlayersView& view = Open();
-    ASSERT_TRUE(webApi->leaderboards[0].Answer(Board()));
-    std::vector<std::string> initials;
-    for (platform::SceneObject* row : view.leaderboardEntries.Rows()) initials.push_back(TextOf(*row, "AvatarInitial"));
-    EXPECT_EQ(initials, (std::vector<std::string>{"A", "", "<"})) << "the player's own row shows its picture";
+    LeaderboardFromApi board = Board();
+    board.leaderboard[0].avatar = 3;  // Ann chose the fourth dragon; Bo's answer names none
+    ASSERT_TRUE(webApi->leaderboards[0].Answer(board));
+    const platform::Resources* pictures = game->services.resources;
+    ASSERT_NE(pictures, nullptr);
+    const struct {
+        const char* initial;
+        int avatar;  // the picture shown, -1 for none
+    } expected[] = {{"", 3}, {"", game->data.avatar}, {"<", -1}};
+    const auto rows = view.leaderboardEntries.Rows();
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(TextOf(*rows[i], "AvatarInitial"), expected[i].initial);
+        const auto* image = BaseView::FindRecursive(*rows[i], "Avatar")->GetComponent<platform::UiImage>();
+        if (expected[i].avatar < 0) {
+            for (int a = 0; a < Avatars::count; ++a) EXPECT_NE(image->sprite, pictures->Sprite(Avatars::avatars()[static_cast<std::size_t>(a)]));
+        } else {
+            EXPECT_EQ(image->sprite, pictures->Sprite(Avatars::avatars()[static_cast<std::size_t>(expected[i].avatar)]));
+            EXPECT_NE(image->sprite, nullptr);
+        }
+    }
     EXPECT_FALSE(view.emptyText->ActiveInHierarchy());
 }
 

@@ -166,12 +166,14 @@ TEST(WebApiRecordsTest, EachAnswerIsTheRecordTheApiDocumentsDescribe) {
 struct LeaderboardRowWithMore {
     std::string id;
     std::string level;
-    std::string avatar;
+    std::int32_t avatar = -1;
+    std::string badge;
     template <class Self, class V>
     static void Fields(Self& self, V& v) {
         v("id", self.id);
         v("level", self.level);
         v("avatar", self.avatar);
+        v("badge", self.badge);
     }
 };
 struct LeaderboardWithMore {
@@ -186,7 +188,7 @@ TEST(WebApiRecordsTest, ADepartureFromTheDocumentsIsNamed) {
     EXPECT_EQ(Differences(SchemaOf<LeaderboardWithMore>(), "/api/leaderboard", "get", "200"),
               (std::vector<std::string>{"leaderboard.items.level: the record has string, the schema integer",
                                         "leaderboard.items.name: in the schema, not in the record",
-                                        "leaderboard.items.avatar: in the record, not in the schema"}));
+                                        "leaderboard.items.badge: in the record, not in the schema"}));
     EXPECT_EQ(Differences(SchemaOf<TournamentFromApi>(), "/api/leaderboard", "get", "200"),
               (std::vector<std::string>{"leaderboard: in the schema, not in the record",
                                         "id: in the record, not in the schema",
@@ -217,10 +219,10 @@ T AsTheGameReadsIt(const T& sent, int httpStatus, std::string* text) {
 
 TEST(WebApiRecordsTest, WhatTheServerWritesTheGameReadsToTheSameValues) {
     std::string text;
-    const LeaderboardFromApi top{{{"u-1", 42, "Ann"}, {"u-2", 7, "B\u00f6 \"the\" \u2603"}}};
+    const LeaderboardFromApi top{{{"u-1", 42, "Ann", 3}, {"u-2", 7, "B\u00f6 \"the\" \u2603", -1}}};
     EXPECT_EQ(AsTheGameReadsIt(top, 200, &text), top);
-    EXPECT_EQ(text, R"({"leaderboard":[{"id":"u-1","level":42,"name":"Ann"},)"
-                    R"({"id":"u-2","level":7,"name":"Bö \"the\" ☃"}]})");
+    EXPECT_EQ(text, R"({"leaderboard":[{"id":"u-1","level":42,"name":"Ann","avatar":3},)"
+                    R"({"id":"u-2","level":7,"name":"Bö \"the\" ☃","avatar":-1}]})");
 
     const TournamentFromApi cup{"cup-1", "Winter Cup", true, R"({"width":6,"height":8})"};
     EXPECT_EQ(AsTheGameReadsIt(cup, 200, &text), cup);

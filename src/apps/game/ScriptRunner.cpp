@@ -131,7 +131,7 @@ std::string Check(const ScriptCommand& c) {
     } else if (c.verb == "expect-texts-fit") {
         if (count != 0) return "expect-texts-fit takes nothing more";
     } else if (c.verb == "expect-contrast") {
-        if (count != 2 || !number(1)) return "expect-contrast needs a text's name and the least contrast ratio";
+        if (count < 2 || !number(count - 1)) return "expect-contrast needs a text's name and the least contrast ratio";
     } else {
         return "unknown command \"" + c.verb + "\"";
     }
@@ -505,7 +505,11 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         return std::nullopt;
     }
     if (game == nullptr) return Failure{"no game is running"};
-    if (c.verb == "expect-contrast") return Contrast(*game, scene, arg, std::stod(c.args[1]));
+    if (c.verb == "expect-contrast") {
+        std::string name = c.args.front();
+        for (std::size_t i = 1; i + 1 < c.args.size(); ++i) name += " " + c.args[i];
+        return Contrast(*game, scene, name, std::stod(c.args.back()));
+    }
     if (c.verb == "expect-view") {
         const std::string_view seen = ViewName(game->views->topMostView());
         if (seen != arg) return Failure{"the top view is " + std::string(seen)};
@@ -573,21 +577,59 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Contrast(Game& game, platform
         auto* text = o.GetComponent<platform::UiText>();
         return text != nullptr && text->IsActiveAndEnabled() && !text->text.empty();
     });
-    if (found == nullptr) return Failure{"no active text named " + name};
+    // Else a world text (a message rising over the board), by its name or
+    // by the end of what it shows ("MORE TO GO!" for "3 MORE TO GO!"), once
+    // it is clear enough to read (at least half opaque).
+    SceneObject* world = nullptr;
+    if (found == nullptr) {
+        std::function<SceneObject*(SceneObject&)> look = [&](SceneObject& o) -> SceneObject* {
+            if (!o.ActiveInHierarchy()) return nullptr;
+            const auto* shown = o.GetComponent<platform::TextRenderer>();
+            if (shown != nullptr && shown->IsActiveAndEnabled() && shown->color.a >= 0.5f &&
+                (o.Name() == name || (shown->text.size() >= name.size() &&
+                                      shown->text.compare(shown->text.size() - name.size(), name.size(), name) == 0))) {
+                return &o;
+            }
+            for (SceneObject* child : o.Children()) {
+                if (SceneObject* in = look(*child)) return in;
+            }
+            return nullptr;
+        };
+        for (SceneObject* root : scene.Roots()) {
+            if ((world = look(*root)) != nullptr) break;
+        }
+    }
+    if (found == nullptr && world == nullptr) return Failure{"no active text named or showing " + name};
     if (!hooks_.requestCapture) return Failure{"this run cannot take pictures"};
     if (!fonts_) fonts_ = std::make_shared<platform::TtfFonts>();
-    auto* text = found->GetComponent<platform::UiText>();
-    const platform::Rect inked = platform::InkedRect(*found, *fonts_, scene.GetInput().TextScale());
+    const platform::Rect inked = found != nullptr ? platform::InkedRect(*found, *fonts_, scene.GetInput().TextScale())
+                                                  : platform::WorldTextRect(*world, *fonts_);
     if (inked.size.x <= 0.0f || inked.size.y <= 0.0f) return Failure{name + " draws nothing"};
-    const glm::vec4 color = text->color;
+    // The text, and for a world text its outline copies, left out of the picture behind it.
+    std::vector<platform::Component*> letters;
+    glm::vec4 color(1.0f);
+    if (found != nullptr) {
+        auto* text = found->GetComponent<platform::UiText>();
+        color = text->color;
+        letters.push_back(text);
+    } else {
+        auto* text = world->GetComponent<platform::TextRenderer>();
+        color = text->color;
+        letters.push_back(text);
+        for (SceneObject* child : world->Children()) {
+            if (auto* copy = child->GetComponent<platform::TextRenderer>(); copy != nullptr && copy->text == text->text) {
+                letters.push_back(copy);
+            }
+        }
+    }
     // What lies behind the letters: the same frame drawn without them.
     const std::filesystem::path behind =
         std::filesystem::temp_directory_path() / ("quillmere-behind-" + std::to_string(::getpid()) + ".png");
-    text->SetEnabled(false);
+    for (platform::Component* part : letters) part->SetEnabled(false);
     hooks_.requestCapture(behind.string());
     backend_.RenderNextFrame();
     const std::optional<Failure> failed = Frames(1);
-    text->SetEnabled(true);
+    for (platform::Component* part : letters) part->SetEnabled(true);
     if (failed) return failed;
     std::ifstream file(behind, std::ios::binary);
     std::stringstream bytes;

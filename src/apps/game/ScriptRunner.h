@@ -43,7 +43,9 @@ class Scene;
 //                               of other groups in front of it)
 //   expect-contrast NAME RATIO (the interface text NAME stands out from what
 //                               is drawn behind it by at least RATIO:1, as
-//                               the relative luminance of a picture says)
+//                               the relative luminance of a picture says; or
+//                               the world text so named, or whose words end
+//                               in NAME, which may have spaces: "MORE TO GO!")
 //   expect-absent NAME         (no active object of that name is shown)
 //   await EXPECTATION       (any expect-… above: frames run at the wall
 //                            clock's pace until it holds, at most 10 s; for

@@ -1,8 +1,11 @@
 #include "platform/ui/Graphic.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace quillmere::platform {
 namespace {
@@ -63,15 +66,62 @@ TextLayout::Style UiText::Style(float textScale) const {
     return style;
 }
 
-const TextLayout& UiText::Layout(const FontMetrics& metrics, glm::vec2 area, float textScale) const {
+const TextLayout& UiText::OwnLayout(const FontMetrics& metrics, glm::vec2 area, float textScale) const {
     const TextLayout::Style style = Style(textScale);
-    if (laidMetrics_ == &metrics && laidArea_ == area && laidText_ == text && SameStyle(laidStyle_, style)) return layout_;
-    layout_ = TextLayout::Lay(text, style, metrics, area);
+    if (ownMetrics_ == &metrics && ownArea_ == area && ownText_ == text && SameStyle(ownStyle_, style)) return own_;
+    own_ = TextLayout::Lay(text, style, metrics, area);
+    ownText_ = text;
+    ownStyle_ = style;
+    ownArea_ = area;
+    ownMetrics_ = &metrics;
+    ++layoutCount_;
+    return own_;
+}
+
+float UiText::GroupSize(const FontMetrics& metrics, float own, float textScale) const {
+    if (!sharesGroupSize) return own;
+    const SceneObject* root = Object().Parent();
+    while (root != nullptr && root->GetComponent<UiTextGroup>() == nullptr) root = root->Parent();
+    if (root == nullptr) return own;
+    float least = own;
+    std::vector<const SceneObject*> open(root->Children().begin(), root->Children().end());
+    while (!open.empty()) {
+        const SceneObject* object = open.back();
+        open.pop_back();
+        if (!object->ActiveInHierarchy() || object->GetComponent<UiTextGroup>() != nullptr) continue;
+        const UiText* other = object->GetComponent<UiText>();
+        const RectTransform* rect = object->GetComponent<RectTransform>();
+        if (other != nullptr && other != this && other->sharesGroupSize && other->IsActiveAndEnabled() &&
+            !other->text.empty() && rect != nullptr) {
+            least = std::min(least, other->OwnLayout(metrics, rect->LocalRect().size, textScale).fontSize);
+        }
+        open.insert(open.end(), object->Children().begin(), object->Children().end());
+    }
+    return least;
+}
+
+const TextLayout& UiText::Layout(const FontMetrics& metrics, glm::vec2 area, float textScale) const {
+    const TextLayout& own = OwnLayout(metrics, area, textScale);
+    const float cap = GroupSize(metrics, own.fontSize, textScale);
+    const TextLayout::Style style = Style(textScale);
+    if (laidMetrics_ == &metrics && laidArea_ == area && laidText_ == text && SameStyle(laidStyle_, style) &&
+        laidCap_ == cap) {
+        return layout_;
+    }
+    if (cap < own.fontSize) {
+        TextLayout::Style capped = style;
+        capped.fontSize = cap;
+        capped.minFontSize = std::min(capped.minFontSize, cap);
+        layout_ = TextLayout::Lay(text, capped, metrics, area);
+        ++layoutCount_;
+    } else {
+        layout_ = own;
+    }
     laidText_ = text;
     laidStyle_ = style;
     laidArea_ = area;
     laidMetrics_ = &metrics;
-    ++layoutCount_;
+    laidCap_ = cap;
     return layout_;
 }
 
@@ -103,5 +153,7 @@ std::vector<UiText::Run> UiText::Runs(const std::string& text) {
 Component* UiImage::CloneInto(SceneObject& object) const { return &object.AddComponent<UiImage>(*this); }
 
 Component* UiText::CloneInto(SceneObject& object) const { return &object.AddComponent<UiText>(*this); }
+
+Component* UiTextGroup::CloneInto(SceneObject& object) const { return &object.AddComponent<UiTextGroup>(*this); }
 
 }  // namespace quillmere::platform

@@ -65,6 +65,11 @@ public:
     // One line (with `wrap` off) cut to its rectangle with "…" when it is wider.
     bool ellipsis = false;
     std::vector<std::shared_ptr<const Image>> spriteSheet;
+    // One of the texts under the nearest UiTextGroup above it that share a
+    // size: each is laid out at the smallest size any of them, shown, takes
+    // on its own (the labels of a pop-up's buttons, so a long one that shrank
+    // to fit its button does not stand smaller than its neighbours).
+    bool sharesGroupSize = false;
 
     // The text laid out in a rectangle of `area` canvas units, at the
     // player's text size `textScale` (Input::TextScale): grown by it as far
@@ -86,13 +91,31 @@ public:
 
 private:
     TextLayout::Style Style(float textScale) const;
+    // The layout at the text's own size, as if it were in no group.
+    const TextLayout& OwnLayout(const FontMetrics& metrics, glm::vec2 area, float textScale) const;
+    // The smallest own size of the shown texts sharing this one's group (its own without a group).
+    float GroupSize(const FontMetrics& metrics, float own, float textScale) const;
 
+    mutable TextLayout own_;
+    mutable std::string ownText_;
+    mutable TextLayout::Style ownStyle_;
+    mutable glm::vec2 ownArea_{-1.0f};
+    mutable const FontMetrics* ownMetrics_ = nullptr;
+    mutable float laidCap_ = -1.0f;
     mutable TextLayout layout_;
     mutable std::string laidText_;
     mutable TextLayout::Style laidStyle_;
     mutable glm::vec2 laidArea_{-1.0f};
     mutable const FontMetrics* laidMetrics_ = nullptr;
     mutable long layoutCount_ = 0;
+};
+
+// Marks the part of the interface whose group-sharing texts (UiText's
+// `sharesGroupSize`) share one size: a pop-up's panel, a screen's button row.
+// A group inside another is a group of its own.
+class UiTextGroup final : public Component {
+public:
+    Component* CloneInto(SceneObject& object) const override;
 };
 
 }  // namespace quillmere::platform

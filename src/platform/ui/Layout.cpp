@@ -160,6 +160,7 @@ SceneObject* Layout::Build(const Json& node, Scene& scene, SceneObject* parent, 
     } else if (kind != "Panel") {
         Log::Warning("Unknown layout kind \"" + kind + "\" for " + object.Name() + "; made a panel.");
     }
+    if (Flag(node, "textGroup", false)) object.AddComponent<UiTextGroup>();
     if (const auto it = node.find("children"); it != node.end() && it->is_array()) {
         for (const Json& child : *it) Build(child, scene, &object, sprites);
     }

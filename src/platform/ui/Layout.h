@@ -29,6 +29,8 @@ class SceneObject;
 // "Right"), "valign" ("Top", "Middle", "Bottom"), "wrap", "shrinkToFit",
 // "minFontSize", "lineSpacing" and "spriteSheet" (a sheet name; "Default"
 // otherwise). Images and texts read "raycastTarget", buttons "interactable".
+// Any element may be "textGroup": true, the UiTextGroup of the texts under it
+// that share a size (a screen's button labels).
 // Missing fields keep their defaults; unknown ones are ignored.
 class Layout final {
 public:

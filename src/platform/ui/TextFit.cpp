@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -155,6 +156,22 @@ Seen Project(const SceneObject& object, const Camera& camera, const glm::vec3 (&
     return Seen{&object, Rect{low, high - low}, depth};
 }
 
+// A world text's letters as the camera shows them; none when it draws nothing.
+std::optional<Seen> SeenText(const SceneObject& object, const TextRenderer& text, const FontMetrics& metrics,
+                             const Camera& camera) {
+    // As the renderer sizes it: the raster's line is a little over the letter height.
+    float width = text.fontSize * metrics.Width(text.text, text.weight) / 0.75f;
+    float letters = text.fontSize;
+    if (text.maxWidth > 0.0f && width > text.maxWidth) {
+        letters *= text.maxWidth / width;
+        width = text.maxWidth;
+    }
+    if (width <= 0.0f) return std::nullopt;
+    const glm::vec3 corners[4] = {{-width / 2, -letters / 2, 0}, {width / 2, -letters / 2, 0},
+                                  {-width / 2, letters / 2, 0}, {width / 2, letters / 2, 0}};
+    return Project(object, camera, corners);
+}
+
 void CollectWorld(const SceneObject& object, const FontMetrics& metrics, const Camera& camera, std::vector<Seen>& texts,
                   std::vector<Seen>& models) {
     if (!object.ActiveInHierarchy()) return;
@@ -162,16 +179,7 @@ void CollectWorld(const SceneObject& object, const FontMetrics& metrics, const C
     const auto* parentText = object.Parent() != nullptr ? object.Parent()->GetComponent<TextRenderer>() : nullptr;
     const bool copy = parentText != nullptr && text != nullptr && parentText->text == text->text;  // an outline
     if (text != nullptr && text->IsActiveAndEnabled() && !text->text.empty() && text->color.a >= 0.5f && !copy) {
-        // As the renderer sizes it: the raster's line is a little over the letter height.
-        float width = text->fontSize * metrics.Width(text->text, text->weight) / 0.75f;
-        float letters = text->fontSize;
-        if (text->maxWidth > 0.0f && width > text->maxWidth) {
-            letters *= text->maxWidth / width;
-            width = text->maxWidth;
-        }
-        const glm::vec3 corners[4] = {{-width / 2, -letters / 2, 0}, {width / 2, -letters / 2, 0},
-                                      {-width / 2, letters / 2, 0}, {width / 2, letters / 2, 0}};
-        if (width > 0.0f) texts.push_back(Project(object, camera, corners));
+        if (const auto seen = SeenText(object, *text, metrics, camera)) texts.push_back(*seen);
     }
     const auto* model = object.GetComponent<MeshRenderer>();
     if (model != nullptr && model->IsActiveAndEnabled() && model->mesh && !model->mesh->positions.empty()) {
@@ -231,6 +239,14 @@ std::vector<std::string> ClippedWorldTexts(const Scene& scene, const FontMetrics
         }
     }
     return out;
+}
+
+Rect WorldTextRect(const SceneObject& object, const FontMetrics& metrics) {
+    const auto* text = object.GetComponent<TextRenderer>();
+    const Camera* camera = Camera::Main(object.GetScene());
+    if (text == nullptr || camera == nullptr || text->text.empty()) return Rect{};
+    const auto seen = SeenText(object, *text, metrics, *camera);
+    return seen ? seen->screen : Rect{};
 }
 
 std::vector<std::string> ClippedTexts(const Scene& scene, const FontMetrics& metrics) {

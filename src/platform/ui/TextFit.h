@@ -30,5 +30,7 @@ std::vector<std::string> ClippedWorldTexts(const Scene& scene, const FontMetrics
 // The screen rectangle (pixels, origin bottom-left) of the letters of the
 // interface text on `object` as laid out now; empty when nothing is drawn.
 Rect InkedRect(const SceneObject& object, const FontMetrics& metrics, float textScale);
+// The same for the world text (TextRenderer) on `object`, as the main camera shows it.
+Rect WorldTextRect(const SceneObject& object, const FontMetrics& metrics);
 
 }  // namespace quillmere::platform

@@ -37,6 +37,14 @@ glm::vec3 Arch(const glm::vec3& p) {
 
 glm::vec3 MetaModels::ChestHinge() { return {0.0f, BODY, DEPTH / 2.0f}; }
 
+std::optional<MetaModels::ChestLook> MetaModels::ChestLookOf(std::string_view chest) {
+    if (chest == "LevelChest") return ChestLook{{0.72f, 0.45f, 0.23f}, {0.55f, 0.58f, 0.66f}, {1.0f, 0.78f, 0.24f}};
+    if (chest == "DailyChest") return ChestLook{{0.85f, 0.33f, 0.25f}, {1.0f, 0.78f, 0.24f}, {1.0f, 0.85f, 0.35f}};
+    if (chest == "AdChest") return ChestLook{{0.3f, 0.48f, 0.86f}, {0.86f, 0.9f, 0.95f}, {0.95f, 0.97f, 1.0f}};
+    if (chest == "GoldenChest") return ChestLook{{1.0f, 0.78f, 0.22f}, {0.92f, 0.58f, 0.1f}, {1.0f, 0.88f, 0.45f}, true};
+    return std::nullopt;
+}
+
 std::shared_ptr<platform::Mesh> MetaModels::ChestBody(const ChestLook& look) {
     MetaMesh m;
     // Three planks, each its own rounded board, so the grooves between them show.

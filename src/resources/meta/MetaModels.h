@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -26,6 +28,9 @@ public:
     // CHEST_LID_CLOSED about x, the pose the opening swing starts from
     // (−90°, swung to +30° to open).
     static constexpr float CHEST_LID_CLOSED = -1.5707964f;
+    // The look of the chest "LevelChest", "DailyChest", "AdChest" or
+    // "GoldenChest" (their models', and the shop's pictures of them).
+    static std::optional<ChestLook> ChestLookOf(std::string_view chest);
     static glm::vec3 ChestHinge();
     static std::shared_ptr<platform::Mesh> ChestBody(const ChestLook& look);
     static std::shared_ptr<platform::Mesh> ChestLid(const ChestLook& look);

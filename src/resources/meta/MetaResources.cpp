@@ -53,17 +53,11 @@ SceneObject& Picture(Scene& scene, SceneObject* parent, const std::string& name,
 void AddChests(std::vector<Entry>& entries) {
     struct Chest {
         const char* name;
-        MetaModels::ChestLook look;
         float gloss;
     };
-    const Chest chests[] = {
-        {"LevelChest", {{0.72f, 0.45f, 0.23f}, {0.55f, 0.58f, 0.66f}, {1.0f, 0.78f, 0.24f}}, 0.45f},
-        {"DailyChest", {{0.85f, 0.33f, 0.25f}, {1.0f, 0.78f, 0.24f}, {1.0f, 0.85f, 0.35f}}, 0.5f},
-        {"AdChest", {{0.3f, 0.48f, 0.86f}, {0.86f, 0.9f, 0.95f}, {0.95f, 0.97f, 1.0f}}, 0.6f},
-        {"GoldenChest", {{1.0f, 0.78f, 0.22f}, {0.92f, 0.58f, 0.1f}, {1.0f, 0.88f, 0.45f}, true}, 0.85f},
-    };
+    const Chest chests[] = {{"LevelChest", 0.45f}, {"DailyChest", 0.5f}, {"AdChest", 0.6f}, {"GoldenChest", 0.85f}};
     for (const Chest& chest : chests) {
-        const MetaModels::ChestLook look = chest.look;
+        const MetaModels::ChestLook look = *MetaModels::ChestLookOf(chest.name);
         auto body = kit::Once<Mesh>([look] { return std::shared_ptr<const Mesh>(MetaModels::ChestBody(look)); });
         auto lid = kit::Once<Mesh>([look] { return std::shared_ptr<const Mesh>(MetaModels::ChestLid(look)); });
         const std::string name = chest.name;

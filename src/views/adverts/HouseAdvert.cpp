@@ -1,9 +1,17 @@
 #include "views/adverts/HouseAdvert.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "animation/Easing.h"
+#include "game/AssetPools.h"
 #include "game/Game.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "progress/Dragons.h"
+#include "views/widgets/InterfacePoint.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -41,10 +49,10 @@ HouseAdvert* HouseAdvert::Show(Game& game, bool allowSkip, Finished finished) {
     HouseAdvert& advert = root->AddComponent<HouseAdvert>();
     advert.allowSkip = allowSkip;
     advert.finished_ = std::move(finished);
+    advert.game_ = &game;
     advert.Find();
-    if (const platform::Resources* resources = game.services.resources) {
-        for (int i = 0; i < 3; ++i) advert.gemSprites_[i] = resources->Sprite("Sprite/Gem" + std::to_string(i));
-    }
+    const Tile gems[] = {Tile::Crystal, Tile::Tri, Tile::Quad};
+    for (int i = 0; i < 3; ++i) advert.gemModels_[i] = AssetPools::TileResource(gems[i]);
     advert.StartRoutine(advert.Play());
     if (auto* bar = game.ViewAs<ITopBarView>(View::TopBar)) bar->CoverNextTile(true);
     return &advert;
@@ -56,13 +64,12 @@ void HouseAdvert::Find() {
     caption_ = Named<platform::UiText>(root, "AdvertCaption");
     skip_ = Named(root, "AdvertSkip");
     close_ = Named(root, "AdvertClose");
-    const char* gems[] = {"GemA", "GemB", "GemC"};
-    for (int i = 0; i < 3; ++i) gems_[i] = Named<RectTransform>(root, gems[i]);
-    squashed_ = Named<RectTransform>(root, "Squashed");
-    egg_ = Named<RectTransform>(root, "Egg");
-    eggTop_ = Named<RectTransform>(root, "EggTop");
-    eggBottom_ = Named<RectTransform>(root, "EggBottom");
-    dragon_ = Named<RectTransform>(root, "Dragon");
+    const char* places[] = {"GemA", "GemB", "GemC", "Squashed", "Egg", "Dragon"};
+    for (int i = 0; i < 6; ++i) actors_[i].place = Named<RectTransform>(root, places[i]);
+    for (int i = 0; i < 3; ++i) gems_[i] = actors_[i].place;
+    squashed_ = actors_[3].place;
+    egg_ = actors_[4].place;
+    dragon_ = actors_[5].place;
     if (skip_ != nullptr) {
         if (auto* button = skip_->GetComponent<platform::Button>()) button->AddListener([this]() { End(State::Skipped); });
         skip_->SetActive(false);
@@ -85,9 +92,73 @@ void HouseAdvert::Update() {
     if (close_ != nullptr) close_->SetActive(over);
 }
 
+const HouseAdvert::Actor* HouseAdvert::ActorOn(std::string_view place) const {
+    for (const Actor& actor : actors_) {
+        if (actor.place != nullptr && actor.place->Object().Name() == place) return actor.model != nullptr ? &actor : nullptr;
+    }
+    return nullptr;
+}
+
+void HouseAdvert::Cast(Actor& actor, const std::string& resource) {
+    Dismiss(actor);
+    if (game_ == nullptr || actor.place == nullptr) return;
+    SceneObject* model = game_->InstantiateResource(resource);
+    if (model == nullptr) return;
+    actor.model = model;
+    actor.handle = model->GetHandle();
+    // The box around its meshes, in its own space, to centre it on its place and fit it there.
+    const glm::mat4 toModel = glm::inverse(model->LocalToWorld());
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
+        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>(); renderer != nullptr && renderer->mesh) {
+            const glm::mat4 toRoot = toModel * object.LocalToWorld();
+            for (const glm::vec3& p : renderer->mesh->positions) {
+                const glm::vec3 at(toRoot * glm::vec4(p, 1.0f));
+                low = glm::min(low, at);
+                high = glm::max(high, at);
+            }
+        }
+        for (SceneObject* child : object.Children()) visit(*child);
+    };
+    visit(*model);
+    if (low.x <= high.x) {
+        actor.centre = (low + high) * 0.5f;
+        actor.size = std::max({high.x - low.x, high.y - low.y, 1e-4f});
+    }
+    model->SetActive(false);  // placed and shown late in the frame
+}
+
+void HouseAdvert::Dismiss(Actor& actor) {
+    if (platform::SceneObject* model = actor.handle.Get()) GetScene().Destroy(*model);
+    actor.model = nullptr;
+    actor.handle = {};
+}
+
+void HouseAdvert::LateUpdate() {
+    // After the tweens: each model stands on its place, as large as the place shows.
+    for (Actor& actor : actors_) {
+        actor.model = actor.handle.Get();
+        if (actor.model == nullptr || actor.place == nullptr) continue;
+        const bool shown = actor.place->Object().ActiveInHierarchy() && actor.place->Object().localScale.x > 0.01f;
+        actor.model->SetActive(shown);
+        if (!shown) continue;
+        const float units = actor.place->LocalRect().size.y * actor.place->Object().localScale.x;
+        const float scale = InterfacePoint::WorldSize(*actor.place, units) / actor.size;
+        actor.model->localScale = glm::vec3(scale);
+        actor.model->SetPosition(InterfacePoint::World(*actor.place, MODEL_DEPTH) -
+                                 actor.model->localRotation * (actor.centre * scale));
+    }
+}
+
+void HouseAdvert::OnDestroy() {
+    for (Actor& actor : actors_) Dismiss(actor);
+}
+
 void HouseAdvert::End(State state) {
     if (ended_) return;
     ended_ = true;
+    for (Actor& actor : actors_) Dismiss(actor);
     if (Game* game = GetScene().FindComponent<Game>()) {
         if (auto* bar = game->ViewAs<ITopBarView>(View::TopBar)) bar->CoverNextTile(false);
     }
@@ -117,11 +188,11 @@ platform::Routine HouseAdvert::SquashGems(int gem) {
         gems_[i]->Object().SetActive(true);
         gems_[i]->anchoredPosition = {SPACING * static_cast<float>(i - 1), 0.0f};
         gems_[i]->Object().localScale = glm::vec3(1.0f);
-        if (auto* image = gems_[i]->Object().GetComponent<platform::UiImage>()) image->sprite = gemSprites_[gem];
+        Cast(actors_[i], gemModels_[gem]);
     }
     if (squashed_ != nullptr) {
         squashed_->Object().SetActive(false);
-        if (auto* image = squashed_->Object().GetComponent<platform::UiImage>()) image->sprite = gemSprites_[gem + 1];
+        Cast(actors_[3], gemModels_[gem + 1]);
     }
     co_await platform::WaitSeconds(0.5f);
     // The swipe: the outer gems slide onto the middle one.
@@ -135,29 +206,30 @@ platform::Routine HouseAdvert::SquashGems(int gem) {
     co_await platform::WaitSeconds(0.6f);
 }
 
-// The egg shakes, its top flies off and the dragon pops out.
+// The egg shakes, bursts and the dragon pops out.
 platform::Routine HouseAdvert::HatchEgg() {
-    if (egg_ == nullptr || eggTop_ == nullptr || eggBottom_ == nullptr || dragon_ == nullptr) co_return;
+    if (egg_ == nullptr || dragon_ == nullptr) co_return;
+    for (Actor* gem : {&actors_[0], &actors_[1], &actors_[2], &actors_[3]}) Dismiss(*gem);
+    if (const auto egg = Dragons::LoadEgg(Tile::Crystal)) Cast(actors_[4], *egg);
+    if (const auto dragon = Dragons::LoadDragon(Tile::Crystal)) Cast(actors_[5], *dragon);
     egg_->Object().SetActive(true);
     dragon_->Object().SetActive(false);
-    const glm::vec2 top = eggTop_->anchoredPosition;
-    const glm::vec2 bottom = eggBottom_->anchoredPosition;
-    co_await Tween(egg_, {0.0f, -300.0f}, {0.0f, 0.0f}, 0.6f, 1.0f, 0.5f, Easing::Bounce::Out);
+    const glm::vec2 rest = egg_->anchoredPosition;
+    co_await Tween(egg_, rest + glm::vec2(0.0f, -300.0f), rest, 0.6f, 1.0f, 0.5f, Easing::Bounce::Out);
     for (int shake = 0; shake < 20; ++shake) {
-        egg_->anchoredPosition.x = (shake % 2 == 0 ? 1.0f : -1.0f) * static_cast<float>(4 + shake);
+        egg_->anchoredPosition.x = rest.x + (shake % 2 == 0 ? 1.0f : -1.0f) * static_cast<float>(4 + shake);
         co_await platform::WaitSeconds(0.08f);
     }
-    egg_->anchoredPosition.x = 0.0f;
+    egg_->anchoredPosition = rest;
+    co_await Tween(egg_, rest, rest, 1.0f, 1.25f, 0.12f, Easing::Circular::Out);
+    egg_->Object().SetActive(false);
     dragon_->Object().SetActive(true);
-    StartRoutine(Tween(eggTop_, top, top + glm::vec2(160.0f, 420.0f), 1.0f, 0.4f, 0.45f, Easing::Circular::Out));
-    StartRoutine(Tween(eggBottom_, bottom, bottom + glm::vec2(0.0f, -120.0f), 1.0f, 0.7f, 0.45f, Easing::Circular::Out));
-    co_await Tween(dragon_, {0.0f, -40.0f}, {0.0f, 20.0f}, 0.1f, 1.0f, 0.6f, Easing::Bounce::Out);
-    eggTop_->Object().SetActive(false);
-    eggBottom_->Object().SetActive(false);
+    const glm::vec2 low = dragon_->anchoredPosition;
+    co_await Tween(dragon_, low - glm::vec2(0.0f, 60.0f), low, 0.1f, 1.0f, 0.6f, Easing::Bounce::Out);
     for (;;) {
         // A happy bob until the advert ends.
-        co_await Tween(dragon_, {0.0f, 20.0f}, {0.0f, 50.0f}, 1.0f, 1.04f, 0.5f, Easing::Sinusoidal::InOut);
-        co_await Tween(dragon_, {0.0f, 50.0f}, {0.0f, 20.0f}, 1.04f, 1.0f, 0.5f, Easing::Sinusoidal::InOut);
+        co_await Tween(dragon_, low, low + glm::vec2(0.0f, 30.0f), 1.0f, 1.04f, 0.5f, Easing::Sinusoidal::InOut);
+        co_await Tween(dragon_, low + glm::vec2(0.0f, 30.0f), low, 1.04f, 1.0f, 0.5f, Easing::Sinusoidal::InOut);
     }
 }
 

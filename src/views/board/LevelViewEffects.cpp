@@ -14,6 +14,7 @@
 #include "game/AssetPools.h"
 #include "game/Game.h"
 #include "platform/core/Random.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/scene/Scene.h"
 #include "views/board/LevelView.h"
@@ -103,6 +104,20 @@ void LevelView::FloatingText(const std::string& text, glm::vec3 from, glm::vec3 
         static constexpr glm::vec4 DARK_EDGE{0.12f, 0.1f, 0.25f, 0.85f};
         label->outlineColor = dark ? glm::vec4(1.0f, 1.0f, 1.0f, 0.95f) : DARK_EDGE;
     }
+    // A dark message stands on a soft light plate, solid behind all its letters
+    // (the plate's picture is solid over its middle 60 %): it reads over dark
+    // stones as over pale cells.
+    platform::SceneObject* plate = copy.FindRecursive("Plate");
+    if (plate != nullptr) {
+        plate->SetActive(dark);
+        if (auto* picture = plate->GetComponent<platform::SpriteRenderer>(); picture != nullptr && label != nullptr) {
+            // About as wide as the bold letters run (0.62 em each, as the renderer sizes them).
+            float width = label->fontSize * 0.62f * static_cast<float>(text.size()) / 0.75f;
+            if (label->maxWidth > 0.0f) width = std::min(width, label->maxWidth);
+            picture->size = {width / 0.6f + label->fontSize, label->fontSize / 0.45f};
+            picture->color.a = 0.0f;
+        }
+    }
     const auto handle = copy.GetHandle();
     AnimationExtensions::Animate(
         *this,
@@ -111,6 +126,9 @@ void LevelView::FloatingText(const std::string& text, glm::vec3 from, glm::vec3 
             if (object == nullptr) return;
             object->SetPosition(from + (to - from) * t);
             if (auto* shown = object->GetComponent<platform::TextRenderer>()) shown->color = glm::vec4(fill, opacity(t));
+            if (platform::SceneObject* under = object->FindRecursive("Plate")) {
+                if (auto* picture = under->GetComponent<platform::SpriteRenderer>()) picture->color.a = 0.9f * opacity(t);
+            }
         },
         0.0f, 1.0f, seconds, delay, ease,
         [pool, handle]() {

@@ -105,13 +105,13 @@ void TopPlayersView::ShowEntries(const LeaderboardFromApi& lb) {
         RowList::SetText(*row, "Rank", std::to_string(rank) + ".");
         RowList::SetText(*row, "Name", item.name, true);
         RowList::SetText(*row, "Level", std::to_string(item.level));
-        // The leaderboard names no avatars: the others' circles show their name's first letter.
+        // Each row shows its player's avatar; an answer that names none shows the name's first letter.
+        const int avatar = mine ? game->data.avatar : item.avatar;
+        const bool pictured = pictures != nullptr && avatar >= 0 && avatar < Avatars::count;
         std::size_t letter = item.name.empty() ? 0 : 1;
         while (letter < item.name.size() && (static_cast<unsigned char>(item.name[letter]) & 0xC0u) == 0x80u) ++letter;
-        RowList::SetText(*row, "AvatarInitial", mine ? std::string() : item.name.substr(0, letter), true);
-        // Only the player's own row knows its picture.
-        const int avatar = game->data.avatar;
-        if (mine && pictures != nullptr && avatar >= 0 && avatar < Avatars::count) {
+        RowList::SetText(*row, "AvatarInitial", pictured ? std::string() : item.name.substr(0, letter), true);
+        if (pictured) {
             platform::SceneObject* found = FindRecursive(*row, "Avatar");
             auto* image = found != nullptr ? found->GetComponent<platform::UiImage>() : nullptr;
             if (auto picture = pictures->Sprite(Avatars::avatars()[static_cast<std::size_t>(avatar)]); image && picture) {

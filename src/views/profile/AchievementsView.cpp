@@ -10,6 +10,7 @@
 #include "animation/Easing.h"
 #include "audio/AudioEvents.h"
 #include "game/Game.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -246,25 +247,35 @@ void AchievementsView::LateUpdate() {
     // top, and only for rows inside the list's window.
     const bool onTop = game->views != nullptr && game->views->IsCurrent(View::Achievements);
     const float turned = TURN_SPEED * GetTime().frameTime;
+    const platform::Camera* camera = platform::Camera::Main(GetScene());
     for (Item& item : items) {
         const RectTransform* place = item.itemPosition;
-        bool inside = false;
-        if (place != nullptr) {
-            // Most of the model's place in the window: a model does not hang out over its edges.
-            const platform::Rect at = place->ScreenRect();
-            const glm::vec2 reach(0.0f, at.size.y * 0.3f);
-            inside = shown.Contains(at.Center() + reach) && shown.Contains(at.Center() - reach);
-        }
         if (item.model == nullptr || place == nullptr) continue;
+        // The part of the model's place inside the window: a row half scrolled
+        // out keeps its model in what shows of it, as large as fits there, so
+        // the model never hangs out over the window's edge.
+        const platform::Rect at = place->ScreenRect();
+        const float low = std::max(at.min.y, shown.min.y);
+        const float high = std::min(at.Max().y, shown.Max().y);
+        const bool across = at.Center().x > shown.min.x && at.Center().x < shown.Max().x;
+        const float full = place->sizeDelta.y * MODEL_FILL;  // canvas units
+        const float points = at.size.y > 0.0f ? place->LocalRect().size.y / at.size.y : 0.0f;  // canvas units a point
+        const float fits = std::min(full, (high - low) * points);
+        // Below a tenth of its size a model is a speck: it goes with its row.
+        const bool inside = across && camera != nullptr && fits > full * 0.1f;
         item.model->SetActive(onTop && inside);
         if (!item.model->ActiveSelf()) continue;
         item.turn = std::fmod(item.turn + turned, 360.0f);
         // Models of every size fill their place alike, turning about their own middle.
-        const float scale = InterfacePoint::WorldSize(*place, place->sizeDelta.y * MODEL_FILL) / item.modelSize;
+        const float scale = InterfacePoint::WorldSize(*place, fits) / item.modelSize;
         const glm::quat rotation = glm::angleAxis(glm::radians(item.turn), glm::vec3(0.0f, 1.0f, 0.0f)) * item.modelRotation;
+        // Against the edge it stands in the middle of what shows of its place.
+        const float middle = std::clamp(at.Center().y, low + fits * 0.5f / points, high - fits * 0.5f / points);
+        const glm::vec3 centre =
+            camera->ScreenToWorldPoint({at.Center().x, middle}) + camera->Forward() * MODEL_DEPTH;
         item.model->localScale = glm::vec3(scale);
         item.model->localRotation = rotation;
-        item.model->SetPosition(InterfacePoint::World(*place, MODEL_DEPTH) - rotation * (item.modelCentre * scale));
+        item.model->SetPosition(centre - rotation * (item.modelCentre * scale));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollList.h"
 #include "progress/GameData.h"
+#include "resources/meta/MetaModels.h"
 #include "progress/Stats.h"
 
 namespace quillmere {
@@ -60,6 +61,40 @@ void CollectParticles(SceneObject& object, std::vector<platform::ParticleSystem*
 
 }  // namespace
 
+void ShopView::PaintChestPicture(platform::SceneObject& picture, const MetaModels::ChestLook& look) {
+    // The chest model's parts, drawn front on in its colours: planks of wood
+    // (the middle one a shade darker), metal rims and bands, the lock plate
+    // with its keyhole, or the golden chest's jewel; the lid lit a little
+    // more, as the light comes from above.
+    const auto opaque = [](glm::vec3 c) { return glm::vec4(glm::min(c, glm::vec3(1.0f)), 1.0f); };
+    const struct {
+        const char* part;
+        glm::vec4 color;
+    } parts[] = {
+        {"Body", opaque(look.wood)},
+        {"Plank", opaque(look.wood * 0.93f)},
+        {"Lid", opaque(look.wood * 1.06f)},
+        {"BandLeft", opaque(look.metal)},
+        {"BandRight", opaque(look.metal)},
+        {"LidBandLeft", opaque(look.metal * 1.04f)},
+        {"LidBandRight", opaque(look.metal * 1.04f)},
+        {"RimBottom", opaque(look.metal * 0.92f)},
+        {"RimTop", opaque(look.metal)},
+        {"Lock", opaque(look.lock)},
+        {"Latch", opaque(look.lock * 0.95f)},
+        {"Keyhole", look.gem ? glm::vec4(0.9f, 0.12f, 0.22f, 1.0f) : glm::vec4(0.16f, 0.1f, 0.08f, 1.0f)},
+    };
+    for (const auto& p : parts) {
+        SceneObject* found = FindRecursive(picture, p.part);
+        if (auto* image = found != nullptr ? found->GetComponent<platform::UiImage>() : nullptr) image->color = p.color;
+    }
+    // A jewel is a round stone, larger than a keyhole.
+    SceneObject* hole = FindRecursive(picture, "Keyhole");
+    if (auto* rect = hole != nullptr ? hole->GetComponent<RectTransform>() : nullptr; rect != nullptr && look.gem) {
+        rect->sizeDelta = {28.0f, 28.0f};
+    }
+}
+
 const std::array<ShopView::BoosterBundle, 3>& ShopView::Bundles() {
     static const std::array<BoosterBundle, 3> bundles = {{
         {Booster::Hammer, GameData::BOOSTER_HAMMER_PURCHASE_COST, GameData::BOOSTER_HAMMER_PURCHASE_COUNT, "Hammer",
@@ -77,6 +112,12 @@ void ShopView::Create() {
     close = FindRecursive<Button>("Close");
     dailyChest = FindRecursive<Button>("DailyChest");
     dailyChestImage = FindRecursive<RectTransform>("DailyChestImage");
+    // The pictures of the chests the buttons open, in those chests' looks.
+    for (const auto& [picture, chest] : {std::pair{"DailyChestImage", "DailyChest"}, std::pair{"AdChestImage", "AdChest"},
+                                         std::pair{"CoinChestImage", "GoldenChest"}}) {
+        SceneObject* found = FindRecursive(picture);
+        if (const auto look = MetaModels::ChestLookOf(chest); found != nullptr && look) PaintChestPicture(*found, *look);
+    }
     dailyChestPrice = FindRecursive<UiText>("DailyChestPrice");
     balance_ = FindRecursive<UiText>("ShopCoinsNumber");
     dailyChestNotification = FindRecursive("DailyChestNotification");

@@ -14,6 +14,7 @@
 #include "platform/scene/RoutineHandle.h"
 #include "progress/Chest.h"
 #include "progress/InAppPurchase.h"
+#include "resources/meta/MetaModels.h"
 #include "views/effects/IBoosterPurchaseTargets.h"
 
 namespace quillmere {
@@ -45,6 +46,10 @@ public:
         std::string_view sound;  // AudioEvents::PURCHASED_HAMMERS …
     };
     static const std::array<BoosterBundle, 3>& Bundles();
+    // Colours a chest picture of the layout (its parts "Body", "Plank",
+    // "Lid", the metal "BandLeft" … "RimTop", "Lock", "Latch", "Keyhole") in
+    // the look of the chest's model.
+    static void PaintChestPicture(platform::SceneObject& picture, const MetaModels::ChestLook& look);
 
     void Create() override;
     void Visible(bool visible, bool animate) override;

@@ -51,6 +51,8 @@ PopupPanel::Parts PopupPanel::Build(platform::Scene& scene, platform::RectTransf
     RectTransform& popup = Element(scene, root.Object(), options.panelName);
     popup.sizeDelta = options.size;
     parts.popup = &popup;
+    // Every button label on the panel, in its foot row or placed by a layout, takes one size.
+    popup.Object().AddComponent<platform::UiTextGroup>();
 
     // Below the panel and a little lower, as if lit from above.
     RectTransform& shadow = Element(scene, popup.Object(), "Shadow");

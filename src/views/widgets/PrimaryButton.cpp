@@ -91,6 +91,7 @@ platform::Button& PrimaryButton::Build(platform::Scene& scene, platform::SceneOb
     ui.shrinkToFit = true;
     ui.minFontSize = std::round(faceHeight * 0.2f);
     ui.color = glm::vec4(1.0f);
+    ui.sharesGroupSize = true;  // with the other buttons of its pop-up or row
 
     root.AddComponent<platform::PressSink>().SetFace(face, SinkDepth(size));
     return button;

@@ -100,5 +100,49 @@ TEST_F(TextFitTest, ALargerTextSizeGrowsTextsOnlyAsFarAsTheirRectsHoldThem) {
     }
 }
 
+TEST_F(TextFitTest, TextsSharingAGroupTakeTheSmallestSizeAnyShownOneFitsAt) {
+    // A pop-up's labels: "Keep playing" (6 em) shrinks to 20 in its 120-unit
+    // button, so "Go" beside it follows; a hidden one and one in a nested
+    // group do not pull the others down; a text that does not share keeps its own.
+    SceneObject& popup = scene.CreateObject("Popup", &canvas);
+    popup.AddComponent<RectTransform>().sizeDelta = {1000.0f, 1000.0f};
+    popup.AddComponent<UiTextGroup>();
+    const auto label = [&](const char* name, SceneObject& parent, const std::string& text, float width) -> UiText& {
+        UiText& ui = Text(name, parent, text, {width, 50.0f});
+        ui.shrinkToFit = true;
+        ui.minFontSize = 10.0f;
+        ui.sharesGroupSize = true;
+        return ui;
+    };
+    UiText& go = label("Go", popup, "Go", 200.0f);
+    SceneObject& face = scene.CreateObject("Face", &popup);
+    face.AddComponent<RectTransform>().sizeDelta = {200.0f, 60.0f};
+    UiText& keep = label("Keep", face, "Keep playing", 120.0f);
+    UiText& hidden = label("Hidden", popup, "A long label, hidden", 100.0f);
+    hidden.Object().SetActive(false);
+    SceneObject& inner = scene.CreateObject("Inner", &popup);
+    inner.AddComponent<RectTransform>().sizeDelta = {400.0f, 400.0f};
+    inner.AddComponent<UiTextGroup>();
+    UiText& nested = label("Nested", inner, "Play", 200.0f);
+    UiText& plain = Text("Header", popup, "Header", {300.0f, 50.0f});
+    const auto size = [this](const UiText& text) {
+        const glm::vec2 area = text.Object().GetComponent<RectTransform>()->LocalRect().size;
+        return text.Layout(metrics, area, scene.GetInput().TextScale()).fontSize;
+    };
+    EXPECT_FLOAT_EQ(size(keep), 20.0f);
+    EXPECT_FLOAT_EQ(size(go), 20.0f);
+    EXPECT_FLOAT_EQ(size(nested), 40.0f);
+    EXPECT_FLOAT_EQ(size(plain), 40.0f);
+    // Shown, the hidden one is the smallest (10) and the others follow; a
+    // shorter text lets them grow back.
+    hidden.Object().SetActive(true);
+    EXPECT_FLOAT_EQ(size(go), 10.0f);
+    EXPECT_FLOAT_EQ(size(keep), 10.0f);
+    hidden.Object().SetActive(false);
+    keep.text = "Keep";
+    EXPECT_FLOAT_EQ(size(go), 40.0f);
+    EXPECT_FLOAT_EQ(size(keep), 40.0f);
+}
+
 }  // namespace
 }  // namespace quillmere::platform

@@ -1,5 +1,8 @@
 #include "views/adverts/HouseAdvert.h"
 
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
 #include "views/shop/ShopFixture.h"
 #include "views/hud/TopBarView.h"
 #include "views/shop/ShopView.h"
@@ -90,6 +93,46 @@ TEST_F(HouseAdvertTest, AWatchedAdvertOpensTheAdvertChestFromTheShop) {
     EXPECT_EQ(game->data.stats.totalAdsWatched, adsCompleted + 1);
     EXPECT_NE(game->views->topMostView(), View::LoadingSpinner);
     EXPECT_EQ(Toast(), "");
+}
+
+// The advert shows the game's own models on its stage: gems, then the egg,
+// then the dragon, each standing where its place shows; none is left behind.
+TEST_F(HouseAdvertTest, TheAdvertPlaysWithTheGamesGemEggAndDragonModels) {
+    Start();
+    game->rewardedAds->Show(false, [](bool) {});
+    ASSERT_NE(Advert(), nullptr);
+    const platform::Camera* camera = platform::Camera::Main(loop.GetScene());
+    ASSERT_NE(camera, nullptr);
+    const struct {
+        float at;  // seconds into the advert
+        const char* shown;
+        const char* gone;
+    } cases[] = {{0.3f, "GemA", "Dragon"}, {1.6f, "Squashed", "Egg"}, {5.0f, "Egg", "GemA"}, {8.0f, "Dragon", "Egg"}};
+    std::vector<platform::SceneObject*> models;
+    float now = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Seconds(c.at - now);
+        now = c.at;
+        const HouseAdvert::Actor* actor = Advert()->ActorOn(c.shown);
+        ASSERT_NE(actor, nullptr);
+        ASSERT_TRUE(actor->model->ActiveSelf());
+        EXPECT_NE(actor->model->GetComponentInChildren<platform::MeshRenderer>(), nullptr);
+        const glm::vec3 middle = actor->model->Position() + actor->model->localRotation * (actor->centre * actor->model->localScale.x);
+        const glm::vec2 seen = camera->WorldToScreenPoint(middle);
+        const glm::vec2 place = actor->place->ScreenRect().Center();
+        EXPECT_NEAR(seen.x, place.x, 2.0f);
+        EXPECT_NEAR(seen.y, place.y, 2.0f);
+        const HouseAdvert::Actor* gone = Advert()->ActorOn(c.gone);
+        EXPECT_TRUE(gone == nullptr || !gone->model->ActiveSelf()) << c.gone;
+        models.push_back(actor->model);
+    }
+    std::vector<platform::Handle<platform::SceneObject>> handles;
+    for (platform::SceneObject* model : models) handles.push_back(model->GetHandle());
+    Seconds(2.5f);
+    ASSERT_TRUE(Click("AdvertClose"));
+    Frames(1);
+    for (const auto& handle : handles) EXPECT_EQ(handle.Get(), nullptr);
 }
 
 }  // namespace

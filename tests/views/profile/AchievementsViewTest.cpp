@@ -199,5 +199,45 @@ TEST_F(ProfileScreensTest, ModelsTurnBesideTheirRowsOnlyInsideTheListAndOnlyWhil
     EXPECT_EQ(handle.Get(), nullptr);
 }
 
+TEST_F(ProfileScreensTest, AModelClipsWithItsRowAtTheListsEdge) {
+    Start(R"({"level": 8})");
+    game->views->Open(View::Achievements, true);
+    Seconds(0.5f);
+    auto* view = game->views->Get<AchievementsView>(View::Achievements);
+    ASSERT_NE(view, nullptr);
+    const platform::Camera* camera = platform::Camera::Main(loop.GetScene());
+    ASSERT_NE(camera, nullptr);
+    const AchievementsView::Item& first = view->items.front();
+    ASSERT_NE(first.model, nullptr);
+    ASSERT_TRUE(first.model->ActiveSelf());
+    const float whole = first.model->localScale.x;
+    const platform::Rect window = view->content->Object().Parent()->GetComponent<platform::RectTransform>()->ScreenRect();
+    const float pointsToUnits = first.itemPosition->LocalRect().size.y / first.itemPosition->ScreenRect().size.y;
+    // Scrolled up by `shown` of its place's height past the window's top.
+    const auto scrollTo = [&](float shown) {
+        const platform::Rect place = first.itemPosition->ScreenRect();
+        view->content->anchoredPosition.y += (window.Max().y - place.min.y - shown * place.size.y) * pointsToUnits;
+        Frames(1);
+    };
+    const struct {
+        float shown;  // of the place inside the window
+        bool model;
+    } cases[] = {{1.0f, true}, {0.5f, true}, {0.25f, true}, {0.0f, false}, {-1.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        scrollTo(c.shown);
+        EXPECT_EQ(first.model->ActiveSelf(), c.model);
+        if (!c.model) continue;
+        // What shows of the place holds the whole model: it shrinks with its row, never past the edge.
+        const float scale = first.model->localScale.x;
+        EXPECT_NEAR(scale, whole * std::min(1.0f, c.shown / AchievementsView::MODEL_FILL), whole * 0.02f);
+        const float half = whole > 0.0f ? 0.5f * first.itemPosition->ScreenRect().size.y * AchievementsView::MODEL_FILL * scale / whole : 0.0f;
+        const glm::vec2 middle = camera->WorldToScreenPoint(
+            first.model->Position() + first.model->localRotation * (first.modelCentre * scale));
+        EXPECT_LE(middle.y + half, window.Max().y + 1.0f);
+        EXPECT_GE(middle.y - half, first.itemPosition->ScreenRect().min.y - 1.0f);
+    }
+}
+
 }  // namespace
 }  // namespace quillmere::viewtest

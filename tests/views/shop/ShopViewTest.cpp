@@ -1,6 +1,8 @@
 #include "views/shop/ShopView.h"
 
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "resources/meta/MetaModels.h"
 #include "views/shop/ShopFixture.h"
 #include "views/adverts/HouseAdvert.h"
 
@@ -234,6 +236,36 @@ TEST_F(ShopViewTest, ClosingTheShopOverAStuckBoardFailsTheLevel) {
     EXPECT_EQ(game->views->visibleViews(), (std::vector<View>{View::Level, View::LevelFailed}));
     Seconds(0.5f);
     EXPECT_FALSE(game->ViewAs<ShopView>(View::Shop)->Object().ActiveSelf());
+}
+
+TEST_F(ShopViewTest, TheChestPicturesWearTheLooksOfTheChestsTheyOpen) {
+    Start([](GameData&) {});
+    OpenShop();
+    Seconds(0.5f);
+    const auto color = [this](const std::string& picture, const char* part) {
+        platform::SceneObject* found = loop.GetScene().FindRecursive(picture);
+        platform::SceneObject* p = found != nullptr ? BaseView::FindRecursive(*found, part) : nullptr;
+        const auto* image = p != nullptr ? p->GetComponent<platform::UiImage>() : nullptr;
+        return image != nullptr ? glm::vec3(image->color) : glm::vec3(-1.0f);
+    };
+    const struct {
+        const char* picture;
+        const char* chest;
+    } cases[] = {{"DailyChestImage", "DailyChest"}, {"AdChestImage", "AdChest"}, {"CoinChestImage", "GoldenChest"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const auto look = MetaModels::ChestLookOf(c.chest);
+        ASSERT_TRUE(look.has_value());
+        EXPECT_EQ(color(c.picture, "Body"), look->wood);
+        for (const char* metal : {"BandLeft", "BandRight", "RimTop"}) EXPECT_EQ(color(c.picture, metal), look->metal) << metal;
+        EXPECT_EQ(color(c.picture, "Lock"), look->lock);
+        // The golden chest's lock holds a red jewel, the others a dark keyhole.
+        const glm::vec3 hole = color(c.picture, "Keyhole");
+        EXPECT_EQ(hole.r > 0.5f, look->gem);
+    }
+    // The advert chest opens blue, and so it is drawn.
+    const glm::vec3 advert = color("AdChestImage", "Body");
+    EXPECT_GT(advert.b, advert.r + 0.3f);
 }
 
 }  // namespace
