@@ -63,6 +63,8 @@ void Game::StartUpPhaseOne() {
     if (services.loop != nullptr) services.loop->SetTargetFrameRate(60);
     GetInput().SetMultiTouchEnabled(false);
     data_ = GameData::LoadSavedData(Store());
+    counters_ = AnalyticsEvents::Load(Store());
+    data_.stats.CountInto(&counters_);
     account = services.makeAccount ? services.makeAccount(*this) : std::make_unique<OfflineAccountHandler>();
     inAppPurchases =
         services.makeInAppPurchases ? services.makeInAppPurchases(*this) : std::make_unique<OfflineInAppPurchases>();
@@ -546,7 +548,7 @@ void Game::ChestFinished(const Chest& chest, const Action& onComplete) {
 
 void Game::SyncDataToCloud(bool forceSync) {
     if (!forceSync && !account->IsSignedIn() && data_.level < 30 && data_.stats.totalPurchases <= 0) {
-        Stats::analyticsEvents().Send(*services.analytics);
+        counters_.Send(*services.analytics);
         return;
     }
     if (data_.changesToBeSynced) {
@@ -554,7 +556,7 @@ void Game::SyncDataToCloud(bool forceSync) {
         data_.Save(Store());
         account->SyncGameDataToCloud(data_);
     }
-    Stats::analyticsEvents().Send(*services.analytics);
+    counters_.Send(*services.analytics);
 }
 
 void Game::AnimateCoinsCollected(int amount, glm::vec3 position) {

@@ -92,6 +92,7 @@ public:
     GameServices services;
 
 private:
+    AnalyticsEvents counters_;  // the pending analytics counters, stored with the saved game
     GameData data_;  // changed by the controller's level play and, for the views, by `progress`
 
 public:

@@ -91,13 +91,14 @@ std::string CounterKey(const AnalyticsLevelEvent& e) {
 
 }  // namespace
 
-AnalyticsEvents AnalyticsEvents::Load() {
-    const auto text = SettingsStore::Shared().GetString(ANALYTICS_STORED_KEY);
-    if (!text || text->empty()) return {};
-    return FromJson(*text);
+AnalyticsEvents AnalyticsEvents::Load(SettingsStore& store) {
+    const auto text = store.GetString(ANALYTICS_STORED_KEY);
+    AnalyticsEvents out = text && !text->empty() ? FromJson(*text) : AnalyticsEvents{};
+    out.store_ = &store;
+    return out;
 }
 
-bool AnalyticsEvents::Save() const { return SettingsStore::Shared().SetString(ANALYTICS_STORED_KEY, ToJson()); }
+bool AnalyticsEvents::Save() const { return store_ != nullptr && store_->SetString(ANALYTICS_STORED_KEY, ToJson()); }
 
 void AnalyticsEvents::Clear() {
     events.clear();

@@ -12,6 +12,7 @@
 namespace quillmere {
 
 class AnalyticsService;
+class SettingsStore;
 
 // The pending counter increments, stored under ANALYTICS_STORED_KEY after
 // every change and sent in one batch by Send().
@@ -22,23 +23,27 @@ public:
     std::vector<AnalyticsLevelEvent> events;
 
     AnalyticsEvents() = default;
-    // Copies take the events only: an answer to a batch goes to the list that
+    // Copies take the events and the store only: an answer to a batch goes to the list that
     // sent it, and to none once that list is gone.
-    AnalyticsEvents(const AnalyticsEvents& other) : events(other.events) {}
-    AnalyticsEvents(AnalyticsEvents&& other) noexcept : events(std::move(other.events)) {}
+    AnalyticsEvents(const AnalyticsEvents& other) : events(other.events), store_(other.store_) {}
+    AnalyticsEvents(AnalyticsEvents&& other) noexcept : events(std::move(other.events)), store_(other.store_) {}
     AnalyticsEvents& operator=(const AnalyticsEvents& other) {
         events = other.events;
+        store_ = other.store_;
         return *this;
     }
     AnalyticsEvents& operator=(AnalyticsEvents&& other) noexcept {
         events = std::move(other.events);
+        store_ = other.store_;
         return *this;
     }
     ~AnalyticsEvents() {
         if (owner_) *owner_ = nullptr;
     }
 
-    static AnalyticsEvents Load();
+    // The list stored in `store`, which it then stores itself in.
+    static AnalyticsEvents Load(SettingsStore& store);
+    // Writes the list to the store it was loaded from (false without one).
     bool Save() const;
     void Clear();
     static AnalyticsEvents FromJson(std::string_view json);
@@ -66,6 +71,7 @@ private:
     // Not copied: a copy gets no answers, so it holds nothing in flight.
     std::vector<std::uint64_t> sentIn_;
     std::uint64_t lastBatch_ = 0;
+    SettingsStore* store_ = nullptr;  // where the list stores itself
     std::shared_ptr<AnalyticsEvents*> owner_;  // this list while it lives, for answers that come later
 };
 

@@ -11,13 +11,6 @@
 namespace quillmere {
 namespace {
 
-std::unique_ptr<AnalyticsEvents>& LoadedEvents() {
-    static std::unique_ptr<AnalyticsEvents> events;
-    return events;
-}
-
-void Add(int level, AnalyticsEvent event, int count) { Stats::analyticsEvents().AddEvent(level, event, count); }
-
 // Raises items[i] to at least value, growing the list with zeros.
 void RaiseAt(std::vector<int>& items, std::size_t i, int value) {
     if (items.size() <= i) items.resize(i + 1, 0);
@@ -28,13 +21,9 @@ void RaiseAt(std::vector<int>& items, std::size_t i, int value) {
 
 Stats::Stats() : startedTime(Timestamp::Now()) {}
 
-AnalyticsEvents& Stats::analyticsEvents() {
-    auto& events = LoadedEvents();
-    if (!events) events = std::make_unique<AnalyticsEvents>(AnalyticsEvents::Load());
-    return *events;
+void Stats::Add(int level, AnalyticsEvent event, int count) const {
+    if (counters_.to != nullptr) counters_.to->AddEvent(level, event, count);
 }
-
-void Stats::ReloadAnalyticsEvents() { LoadedEvents().reset(); }
 
 void Stats::SessionStarted() {
     const TimePoint now = Clock::Now();

@@ -16,6 +16,13 @@ class Level;
 // Lifetime counters of the player, stored inside the saved game. Each
 // operation also adds its increments to the pending analytics counters.
 class Stats final {
+    struct CounterSink {
+        AnalyticsEvents* to = nullptr;
+        CounterSink() = default;
+        CounterSink(const CounterSink&) = default;
+        CounterSink& operator=(const CounterSink&) { return *this; }
+    };
+
 public:
     std::string startedTime;           // timestamp text
     std::string lastSessionStartTime;  // timestamp text
@@ -99,11 +106,11 @@ public:
     int HighestMatch(Tile gem) const;
     bool HasMatchedGemsHighest(Tile gem, int matched) const { return HighestMatch(gem) >= matched; }
 
-    // The pending counters of this run, loaded from the store on first use.
-    static AnalyticsEvents& analyticsEvents();
-    // Forgets the loaded list so the next use loads it again (tests, tools
-    // that switch stores).
-    static void ReloadAnalyticsEvents();
+    // Hands in the list the counters go to (none: they are not counted). The
+    // record's owner keeps the list; a copy of the record counts into the
+    // same list, and giving the record new values keeps its own.
+    void CountInto(AnalyticsEvents* counters) { counters_.to = counters; }
+    AnalyticsEvents* counters() const { return counters_.to; }
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {
@@ -155,6 +162,11 @@ public:
         v("totalTwoPlayerMatchesWon", self.totalTwoPlayerMatchesWon);
         v("totalTwoPlayerMatchesLost", self.totalTwoPlayerMatchesLost);
     }
+
+private:
+    void Add(int level, AnalyticsEvent event, int count) const;
+
+    CounterSink counters_;
 };
 
 }  // namespace quillmere

@@ -264,7 +264,7 @@ TEST_F(AccountTest, AnalyticsCountersAreCountedOnce) {
     run.Account();
     ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.auth.HasUser(); }));
     BackendAnalyticsService service(run.backend);
-    auto& events = Stats::analyticsEvents();
+    AnalyticsEvents events = AnalyticsEvents::Load(SettingsStore::Shared());
     events.AddEvent(7, AnalyticsEvent::completed, 1);
     events.Send(service);
     events.AddEvent(7, AnalyticsEvent::coinsAdded, 25);

@@ -77,14 +77,8 @@ public:
 class PlayerFolder final {
 public:
     PlayerFolder() { Use(); }
-    ~PlayerFolder() {
-        Stats::ReloadAnalyticsEvents();
-        SettingsStore::SetShared(nullptr);
-    }
-    void Use() {
-        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_.path()));
-        Stats::ReloadAnalyticsEvents();
-    }
+    ~PlayerFolder() { SettingsStore::SetShared(nullptr); }
+    void Use() { SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_.path())); }
     const std::filesystem::path& path() const { return folder_.path(); }
 
 private:

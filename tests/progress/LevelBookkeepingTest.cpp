@@ -96,7 +96,7 @@ TEST_F(LevelBookkeepingTest, CompletingALevelKeepsTheBooks) {
     EXPECT_EQ(data.lastLevelCompletedAt(), Clock::Now());
     EXPECT_EQ(data.stats.totalCompletes, 1);
     EXPECT_EQ(Stored(), data.ToJson());
-    EXPECT_EQ(Stats::analyticsEvents().ToDictionary().at("level7/completed"), 1);
+    EXPECT_EQ(counters().ToDictionary().at("level7/completed"), 1);
     EXPECT_TRUE(HasEvent("level_complete"));
 }
 
@@ -156,9 +156,9 @@ TEST_F(LevelBookkeepingTest, CompletingAfterAnUndoCountsUnderItsLevel) {
     data.Undo();
     for (auto& goal : data.currentLevel.goals) goal.collected = goal.goal;
     data.LevelCompleted(store());
-    const auto counters = Stats::analyticsEvents().ToDictionary();
-    EXPECT_EQ(counters.at("level7/completed"), 1);
-    EXPECT_EQ(counters.count("level0/completed"), 0u);
+    const auto counts = counters().ToDictionary();
+    EXPECT_EQ(counts.at("level7/completed"), 1);
+    EXPECT_EQ(counts.count("level0/completed"), 0u);
     bool sent = false;
     for (const auto& e : events_)
         if (e.name == "level_complete") sent = std::get<std::string>(e.value) == "00007";

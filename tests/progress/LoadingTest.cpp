@@ -250,6 +250,7 @@ TEST_F(LoadingTest, ALevelOutsideTheCatalogueIsBroughtIntoIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_.path() / ("data" + std::to_string(c.stored))));
+        ReloadCounters();
         GameData saved = NewGame();
         saved.level = c.stored;
         saved.Save(store());

@@ -13,9 +13,10 @@ using PlayerProgressTest = ProgressTest;
 using Outcome = PlayerProgress::Outcome;
 
 // The analytics counters as they stand, and what a key has gained since.
+const AnalyticsEvents* counted = nullptr;
 std::map<std::string, int> countersBefore;
 int Counter(const std::string& key) {
-    const auto counters = Stats::analyticsEvents().ToDictionary();
+    const auto counters = counted->ToDictionary();
     const auto it = counters.find(key);
     const auto was = countersBefore.find(key);
     return (it == counters.end() ? 0 : it->second) - (was == countersBefore.end() ? 0 : was->second);
@@ -131,8 +132,10 @@ TEST_F(PlayerProgressTest, EachOperationChecksAppliesCountsAndSavesOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        countersBefore = Stats::analyticsEvents().ToDictionary();
+        counted = &counters();
+        countersBefore = counters().ToDictionary();
         GameData data;
+        data.stats.CountInto(&counters());
         data.level = 7;
         if (c.setUp) c.setUp(data);
         const std::string before = data.ToJson();

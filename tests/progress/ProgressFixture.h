@@ -104,12 +104,12 @@ protected:
         service->deliver = &deliver_;
         service->pending = &pending_;
         AnalyticsService::SetShared(std::move(service));
-        Stats::ReloadAnalyticsEvents();
+        ReloadCounters();
         Random::Shared().InitState(20261223);
     }
 
     void TearDown() override {
-        Stats::ReloadAnalyticsEvents();
+        counters_.reset();
         AnalyticsService::SetShared(nullptr);
         SettingsStore::SetShared(nullptr);
         TextAssets::SetRoot({});
@@ -125,12 +125,20 @@ protected:
     }
 
     SettingsStore& store() { return SettingsStore::Shared(); }
+    // The pending analytics counters, as the game keeps them beside its record.
+    AnalyticsEvents& counters() { return *counters_; }
+    // Drops the list and loads it again from the store, as a restart does.
+    void ReloadCounters() {
+        counters_.reset();
+        counters_ = std::make_unique<AnalyticsEvents>(AnalyticsEvents::Load(store()));
+    }
     std::optional<std::string> Stored() { return store().GetString(GameData::SAVED_GAME_KEY); }
     static Ticks Minutes(int m) { return std::chrono::duration_cast<Ticks>(std::chrono::minutes{m}); }
 
-    // A new game as the first start makes it.
-    static GameData NewGame() {
+    // A new game as the first start makes it, counting into counters_.
+    GameData NewGame() {
         GameData data;
+        data.stats.CountInto(&counters());
         data.InitializeDefaults();
         data.LevelStarted();
         return data;
@@ -148,6 +156,7 @@ protected:
     std::vector<Json> batches_;
     bool deliver_ = true;
     std::vector<AnalyticsService::Delivered> pending_;
+    std::unique_ptr<AnalyticsEvents> counters_;
 };
 
 }  // namespace quillmere::test

@@ -11,6 +11,7 @@ Step Squash(Tile gem, int count) { return Step::Squash(TileData::New(gem), {0, 1
 
 TEST_F(StatsTest, DaysPlayedCountLocalCalendarDays) {
     Stats stats;
+    stats.CountInto(&counters());
     EXPECT_EQ(stats.startedTime, "2026-12-23T12:00:00.0000000+01:00");
     stats.SessionStarted();
     EXPECT_EQ(stats.totalDaysPlayed, 1);
@@ -30,6 +31,7 @@ TEST_F(StatsTest, DaysPlayedCountLocalCalendarDays) {
 
 TEST_F(StatsTest, TheThirtyFirstSessionDropsTheOldest) {
     Stats stats;
+    stats.CountInto(&counters());
     for (int i = 0; i < 31; ++i) {
         clock_.Advance(Minutes(1));
         stats.SessionStarted();
@@ -41,6 +43,7 @@ TEST_F(StatsTest, TheThirtyFirstSessionDropsTheOldest) {
 
 TEST_F(StatsTest, HighestMatchIsTheLargestSquashOfOneMove) {
     Stats stats;
+    stats.CountInto(&counters());
     stats.StepTaken({Squash(Tile::Tri, 4), Squash(Tile::Tri, 2), Squash(Tile::Crystal, 2),
                      Step::Squash(TileData::New(Tile::Coin), {0}, 0, 9, 0)});
     EXPECT_EQ(stats.HighestMatch(Tile::Tri), 4);
@@ -51,11 +54,12 @@ TEST_F(StatsTest, HighestMatchIsTheLargestSquashOfOneMove) {
     EXPECT_EQ(stats.HighestMatch(Tile::Tri), 4);
     EXPECT_TRUE(stats.HasMatchedGemsHighest(Tile::Tri, 4));
     EXPECT_FALSE(stats.HasMatchedGemsHighest(Tile::Tri, 5));
-    EXPECT_TRUE(Stats::analyticsEvents().events.empty());
+    EXPECT_TRUE(counters().events.empty());
 }
 
 TEST_F(StatsTest, PurchasesCountTheirDayAndNumber) {
     Stats stats;
+    stats.CountInto(&counters());
     stats.totalDaysPlayed = 3;
     const InAppPurchaseData pack{InAppPurchase::CoinPackM, "coin_pack_m", 500, 0};
     const InAppPurchaseData bundle{InAppPurchase::BundleSmall, "bundle_small", 100, 2};
@@ -67,16 +71,17 @@ TEST_F(StatsTest, PurchasesCountTheirDayAndNumber) {
     EXPECT_EQ(stats.totalPurchases, 11);
     EXPECT_EQ(stats.totalCoinsPurchased, 1500);
     EXPECT_EQ(stats.purchaseTimes.size(), 11u);
-    const auto counters = Stats::analyticsEvents().ToDictionary();
-    EXPECT_EQ(counters.at("level4/inAppPurchaseCoinPackM"), 1);
-    EXPECT_EQ(counters.count("level4/inAppPurchaseCoinPackS"), 0u);
-    EXPECT_EQ(counters.at("level4/inAppPurchases01"), 1);
-    EXPECT_EQ(counters.at("level4/inAppPurchases09"), 1);
-    EXPECT_EQ(counters.at("level4/inAppPurchases10orMore"), 2);
+    const auto counts = counters().ToDictionary();
+    EXPECT_EQ(counts.at("level4/inAppPurchaseCoinPackM"), 1);
+    EXPECT_EQ(counts.count("level4/inAppPurchaseCoinPackS"), 0u);
+    EXPECT_EQ(counts.at("level4/inAppPurchases01"), 1);
+    EXPECT_EQ(counts.at("level4/inAppPurchases09"), 1);
+    EXPECT_EQ(counts.at("level4/inAppPurchases10orMore"), 2);
 }
 
 TEST_F(StatsTest, OperationsAddTheirCounters) {
     Stats stats;
+    stats.CountInto(&counters());
     stats.DailyChestOpened(3);
     stats.AdChestOpened(3);
     stats.LevelChestOpened(3);
@@ -99,11 +104,11 @@ TEST_F(StatsTest, OperationsAddTheirCounters) {
         {"level3/adsToDoubleUpDailyChest", 1}, {"level3/adsToDoubleUpLevelChest", 1},
         {"level3/adsCompleted", 1},           {"level3/adsToGetBoosterShuffle", 1},
         {"level3/boosterHammersPurchasedShopView", 4}, {"level3/boosterZapsPurchasedLevelFailedView", 1}};
-    EXPECT_EQ(Stats::analyticsEvents().ToDictionary(), expected);
+    EXPECT_EQ(counters().ToDictionary(), expected);
 }
 
 TEST_F(StatsTest, CountersSumByLevelAndEventAndSurviveARestart) {
-    auto& events = Stats::analyticsEvents();
+    auto& events = counters();
     events.AddEvent(12, AnalyticsEvent::started, 1);
     events.AddEvent(12, AnalyticsEvent::started, 1);
     events.AddEvent(12, AnalyticsEvent::failed, 1);
@@ -112,12 +117,12 @@ TEST_F(StatsTest, CountersSumByLevelAndEventAndSurviveARestart) {
     EXPECT_EQ(store().GetString(AnalyticsEvents::ANALYTICS_STORED_KEY),
               R"({"events":[{"level":12,"analyticsEvent":1,"count":1},{"level":12,"analyticsEvent":1,"count":1},)"
               R"({"level":12,"analyticsEvent":2,"count":1}]})");
-    Stats::ReloadAnalyticsEvents();  // a restart
-    EXPECT_EQ(Stats::analyticsEvents().ToDictionary(), expected);
+    ReloadCounters();  // a restart
+    EXPECT_EQ(counters().ToDictionary(), expected);
 }
 
 TEST_F(StatsTest, SendDeliversTheSumsAndClearsOnlyWhatWasDelivered) {
-    auto& events = Stats::analyticsEvents();
+    auto& events = counters();
     events.Send(AnalyticsService::Shared());
     EXPECT_TRUE(batches_.empty());  // nothing to send, no call
 
@@ -142,8 +147,8 @@ TEST_F(StatsTest, SendDeliversTheSumsAndClearsOnlyWhatWasDelivered) {
     events.Send(AnalyticsService::Shared());
     pending_[1](false);
     EXPECT_EQ(events.events.size(), 1u);
-    Stats::ReloadAnalyticsEvents();
-    EXPECT_EQ(Stats::analyticsEvents().ToDictionary().at("level3/ended"), 1);
+    ReloadCounters();
+    EXPECT_EQ(counters().ToDictionary().at("level3/ended"), 1);
 }
 
 // A level completion and a purchase sync within one round trip: the second
@@ -163,12 +168,12 @@ TEST_F(StatsTest, OverlappingBatchesCarryEachIncrementOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Stats::analyticsEvents().Clear();
-        Stats::ReloadAnalyticsEvents();
+        counters().Clear();
+        ReloadCounters();
         batches_.clear();
         pending_.clear();
         deliver_ = false;
-        auto& events = Stats::analyticsEvents();
+        auto& events = counters();
         events.AddEvent(7, AnalyticsEvent::completed, 1);
         events.Send(AnalyticsService::Shared());
         events.AddEvent(7, AnalyticsEvent::coinsAdded, 25);
@@ -186,8 +191,8 @@ TEST_F(StatsTest, OverlappingBatchesCarryEachIncrementOnce) {
             pending_[0](c.firstDelivered);
             pending_[1](true);
         }
-        Stats::ReloadAnalyticsEvents();  // what is stored is what a restart sends
-        auto& reloaded = Stats::analyticsEvents();
+        ReloadCounters();  // what is stored is what a restart sends
+        auto& reloaded = counters();
         EXPECT_EQ(reloaded.ToDictionary().count("level7/coinsAdded"), 0u);
         reloaded.Send(AnalyticsService::Shared());
         if (c.resent == nullptr) {
@@ -202,27 +207,27 @@ TEST_F(StatsTest, OverlappingBatchesCarryEachIncrementOnce) {
 
 TEST_F(StatsTest, AnAnswerAfterTheListIsGoneIsIgnored) {
     deliver_ = false;
-    Stats::analyticsEvents().AddEvent(5, AnalyticsEvent::failed, 1);
-    Stats::analyticsEvents().Send(AnalyticsService::Shared());
-    Stats::ReloadAnalyticsEvents();  // the list that sent the batch is gone
+    counters().AddEvent(5, AnalyticsEvent::failed, 1);
+    counters().Send(AnalyticsService::Shared());
+    ReloadCounters();  // the list that sent the batch is gone
     ASSERT_EQ(pending_.size(), 1u);
     pending_[0](true);
-    EXPECT_EQ(Stats::analyticsEvents().events.size(), 1u);
+    EXPECT_EQ(counters().events.size(), 1u);
 }
 
 TEST_F(StatsTest, TheOfflineServiceKeepsTheCountersStored) {
     LogAnalyticsService offline;
-    Stats::analyticsEvents().AddEvent(1, AnalyticsEvent::started, 1);
-    Stats::analyticsEvents().Send(offline);
-    Stats::ReloadAnalyticsEvents();
-    EXPECT_EQ(Stats::analyticsEvents().events.size(), 1u);
+    counters().AddEvent(1, AnalyticsEvent::started, 1);
+    counters().Send(offline);
+    ReloadCounters();
+    EXPECT_EQ(counters().events.size(), 1u);
 }
 
 TEST_F(StatsTest, ADamagedCounterTextStartsAnEmptyList) {
     store().SetString(AnalyticsEvents::ANALYTICS_STORED_KEY, "{\"events\":[{");
-    Stats::ReloadAnalyticsEvents();
     Log::Capture log;
-    EXPECT_TRUE(Stats::analyticsEvents().events.empty());
+    ReloadCounters();
+    EXPECT_TRUE(counters().events.empty());
     EXPECT_TRUE(log.Contains("Stored analytics counters cannot be read"));
 }
 

@@ -9,6 +9,7 @@ Step RemovedTile(Tile tile, int index) { return Step::Remove(TileData::New(tile)
 
 TEST_F(WalletTest, AddAndUseCoinsCountInTheStatisticsAndMarkForSync) {
     GameData data;
+    data.stats.CountInto(&counters());
     data.AddCoins(200);
     EXPECT_EQ(data.coins, 200);
     EXPECT_EQ(data.stats.totalCoinsEarned, 200);
@@ -20,10 +21,10 @@ TEST_F(WalletTest, AddAndUseCoinsCountInTheStatisticsAndMarkForSync) {
     EXPECT_EQ(data.coins, 170);
     EXPECT_EQ(data.stats.totalCoinsUsed, 30);
     EXPECT_TRUE(data.changesToBeSynced);
-    const auto counters = Stats::analyticsEvents().ToDictionary();
-    EXPECT_EQ(counters.at("level0/coinsAdded"), 200);
-    EXPECT_EQ(counters.at("level0/coinsUsed"), 30);
-    EXPECT_EQ(counters.at("level0/coinsUsedEntries"), 1);
+    const auto counts = counters().ToDictionary();
+    EXPECT_EQ(counts.at("level0/coinsAdded"), 200);
+    EXPECT_EQ(counts.at("level0/coinsUsed"), 30);
+    EXPECT_EQ(counts.at("level0/coinsUsedEntries"), 1);
 }
 
 // A grant of 2^31-1 coins onto 50 once wrapped the balance below zero.
@@ -60,13 +61,14 @@ TEST_F(WalletTest, TotalsStopAtTheirMaximumInsteadOfWrapping) {
 
 TEST_F(WalletTest, CoinsPickedUpOnTheBoardBypassTheStatistics) {
     GameData data;
+    data.stats.CountInto(&counters());
     const Steps steps{RemovedTile(Tile::Coin, 1), Step::Move(TileData::New(Tile::Coin), {2, 3}),
                       RemovedTile(Tile::Crystal, 4), RemovedTile(Tile::Coin, 5)};
     data.AddCoinsFromSteps(steps);
     EXPECT_EQ(data.coins, 2);
     EXPECT_EQ(data.stats.totalCoinsEarned, 0);
     EXPECT_FALSE(data.changesToBeSynced);
-    EXPECT_TRUE(Stats::analyticsEvents().events.empty());
+    EXPECT_TRUE(counters().events.empty());
 }
 
 TEST_F(WalletTest, BoosterArraysMayBeShortOrAbsent) {
@@ -105,6 +107,7 @@ TEST_F(WalletTest, PricesOfSingleBoosters) {
 
 TEST_F(WalletTest, UsingABoosterCountsItAndSendsBothEvents) {
     GameData data;
+    data.stats.CountInto(&counters());
     data.level = 7;
     data.levelAttemps = 3;
     data.boosters = {1, 2, 0};
@@ -112,7 +115,7 @@ TEST_F(WalletTest, UsingABoosterCountsItAndSendsBothEvents) {
     EXPECT_EQ(data.boosters, (std::vector<int>{1, 1, 0}));
     EXPECT_EQ(data.stats.totalZapsUsed, 1);
     EXPECT_TRUE(data.changesToBeSynced);
-    EXPECT_EQ(Stats::analyticsEvents().ToDictionary().at("level7/boosterZapsUsed"), 1);
+    EXPECT_EQ(counters().ToDictionary().at("level7/boosterZapsUsed"), 1);
     ASSERT_EQ(events_.size(), 2u);
     EXPECT_EQ(events_[0].name, "booster_used");
     EXPECT_EQ(events_[0].parameter, "zap");

@@ -55,8 +55,8 @@ protected:
         }
         return shown;
     }
-    static int Counted(const std::string& key) {
-        const auto counts = Stats::analyticsEvents().ToDictionary();
+    int Counted(const std::string& key) const {
+        const auto counts = game->data.stats.counters()->ToDictionary();
         const auto it = counts.find(key);
         return it != counts.end() ? it->second : 0;
     }

@@ -36,15 +36,6 @@ public:
 
 class ShopFixture : public viewtest::GameSceneFixture {
 protected:
-    void SetUp() override {
-        GameSceneFixture::SetUp();
-        Stats::ReloadAnalyticsEvents();
-    }
-    void TearDown() override {
-        GameSceneFixture::TearDown();
-        Stats::ReloadAnalyticsEvents();
-    }
-
     // Starts the game (after `prepare` changed the stored saved game) with
     // the makers set in `services`, and runs its first frame.
     Game& Start(const std::function<void(GameData&)>& prepare = {}) {
