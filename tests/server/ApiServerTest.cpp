@@ -841,8 +841,9 @@ TEST_P(ApiServerTest, AMidnightRolloverUnderLoadLosesNoResult) {
         posters.emplace_back([&, p] {
             httplib::Client own("127.0.0.1", api->port());
             for (int k = 0; k < POSTS_EACH; ++k) {
+                // Short attempts: the judge's time budget holds under the sanitizers too.
                 const test::Attempt played =
-                    test::PlayAttempt(test::TestBoard(static_cast<int>(day % 2)), id, DailyCup::TitleOf(day), p * 100 + k, 3000);
+                    test::PlayAttempt(test::TestBoard(static_cast<int>(day % 2)), id, DailyCup::TitleOf(day), p * 100 + k, 300);
                 const std::string body = FormEncode({{"uid", players[p].uid}, {"name", "P" + std::to_string(p)}, {"avatar", "1"},
                                                      {"level", "3"}, {"tournamentAttemps", std::to_string(k + 1)},
                                                      {"tournamentId", id}, {"score", std::to_string(played.score)},

@@ -108,7 +108,8 @@ TEST_F(HouseAdvertTest, TheAdvertPlaysWithTheGamesGemEggAndDragonModels) {
         const char* shown;
         const char* gone;
     } cases[] = {{0.3f, "GemA", "Dragon"}, {1.6f, "Squashed", "Egg"}, {5.0f, "Egg", "GemA"}, {8.0f, "Dragon", "Egg"}};
-    std::vector<platform::SceneObject*> models;
+    // Handles, not pointers: a model whose part is over may be gone by the next case.
+    std::vector<platform::Handle<platform::SceneObject>> handles;
     float now = 0.0f;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -125,10 +126,8 @@ TEST_F(HouseAdvertTest, TheAdvertPlaysWithTheGamesGemEggAndDragonModels) {
         EXPECT_NEAR(seen.y, place.y, 2.0f);
         const HouseAdvert::Actor* gone = Advert()->ActorOn(c.gone);
         EXPECT_TRUE(gone == nullptr || !gone->model->ActiveSelf()) << c.gone;
-        models.push_back(actor->model);
+        handles.push_back(actor->model->GetHandle());
     }
-    std::vector<platform::Handle<platform::SceneObject>> handles;
-    for (platform::SceneObject* model : models) handles.push_back(model->GetHandle());
     Seconds(2.5f);
     ASSERT_TRUE(Click("AdvertClose"));
     Frames(1);
