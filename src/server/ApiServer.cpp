@@ -278,6 +278,12 @@ void ApiServer::OnAnswered(const HttpRequest& req, const HttpResponse& res, std:
     requestLog_.Add(line);
 }
 
+std::vector<std::pair<std::string, std::string>> ApiServer::RouteTable() {
+    std::vector<std::pair<std::string, std::string>> table;
+    for (const HttpRoute& route : Routes()) table.emplace_back(route.method, route.pattern);
+    return table;
+}
+
 std::vector<HttpRoute> ApiServer::Routes() {
     const auto handle = [this](void (ApiServer::*handler)(const HttpRequest&, HttpResponse&)) {
         return [this, handler](const HttpRequest& req, HttpResponse& res) { (this->*handler)(req, res); };

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/AttemptJudge.h"
 #include "server/DailyCup.h"
@@ -93,6 +95,9 @@ public:
     // maker), today's cup opened, ended ones closed. Run() runs it on a
     // thread of its own at every day's start and every minute.
     void KeepDailyCup();
+    // Every route served, as method and path pattern ("/v1/users/{uid}"):
+    // what the API's description must list.
+    std::vector<std::pair<std::string, std::string>> RouteTable();
 
 private:
     std::vector<HttpRoute> Routes();

@@ -2,7 +2,10 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "platform/core/Log.h"
@@ -925,6 +928,87 @@ TEST_P(ApiServerTest, HttpsWithACertificateOfItsOwn) {
     EXPECT_EQ(healthy->status, 200);
     // Plain HTTP on the HTTPS port gets nowhere.
     EXPECT_FALSE(client->Get("/healthz"));
+}
+
+// The operations of docs/openapi.yaml, "METHOD /path" to their documented
+// status codes, read from its paths block: a path at two spaces, its
+// methods at four, their responses' codes at eight.
+std::map<std::string, std::set<int>> DescribedOperations() {
+    std::ifstream in(QUILLMERE_OPENAPI);
+    EXPECT_TRUE(in) << QUILLMERE_OPENAPI;
+    std::map<std::string, std::set<int>> operations;
+    const std::set<std::string> methods = {"get", "put", "post", "patch", "delete", "head", "options"};
+    bool inPaths = false, inResponses = false;
+    std::string path, operation;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line.find_first_not_of(' ') == std::string::npos) continue;
+        const std::size_t indent = line.find_first_not_of(' ');
+        const std::string text = line.substr(indent);
+        if (indent == 0) {
+            inPaths = text == "paths:";
+            continue;
+        }
+        if (!inPaths) continue;
+        if (indent == 2 && text.back() == ':') {
+            path = text.substr(0, text.size() - 1);
+            operation.clear();
+        } else if (indent == 4 && text.back() == ':' && methods.count(text.substr(0, text.size() - 1))) {
+            std::string method = text.substr(0, text.size() - 1);
+            for (char& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            operation = method + " " + path;
+            EXPECT_FALSE(operations.count(operation)) << operation << " is described twice";
+            operations[operation];
+            inResponses = false;
+        } else if (indent == 4) {
+            operation.clear();
+        } else if (indent == 6 && !operation.empty()) {
+            inResponses = text == "responses:";
+        } else if (indent == 8 && inResponses && !operation.empty() && text.size() > 5 && text[0] == '\'') {
+            operations[operation].insert(std::stoi(text.substr(1, 3)));
+        }
+    }
+    return operations;
+}
+
+TEST_P(ApiServerTest, TheDescriptionListsWhatTheServerAnswers) {
+    const auto described = DescribedOperations();
+    ASSERT_GE(described.size(), 20u);
+    std::set<std::string> served;
+    for (const auto& [method, pattern] : api->RouteTable()) {
+        const std::string operation = method + " " + pattern;
+        served.insert(operation);
+        EXPECT_TRUE(described.count(operation)) << operation << " is served but not described";
+    }
+    for (const auto& [operation, codes] : described) {
+        EXPECT_TRUE(served.count(operation)) << operation << " is described but not served";
+        EXPECT_FALSE(codes.empty()) << operation << " documents no response";
+    }
+
+    // A plain valid call of the operations that need nothing set up answers
+    // one of the codes documented for it.
+    const Account a = SignUp();
+    const std::string user = "/v1/users/" + a.uid;
+    const auto answers = [&](const std::string& operation, const httplib::Result& res) {
+        ASSERT_TRUE(res) << operation;
+        ASSERT_TRUE(described.count(operation)) << operation;
+        EXPECT_TRUE(described.at(operation).count(res->status))
+            << operation << " answered " << res->status << ", which is not documented";
+    };
+    answers("POST /v1/accounts/anonymous", client->Post("/v1/accounts/anonymous", "", "application/json"));
+    answers("PATCH /v1/users/{uid}", client->Patch(user.c_str(), Bearer(a.idToken), R"({"coins":5})", "application/json"));
+    answers("GET /v1/users/{uid}", client->Get(user.c_str(), Bearer(a.idToken)));
+    answers("DELETE /v1/users/{uid}", client->Delete(user.c_str(), Bearer(a.idToken)));
+    answers("GET /v1/store/products", client->Get("/v1/store/products"));
+    answers("GET /api/leaderboard", client->Get("/api/leaderboard"));
+    answers("GET /api/tournaments", client->Get("/api/tournaments"));
+    answers("GET /healthz", client->Get("/healthz"));
+    answers("GET /metrics", client->Get("/metrics"));
+    const std::string refresh = json::Dump(Json{{"refreshToken", a.refreshToken}});
+    auto refreshed = client->Post("/v1/accounts/refresh", refresh, "application/json");
+    answers("POST /v1/accounts/refresh", refreshed);
+    const std::string next = json::Dump(Json{{"refreshToken", Body(refreshed).value("refreshToken", "")}});
+    answers("POST /v1/accounts/signOut", client->Post("/v1/accounts/signOut", next, "application/json"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ApiServerTest, ::testing::ValuesIn(test::Backends()), test::BackendName);
