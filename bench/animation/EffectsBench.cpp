@@ -37,8 +37,8 @@ void BM_CollectedFlightsPerFrame(benchmark::State& state) {
     platform::FrameLoop loop(backend);
     platform::Scene& scene = loop.GetScene();
     std::function<void(SceneObject&)> fly = [&fly](SceneObject& item) {
-        item.AddComponent<AnimateCollectedEffect>().AnimateCollected(0.0f, true, {0.0f, 6.0f, 0.0f},
-                                                                     [&fly, &item] { fly(item); }, 1080.0f);
+        item.AddComponent<AnimateCollectedEffect>().AnimateCollected(
+            0.0f, true, {0.0f, 6.0f, 0.0f}, [&fly, &item] { fly(item); }, 1080.0f);
     };
     for (int i = 0; i < state.range(0); ++i) fly(scene.CreateObject("Item"));
     for (auto _ : state) loop.RunFrame();

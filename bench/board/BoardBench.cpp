@@ -44,7 +44,8 @@ BENCHMARK(BM_NoMoreMoves)->Arg(5)->Arg(7)->Arg(9);
 // A full board without a move: the query has to try all four directions.
 void BM_NoMoreMovesStuck(benchmark::State& state) {
     Level level(7, 7);
-    for (int i = 0; i < level.CellCount(); ++i) level.SetTile(i, Tiles::Gem((level.GetTileXY(i).x + level.GetTileXY(i).y) % 2));
+    for (int i = 0; i < level.CellCount(); ++i)
+        level.SetTile(i, Tiles::Gem((level.GetTileXY(i).x + level.GetTileXY(i).y) % 2));
     if (!level.NoMoreMoves()) throw std::logic_error("the checkerboard must be stuck");
     for (auto _ : state) benchmark::DoNotOptimize(level.NoMoreMoves());
 }

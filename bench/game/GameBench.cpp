@@ -92,8 +92,8 @@ private:
 class GameRun {
 public:
     explicit GameRun(bool drawn, glm::ivec2 size = {540, 960}, const std::string& save = {}) {
-        folder_ = std::filesystem::temp_directory_path() / ("quillmere-bench-" + std::to_string(getpid()) + "-" +
-                                                            std::to_string(++runs_));
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("quillmere-bench-" + std::to_string(getpid()) + "-" + std::to_string(++runs_));
         std::filesystem::remove_all(folder_);
         SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_));
         if (!save.empty()) SettingsStore::Shared().SetString(GameData::SAVED_GAME_KEY, save);
@@ -252,7 +252,12 @@ void BM_LevelSceneThroughSwipes(benchmark::State& state) {
         }
     });
 }
-BENCHMARK(BM_LevelSceneThroughSwipes)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_LevelSceneThroughSwipes)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(3.0);
 
 // The menu over the garden of a player at level 20 (five flowers awake).
 void BM_MenuWithGarden(benchmark::State& state) {

@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
     const std::string json = "Content-Type: application/json\r\n";
     const auto results = [&](const std::string& playback) {
-        return "uid=" + uid + "&name=Attacker&avatar=1&level=20&tournamentAttemps=1&tournamentId=load&score=0&playback=" +
-               playback;
+        return "uid=" + uid +
+               "&name=Attacker&avatar=1&level=20&tournamentAttemps=1&tournamentId=load&score=0&playback=" + playback;
     };
     std::string shuffles = "4242";
     for (int i = 0; i < 33333; ++i) shuffles += ",0,2,0";
@@ -99,11 +99,15 @@ int main(int argc, char** argv) {
         int limit;  // requests per thread; 0: until the time is up
     };
     const std::vector<Attack> attacks = {
-        {"refresh body of 90000 keys", 4, Request("POST", "/v1/accounts/refresh", json, ManyKeys(90000, "\"refreshToken\":\"x\"")), 0},
-        {"document patch of 90000 keys", 1, Request("PATCH", "/v1/users/" + uid, auth + json, ManyKeys(90000, "\"level\":1")), 0},
-        {"recording of 33333 shuffles", 2, Request("POST", "/api/tournamentResults", auth + form, results(shuffles)), 0},
+        {"refresh body of 90000 keys", 4,
+         Request("POST", "/v1/accounts/refresh", json, ManyKeys(90000, "\"refreshToken\":\"x\"")), 0},
+        {"document patch of 90000 keys", 1,
+         Request("PATCH", "/v1/users/" + uid, auth + json, ManyKeys(90000, "\"level\":1")), 0},
+        {"recording of 33333 shuffles", 2, Request("POST", "/api/tournamentResults", auth + form, results(shuffles)),
+         0},
         {"rejected recording of 200 KB", 1, Request("POST", "/api/tournamentResults", auth + form, results(idle)), 40},
-        {"refresh with a wrong token", 1, Request("POST", "/v1/accounts/refresh", json, R"({"refreshToken":"wrong"})"), 0},
+        {"refresh with a wrong token", 1, Request("POST", "/v1/accounts/refresh", json, R"({"refreshToken":"wrong"})"),
+         0},
     };
 
     const auto start = std::chrono::steady_clock::now();
@@ -115,7 +119,8 @@ int main(int argc, char** argv) {
     for (std::size_t a = 0; a < attacks.size(); ++a) {
         for (int t = 0; t < attacks[a].threads; ++t) {
             threads.emplace_back([&, a] {
-                for (int n = 0; std::chrono::steady_clock::now() < until && (attacks[a].limit == 0 || n < attacks[a].limit); ++n) {
+                for (int n = 0;
+                     std::chrono::steady_clock::now() < until && (attacks[a].limit == 0 || n < attacks[a].limit); ++n) {
                     const auto answer = Exchange(port, attacks[a].request, ANSWER_WAIT_MS, sources[a].c_str());
                     tallies[a].Add(answer.status, answer.ms);
                 }
@@ -141,20 +146,24 @@ int main(int argc, char** argv) {
                 connections[i]->Receive(1);
                 if (!connections[i]->connected() || connections[i]->closed() || !connections[i]->Send("a")) {
                     done[i] = true;
-                    slow.Add(0, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened[i]).count());
+                    slow.Add(0, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened[i])
+                                    .count());
                 }
             }
             std::this_thread::sleep_for(std::chrono::seconds(2));
         }
         for (std::size_t i = 0; i < connections.size(); ++i) {
-            if (!done[i]) slow.Add(1, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened[i]).count());
+            if (!done[i])
+                slow.Add(
+                    1, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened[i]).count());
         }
     });
 
     Tally health;
     threads.emplace_back([&] {
         while (std::chrono::steady_clock::now() < until) {
-            const auto answer = Exchange(port, "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 5000);
+            const auto answer =
+                Exchange(port, "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 5000);
             health.Add(answer.status, answer.ms);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -172,8 +181,8 @@ int main(int argc, char** argv) {
                 slow.ms.size(), slow.Max(), slow.statuses[1]);
     const double p50 = health.Percentile(0.5);
     const double p99 = health.Percentile(0.99);
-    std::printf("%-32s %9zu %10.1f %s  (p50 %.1f ms, p99 %.1f ms)\n", "/healthz every 50 ms", health.ms.size(), health.Max(),
-                health.Statuses().c_str(), p50, p99);
+    std::printf("%-32s %9zu %10.1f %s  (p50 %.1f ms, p99 %.1f ms)\n", "/healthz every 50 ms", health.ms.size(),
+                health.Max(), health.Statuses().c_str(), p50, p99);
     const bool ok = health.Max() < 100 && health.statuses.size() == 1 && health.statuses.contains(200);
     std::printf("%s\n", ok ? "/healthz: every answer under 100 ms" : "/healthz: NOT BOUNDED, see the figures above");
     return ok ? 0 : 1;

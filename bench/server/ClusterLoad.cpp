@@ -79,13 +79,15 @@ int Writes(int port, const std::string& ca, const std::string& tokensFile, doubl
             Clock::time_point failingSince{};
             while (Clock::now() < end) {
                 const std::int64_t value = ++p.sent;
-                auto res = client->Patch(("/v1/users/" + p.uid).c_str(), p.auth, json::Dump(Json{{"coins", value}}), JSON);
+                auto res =
+                    client->Patch(("/v1/users/" + p.uid).c_str(), p.auth, json::Dump(Json{{"coins", value}}), JSON);
                 if (res && res->status == 200) {
                     p.acknowledged = value;
                     ++p.served;
                     if (failing) {
-                        p.longestGapMs = std::max(
-                            p.longestGapMs, std::chrono::duration<double, std::milli>(Clock::now() - failingSince).count());
+                        p.longestGapMs =
+                            std::max(p.longestGapMs,
+                                     std::chrono::duration<double, std::milli>(Clock::now() - failingSince).count());
                         failing = false;
                     }
                 } else {
@@ -121,9 +123,10 @@ int Writes(int port, const std::string& ca, const std::string& tokensFile, doubl
         }
         if (doc->value("coins", std::int64_t{0}) < p.acknowledged) ++lost;
     }
-    std::printf("writes: %lld acknowledged, %d failed, %d players' last acknowledged write lost, %d unread; "
-                "longest unserved %.0f ms\n",
-                static_cast<long long>(acknowledged), failed, lost, unread, gap);
+    std::printf(
+        "writes: %lld acknowledged, %d failed, %d players' last acknowledged write lost, %d unread; "
+        "longest unserved %.0f ms\n",
+        static_cast<long long>(acknowledged), failed, lost, unread, gap);
     return lost == 0 && unread == 0 && gap < 1000 ? 0 : 1;
 }
 
@@ -150,7 +153,8 @@ int Limits(int port, const std::string& ca) {
     int refreshesRefused = 0, refreshes = 0;
     for (auto& session : sessions) {
         for (int again = 0; again < 2; ++again) {
-            auto res = client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", session["refreshToken"]}}), JSON);
+            auto res =
+                client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", session["refreshToken"]}}), JSON);
             ++refreshes;
             if (res && res->status == 429) ++refreshesRefused;
             if (res && res->status == 200)
@@ -203,8 +207,9 @@ int Idle(int port, int addresses, int perAddress, double seconds) {
     std::sort(ms.begin(), ms.end());
     const double worst = ms.empty() ? 0 : ms.back();
     const double p99 = ms.empty() ? 0 : ms[static_cast<std::size_t>(0.99 * static_cast<double>(ms.size() - 1))];
-    std::printf("healthz beside %d x %d idle connections (%d opened): %zu answered, %d not; p99 %.1f ms, slowest %.1f ms\n",
-                addresses, perAddress, opened.load(), ms.size(), unanswered, p99, worst);
+    std::printf(
+        "healthz beside %d x %d idle connections (%d opened): %zu answered, %d not; p99 %.1f ms, slowest %.1f ms\n",
+        addresses, perAddress, opened.load(), ms.size(), unanswered, p99, worst);
     return unanswered == 0 && worst < 100 ? 0 : 1;
 }
 
@@ -217,7 +222,8 @@ int main(int argc, char** argv) {
                       argc == 8 ? std::atof(argv[7]) : 0);
     }
     if (mode == "limits" && argc == 4) return Limits(std::atoi(argv[2]), argv[3]);
-    if (mode == "idle" && argc == 6) return Idle(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atof(argv[5]));
+    if (mode == "idle" && argc == 6)
+        return Idle(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atof(argv[5]));
     std::fprintf(stderr,
                  "usage: server_cluster_load writes PORT CA_FILE TOKENS_FILE SECONDS [KILL_PID KILL_AT_SECONDS]\n"
                  "       server_cluster_load limits PORT CA_FILE\n"

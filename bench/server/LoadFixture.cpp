@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < players; ++i) {
         auto user = store.CreateUser("anonymous", "", now);
         if (!user.ok()) return 1;
-        store.MergeDocument(user.value.uid, Json{{"name", "Player " + std::to_string(i)}, {"level", 1 + (i * 37) % 400}}, now);
+        store.MergeDocument(user.value.uid,
+                            Json{{"name", "Player " + std::to_string(i)}, {"level", 1 + (i * 37) % 400}}, now);
         if (i == 0) poster = user.value.uid;
         if (i < 64) writers.push_back(user.value.uid);
     }
@@ -61,8 +62,9 @@ int main(int argc, char** argv) {
     const bench::LoadAttempt attempt = bench::PlayLoadAttempt(4242);
     std::string escaped;
     for (char c : attempt.PlaybackText()) escaped += c == ',' ? std::string("%2C") : std::string(1, c);
-    const std::string body = "uid=" + poster + "&name=Loader&avatar=1&level=20&tournamentAttemps=1&tournamentId=" +
-                             bench::TOURNAMENT_ID + "&score=" + std::to_string(attempt.score) + "&playback=" + escaped;
+    const std::string body = "uid=" + poster +
+                             "&name=Loader&avatar=1&level=20&tournamentAttemps=1&tournamentId=" + bench::TOURNAMENT_ID +
+                             "&score=" + std::to_string(attempt.score) + "&playback=" + escaped;
     std::string writerTokens;
     for (const auto& uid : writers) writerTokens += uid + " " + tokens.IssueIdToken(uid, "anonymous") + "\n";
     if (!WriteTextFileAtomically(dir / "token.txt", tokens.IssueIdToken(poster, "anonymous")) ||

@@ -15,7 +15,8 @@ void BM_JudgeAttempt(benchmark::State& state) {
     const bench::LoadAttempt attempt = bench::PlayLoadAttempt(4242);
     const ReplayJudge judge;
     for (auto _ : state) {
-        const Verdict v = judge.Judge(board, bench::TOURNAMENT_ID, bench::TOURNAMENT_NAME, attempt.playback, attempt.score);
+        const Verdict v =
+            judge.Judge(board, bench::TOURNAMENT_ID, bench::TOURNAMENT_NAME, attempt.playback, attempt.score);
         if (!v.accepted) state.SkipWithError(v.reason.c_str());
         benchmark::DoNotOptimize(v);
     }

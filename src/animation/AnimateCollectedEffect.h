@@ -37,10 +37,10 @@ private:
         glm::vec3 velocity;
         glm::vec3 gravity;
         bool gravityPerFrame;  // added whole each frame, not times the frame time
-        float releaseSpeed;    // homing starts once the vertical velocity is below this
-        float homing;          // share of the remaining distance covered each homing frame
-        float arrival;         // squared distance to the goal that counts as arrived
-        float spin;            // degrees per second about the up axis
+        float releaseSpeed;  // homing starts once the vertical velocity is below this
+        float homing;  // share of the remaining distance covered each homing frame
+        float arrival;  // squared distance to the goal that counts as arrived
+        float spin;  // degrees per second about the up axis
     };
 
     platform::Routine ChestRewardsAnimation(float scale, glm::vec3 endPos, Action onComplete);

@@ -19,7 +19,7 @@ public:
     explicit AnimateFlyUp(platform::ObjectPool& pool, float speed = 0.7f) : assetPool(pool), speedUp(speed) {}
 
     platform::ObjectPool& assetPool;  // where the copy goes back; lives across frames
-    float speedUp = 0.7f;             // units per second
+    float speedUp = 0.7f;  // units per second
 
     // Takes a copy from `assetPool`, puts it at `position` with a random size
     // of 0.8 to 1.2 and sends it up.

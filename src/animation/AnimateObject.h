@@ -16,7 +16,7 @@ public:
     AnimationType animate = AnimationType::None;
     glm::vec3 from{1.0f};  // Euler degrees for the rotations
     glm::vec3 to{1.0f};
-    float time = 1.0f;       // seconds
+    float time = 1.0f;  // seconds
     float totalTime = 0.0f;  // seconds this has run, for the spin
 
 protected:

@@ -15,7 +15,7 @@ public:
     explicit AnimateStarSpin(float spinCount = 1.0f) : spins(spinCount) {}
 
     glm::vec3 scale{1.0f};  // its local scale when first shown
-    float spins = 1.0f;     // seconds of turning, three turns each; read when shown
+    float spins = 1.0f;  // seconds of turning, three turns each; read when shown
     // Size over the growing tween: from nothing past 1.5 back to 1.
     static const ShapeCurve scaleCurve;
 

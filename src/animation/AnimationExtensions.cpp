@@ -52,8 +52,8 @@ Routine AnimationExtensions::AnimationCoroutine(VectorSetter setter, glm::vec3 f
     return Interpolate(std::move(setter), from, to, inSeconds, delay, std::move(ease), std::move(onComplete));
 }
 
-Routine AnimationExtensions::AnimationCoroutine(FloatSetter setter, float from, float to, float inSeconds,
-                                                float delay, Ease ease, Action onComplete) {
+Routine AnimationExtensions::AnimationCoroutine(FloatSetter setter, float from, float to, float inSeconds, float delay,
+                                                Ease ease, Action onComplete) {
     return Interpolate(std::move(setter), from, to, inSeconds, delay, std::move(ease), std::move(onComplete));
 }
 
@@ -79,17 +79,16 @@ RoutineHandle AnimationExtensions::Delay(platform::Component& host, float delay,
     return host.StartRoutine(DelayCoroutine(delay, std::move(onComplete)));
 }
 
-RoutineHandle AnimationExtensions::Animate(platform::Component& host, VectorSetter setter, glm::vec3 from,
-                                           glm::vec3 to, float inSeconds, float delay, Ease ease,
-                                           Action onComplete) {
-    return host.StartRoutine(AnimationCoroutine(std::move(setter), from, to, inSeconds, delay, std::move(ease),
-                                                std::move(onComplete)));
+RoutineHandle AnimationExtensions::Animate(platform::Component& host, VectorSetter setter, glm::vec3 from, glm::vec3 to,
+                                           float inSeconds, float delay, Ease ease, Action onComplete) {
+    return host.StartRoutine(
+        AnimationCoroutine(std::move(setter), from, to, inSeconds, delay, std::move(ease), std::move(onComplete)));
 }
 
 RoutineHandle AnimationExtensions::Animate(platform::Component& host, FloatSetter setter, float from, float to,
                                            float inSeconds, float delay, Ease ease, Action onComplete) {
-    return host.StartRoutine(AnimationCoroutine(std::move(setter), from, to, inSeconds, delay, std::move(ease),
-                                                std::move(onComplete)));
+    return host.StartRoutine(
+        AnimationCoroutine(std::move(setter), from, to, inSeconds, delay, std::move(ease), std::move(onComplete)));
 }
 
 RoutineHandle AnimationExtensions::AnimateLoop(platform::Component& host, FloatSetter setter, float from, float to,

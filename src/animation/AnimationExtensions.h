@@ -29,12 +29,10 @@ public:
     // Sets from + (to − from) × ease(progress) every frame for `inSeconds`,
     // after holding `from` for |delay| seconds; onComplete runs the frame
     // after the last value. Overshooting eases are cut at `from` and `to`.
-    static platform::RoutineHandle Animate(platform::Component& host, VectorSetter setter, glm::vec3 from,
-                                           glm::vec3 to, float inSeconds, float delay = 0.0f, Ease ease = {},
-                                           Action onComplete = {});
+    static platform::RoutineHandle Animate(platform::Component& host, VectorSetter setter, glm::vec3 from, glm::vec3 to,
+                                           float inSeconds, float delay = 0.0f, Ease ease = {}, Action onComplete = {});
     static platform::RoutineHandle Animate(platform::Component& host, FloatSetter setter, float from, float to,
-                                           float inSeconds, float delay = 0.0f, Ease ease = {},
-                                           Action onComplete = {});
+                                           float inSeconds, float delay = 0.0f, Ease ease = {}, Action onComplete = {});
 
     // Repeats from → to every `inSeconds` for ever; the owner stops it.
     static platform::RoutineHandle AnimateLoop(platform::Component& host, FloatSetter setter, float from, float to,
@@ -44,8 +42,8 @@ public:
     static platform::Routine DelayCoroutine(float delay, Action onComplete);
     static platform::Routine AnimationCoroutine(VectorSetter setter, glm::vec3 from, glm::vec3 to, float inSeconds,
                                                 float delay, Ease ease, Action onComplete);
-    static platform::Routine AnimationCoroutine(FloatSetter setter, float from, float to, float inSeconds,
-                                                float delay, Ease ease, Action onComplete);
+    static platform::Routine AnimationCoroutine(FloatSetter setter, float from, float to, float inSeconds, float delay,
+                                                Ease ease, Action onComplete);
     static platform::Routine AnimationLoopCoroutine(FloatSetter setter, float from, float to, float inSeconds,
                                                     Ease ease);
 

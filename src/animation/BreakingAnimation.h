@@ -28,9 +28,9 @@ protected:
 private:
     struct Fragment {
         platform::Handle<platform::SceneObject> object;
-        glm::vec3 home;      // local position when whole
+        glm::vec3 home;  // local position when whole
         glm::vec3 velocity;  // units per second
-        glm::vec3 spin;      // Euler degrees per second
+        glm::vec3 spin;  // Euler degrees per second
     };
 
     platform::Routine AnimateBreaking(float delay, Action onComplete);

@@ -72,7 +72,8 @@ void ButtonDownOnClick::Update() {
     if (isPressed) return;
     if (jump) {
         const double phase = 2.5 * GetTime().runningTime + static_cast<double>(jumpTimeOffset);
-        rect->anchoredPosition = startPosition + glm::vec2(0.0f, jumpAmount * static_cast<float>(std::fabs(std::sin(phase))));
+        rect->anchoredPosition =
+            startPosition + glm::vec2(0.0f, jumpAmount * static_cast<float>(std::fabs(std::sin(phase))));
         return;
     }
     // Resting where the layout put it: that is its place from now on.

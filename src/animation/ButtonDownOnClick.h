@@ -25,13 +25,13 @@ public:
     float time = REPEAT_FIRST;  // seconds to the next repeated click
     bool multipleTriggersIfHeldDown = false;
     bool jump = false;
-    float jumpAmount = 5.0f;      // canvas units
+    float jumpAmount = 5.0f;  // canvas units
     float jumpTimeOffset = 0.0f;  // radians, so that neighbouring buttons hop out of step
     // Wraps the button in an empty element of its name that holds its place,
     // so the button itself moves about (0, 0) whatever the layout does.
     bool createParentTransform = false;
 
-    static constexpr float REPEAT_FIRST = 1.0f;   // s held before the first repeat
+    static constexpr float REPEAT_FIRST = 1.0f;  // s held before the first repeat
     static constexpr float REPEAT_EVERY = 0.05f;  // s between repeats
 
     void SetJump(bool jumping);

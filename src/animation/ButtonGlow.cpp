@@ -29,8 +29,7 @@ void ButtonGlow::Animate() {
         [glow = rectTransform](float x) {
             if (RectTransform* rect = glow.Get()) rect->anchoredPosition.x = x;
         },
-        -deltaX, deltaX, seconds, delay,
-        Easing::Circular::Out);
+        -deltaX, deltaX, seconds, delay, Easing::Circular::Out);
 }
 
 }  // namespace quillmere

@@ -17,7 +17,7 @@ public:
 
     platform::Handle<platform::RectTransform> rectTransform;
     float deltaX = 500.0f;  // canvas units either side of the centre
-    float delay = 0.0f;     // seconds before the sweep; read when shown
+    float delay = 0.0f;  // seconds before the sweep; read when shown
     platform::RoutineHandle animation;
 
     void Animate();

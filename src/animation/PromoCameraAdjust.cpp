@@ -8,7 +8,8 @@ namespace quillmere {
 
 void PromoCameraAdjust::Start() {
     if (!IsTallScreen(GetInput().ScreenSize())) return;
-    if (platform::Camera* camera = platform::Camera::Main(GetScene())) camera->orthographicSize = cameraAspectNarrowDevices;
+    if (platform::Camera* camera = platform::Camera::Main(GetScene()))
+        camera->orthographicSize = cameraAspectNarrowDevices;
 }
 
 }  // namespace quillmere

@@ -13,9 +13,8 @@ float ShapeCurve::Evaluate(float t) const {
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
     // The first key later than t; t lies in [previous, next).
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), t, [](float value, const Key& key) {
-        return value < key.time;
-    });
+    const auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), t, [](float value, const Key& key) { return value < key.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     const float span = b.time - a.time;

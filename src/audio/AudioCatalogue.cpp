@@ -19,44 +19,44 @@ using Role = AudioCatalogue::Role;
 using E = AudioEvents;
 
 enum class Kind {
-    PopUp,       // a bright rising pop: something appears
-    PopDown,     // a soft falling pop: something goes away
-    Click,       // a short tap
-    Chime,       // a bell-like two-note chime
-    Bell,        // one struck bell, its partials a little out of tune
-    Sparkle,     // quick high arpeggio
-    Fanfare,     // two bright chords, a small triumph
-    Coin,        // a coin ring
-    Whoosh,      // rising air
+    PopUp,  // a bright rising pop: something appears
+    PopDown,  // a soft falling pop: something goes away
+    Click,  // a short tap
+    Chime,  // a bell-like two-note chime
+    Bell,  // one struck bell, its partials a little out of tune
+    Sparkle,  // quick high arpeggio
+    Fanfare,  // two bright chords, a small triumph
+    Coin,  // a coin ring
+    Whoosh,  // rising air
     WhooshDown,  // falling air
-    Rise,        // a tone sweeping up under shimmering air
-    Rewind,      // a tone running backwards, down
-    Boom,        // a soft explosion
-    Blast,       // a sharper explosion with a crackle
-    Thud,        // a dull low hit
-    Rock,        // a stone knocked loose: a thud with grit
-    Hammer,      // a thud with a metal ring
-    Clang,       // a bright metal ring
-    Crack,       // ice cracking
-    Shatter,     // ice breaking
-    Unlock,      // two clicks and a small chime
-    Warp,        // a wobbling sweep
-    Knock,       // a wooden knock
-    Chirp,       // a little creature's rising call
-    Hatch,       // a shell cracking and a chirping rise
-    Bubble,      // a quick upward blip
-    Bloom,       // a soft swelling note
-    Blip,        // a short two-tone beep
-    Zap,         // a falling electric buzz
-    Rattle,      // a run of tiny clicks
-    Jingle,      // a short happy tune
-    Sad,         // a falling minor phrase
-    Bwomp,       // two low falling notes: not this time
-    Sigh,        // a slow falling, wavering tone: falling asleep
-    Dawn,        // a slow rising chime: the morning
-    Tick,        // a counter tick
-    Buzz,        // a gentle "no"
-    Pluck,       // a plucked note
+    Rise,  // a tone sweeping up under shimmering air
+    Rewind,  // a tone running backwards, down
+    Boom,  // a soft explosion
+    Blast,  // a sharper explosion with a crackle
+    Thud,  // a dull low hit
+    Rock,  // a stone knocked loose: a thud with grit
+    Hammer,  // a thud with a metal ring
+    Clang,  // a bright metal ring
+    Crack,  // ice cracking
+    Shatter,  // ice breaking
+    Unlock,  // two clicks and a small chime
+    Warp,  // a wobbling sweep
+    Knock,  // a wooden knock
+    Chirp,  // a little creature's rising call
+    Hatch,  // a shell cracking and a chirping rise
+    Bubble,  // a quick upward blip
+    Bloom,  // a soft swelling note
+    Blip,  // a short two-tone beep
+    Zap,  // a falling electric buzz
+    Rattle,  // a run of tiny clicks
+    Jingle,  // a short happy tune
+    Sad,  // a falling minor phrase
+    Bwomp,  // two low falling notes: not this time
+    Sigh,  // a slow falling, wavering tone: falling asleep
+    Dawn,  // a slow rising chime: the morning
+    Tick,  // a counter tick
+    Buzz,  // a gentle "no"
+    Pluck,  // a plucked note
 };
 
 float Semitones(float hz, float steps) { return hz * std::pow(2.0f, steps / 12.0f); }
@@ -68,192 +68,192 @@ Partial P(float start, float duration, float fromHz, float toHz, Wave wave, floa
 
 std::vector<Partial> Recipe(Kind kind, float hz) {
     switch (kind) {
-        case Kind::PopUp:
-            return {P(0.0f, 0.14f, hz, hz * 1.8f, Wave::Sine, 1.0f, 0.003f, 22.0f),
-                    P(0.0f, 0.09f, hz * 2.0f, hz * 3.2f, Wave::Triangle, 0.25f, 0.002f, 35.0f),
-                    P(0.0f, 0.12f, 1500.0f, 4000.0f, Wave::Noise, 0.12f, 0.02f, 25.0f)};
-        case Kind::PopDown:
-            return {P(0.0f, 0.16f, hz * 1.6f, hz * 0.8f, Wave::Sine, 1.0f, 0.003f, 20.0f),
-                    P(0.0f, 0.14f, 4000.0f, 1200.0f, Wave::Noise, 0.12f, 0.01f, 22.0f)};
-        case Kind::Click:
-            return {P(0.0f, 0.05f, hz, hz * 0.9f, Wave::Triangle, 1.0f, 0.001f, 60.0f),
-                    P(0.0f, 0.02f, 4000.0f, 3000.0f, Wave::Noise, 0.2f, 0.001f, 120.0f)};
-        case Kind::Chime:
-            return {P(0.0f, 0.6f, hz, hz, Wave::Sine, 1.0f, 0.004f, 5.0f),
-                    P(0.0f, 0.4f, hz * 2.76f, hz * 2.76f, Wave::Sine, 0.3f, 0.004f, 9.0f),
-                    P(0.12f, 0.7f, Semitones(hz, 7.0f), Semitones(hz, 7.0f), Wave::Sine, 0.9f, 0.004f, 4.5f),
-                    P(0.12f, 0.4f, Semitones(hz, 7.0f) * 2.76f, Semitones(hz, 7.0f) * 2.76f, Wave::Sine, 0.25f, 0.004f,
-                      9.0f)};
-        case Kind::Bell:
-            return {P(0.0f, 0.9f, hz, hz, Wave::Sine, 1.0f, 0.002f, 3.5f),
-                    P(0.0f, 0.7f, hz * 2.02f, hz * 2.02f, Wave::Sine, 0.5f, 0.002f, 5.0f),
-                    P(0.0f, 0.5f, hz * 3.01f, hz * 3.01f, Wave::Sine, 0.3f, 0.002f, 7.0f),
-                    P(0.0f, 0.3f, hz * 4.23f, hz * 4.23f, Wave::Sine, 0.2f, 0.001f, 11.0f)};
-        case Kind::Sparkle: {
-            std::vector<Partial> notes;
-            const float steps[] = {0.0f, 4.0f, 7.0f, 12.0f, 16.0f};
-            for (int i = 0; i < 5; ++i) {
-                const float f = Semitones(hz, steps[i]);
-                notes.push_back(P(0.045f * static_cast<float>(i), 0.3f, f, f, Wave::Sine, 0.8f, 0.002f, 10.0f));
-            }
-            return notes;
+    case Kind::PopUp:
+        return {P(0.0f, 0.14f, hz, hz * 1.8f, Wave::Sine, 1.0f, 0.003f, 22.0f),
+                P(0.0f, 0.09f, hz * 2.0f, hz * 3.2f, Wave::Triangle, 0.25f, 0.002f, 35.0f),
+                P(0.0f, 0.12f, 1500.0f, 4000.0f, Wave::Noise, 0.12f, 0.02f, 25.0f)};
+    case Kind::PopDown:
+        return {P(0.0f, 0.16f, hz * 1.6f, hz * 0.8f, Wave::Sine, 1.0f, 0.003f, 20.0f),
+                P(0.0f, 0.14f, 4000.0f, 1200.0f, Wave::Noise, 0.12f, 0.01f, 22.0f)};
+    case Kind::Click:
+        return {P(0.0f, 0.05f, hz, hz * 0.9f, Wave::Triangle, 1.0f, 0.001f, 60.0f),
+                P(0.0f, 0.02f, 4000.0f, 3000.0f, Wave::Noise, 0.2f, 0.001f, 120.0f)};
+    case Kind::Chime:
+        return {
+            P(0.0f, 0.6f, hz, hz, Wave::Sine, 1.0f, 0.004f, 5.0f),
+            P(0.0f, 0.4f, hz * 2.76f, hz * 2.76f, Wave::Sine, 0.3f, 0.004f, 9.0f),
+            P(0.12f, 0.7f, Semitones(hz, 7.0f), Semitones(hz, 7.0f), Wave::Sine, 0.9f, 0.004f, 4.5f),
+            P(0.12f, 0.4f, Semitones(hz, 7.0f) * 2.76f, Semitones(hz, 7.0f) * 2.76f, Wave::Sine, 0.25f, 0.004f, 9.0f)};
+    case Kind::Bell:
+        return {P(0.0f, 0.9f, hz, hz, Wave::Sine, 1.0f, 0.002f, 3.5f),
+                P(0.0f, 0.7f, hz * 2.02f, hz * 2.02f, Wave::Sine, 0.5f, 0.002f, 5.0f),
+                P(0.0f, 0.5f, hz * 3.01f, hz * 3.01f, Wave::Sine, 0.3f, 0.002f, 7.0f),
+                P(0.0f, 0.3f, hz * 4.23f, hz * 4.23f, Wave::Sine, 0.2f, 0.001f, 11.0f)};
+    case Kind::Sparkle: {
+        std::vector<Partial> notes;
+        const float steps[] = {0.0f, 4.0f, 7.0f, 12.0f, 16.0f};
+        for (int i = 0; i < 5; ++i) {
+            const float f = Semitones(hz, steps[i]);
+            notes.push_back(P(0.045f * static_cast<float>(i), 0.3f, f, f, Wave::Sine, 0.8f, 0.002f, 10.0f));
         }
-        case Kind::Fanfare: {
-            std::vector<Partial> chords;
-            for (const float step : {0.0f, 4.0f, 7.0f}) {
-                const float f = Semitones(hz, step);
-                chords.push_back(P(0.0f, 0.25f, f, f, Wave::Triangle, 0.6f, 0.004f, 8.0f));
-                chords.push_back(P(0.18f, 0.8f, f * 2.0f, f * 2.0f, Wave::Triangle, 0.6f, 0.004f, 3.5f));
-                chords.push_back(P(0.18f, 0.6f, f * 4.0f, f * 4.0f, Wave::Sine, 0.12f, 0.004f, 6.0f));
-            }
-            return chords;
+        return notes;
+    }
+    case Kind::Fanfare: {
+        std::vector<Partial> chords;
+        for (const float step : {0.0f, 4.0f, 7.0f}) {
+            const float f = Semitones(hz, step);
+            chords.push_back(P(0.0f, 0.25f, f, f, Wave::Triangle, 0.6f, 0.004f, 8.0f));
+            chords.push_back(P(0.18f, 0.8f, f * 2.0f, f * 2.0f, Wave::Triangle, 0.6f, 0.004f, 3.5f));
+            chords.push_back(P(0.18f, 0.6f, f * 4.0f, f * 4.0f, Wave::Sine, 0.12f, 0.004f, 6.0f));
         }
-        case Kind::Coin:
-            return {P(0.0f, 0.09f, hz, hz, Wave::Square, 0.5f, 0.001f, 12.0f),
-                    P(0.07f, 0.5f, hz * 1.335f, hz * 1.335f, Wave::Square, 0.5f, 0.001f, 7.0f),
-                    P(0.07f, 0.5f, hz * 2.67f, hz * 2.67f, Wave::Sine, 0.3f, 0.001f, 9.0f)};
-        case Kind::Whoosh:
-            return {P(0.0f, 0.35f, hz, hz * 4.0f, Wave::Noise, 1.0f, 0.15f, 8.0f)};
-        case Kind::WhooshDown:
-            return {P(0.0f, 0.35f, hz * 4.0f, hz, Wave::Noise, 1.0f, 0.1f, 8.0f)};
-        case Kind::Rise:
-            return {P(0.0f, 0.5f, hz, hz * 2.0f, Wave::Sine, 0.8f, 0.12f, 4.0f, 0.0f, 0.1f),
-                    P(0.0f, 0.5f, hz * 3.0f, hz * 8.0f, Wave::Noise, 0.5f, 0.2f, 4.0f, 0.0f, 0.1f),
-                    P(0.3f, 0.4f, hz * 2.0f, hz * 2.0f, Wave::Sine, 0.4f, 0.01f, 8.0f)};
-        case Kind::Rewind:
-            return {P(0.0f, 0.3f, hz * 2.0f, hz * 0.7f, Wave::Triangle, 0.8f, 0.03f, 6.0f, 9.0f),
-                    P(0.0f, 0.3f, hz * 6.0f, hz * 2.0f, Wave::Noise, 0.4f, 0.05f, 8.0f)};
-        case Kind::Boom:
-            return {P(0.0f, 0.7f, 1200.0f, 120.0f, Wave::Noise, 1.0f, 0.004f, 6.0f),
-                    P(0.0f, 0.5f, hz, hz * 0.5f, Wave::Sine, 0.9f, 0.003f, 7.0f)};
-        case Kind::Blast:
-            return {P(0.0f, 0.6f, 2500.0f, 200.0f, Wave::Noise, 1.0f, 0.002f, 8.0f),
-                    P(0.0f, 0.45f, hz, hz * 0.6f, Wave::Sine, 0.9f, 0.002f, 8.0f),
-                    P(0.05f, 0.3f, 6000.0f, 3000.0f, Wave::Noise, 0.35f, 0.001f, 15.0f, 23.0f)};
-        case Kind::Thud:
-            return {P(0.0f, 0.25f, hz, hz * 0.6f, Wave::Sine, 1.0f, 0.002f, 16.0f),
-                    P(0.0f, 0.06f, 900.0f, 300.0f, Wave::Noise, 0.4f, 0.001f, 50.0f)};
-        case Kind::Rock:
-            return {P(0.0f, 0.22f, hz, hz * 0.7f, Wave::Triangle, 0.9f, 0.002f, 18.0f),
-                    P(0.0f, 0.18f, 2500.0f, 800.0f, Wave::Noise, 0.6f, 0.001f, 22.0f),
-                    P(0.06f, 0.12f, 3500.0f, 1500.0f, Wave::Noise, 0.3f, 0.001f, 30.0f)};
-        case Kind::Hammer:
-            return {P(0.0f, 0.25f, hz, hz * 0.6f, Wave::Sine, 1.0f, 0.002f, 14.0f),
-                    P(0.0f, 0.06f, 1200.0f, 400.0f, Wave::Noise, 0.5f, 0.001f, 50.0f),
-                    P(0.0f, 0.5f, hz * 7.1f, hz * 7.1f, Wave::Sine, 0.25f, 0.001f, 9.0f),
-                    P(0.0f, 0.4f, hz * 11.3f, hz * 11.3f, Wave::Sine, 0.12f, 0.001f, 12.0f)};
-        case Kind::Clang:
-            return {P(0.0f, 0.7f, hz, hz, Wave::Sine, 0.8f, 0.001f, 5.0f),
-                    P(0.0f, 0.6f, hz * 2.41f, hz * 2.41f, Wave::Sine, 0.6f, 0.001f, 6.0f),
-                    P(0.0f, 0.5f, hz * 3.87f, hz * 3.87f, Wave::Sine, 0.4f, 0.001f, 8.0f),
-                    P(0.0f, 0.03f, 5000.0f, 3000.0f, Wave::Noise, 0.3f, 0.001f, 80.0f)};
-        case Kind::Crack:
-            return {P(0.0f, 0.08f, 5000.0f, 2500.0f, Wave::Noise, 1.0f, 0.001f, 40.0f),
-                    P(0.03f, 0.1f, hz, hz * 0.7f, Wave::Triangle, 0.4f, 0.001f, 30.0f)};
-        case Kind::Shatter: {
-            std::vector<Partial> bits{P(0.0f, 0.3f, 6000.0f, 2000.0f, Wave::Noise, 1.0f, 0.001f, 12.0f)};
-            for (int i = 0; i < 4; ++i) {
-                const float f = Semitones(hz, static_cast<float>(3 * i));
-                bits.push_back(P(0.03f * static_cast<float>(i), 0.2f, f, f, Wave::Sine, 0.35f, 0.001f, 18.0f));
-            }
-            return bits;
+        return chords;
+    }
+    case Kind::Coin:
+        return {P(0.0f, 0.09f, hz, hz, Wave::Square, 0.5f, 0.001f, 12.0f),
+                P(0.07f, 0.5f, hz * 1.335f, hz * 1.335f, Wave::Square, 0.5f, 0.001f, 7.0f),
+                P(0.07f, 0.5f, hz * 2.67f, hz * 2.67f, Wave::Sine, 0.3f, 0.001f, 9.0f)};
+    case Kind::Whoosh:
+        return {P(0.0f, 0.35f, hz, hz * 4.0f, Wave::Noise, 1.0f, 0.15f, 8.0f)};
+    case Kind::WhooshDown:
+        return {P(0.0f, 0.35f, hz * 4.0f, hz, Wave::Noise, 1.0f, 0.1f, 8.0f)};
+    case Kind::Rise:
+        return {P(0.0f, 0.5f, hz, hz * 2.0f, Wave::Sine, 0.8f, 0.12f, 4.0f, 0.0f, 0.1f),
+                P(0.0f, 0.5f, hz * 3.0f, hz * 8.0f, Wave::Noise, 0.5f, 0.2f, 4.0f, 0.0f, 0.1f),
+                P(0.3f, 0.4f, hz * 2.0f, hz * 2.0f, Wave::Sine, 0.4f, 0.01f, 8.0f)};
+    case Kind::Rewind:
+        return {P(0.0f, 0.3f, hz * 2.0f, hz * 0.7f, Wave::Triangle, 0.8f, 0.03f, 6.0f, 9.0f),
+                P(0.0f, 0.3f, hz * 6.0f, hz * 2.0f, Wave::Noise, 0.4f, 0.05f, 8.0f)};
+    case Kind::Boom:
+        return {P(0.0f, 0.7f, 1200.0f, 120.0f, Wave::Noise, 1.0f, 0.004f, 6.0f),
+                P(0.0f, 0.5f, hz, hz * 0.5f, Wave::Sine, 0.9f, 0.003f, 7.0f)};
+    case Kind::Blast:
+        return {P(0.0f, 0.6f, 2500.0f, 200.0f, Wave::Noise, 1.0f, 0.002f, 8.0f),
+                P(0.0f, 0.45f, hz, hz * 0.6f, Wave::Sine, 0.9f, 0.002f, 8.0f),
+                P(0.05f, 0.3f, 6000.0f, 3000.0f, Wave::Noise, 0.35f, 0.001f, 15.0f, 23.0f)};
+    case Kind::Thud:
+        return {P(0.0f, 0.25f, hz, hz * 0.6f, Wave::Sine, 1.0f, 0.002f, 16.0f),
+                P(0.0f, 0.06f, 900.0f, 300.0f, Wave::Noise, 0.4f, 0.001f, 50.0f)};
+    case Kind::Rock:
+        return {P(0.0f, 0.22f, hz, hz * 0.7f, Wave::Triangle, 0.9f, 0.002f, 18.0f),
+                P(0.0f, 0.18f, 2500.0f, 800.0f, Wave::Noise, 0.6f, 0.001f, 22.0f),
+                P(0.06f, 0.12f, 3500.0f, 1500.0f, Wave::Noise, 0.3f, 0.001f, 30.0f)};
+    case Kind::Hammer:
+        return {P(0.0f, 0.25f, hz, hz * 0.6f, Wave::Sine, 1.0f, 0.002f, 14.0f),
+                P(0.0f, 0.06f, 1200.0f, 400.0f, Wave::Noise, 0.5f, 0.001f, 50.0f),
+                P(0.0f, 0.5f, hz * 7.1f, hz * 7.1f, Wave::Sine, 0.25f, 0.001f, 9.0f),
+                P(0.0f, 0.4f, hz * 11.3f, hz * 11.3f, Wave::Sine, 0.12f, 0.001f, 12.0f)};
+    case Kind::Clang:
+        return {P(0.0f, 0.7f, hz, hz, Wave::Sine, 0.8f, 0.001f, 5.0f),
+                P(0.0f, 0.6f, hz * 2.41f, hz * 2.41f, Wave::Sine, 0.6f, 0.001f, 6.0f),
+                P(0.0f, 0.5f, hz * 3.87f, hz * 3.87f, Wave::Sine, 0.4f, 0.001f, 8.0f),
+                P(0.0f, 0.03f, 5000.0f, 3000.0f, Wave::Noise, 0.3f, 0.001f, 80.0f)};
+    case Kind::Crack:
+        return {P(0.0f, 0.08f, 5000.0f, 2500.0f, Wave::Noise, 1.0f, 0.001f, 40.0f),
+                P(0.03f, 0.1f, hz, hz * 0.7f, Wave::Triangle, 0.4f, 0.001f, 30.0f)};
+    case Kind::Shatter: {
+        std::vector<Partial> bits{P(0.0f, 0.3f, 6000.0f, 2000.0f, Wave::Noise, 1.0f, 0.001f, 12.0f)};
+        for (int i = 0; i < 4; ++i) {
+            const float f = Semitones(hz, static_cast<float>(3 * i));
+            bits.push_back(P(0.03f * static_cast<float>(i), 0.2f, f, f, Wave::Sine, 0.35f, 0.001f, 18.0f));
         }
-        case Kind::Unlock:
-            return {P(0.0f, 0.03f, 3000.0f, 2000.0f, Wave::Noise, 0.6f, 0.001f, 90.0f),
-                    P(0.07f, 0.03f, 3500.0f, 2500.0f, Wave::Noise, 0.6f, 0.001f, 90.0f),
-                    P(0.07f, 0.4f, hz, hz, Wave::Sine, 0.7f, 0.002f, 8.0f),
-                    P(0.14f, 0.4f, Semitones(hz, 5.0f), Semitones(hz, 5.0f), Wave::Sine, 0.6f, 0.002f, 8.0f)};
-        case Kind::Warp:
-            return {P(0.0f, 0.45f, hz * 0.5f, hz * 1.5f, Wave::Sine, 0.9f, 0.05f, 4.0f, 14.0f, 0.08f),
-                    P(0.0f, 0.45f, hz * 0.75f, hz * 2.25f, Wave::Triangle, 0.3f, 0.05f, 5.0f, 11.0f, 0.08f)};
-        case Kind::Knock:
-            return {P(0.0f, 0.09f, hz, hz * 0.95f, Wave::Triangle, 1.0f, 0.001f, 40.0f),
-                    P(0.0f, 0.05f, hz * 2.7f, hz * 2.6f, Wave::Sine, 0.4f, 0.001f, 60.0f),
-                    P(0.0f, 0.03f, 2500.0f, 1500.0f, Wave::Noise, 0.3f, 0.001f, 90.0f)};
-        case Kind::Chirp:
-            return {P(0.0f, 0.12f, hz, hz * 1.5f, Wave::Sine, 1.0f, 0.005f, 12.0f, 0.0f, 0.02f),
-                    P(0.13f, 0.15f, hz * 1.2f, hz * 1.9f, Wave::Sine, 0.8f, 0.005f, 10.0f, 0.0f, 0.02f)};
-        case Kind::Hatch: {
-            std::vector<Partial> hatch{P(0.0f, 0.06f, 4000.0f, 2000.0f, Wave::Noise, 0.8f, 0.001f, 40.0f),
-                                       P(0.1f, 0.06f, 4500.0f, 2500.0f, Wave::Noise, 0.8f, 0.001f, 40.0f)};
-            const float steps[] = {0.0f, 5.0f, 9.0f, 14.0f};
-            for (int i = 0; i < 4; ++i) {
-                const float f = Semitones(hz, steps[i]);
-                hatch.push_back(
-                    P(0.2f + 0.09f * static_cast<float>(i), 0.14f, f, f * 1.3f, Wave::Sine, 0.7f, 0.004f, 10.0f));
-            }
-            return hatch;
+        return bits;
+    }
+    case Kind::Unlock:
+        return {P(0.0f, 0.03f, 3000.0f, 2000.0f, Wave::Noise, 0.6f, 0.001f, 90.0f),
+                P(0.07f, 0.03f, 3500.0f, 2500.0f, Wave::Noise, 0.6f, 0.001f, 90.0f),
+                P(0.07f, 0.4f, hz, hz, Wave::Sine, 0.7f, 0.002f, 8.0f),
+                P(0.14f, 0.4f, Semitones(hz, 5.0f), Semitones(hz, 5.0f), Wave::Sine, 0.6f, 0.002f, 8.0f)};
+    case Kind::Warp:
+        return {P(0.0f, 0.45f, hz * 0.5f, hz * 1.5f, Wave::Sine, 0.9f, 0.05f, 4.0f, 14.0f, 0.08f),
+                P(0.0f, 0.45f, hz * 0.75f, hz * 2.25f, Wave::Triangle, 0.3f, 0.05f, 5.0f, 11.0f, 0.08f)};
+    case Kind::Knock:
+        return {P(0.0f, 0.09f, hz, hz * 0.95f, Wave::Triangle, 1.0f, 0.001f, 40.0f),
+                P(0.0f, 0.05f, hz * 2.7f, hz * 2.6f, Wave::Sine, 0.4f, 0.001f, 60.0f),
+                P(0.0f, 0.03f, 2500.0f, 1500.0f, Wave::Noise, 0.3f, 0.001f, 90.0f)};
+    case Kind::Chirp:
+        return {P(0.0f, 0.12f, hz, hz * 1.5f, Wave::Sine, 1.0f, 0.005f, 12.0f, 0.0f, 0.02f),
+                P(0.13f, 0.15f, hz * 1.2f, hz * 1.9f, Wave::Sine, 0.8f, 0.005f, 10.0f, 0.0f, 0.02f)};
+    case Kind::Hatch: {
+        std::vector<Partial> hatch{P(0.0f, 0.06f, 4000.0f, 2000.0f, Wave::Noise, 0.8f, 0.001f, 40.0f),
+                                   P(0.1f, 0.06f, 4500.0f, 2500.0f, Wave::Noise, 0.8f, 0.001f, 40.0f)};
+        const float steps[] = {0.0f, 5.0f, 9.0f, 14.0f};
+        for (int i = 0; i < 4; ++i) {
+            const float f = Semitones(hz, steps[i]);
+            hatch.push_back(
+                P(0.2f + 0.09f * static_cast<float>(i), 0.14f, f, f * 1.3f, Wave::Sine, 0.7f, 0.004f, 10.0f));
         }
-        case Kind::Bubble:
-            return {P(0.0f, 0.09f, hz, hz * 2.2f, Wave::Sine, 1.0f, 0.002f, 18.0f, 0.0f, 0.02f)};
-        case Kind::Bloom:
-            return {P(0.0f, 0.5f, hz, hz * 1.06f, Wave::Sine, 0.9f, 0.08f, 5.0f, 0.0f, 0.1f),
-                    P(0.0f, 0.5f, hz * 2.0f, hz * 2.1f, Wave::Sine, 0.3f, 0.1f, 6.0f, 0.0f, 0.1f),
-                    P(0.05f, 0.4f, 3000.0f, 6000.0f, Wave::Noise, 0.1f, 0.1f, 6.0f)};
-        case Kind::Blip:
-            return {P(0.0f, 0.06f, hz, hz, Wave::Square, 0.6f, 0.002f, 20.0f),
-                    P(0.06f, 0.1f, Semitones(hz, 7.0f), Semitones(hz, 7.0f), Wave::Sine, 0.8f, 0.002f, 20.0f)};
-        case Kind::Zap:
-            return {P(0.0f, 0.35f, hz, hz * 0.25f, Wave::Square, 0.6f, 0.001f, 7.0f, 31.0f),
-                    P(0.0f, 0.2f, 7000.0f, 3000.0f, Wave::Noise, 0.5f, 0.001f, 15.0f)};
-        case Kind::Rattle: {
-            std::vector<Partial> clicks;
-            for (int i = 0; i < 7; ++i) {
-                const float f = hz * (1.0f + 0.13f * static_cast<float>(i % 3));
-                clicks.push_back(
-                    P(0.04f * static_cast<float>(i), 0.04f, f * 3.0f, f * 2.0f, Wave::Noise, 0.8f, 0.001f, 70.0f));
-                clicks.push_back(P(0.04f * static_cast<float>(i), 0.04f, f, f, Wave::Triangle, 0.4f, 0.001f, 70.0f));
-            }
-            return clicks;
+        return hatch;
+    }
+    case Kind::Bubble:
+        return {P(0.0f, 0.09f, hz, hz * 2.2f, Wave::Sine, 1.0f, 0.002f, 18.0f, 0.0f, 0.02f)};
+    case Kind::Bloom:
+        return {P(0.0f, 0.5f, hz, hz * 1.06f, Wave::Sine, 0.9f, 0.08f, 5.0f, 0.0f, 0.1f),
+                P(0.0f, 0.5f, hz * 2.0f, hz * 2.1f, Wave::Sine, 0.3f, 0.1f, 6.0f, 0.0f, 0.1f),
+                P(0.05f, 0.4f, 3000.0f, 6000.0f, Wave::Noise, 0.1f, 0.1f, 6.0f)};
+    case Kind::Blip:
+        return {P(0.0f, 0.06f, hz, hz, Wave::Square, 0.6f, 0.002f, 20.0f),
+                P(0.06f, 0.1f, Semitones(hz, 7.0f), Semitones(hz, 7.0f), Wave::Sine, 0.8f, 0.002f, 20.0f)};
+    case Kind::Zap:
+        return {P(0.0f, 0.35f, hz, hz * 0.25f, Wave::Square, 0.6f, 0.001f, 7.0f, 31.0f),
+                P(0.0f, 0.2f, 7000.0f, 3000.0f, Wave::Noise, 0.5f, 0.001f, 15.0f)};
+    case Kind::Rattle: {
+        std::vector<Partial> clicks;
+        for (int i = 0; i < 7; ++i) {
+            const float f = hz * (1.0f + 0.13f * static_cast<float>(i % 3));
+            clicks.push_back(
+                P(0.04f * static_cast<float>(i), 0.04f, f * 3.0f, f * 2.0f, Wave::Noise, 0.8f, 0.001f, 70.0f));
+            clicks.push_back(P(0.04f * static_cast<float>(i), 0.04f, f, f, Wave::Triangle, 0.4f, 0.001f, 70.0f));
         }
-        case Kind::Jingle: {
-            // Up the major chord and a held top note with a fifth under it.
-            std::vector<Partial> tune;
-            const float steps[] = {0.0f, 4.0f, 7.0f, 12.0f};
-            for (int i = 0; i < 4; ++i) {
-                const float f = Semitones(hz, steps[i]);
-                tune.push_back(P(0.13f * static_cast<float>(i), 0.35f, f, f, Wave::Triangle, 0.8f, 0.004f, 5.0f));
-                tune.push_back(P(0.13f * static_cast<float>(i), 0.3f, f * 2.0f, f * 2.0f, Wave::Sine, 0.2f, 0.004f, 8.0f));
-            }
-            tune.push_back(P(0.52f, 1.0f, Semitones(hz, 12.0f), Semitones(hz, 12.0f), Wave::Triangle, 0.9f, 0.01f, 2.5f,
-                             5.0f, 0.1f));
-            tune.push_back(P(0.52f, 1.0f, Semitones(hz, 7.0f), Semitones(hz, 7.0f), Wave::Sine, 0.5f, 0.01f, 2.5f, 0.0f,
-                             0.1f));
-            return tune;
+        return clicks;
+    }
+    case Kind::Jingle: {
+        // Up the major chord and a held top note with a fifth under it.
+        std::vector<Partial> tune;
+        const float steps[] = {0.0f, 4.0f, 7.0f, 12.0f};
+        for (int i = 0; i < 4; ++i) {
+            const float f = Semitones(hz, steps[i]);
+            tune.push_back(P(0.13f * static_cast<float>(i), 0.35f, f, f, Wave::Triangle, 0.8f, 0.004f, 5.0f));
+            tune.push_back(P(0.13f * static_cast<float>(i), 0.3f, f * 2.0f, f * 2.0f, Wave::Sine, 0.2f, 0.004f, 8.0f));
         }
-        case Kind::Sad: {
-            std::vector<Partial> phrase;
-            const float steps[] = {7.0f, 3.0f, 0.0f};
-            for (int i = 0; i < 3; ++i) {
-                const float f = Semitones(hz, steps[i]);
-                phrase.push_back(P(0.22f * static_cast<float>(i), 0.45f, f, f * 0.98f, Wave::Triangle, 0.8f, 0.01f, 4.0f));
-            }
-            return phrase;
+        tune.push_back(
+            P(0.52f, 1.0f, Semitones(hz, 12.0f), Semitones(hz, 12.0f), Wave::Triangle, 0.9f, 0.01f, 2.5f, 5.0f, 0.1f));
+        tune.push_back(
+            P(0.52f, 1.0f, Semitones(hz, 7.0f), Semitones(hz, 7.0f), Wave::Sine, 0.5f, 0.01f, 2.5f, 0.0f, 0.1f));
+        return tune;
+    }
+    case Kind::Sad: {
+        std::vector<Partial> phrase;
+        const float steps[] = {7.0f, 3.0f, 0.0f};
+        for (int i = 0; i < 3; ++i) {
+            const float f = Semitones(hz, steps[i]);
+            phrase.push_back(P(0.22f * static_cast<float>(i), 0.45f, f, f * 0.98f, Wave::Triangle, 0.8f, 0.01f, 4.0f));
         }
-        case Kind::Bwomp:
-            return {P(0.0f, 0.3f, hz, hz * 0.97f, Wave::Triangle, 0.8f, 0.01f, 5.0f),
-                    P(0.25f, 0.5f, Semitones(hz, -2.0f), Semitones(hz, -3.0f), Wave::Triangle, 0.8f, 0.01f, 3.5f, 0.0f,
-                      0.1f)};
-        case Kind::Sigh:
-            return {P(0.0f, 0.9f, hz, hz * 0.6f, Wave::Sine, 0.9f, 0.1f, 2.5f, 5.0f, 0.2f),
-                    P(0.0f, 0.9f, hz * 2.0f, hz * 1.2f, Wave::Sine, 0.2f, 0.1f, 3.0f, 5.0f, 0.2f)};
-        case Kind::Dawn: {
-            std::vector<Partial> rise;
-            const float steps[] = {0.0f, 7.0f, 12.0f, 16.0f, 19.0f};
-            for (int i = 0; i < 5; ++i) {
-                const float f = Semitones(hz, steps[i]);
-                rise.push_back(P(0.1f * static_cast<float>(i), 0.7f, f, f, Wave::Sine, 0.6f, 0.05f, 4.0f, 0.0f, 0.1f));
-            }
-            return rise;
+        return phrase;
+    }
+    case Kind::Bwomp:
+        return {
+            P(0.0f, 0.3f, hz, hz * 0.97f, Wave::Triangle, 0.8f, 0.01f, 5.0f),
+            P(0.25f, 0.5f, Semitones(hz, -2.0f), Semitones(hz, -3.0f), Wave::Triangle, 0.8f, 0.01f, 3.5f, 0.0f, 0.1f)};
+    case Kind::Sigh:
+        return {P(0.0f, 0.9f, hz, hz * 0.6f, Wave::Sine, 0.9f, 0.1f, 2.5f, 5.0f, 0.2f),
+                P(0.0f, 0.9f, hz * 2.0f, hz * 1.2f, Wave::Sine, 0.2f, 0.1f, 3.0f, 5.0f, 0.2f)};
+    case Kind::Dawn: {
+        std::vector<Partial> rise;
+        const float steps[] = {0.0f, 7.0f, 12.0f, 16.0f, 19.0f};
+        for (int i = 0; i < 5; ++i) {
+            const float f = Semitones(hz, steps[i]);
+            rise.push_back(P(0.1f * static_cast<float>(i), 0.7f, f, f, Wave::Sine, 0.6f, 0.05f, 4.0f, 0.0f, 0.1f));
         }
-        case Kind::Tick:
-            return {P(0.0f, 0.04f, hz, hz, Wave::Sine, 1.0f, 0.001f, 70.0f)};
-        case Kind::Buzz:
-            return {P(0.0f, 0.25f, hz, hz * 0.94f, Wave::Square, 0.7f, 0.005f, 6.0f),
-                    P(0.0f, 0.25f, hz * 1.01f, hz * 0.95f, Wave::Square, 0.5f, 0.005f, 6.0f)};
-        case Kind::Pluck:
-            return {P(0.0f, 0.3f, hz, hz, Wave::Triangle, 1.0f, 0.002f, 14.0f),
-                    P(0.0f, 0.15f, hz * 2.0f, hz * 2.0f, Wave::Sine, 0.3f, 0.002f, 20.0f)};
+        return rise;
+    }
+    case Kind::Tick:
+        return {P(0.0f, 0.04f, hz, hz, Wave::Sine, 1.0f, 0.001f, 70.0f)};
+    case Kind::Buzz:
+        return {P(0.0f, 0.25f, hz, hz * 0.94f, Wave::Square, 0.7f, 0.005f, 6.0f),
+                P(0.0f, 0.25f, hz * 1.01f, hz * 0.95f, Wave::Square, 0.5f, 0.005f, 6.0f)};
+    case Kind::Pluck:
+        return {P(0.0f, 0.3f, hz, hz, Wave::Triangle, 1.0f, 0.002f, 14.0f),
+                P(0.0f, 0.15f, hz * 2.0f, hz * 2.0f, Wave::Sine, 0.3f, 0.002f, 20.0f)};
     }
     return {};
 }
@@ -298,10 +298,10 @@ std::vector<Partial> NightPad() {
 }
 
 struct Theme {
-    float beat;            // seconds
-    float chords[4][3];    // one a bar, MIDI notes
-    float melody[16];      // one a beat, MIDI notes (0: rest)
-    bool arpeggio;         // eighth notes of the chord instead of a held pad
+    float beat;  // seconds
+    float chords[4][3];  // one a bar, MIDI notes
+    float melody[16];  // one a beat, MIDI notes (0: rest)
+    bool arpeggio;  // eighth notes of the chord instead of a held pad
 };
 
 // A quiet looping theme of four bars: a pad or an arpeggio over a bass, and a
@@ -316,8 +316,8 @@ std::vector<Partial> ThemePartials(const Theme& theme) {
             const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
             for (int e = 0; e < 8; ++e) {
                 const float f = Hz(chord[order[e]] + 12.0f);
-                parts.push_back(P(at + 0.5f * theme.beat * static_cast<float>(e), 0.5f, f, f, Wave::Triangle, 0.22f,
-                                  0.004f, 7.0f));
+                parts.push_back(
+                    P(at + 0.5f * theme.beat * static_cast<float>(e), 0.5f, f, f, Wave::Triangle, 0.22f, 0.004f, 7.0f));
             }
         } else {
             for (int n = 0; n < 3; ++n) {
@@ -327,8 +327,8 @@ std::vector<Partial> ThemePartials(const Theme& theme) {
         }
         for (int beat = 0; beat < 4; beat += 2) {
             const float f = Hz(chord[0] - 12.0f);
-            parts.push_back(P(at + theme.beat * static_cast<float>(beat), theme.beat * 1.8f, f, f, Wave::Triangle, 0.45f,
-                              0.01f, 2.5f, 0.0f, 0.1f));
+            parts.push_back(P(at + theme.beat * static_cast<float>(beat), theme.beat * 1.8f, f, f, Wave::Triangle,
+                              0.45f, 0.01f, 2.5f, 0.0f, 0.1f));
         }
     }
     for (int i = 0; i < 16; ++i) {
@@ -342,17 +342,17 @@ std::vector<Partial> ThemePartials(const Theme& theme) {
 }
 
 // The menu and the garden: C major at 100 beats a minute, C Am F G.
-const Theme MENU_THEME{0.6f,
-                       {{60.0f, 64.0f, 67.0f}, {57.0f, 60.0f, 64.0f}, {53.0f, 57.0f, 60.0f}, {55.0f, 59.0f, 62.0f}},
-                       {76.0f, 79.0f, 81.0f, 79.0f, 76.0f, 0.0f, 74.0f, 72.0f, 72.0f, 74.0f, 76.0f, 0.0f, 81.0f, 79.0f,
-                        76.0f, 74.0f},
-                       false};
+const Theme MENU_THEME{
+    0.6f,
+    {{60.0f, 64.0f, 67.0f}, {57.0f, 60.0f, 64.0f}, {53.0f, 57.0f, 60.0f}, {55.0f, 59.0f, 62.0f}},
+    {76.0f, 79.0f, 81.0f, 79.0f, 76.0f, 0.0f, 74.0f, 72.0f, 72.0f, 74.0f, 76.0f, 0.0f, 81.0f, 79.0f, 76.0f, 74.0f},
+    false};
 // The levels: A minor at 112, Am F C G, an arpeggio under a sparser tune.
-const Theme LEVEL_THEME{60.0f / 112.0f,
-                        {{57.0f, 60.0f, 64.0f}, {53.0f, 57.0f, 60.0f}, {48.0f, 52.0f, 55.0f}, {55.0f, 59.0f, 62.0f}},
-                        {76.0f, 0.0f, 72.0f, 0.0f, 77.0f, 0.0f, 76.0f, 72.0f, 79.0f, 0.0f, 76.0f, 0.0f, 74.0f, 0.0f,
-                         71.0f, 0.0f},
-                        true};
+const Theme LEVEL_THEME{
+    60.0f / 112.0f,
+    {{57.0f, 60.0f, 64.0f}, {53.0f, 57.0f, 60.0f}, {48.0f, 52.0f, 55.0f}, {55.0f, 59.0f, 62.0f}},
+    {76.0f, 0.0f, 72.0f, 0.0f, 77.0f, 0.0f, 76.0f, 72.0f, 79.0f, 0.0f, 76.0f, 0.0f, 74.0f, 0.0f, 71.0f, 0.0f},
+    true};
 
 enum class Group { Effects, Interface, Music };
 
@@ -492,14 +492,17 @@ static_assert(MatchesTheEvents(), "the catalogue's entries are AudioEvents::ALL,
 
 Group GroupOf(Role role) {
     switch (role) {
-        case Role::PopUp:
-        case Role::Click:
-        case Role::Chime:
-        case Role::Buzzer: return Group::Interface;
-        case Role::Jingle:
-        case Role::NightLoop:
-        case Role::Music: return Group::Music;
-        default: return Group::Effects;
+    case Role::PopUp:
+    case Role::Click:
+    case Role::Chime:
+    case Role::Buzzer:
+        return Group::Interface;
+    case Role::Jingle:
+    case Role::NightLoop:
+    case Role::Music:
+        return Group::Music;
+    default:
+        return Group::Effects;
     }
 }
 
@@ -547,7 +550,7 @@ std::shared_ptr<platform::AudioClip> Mutable(const std::shared_ptr<const platfor
 
 struct Made {
     std::vector<std::vector<std::shared_ptr<const platform::AudioClip>>> entries;  // per ENTRIES
-    std::vector<std::shared_ptr<const platform::AudioClip>> gems;                  // per rank
+    std::vector<std::shared_ptr<const platform::AudioClip>> gems;  // per rank
 };
 
 std::vector<std::shared_ptr<const platform::AudioClip>> Clips(const Entry& entry) {
@@ -557,7 +560,8 @@ std::vector<std::shared_ptr<const platform::AudioClip>> Clips(const Entry& entry
     }
     if (entry.event == E::MUSIC_MENU || entry.event == E::MUSIC_LEVEL) {
         const Theme& theme = entry.event == E::MUSIC_MENU ? MENU_THEME : LEVEL_THEME;
-        return {Level(Synth::RenderLoop(name + "_1", ThemePartials(theme), 16.0f * theme.beat, 0.0f), entry.lufs, true)};
+        return {
+            Level(Synth::RenderLoop(name + "_1", ThemePartials(theme), 16.0f * theme.beat, 0.0f), entry.lufs, true)};
     }
     std::vector<std::shared_ptr<const platform::AudioClip>> clips;
     for (int v = 0; v < entry.variants; ++v) {

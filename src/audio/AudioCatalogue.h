@@ -19,20 +19,20 @@ public:
 
     // An event's place in the mix, which sets how loud it is heard.
     enum class Role {
-        Squash,     // "gem_match_N": the lead
-        Board,      // what happens on the board and around it
+        Squash,  // "gem_match_N": the lead
+        Board,  // what happens on the board and around it
         Explosion,  // bombs and dynamite
-        Move,       // "gem_move": the softest, heard most often
-        PopUp,      // a pop-up appearing or going
-        Click,      // a button pressed
-        Chime,      // a long interface chime
-        Reward,     // something won
-        Coin,       // one coin: soft, for they come in dozens
-        Negative,   // a level lost, a flower asleep
-        Buzzer,     // "no"
-        Jingle,     // the level-complete tune
+        Move,  // "gem_move": the softest, heard most often
+        PopUp,  // a pop-up appearing or going
+        Click,  // a button pressed
+        Chime,  // a long interface chime
+        Reward,  // something won
+        Coin,  // one coin: soft, for they come in dozens
+        Negative,  // a level lost, a flower asleep
+        Buzzer,  // "no"
+        Jingle,  // the level-complete tune
         NightLoop,  // the night's pad
-        Music,      // the themes under the game
+        Music,  // the themes under the game
     };
 
     static AudioData Create();

@@ -140,8 +140,8 @@ void AudioPlayer::PlayOneShot(Sound& sound) {
     if (start <= now) {
         mainAudioSource->PlayOneShot(clip, volume);
     } else {
-        StartRoutine(DelayedOneShot(mainAudioSource->GetHandle<AudioSource>(), clip, volume,
-                                    static_cast<float>(start - now)));
+        StartRoutine(
+            DelayedOneShot(mainAudioSource->GetHandle<AudioSource>(), clip, volume, static_cast<float>(start - now)));
     }
 }
 

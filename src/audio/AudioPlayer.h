@@ -27,7 +27,7 @@ public:
     static AudioPlayer& Create(platform::SceneObject& object, AudioData& audio, bool soundsEnabled);
 
     AudioData* audio = nullptr;
-    platform::AudioSource* mainAudioSource = nullptr;      // one-shots only
+    platform::AudioSource* mainAudioSource = nullptr;  // one-shots only
     platform::AudioListener* mainAudioListener = nullptr;
     // Entry → the dedicated source it last used, in the order of mapping.
     std::vector<std::pair<Sound*, platform::Handle<platform::AudioSource>>> audioSources;
@@ -54,7 +54,7 @@ public:
     // How far the themes are turned down now (1: not at all).
     float MusicDuck() const { return duck_; }
 
-    static constexpr float MUSIC_FADE = 1.5f;    // seconds between two themes
+    static constexpr float MUSIC_FADE = 1.5f;  // seconds between two themes
     static constexpr float MUSIC_DUCKED = 0.25f;  // the themes' gain under a jingle or the night (−12 dB)
 
     // 0 for a muted entry, or for a non-solo entry while any entry is solo.
@@ -80,7 +80,8 @@ private:
     std::map<const Sound*, Voicing> voicings_;
     std::string music_;
     float duck_ = 1.0f;
-    double duckedUntil_ = -1.0;  // a one-shot that ducks the themes sounds until then  // where the last GetUnusedAudioSource took its entry from
+    double duckedUntil_ =
+        -1.0;  // a one-shot that ducks the themes sounds until then  // where the last GetUnusedAudioSource took its entry from
 };
 
 }  // namespace quillmere

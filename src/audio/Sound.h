@@ -17,9 +17,9 @@ public:
 
     std::string audioEvent;
     float volume = 1.0f;  // 0 … 1
-    bool loop = false;    // a looping entry always plays on a dedicated source
+    bool loop = false;  // a looping entry always plays on a dedicated source
     bool mute = false;
-    bool solo = false;    // when any entry is solo, the others play silently
+    bool solo = false;  // when any entry is solo, the others play silently
     bool resetsOtherSequences = false;
     bool openInEditor = false;  // an editing aid; no effect on playback
     PlayOrder playOrder = PlayOrder::Random;

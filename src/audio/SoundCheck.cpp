@@ -10,7 +10,8 @@
 namespace quillmere {
 
 std::vector<float> SoundCheck::AsHeard(const Sound& sound, const platform::AudioClip& clip) {
-    const float group = sound.outputAudioMixerGroup ? std::clamp(sound.outputAudioMixerGroup->volume, 0.0f, 1.0f) : 1.0f;
+    const float group =
+        sound.outputAudioMixerGroup ? std::clamp(sound.outputAudioMixerGroup->volume, 0.0f, 1.0f) : 1.0f;
     const float gain = (sound.mute ? 0.0f : sound.volume) * group;
     std::vector<float> heard;
     if (sound.loop && !clip.samples.empty()) {
@@ -20,7 +21,8 @@ std::vector<float> SoundCheck::AsHeard(const Sound& sound, const platform::Audio
         heard.reserve(wanted + clip.samples.size());
         heard.assign(clip.samples.begin(), clip.samples.end());
         while (heard.size() < wanted) {
-            heard.insert(heard.end(), clip.samples.begin() + static_cast<std::ptrdiff_t>(loopStart), clip.samples.end());
+            heard.insert(heard.end(), clip.samples.begin() + static_cast<std::ptrdiff_t>(loopStart),
+                         clip.samples.end());
         }
     } else {
         heard = clip.samples;

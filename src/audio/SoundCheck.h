@@ -17,7 +17,7 @@ public:
     struct Row {
         std::string event;
         std::string group;  // the mixer group's name
-        std::string clip;   // the clip's name
+        std::string clip;  // the clip's name
         platform::Loudness loudness;
     };
 

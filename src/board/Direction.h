@@ -31,29 +31,44 @@ class DirectionExtensions final {
 public:
     static constexpr Direction RotateClockwise(Direction d) {
         switch (d) {
-            case Direction::Up: return Direction::Right;
-            case Direction::Right: return Direction::Down;
-            case Direction::Down: return Direction::Left;
-            case Direction::Left: return Direction::Up;
-            default: return Direction::None;
+        case Direction::Up:
+            return Direction::Right;
+        case Direction::Right:
+            return Direction::Down;
+        case Direction::Down:
+            return Direction::Left;
+        case Direction::Left:
+            return Direction::Up;
+        default:
+            return Direction::None;
         }
     }
     static constexpr Direction RotateCounterClockwise(Direction d) {
         switch (d) {
-            case Direction::Up: return Direction::Left;
-            case Direction::Left: return Direction::Down;
-            case Direction::Down: return Direction::Right;
-            case Direction::Right: return Direction::Up;
-            default: return Direction::None;
+        case Direction::Up:
+            return Direction::Left;
+        case Direction::Left:
+            return Direction::Down;
+        case Direction::Down:
+            return Direction::Right;
+        case Direction::Right:
+            return Direction::Up;
+        default:
+            return Direction::None;
         }
     }
     static constexpr Direction Opposite(Direction d) {
         switch (d) {
-            case Direction::Up: return Direction::Down;
-            case Direction::Down: return Direction::Up;
-            case Direction::Right: return Direction::Left;
-            case Direction::Left: return Direction::Right;
-            default: return Direction::None;
+        case Direction::Up:
+            return Direction::Down;
+        case Direction::Down:
+            return Direction::Up;
+        case Direction::Right:
+            return Direction::Left;
+        case Direction::Left:
+            return Direction::Right;
+        default:
+            return Direction::None;
         }
     }
     // The angle in degrees about the view axis (the one pointing into the

@@ -150,11 +150,16 @@ bool Level::HasTiles(TileSet kinds) const {
 
 XY Level::DirectionToXY(Direction direction) {
     switch (direction) {
-        case Direction::Up: return {0, -1};
-        case Direction::Right: return {1, 0};
-        case Direction::Down: return {0, 1};
-        case Direction::Left: return {-1, 0};
-        default: return {0, 0};
+    case Direction::Up:
+        return {0, -1};
+    case Direction::Right:
+        return {1, 0};
+    case Direction::Down:
+        return {0, 1};
+    case Direction::Left:
+        return {-1, 0};
+    default:
+        return {0, 0};
     }
 }
 
@@ -183,9 +188,8 @@ bool Level::IsFenced(int index, Direction direction) const {
     const int n = IsUpOrLeftDirection(direction) ? GetDirectNeighbourToDirection(index, direction) : index;
     if (n < 0) return false;
     const bool upDown = IsVerticalDirection(direction);
-    return std::any_of(fences.begin(), fences.end(), [&](const Fence& f) {
-        return f.index == n && (upDown ? f.horizontal() : f.vertical());
-    });
+    return std::any_of(fences.begin(), fences.end(),
+                       [&](const Fence& f) { return f.index == n && (upDown ? f.horizontal() : f.vertical()); });
 }
 
 Level& Level::AddSplits(const std::vector<Split>& more) {

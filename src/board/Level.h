@@ -89,7 +89,7 @@ public:
     std::vector<Split> splits;
     std::vector<Fence> fences;
     std::vector<Goal> goals;  // sorted by gem order
-    std::int32_t seed = 0;    // counts the seeded draws on top of the starting seed
+    std::int32_t seed = 0;  // counts the seeded draws on top of the starting seed
     std::vector<int> playback;  // the seed, then one entry per swipe and three per booster
     std::string tournamentId;
     std::string tournamentTitle;

@@ -136,8 +136,7 @@ int Level::CalculateShuffleOffset() {
 
 void Level::Reshuffle() {
     const auto cells = ShuffleableCells(*this);
-    const bool anyEmpty =
-        std::any_of(cells.begin(), cells.end(), [this](int c) { return GetTile(c) == Tile::Empty; });
+    const bool anyEmpty = std::any_of(cells.begin(), cells.end(), [this](int c) { return GetTile(c) == Tile::Empty; });
     if (!anyEmpty) {
         Randomize();
         return;
@@ -180,9 +179,7 @@ std::vector<Direction> Level::AvailableDirectionsToMove() const {
     return available;
 }
 
-Direction Level::RandomDirection() {
-    return Directions::all[static_cast<std::size_t>(Random::Shared().Range(0, 4))];
-}
+Direction Level::RandomDirection() { return Directions::all[static_cast<std::size_t>(Random::Shared().Range(0, 4))]; }
 
 Direction Level::RandomAvailableDirection() const {
     const auto available = AvailableDirectionsToMove();
@@ -237,8 +234,8 @@ Direction Level::GetHintDirection(bool squashFirst) const {
         for (const Direction d2 : copy.AvailableDirectionsToMove()) then = std::max(then, copy.ScoreInDirection(d2));
         const int total = now + then;
         const bool squashes = squashFirst && now > 0;
-        const bool better = squashes != bestSquashes ? squashes
-                                                     : total > bestTotal || (total == bestTotal && now > bestNow);
+        const bool better =
+            squashes != bestSquashes ? squashes : total > bestTotal || (total == bestTotal && now > bestNow);
         if (!better) continue;
         bestSquashes = squashes;
         bestTotal = total;

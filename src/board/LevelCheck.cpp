@@ -20,17 +20,17 @@ void Unsafe(std::vector<LevelProblem>& problems, const Level& level) {
         return;
     }
     if (static_cast<int>(level.tiles.size()) != level.width * level.height) {
-        problems.push_back({true, "tile count " + std::to_string(level.tiles.size()) +
-                                      " does not match width * height = " + std::to_string(level.width * level.height)});
+        problems.push_back(
+            {true, "tile count " + std::to_string(level.tiles.size()) +
+                       " does not match width * height = " + std::to_string(level.width * level.height)});
         return;
     }
     for (int i = 0; i < level.CellCount(); ++i) {
         if (!level.tiles[static_cast<std::size_t>(i)]) {
             problems.push_back({true, Cell(level, i) + " is missing"});
         } else if (!IsKnownTile(level.GetTile(i))) {
-            problems.push_back({true, "unknown tile kind " +
-                                          std::to_string(static_cast<int>(level.GetTile(i))) + " at " +
-                                          Cell(level, i)});
+            problems.push_back({true, "unknown tile kind " + std::to_string(static_cast<int>(level.GetTile(i))) +
+                                          " at " + Cell(level, i)});
         }
     }
     for (std::size_t i = 0; i < level.nexts.size(); ++i) {
@@ -61,7 +61,8 @@ void DesignFaults(std::vector<LevelProblem>& problems, const Level& level) {
         const int count = level.TileCount(TileSet{portal});
         if (count == 1) {
             for (int i = 0; i < level.CellCount(); ++i) {
-                if (level.GetTile(i) == portal) problems.push_back({false, TileName(portal) + " at " + Cell(level, i) + " has no partner"});
+                if (level.GetTile(i) == portal)
+                    problems.push_back({false, TileName(portal) + " at " + Cell(level, i) + " has no partner"});
             }
         } else if (count > 2) {
             problems.push_back({false, std::to_string(count) + " " + TileName(portal) +
@@ -80,10 +81,11 @@ void DesignFaults(std::vector<LevelProblem>& problems, const Level& level) {
                 from = detail::LevelInternals::GetConnectedToDirection(level, from, d);
                 if (from < 0) break;
                 if (seen[static_cast<std::size_t>(from)] != 0) {
-                    problems.push_back({false, "portal loop: a swipe " + std::string(d == Direction::Up      ? "up"
-                                                                                     : d == Direction::Right ? "right"
-                                                                                     : d == Direction::Down  ? "down"
-                                                                                                             : "left") +
+                    problems.push_back({false, "portal loop: a swipe " +
+                                                   std::string(d == Direction::Up      ? "up"
+                                                               : d == Direction::Right ? "right"
+                                                               : d == Direction::Down  ? "down"
+                                                                                       : "left") +
                                                    " from " + Cell(level, start) + " comes back to " +
                                                    Cell(level, from)});
                     reported = true;
@@ -114,7 +116,8 @@ void DesignFaults(std::vector<LevelProblem>& problems, const Level& level) {
     for (int i = 0; i < level.CellCount(); ++i) {
         if (level.GetTile(i) != Tile::Turtle) continue;
         const int d = static_cast<int>(level.GetTileData(i)->direction());
-        if (d < 0 || d > 4) problems.push_back({false, "turtle at " + Cell(level, i) + " has direction " + std::to_string(d)});
+        if (d < 0 || d > 4)
+            problems.push_back({false, "turtle at " + Cell(level, i) + " has direction " + std::to_string(d)});
     }
     // The prepared board must offer a move, whatever the seed.
     constexpr int kSeeds = 20;

@@ -74,7 +74,8 @@ Steps Level::ExplosionIndexesToSteps(const std::vector<int>& toExplode) const {
         listed[static_cast<std::size_t>(index)] = 1;
         const Tile kind = GetTile(index);
         if (Tiles::nonRemovableTiles.Contains(kind)) continue;
-        auto step = StepRecord::Remove(GetTileData(index), index, CalculateScore(kind, 1), static_cast<float>(k) * 0.02f);
+        auto step =
+            StepRecord::Remove(GetTileData(index), index, CalculateScore(kind, 1), static_cast<float>(k) * 0.02f);
         step.removedByExplosion = true;
         steps.push_back(std::move(step));
         ++k;
@@ -100,7 +101,8 @@ std::vector<int> TurtleOrder(Level& level) {
     // remaining draws only move the seed on, one step each.
     const int n = level.CellCount();
     const auto skipDraws = [&level](int count) {
-        level.seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(level.seed) + static_cast<std::uint32_t>(count));
+        level.seed =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(level.seed) + static_cast<std::uint32_t>(count));
     };
     std::vector<int> order;
     if (!level.HasTiles(TileSet{Tile::Turtle})) {

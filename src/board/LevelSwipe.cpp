@@ -61,8 +61,8 @@ struct StepBuilder {
     }
 
     bool Move(int position, int slot) {
-        result.push_back(StepRecord::Move(level.GetTileData(line[static_cast<std::size_t>(position)]),
-                                          RouteBack(position, slot)));
+        result.push_back(
+            StepRecord::Move(level.GetTileData(line[static_cast<std::size_t>(position)]), RouteBack(position, slot)));
         return true;
     }
 
@@ -71,8 +71,8 @@ struct StepBuilder {
         const int landing = line[static_cast<std::size_t>(slot)];
         for (int k = 0; k < m; ++k) {
             const int score = k == 0 ? detail::LevelInternals::CalculateScore(kind, m) : 0;
-            result.push_back(StepRecord::Squash(TileData::New(kind), RouteBack(members[static_cast<std::size_t>(k)], slot),
-                                                score, m, k));
+            result.push_back(StepRecord::Squash(TileData::New(kind),
+                                                RouteBack(members[static_cast<std::size_t>(k)], slot), score, m, k));
         }
 
         // The climb to the result; kinds passed on the way count for open goals.
@@ -174,31 +174,33 @@ Steps& Level::ApplySteps(Steps& steps) {
             continue;
         }
         switch (step.action) {
-            case StepRecord::Action::Move:
-                if (step.to() != step.from()) {
-                    cell(step.to()) = cell(step.from());
-                    cell(step.from()) = TileData::New(Tile::Empty);
-                }
-                break;
-            case StepRecord::Action::Add:
-                cell(step.to()) = step.tile ? TileData::Copy(*step.tile) : TileData::New(Tile::Empty);
-                break;
-            case StepRecord::Action::Remove:
+        case StepRecord::Action::Move:
+            if (step.to() != step.from()) {
+                cell(step.to()) = cell(step.from());
                 cell(step.from()) = TileData::New(Tile::Empty);
-                Collect(step);
-                break;
-            case StepRecord::Action::AddSkippedGoal: Collect(step); break;
-            case StepRecord::Action::Stash:
-                stash.insert(stash.begin(), step.tile ? step.tile : cell(step.from()));
-                cell(step.from()) = TileData::New(Tile::Empty);
-                break;
-            case StepRecord::Action::Unstash:
-                if (!stash.empty()) {
-                    step.tile = stash.front();
-                    stash.erase(stash.begin());
-                    cell(step.to()) = step.tile;
-                }
-                break;
+            }
+            break;
+        case StepRecord::Action::Add:
+            cell(step.to()) = step.tile ? TileData::Copy(*step.tile) : TileData::New(Tile::Empty);
+            break;
+        case StepRecord::Action::Remove:
+            cell(step.from()) = TileData::New(Tile::Empty);
+            Collect(step);
+            break;
+        case StepRecord::Action::AddSkippedGoal:
+            Collect(step);
+            break;
+        case StepRecord::Action::Stash:
+            stash.insert(stash.begin(), step.tile ? step.tile : cell(step.from()));
+            cell(step.from()) = TileData::New(Tile::Empty);
+            break;
+        case StepRecord::Action::Unstash:
+            if (!stash.empty()) {
+                step.tile = stash.front();
+                stash.erase(stash.begin());
+                cell(step.to()) = step.tile;
+            }
+            break;
         }
         if (step.score > 0) score = SaturatingAdd(score, step.score);
     }

@@ -28,8 +28,7 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-std::optional<std::vector<int>> Playback::FromText(std::string_view text, std::string* error,
-                                                   std::size_t maxEntries) {
+std::optional<std::vector<int>> Playback::FromText(std::string_view text, std::string* error, std::size_t maxEntries) {
     auto fail = [error](std::string why) -> std::optional<std::vector<int>> {
         if (error != nullptr) *error = std::move(why);
         return std::nullopt;
@@ -104,10 +103,17 @@ void Playback::PlayMoves(Level& level, std::span<const int> moves, PlaybackObser
             const int index = moves[i + 1];
             i += 2;
             switch (booster) {
-                case static_cast<int>(quillmere::Booster::Shuffle): level.Shuffle(); break;
-                case static_cast<int>(quillmere::Booster::Zap): steps = level.Zap(index); break;
-                case static_cast<int>(quillmere::Booster::Hammer): steps = level.Hammer(index); break;
-                default: break;
+            case static_cast<int>(quillmere::Booster::Shuffle):
+                level.Shuffle();
+                break;
+            case static_cast<int>(quillmere::Booster::Zap):
+                steps = level.Zap(index);
+                break;
+            case static_cast<int>(quillmere::Booster::Hammer):
+                steps = level.Hammer(index);
+                break;
+            default:
+                break;
             }
         }
         if (observer != nullptr) observer->OnMove(moves.subspan(moveBegin, i - moveBegin), steps, level);
@@ -138,7 +144,8 @@ bool Playback::ValidatePlayback(const Level* playedLevel, const Level* initialLe
     const bool valid = CheckPlayback(playedLevel, initialLevel);
     if (!valid) {
         std::optional<Level> replay;
-        if (playedLevel != nullptr && initialLevel != nullptr) replay = RunPlayback(*initialLevel, playedLevel->playback);
+        if (playedLevel != nullptr && initialLevel != nullptr)
+            replay = RunPlayback(*initialLevel, playedLevel->playback);
         Log::Error("Level validation failed!\n" + (playedLevel != nullptr ? playedLevel->ToString() : "null") + "\n" +
                    (replay ? replay->ToString() : "null"));
     }

@@ -16,13 +16,13 @@ public:
     enum class Action : std::int32_t { Move = 0, Add = 1, Remove = 2, AddSkippedGoal = 3, Stash = 4, Unstash = 5 };
 
     CellList route;  // cell indexes: start to end for moves, the one cell otherwise
-    int score = 0;           // points this step adds to the level score
+    int score = 0;  // points this step adds to the level score
     Action action = Action::Move;
-    TileRef tile;          // the board's own cell object or a fresh one (see each factory)
-    float delay = 0;       // seconds the view waits before animating this step
+    TileRef tile;  // the board's own cell object or a fresh one (see each factory)
+    float delay = 0;  // seconds the view waits before animating this step
     bool squashed = false;  // a member of a squash group
     int squashCount = 0;
-    int squashIndex = 0;         // 0 for the member that ends nearest the landing cell
+    int squashIndex = 0;  // 0 for the member that ends nearest the landing cell
     int goalCollectedCount = 0;  // the goal's count right after this step, 0 if none
     bool zapped = false;
     bool rotated = false;  // a turtle turned

@@ -86,24 +86,31 @@ public:
     static const std::vector<Tile> gems;  // in gem order, Crystal first
 
     static constexpr TileSet blockingTiles{Tile::Disabled, Tile::Ice, Tile::HardIce, Tile::Lock, Tile::Turtle};
-    static constexpr TileSet nonMovableTiles{Tile::Disabled, Tile::Ice,  Tile::HardIce, Tile::PortalBlue,
+    static constexpr TileSet nonMovableTiles{Tile::Disabled,     Tile::Ice,  Tile::HardIce, Tile::PortalBlue,
                                              Tile::PortalOrange, Tile::Lock, Tile::Turtle};
-    static constexpr TileSet nonSquashableTiles{Tile::Stone, Tile::BlackStone,       Tile::Bomb, Tile::DynamiteHorizontal,
-                                                Tile::DynamiteVertical, Tile::Lock, Tile::Turtle};
+    static constexpr TileSet nonSquashableTiles{
+        Tile::Stone, Tile::BlackStone, Tile::Bomb, Tile::DynamiteHorizontal, Tile::DynamiteVertical,
+        Tile::Lock,  Tile::Turtle};
     static constexpr TileSet nonRemovableTiles{Tile::Empty, Tile::Disabled, Tile::PortalBlue, Tile::PortalOrange,
                                                Tile::BlackStone};
     static constexpr TileSet portalTiles{Tile::PortalBlue, Tile::PortalOrange};
     static constexpr TileSet explosives{Tile::Bomb, Tile::DynamiteHorizontal, Tile::DynamiteVertical};
-    static constexpr TileSet hasTileData{Tile::Bomb, Tile::DynamiteHorizontal, Tile::DynamiteVertical,
-                                         Tile::Lock, Tile::Turtle,           Tile::HardIce};
+    static constexpr TileSet hasTileData{
+        Tile::Bomb, Tile::DynamiteHorizontal, Tile::DynamiteVertical, Tile::Lock, Tile::Turtle, Tile::HardIce};
     static constexpr TileSet tileDataDecreasesAfterEachStep{Tile::Bomb, Tile::DynamiteHorizontal,
                                                             Tile::DynamiteVertical, Tile::Lock};
-    static constexpr TileSet nonShuffleable{Tile::Disabled,         Tile::Ice,  Tile::HardIce,
-                                            Tile::PortalBlue,       Tile::PortalOrange,
-                                            Tile::Bomb,             Tile::DynamiteHorizontal,
-                                            Tile::DynamiteVertical, Tile::Lock, Tile::Turtle};
-    static constexpr TileSet simulateWithoutSpecials{Tile::Ice,  Tile::HardIce,            Tile::Lock,
-                                                     Tile::Bomb, Tile::DynamiteHorizontal, Tile::DynamiteVertical};
+    static constexpr TileSet nonShuffleable{Tile::Disabled,
+                                            Tile::Ice,
+                                            Tile::HardIce,
+                                            Tile::PortalBlue,
+                                            Tile::PortalOrange,
+                                            Tile::Bomb,
+                                            Tile::DynamiteHorizontal,
+                                            Tile::DynamiteVertical,
+                                            Tile::Lock,
+                                            Tile::Turtle};
+    static constexpr TileSet simulateWithoutSpecials{
+        Tile::Ice, Tile::HardIce, Tile::Lock, Tile::Bomb, Tile::DynamiteHorizontal, Tile::DynamiteVertical};
 
     static constexpr int GEM_COUNT = 15;
 

@@ -69,13 +69,22 @@ CellPool& Pool() {
 
 TileData::TileData(Tile t) : tile(t) {
     switch (t) {
-        case Tile::Bomb:
-        case Tile::DynamiteHorizontal:
-        case Tile::DynamiteVertical: data.assign(1, 64); break;
-        case Tile::Lock: data.assign(1, 128); break;
-        case Tile::Turtle: data.assign(1, 0); break;
-        case Tile::HardIce: data.assign(1, 10); break;
-        default: break;
+    case Tile::Bomb:
+    case Tile::DynamiteHorizontal:
+    case Tile::DynamiteVertical:
+        data.assign(1, 64);
+        break;
+    case Tile::Lock:
+        data.assign(1, 128);
+        break;
+    case Tile::Turtle:
+        data.assign(1, 0);
+        break;
+    case Tile::HardIce:
+        data.assign(1, 10);
+        break;
+    default:
+        break;
     }
 }
 

@@ -40,8 +40,8 @@ public:
     static TileRef Copy(const TileData& other) { return MakeRef<TileData>(other); }
 
     int explodesIn() const { return Word0(); }  // bombs and dynamite: swipes left
-    int unlocksIn() const { return Word0(); }   // locks: swipes left
-    int breaksIn() const { return Word0(); }    // hard ice: squashes still needed
+    int unlocksIn() const { return Word0(); }  // locks: swipes left
+    int breaksIn() const { return Word0(); }  // hard ice: squashes still needed
     Direction direction() const { return static_cast<Direction>(Word0()); }
     // Replaces the counters by the one direction word.
     void SetDirection(Direction d) { data.assign(1, static_cast<std::int32_t>(d)); }

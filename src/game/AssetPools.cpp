@@ -4,34 +4,62 @@ namespace quillmere {
 
 const char* AssetPools::TileResource(quillmere::Tile tile) {
     switch (tile) {
-        case Tile::Crystal: return "_Gems/1_crystal";
-        case Tile::Tri: return "_Gems/2_tri";
-        case Tile::Quad: return "_Gems/3_quad";
-        case Tile::Penta: return "_Gems/4_penta";
-        case Tile::Gem: return "_Gems/5_gem";
-        case Tile::Hex: return "_Gems/6_hex";
-        case Tile::Sapphire: return "_Gems/7_sapphire";
-        case Tile::Drop: return "_Gems/8_drop";
-        case Tile::Circle: return "_Gems/9_circle";
-        case Tile::Diamond: return "_Gems/10_diamond";
-        case Tile::Heart: return "_Gems/11_heart";
-        case Tile::Spiral: return "_Gems/12_spiral";
-        case Tile::Star: return "_Gems/13_star";
-        case Tile::Octa: return "_Gems/14_octa";
-        case Tile::Eggem: return "_Gems/15_eggem";
-        case Tile::Coin: return "_Gems/0_coin";
-        case Tile::Stone: return "_Stone/Stone";
-        case Tile::Ice: return "_Ice/Ice";
-        case Tile::PortalBlue: return "_Portal/PortalBlue";
-        case Tile::PortalOrange: return "_Portal/PortalOrange";
-        case Tile::Bomb: return "_Bomb/Bomb";
-        case Tile::DynamiteHorizontal: return "_Dynamite/DynamiteHorizontal";
-        case Tile::DynamiteVertical: return "_Dynamite/DynamiteVertical";
-        case Tile::Lock: return "_Lock/Lock";
-        case Tile::Turtle: return "_Turtle/Turtle";
-        case Tile::BlackStone: return "_Stone/BlackStone";
-        case Tile::HardIce: return "_Ice/HardIce";
-        default: return "";
+    case Tile::Crystal:
+        return "_Gems/1_crystal";
+    case Tile::Tri:
+        return "_Gems/2_tri";
+    case Tile::Quad:
+        return "_Gems/3_quad";
+    case Tile::Penta:
+        return "_Gems/4_penta";
+    case Tile::Gem:
+        return "_Gems/5_gem";
+    case Tile::Hex:
+        return "_Gems/6_hex";
+    case Tile::Sapphire:
+        return "_Gems/7_sapphire";
+    case Tile::Drop:
+        return "_Gems/8_drop";
+    case Tile::Circle:
+        return "_Gems/9_circle";
+    case Tile::Diamond:
+        return "_Gems/10_diamond";
+    case Tile::Heart:
+        return "_Gems/11_heart";
+    case Tile::Spiral:
+        return "_Gems/12_spiral";
+    case Tile::Star:
+        return "_Gems/13_star";
+    case Tile::Octa:
+        return "_Gems/14_octa";
+    case Tile::Eggem:
+        return "_Gems/15_eggem";
+    case Tile::Coin:
+        return "_Gems/0_coin";
+    case Tile::Stone:
+        return "_Stone/Stone";
+    case Tile::Ice:
+        return "_Ice/Ice";
+    case Tile::PortalBlue:
+        return "_Portal/PortalBlue";
+    case Tile::PortalOrange:
+        return "_Portal/PortalOrange";
+    case Tile::Bomb:
+        return "_Bomb/Bomb";
+    case Tile::DynamiteHorizontal:
+        return "_Dynamite/DynamiteHorizontal";
+    case Tile::DynamiteVertical:
+        return "_Dynamite/DynamiteVertical";
+    case Tile::Lock:
+        return "_Lock/Lock";
+    case Tile::Turtle:
+        return "_Turtle/Turtle";
+    case Tile::BlackStone:
+        return "_Stone/BlackStone";
+    case Tile::HardIce:
+        return "_Ice/HardIce";
+    default:
+        return "";
     }
 }
 

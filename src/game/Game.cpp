@@ -201,7 +201,8 @@ void Game::HandleBackKey() {
     platform::SceneObject* close = view->FindRecursive("ClosePopUp");
     if (close == nullptr || !close->ActiveInHierarchy()) close = view->FindRecursive("Close");
     if (close == nullptr || !close->ActiveInHierarchy()) return;
-    if (platform::Button* button = close->GetComponent<platform::Button>(); button != nullptr && platform::FocusRing::Shown(*button)) {
+    if (platform::Button* button = close->GetComponent<platform::Button>();
+        button != nullptr && platform::FocusRing::Shown(*button)) {
         button->Click();
     }
 }
@@ -334,7 +335,9 @@ void Game::ShowLevelFailedView(float delay) {
 
 void Game::ShowTournamentResults(float delay) {
     if (!GameSettings::POST_TOURNAMENT_RESULTS_FROM_EDITOR) {
-        Log::Info("Won't post the tournament results from editor unless GameSettings.POST_TOURNAMENT_RESULTS_FROM_EDITOR is turned on.");
+        Log::Info(
+            "Won't post the tournament results from editor unless GameSettings.POST_TOURNAMENT_RESULTS_FROM_EDITOR is "
+            "turned on.");
         return;
     }
     views->Open(View::TournamentResults, true);
@@ -421,7 +424,8 @@ void Game::LoadTournament(const std::string& tournament) {
         if (game == nullptr) return;
         if (game->views->IsCurrent(View::LoadingSpinner)) game->views->PopToPrevious(true);
         if (!record) {
-            if (game->dialog != nullptr) game->dialog->Show("Could not load the tournament. Please try again later!", 2.0f);
+            if (game->dialog != nullptr)
+                game->dialog->Show("Could not load the tournament. Please try again later!", 2.0f);
             return;
         }
         if (!record->isRunning) {
@@ -601,7 +605,8 @@ void Game::CloseSignInView() {
 
 void Game::OfferCloudGame(const GameData& storedGame, std::function<void()> loadFromCloud) {
     if (!views) return;
-    if (auto* screen = views->Open<ILoadFromCloudView>(View::LoadCloudSave, true)) screen->Open(storedGame, std::move(loadFromCloud));
+    if (auto* screen = views->Open<ILoadFromCloudView>(View::LoadCloudSave, true))
+        screen->Open(storedGame, std::move(loadFromCloud));
 }
 
 void Game::ReloadScene() {
@@ -613,7 +618,8 @@ void Game::ReloadScene() {
 void Game::DeepLinkOpened(const std::string& rawURL) {
     std::string link = rawURL;
     static constexpr std::string_view SCHEME = "quillmere://";
-    for (std::size_t at = link.find(SCHEME); at != std::string::npos; at = link.find(SCHEME)) link.erase(at, SCHEME.size());
+    for (std::size_t at = link.find(SCHEME); at != std::string::npos; at = link.find(SCHEME))
+        link.erase(at, SCHEME.size());
     static const std::pair<const char*, const char*> RESTORE_LINKS[] = {
         {"restore/game", "game"},
         {"restore/coins", "coins"},
@@ -704,10 +710,11 @@ void Game::WatchAttempt(const std::string& tournamentId, const std::string& uid)
         both();
     });
     std::erase_if(watchCalls_, [](const WebRequest& call) { return !call.Running(); });
-    watchCalls_.push_back(webApi->GetRecording(tournamentId, uid, [loaded, both](std::optional<TournamentRecordingFromApi> answer) {
-        loaded->recording = std::move(answer);
-        both();
-    }));
+    watchCalls_.push_back(
+        webApi->GetRecording(tournamentId, uid, [loaded, both](std::optional<TournamentRecordingFromApi> answer) {
+            loaded->recording = std::move(answer);
+            both();
+        }));
 }
 
 bool Game::WatchReplay(Level board, const std::vector<int>& playback) {

@@ -53,14 +53,14 @@ class Game;
 // run's pending analytics counters with the named analytics events, the
 // level catalogue and the text-asset root.
 struct GameServices {
-    platform::FrameLoop* loop = nullptr;            // scene reload, quit, frame rate
-    platform::Resources* resources = nullptr;       // models and pictures by name (layouts come from the assets)
+    platform::FrameLoop* loop = nullptr;  // scene reload, quit, frame rate
+    platform::Resources* resources = nullptr;  // models and pictures by name (layouts come from the assets)
     platform::Application* application = nullptr;  // links, focus, opening web and mail links
-    AudioData* audioData = nullptr;                 // the sound catalogue
-    SettingsStore* settings = nullptr;              // the store the saved game lives in (required)
-    AnalyticsService* analytics = nullptr;          // where the counter batches go (required)
-    ViewTable views;                                // the screens this game is built with
-    bool debugMenu = false;                         // the development menu (view DebugMenu)
+    AudioData* audioData = nullptr;  // the sound catalogue
+    SettingsStore* settings = nullptr;  // the store the saved game lives in (required)
+    AnalyticsService* analytics = nullptr;  // where the counter batches go (required)
+    ViewTable views;  // the screens this game is built with
+    bool debugMenu = false;  // the development menu (view DebugMenu)
 
     // Makers of the online handlers; an unset one gives the offline form.
     std::function<std::unique_ptr<AccountHandler>(Game&)> makeAccount;

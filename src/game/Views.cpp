@@ -45,22 +45,29 @@ std::unique_ptr<Views> Views::Create(Game& game, const ViewTable& table, bool de
     for (const ViewRow& row : table) {
         if (!row.make) continue;  // not built into this game
         switch (row.creation) {
-            case ViewCreation::OnController: views->Attach(row.view, game.Object()); break;
-            case ViewCreation::OnLogo: {
-                platform::SceneObject* logo = game.GetScene().Find("Logo");
-                if (logo == nullptr) logo = &game.GetScene().CreateObject("Logo");
-                views->Attach(row.view, *logo);
-                break;
+        case ViewCreation::OnController:
+            views->Attach(row.view, game.Object());
+            break;
+        case ViewCreation::OnLogo: {
+            platform::SceneObject* logo = game.GetScene().Find("Logo");
+            if (logo == nullptr) logo = &game.GetScene().CreateObject("Logo");
+            views->Attach(row.view, *logo);
+            break;
+        }
+        case ViewCreation::Loaded:
+            views->Load(row.view, row.resource, row.parent);
+            if (row.beneathPopUps) {
+                if (const Entry* entry = views->Find(row.view)) entry->component->Object().SetSiblingIndex(0);
             }
-            case ViewCreation::Loaded:
-                views->Load(row.view, row.resource, row.parent);
-                if (row.beneathPopUps) {
-                    if (const Entry* entry = views->Find(row.view)) entry->component->Object().SetSiblingIndex(0);
-                }
-                break;
-            case ViewCreation::LazyLoaded: views->LazyLoad(row.view, row.resource, row.parent); break;
-            case ViewCreation::LazyCreated: views->LazyCreate(row.view, row.resource); break;
-            case ViewCreation::DebugMenu: break;  // after the others
+            break;
+        case ViewCreation::LazyLoaded:
+            views->LazyLoad(row.view, row.resource, row.parent);
+            break;
+        case ViewCreation::LazyCreated:
+            views->LazyCreate(row.view, row.resource);
+            break;
+        case ViewCreation::DebugMenu:
+            break;  // after the others
         }
     }
     if (auto* goals = dynamic_cast<IGoalsView*>(views->Get(View::Goals))) goals->LoadAssets();

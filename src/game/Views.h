@@ -23,11 +23,11 @@ using ViewMaker = std::function<BaseView&(platform::SceneObject& object)>;
 // How a view comes to exist.
 enum class ViewCreation {
     OnController,  // at start, on the controller's object
-    OnLogo,        // at start, on the object "Logo" (made when there is none)
-    Loaded,        // at start, a copy of its layout under its parent
-    LazyLoaded,    // the same at its first Get
-    LazyCreated,   // at its first Get, on a new object named after its resource
-    DebugMenu,     // at start, on the controller's object, in a game with the development menu only
+    OnLogo,  // at start, on the object "Logo" (made when there is none)
+    Loaded,  // at start, a copy of its layout under its parent
+    LazyLoaded,  // the same at its first Get
+    LazyCreated,  // at its first Get, on a new object named after its resource
+    DebugMenu,  // at start, on the controller's object, in a game with the development menu only
 };
 
 // One screen of a game: which view, how it is made, from which layout,
@@ -36,7 +36,7 @@ struct ViewRow {
     View view = View::None;
     ViewCreation creation = ViewCreation::OnController;
     std::string resource;  // the layout ("_Views/Shop"); for LazyCreated the object's name
-    std::string parent;    // "Canvas", "SafeArea" or empty (the scene root)
+    std::string parent;  // "Canvas", "SafeArea" or empty (the scene root)
     ViewMaker make;
     bool beneathPopUps = false;  // drawn beneath every other pop-up (the first child of its parent)
 };

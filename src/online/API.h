@@ -42,7 +42,8 @@ public:
     // the back end refused) it fails before it is sent: nothing is answered.
     template <class T>
     WebRequest Post(const std::string& URL, const Form& parameters, std::function<void(std::optional<T>)> onComplete) {
-        HttpRequest request{"POST", URL, {{"Content-Type", "application/x-www-form-urlencoded"}}, EncodeForm(parameters)};
+        HttpRequest request{
+            "POST", URL, {{"Content-Type", "application/x-www-form-urlencoded"}}, EncodeForm(parameters)};
         return backend_.Send(std::move(request), Parsed<T>(URL, std::move(onComplete)), true);
     }
 
@@ -61,8 +62,8 @@ private:
             // Read once, on the worker thread (HttpResponse::json).
             const std::shared_ptr<const Json> j = response.json;
             if (!j || !j->is_object()) {
-                Log::Warning("The answer of " + URL + " (" + response.Describe() + ") cannot be read: " +
-                             (j ? std::string("not a JSON object") : response.parseError));
+                Log::Warning("The answer of " + URL + " (" + response.Describe() +
+                             ") cannot be read: " + (j ? std::string("not a JSON object") : response.parseError));
                 onComplete(std::nullopt);
                 return;
             }

@@ -43,7 +43,8 @@ bool WritePrivateFile(const std::filesystem::path& path, const std::string& text
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (ok) {
         // The rename itself is durable only once the folder is written.
-        const int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dir =
+            ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ok = ::fsync(dir) == 0;
             ::close(dir);
@@ -145,17 +146,19 @@ WebRequest Authentication::StartSession(const std::string& path, const Json& bod
         });
         return call;
     }
-    signInRequest_ = requests_.Start(JsonPost(server_ + path, body), [this, provider, state, done](const HttpResponse& response) {
-        const bool ok = response.Ok() && TakeSession(response, provider);
-        if (ok) {
-            // A refresh under way is for the account just replaced.
-            refreshRequest_.Stop();
-        } else {
-            Log::Error("Could not sign in: " + (response.Ok() ? std::string("the answer holds no session") : response.Describe()));
-        }
-        AnswerWaiters();
-        if (WebRequest::Finish(*state) && done) done(ok);
-    });
+    signInRequest_ =
+        requests_.Start(JsonPost(server_ + path, body), [this, provider, state, done](const HttpResponse& response) {
+            const bool ok = response.Ok() && TakeSession(response, provider);
+            if (ok) {
+                // A refresh under way is for the account just replaced.
+                refreshRequest_.Stop();
+            } else {
+                Log::Error("Could not sign in: " +
+                           (response.Ok() ? std::string("the answer holds no session") : response.Describe()));
+            }
+            AnswerWaiters();
+            if (WebRequest::Finish(*state) && done) done(ok);
+        });
     return call;
 }
 
@@ -190,34 +193,36 @@ WebRequest Authentication::GetIdToken(std::function<void(std::optional<std::stri
 }
 
 void Authentication::Refresh(int triesLeft, bool refusedOnce) {
-    refreshRequest_ = requests_.Start(JsonPost(server_ + "/v1/accounts/refresh", Json{{"refreshToken", account_.refreshToken}}), [this, triesLeft, refusedOnce](const HttpResponse& response) {
-        if (response.Ok() && TakeSession(response, account_.provider)) {
+    refreshRequest_ = requests_.Start(
+        JsonPost(server_ + "/v1/accounts/refresh", Json{{"refreshToken", account_.refreshToken}}),
+        [this, triesLeft, refusedOnce](const HttpResponse& response) {
+            if (response.Ok() && TakeSession(response, account_.provider)) {
+                AnswerWaiters();
+                return;
+            }
+            if (response.completed && response.status == 401) {
+                // Asked once more before it counts: a refusal is never taken from one answer.
+                if (!refusedOnce) return Refresh(triesLeft, true);
+                // The back end no longer knows this session (revoked, or spent
+                // long ago, as by a data folder restored from a copy). The
+                // account stays: its orders and attempts are still its own.
+                Log::Error("The session was refused; the account " + account_.uid + " is kept: " + response.Describe());
+                refused_ = true;
+                refusedAt_ = std::chrono::steady_clock::now();
+                idToken_.clear();
+                AnswerWaiters();
+                if (onRefused_) onRefused_();
+                return;
+            }
+            if ((!response.completed || response.status >= 500) && triesLeft > 1) {
+                // The answer may be lost after the back end spent the token: asking
+                // again at once gives the same new token.
+                Log::Warning("Could not refresh the session, asking again: " + response.Describe());
+                return Refresh(triesLeft - 1, refusedOnce);
+            }
+            Log::Warning("Could not refresh the session: " + response.Describe());
             AnswerWaiters();
-            return;
-        }
-        if (response.completed && response.status == 401) {
-            // Asked once more before it counts: a refusal is never taken from one answer.
-            if (!refusedOnce) return Refresh(triesLeft, true);
-            // The back end no longer knows this session (revoked, or spent
-            // long ago, as by a data folder restored from a copy). The
-            // account stays: its orders and attempts are still its own.
-            Log::Error("The session was refused; the account " + account_.uid + " is kept: " + response.Describe());
-            refused_ = true;
-            refusedAt_ = std::chrono::steady_clock::now();
-            idToken_.clear();
-            AnswerWaiters();
-            if (onRefused_) onRefused_();
-            return;
-        }
-        if ((!response.completed || response.status >= 500) && triesLeft > 1) {
-            // The answer may be lost after the back end spent the token: asking
-            // again at once gives the same new token.
-            Log::Warning("Could not refresh the session, asking again: " + response.Describe());
-            return Refresh(triesLeft - 1, refusedOnce);
-        }
-        Log::Warning("Could not refresh the session: " + response.Describe());
-        AnswerWaiters();
-    });
+        });
 }
 
 void Authentication::AnswerWaiters() {

@@ -8,18 +8,19 @@ namespace quillmere {
 
 WebRequest Backend::Send(HttpRequest request, std::function<void(const HttpResponse& response)> done, bool signedOnly) {
     WebRequest call = WebRequest::New();
-    WebRequest::Chain(*call.state(), auth_.GetIdToken([&requests = requests_, state = call.state(), request = std::move(request),
-                                                       done = std::move(done), signedOnly](std::optional<std::string> token) mutable {
-        if (!token && signedOnly) {
-            Log::Warning("Not sent to " + request.url + ": there is no signed-in user.");
-            if (WebRequest::Finish(*state) && done) done(HttpResponse::Failed(NOT_SIGNED_IN));
-            return;
-        }
-        if (token) request.headers.emplace_back("Authorization", "Bearer " + *token);
-        WebRequest::Chain(*state, requests.Start(std::move(request), [state, done](const HttpResponse& response) {
-            if (WebRequest::Finish(*state) && done) done(response);
+    WebRequest::Chain(
+        *call.state(), auth_.GetIdToken([&requests = requests_, state = call.state(), request = std::move(request),
+                                         done = std::move(done), signedOnly](std::optional<std::string> token) mutable {
+            if (!token && signedOnly) {
+                Log::Warning("Not sent to " + request.url + ": there is no signed-in user.");
+                if (WebRequest::Finish(*state) && done) done(HttpResponse::Failed(NOT_SIGNED_IN));
+                return;
+            }
+            if (token) request.headers.emplace_back("Authorization", "Bearer " + *token);
+            WebRequest::Chain(*state, requests.Start(std::move(request), [state, done](const HttpResponse& response) {
+                if (WebRequest::Finish(*state) && done) done(response);
+            }));
         }));
-    }));
     return call;
 }
 
@@ -33,7 +34,8 @@ WebRequest Backend::Call(std::string method, const std::string& path, std::optio
     return Send(std::move(request), std::move(done));
 }
 
-WebRequest Backend::CallFunction(const std::string& name, Json data, std::function<void(std::optional<Json> result)> done) {
+WebRequest Backend::CallFunction(const std::string& name, Json data,
+                                 std::function<void(std::optional<Json> result)> done) {
     return Call("POST", "/v1/functions/" + name, Json{{"data", std::move(data)}},
                 [name, done = std::move(done)](const HttpResponse& response) {
                     const auto answer = response.Ok() ? response.Parsed() : std::nullopt;

@@ -24,7 +24,8 @@ public:
     // Sends `request` with the header "Authorization: Bearer <id token>".
     // With `signedOnly`, a request that has no id token to go with is not
     // sent: `done` gets an answer that did not complete.
-    WebRequest Send(HttpRequest request, std::function<void(const HttpResponse& response)> done, bool signedOnly = false);
+    WebRequest Send(HttpRequest request, std::function<void(const HttpResponse& response)> done,
+                    bool signedOnly = false);
     static constexpr const char* NOT_SIGNED_IN = "not sent: no signed-in user";
     // `path` below the server, e.g. "/v1/users/<uid>"; `body` is sent as JSON when given.
     WebRequest Call(std::string method, const std::string& path, std::optional<Json> body,

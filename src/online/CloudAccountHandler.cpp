@@ -95,10 +95,13 @@ void CloudAccountHandler::SyncGameDataToCloud(GameData& data) {
         {"device", platform::Application::DeviceModel()},
         {"version", platform::Application::Version()},
         {"notificationsEnabled", data.notificationsEnabled},
-        {"pushNotificationsToken", data.pushNotificationsToken.empty() ? Json(nullptr) : Json(data.pushNotificationsToken)},
+        {"pushNotificationsToken",
+         data.pushNotificationsToken.empty() ? Json(nullptr) : Json(data.pushNotificationsToken)},
         {"game", data.ToJson()},
     };
-    backend_.Call("PATCH", DocumentPath(), fields, [](const HttpResponse& r) { LogFailure("Could not write the cloud save", r); })
+    backend_
+        .Call("PATCH", DocumentPath(), fields,
+              [](const HttpResponse& r) { LogFailure("Could not write the cloud save", r); })
         .Detach();
 }
 
@@ -111,7 +114,8 @@ void CloudAccountHandler::AskToLoadGameFromCloudIfHigherLevel() {
         }
         const auto document = response.Ok() ? response.Parsed() : std::nullopt;
         if (!document || !document->is_object()) {
-            Log::Error("Could not read the cloud save: " + (response.Ok() ? std::string("not a JSON object") : response.Describe()));
+            Log::Error("Could not read the cloud save: " +
+                       (response.Ok() ? std::string("not a JSON object") : response.Describe()));
             return;
         }
         const auto game = document->find("game");
@@ -137,29 +141,31 @@ void CloudAccountHandler::RestoreDataFromServer(const std::string& key) {
         Log::Warning("Can't restore \"" + key + "\": not signed in to the server.");
         return;
     }
-    Keep(backend_.CallFunction("restore", Json{{"uid", currentId()}, {"key", key}}, [this, key](std::optional<Json> result) {
-        if (!result) return;
-        GameData& data = host_.Data();
-        if (key == "game") {
-            if (!result->is_string() || result->get<std::string>().empty()) return;
-            const std::optional<GameData> restored = OutsideGame(result->get<std::string>(), "The restored game");
-            if (!restored) return;
-            restored->Save(host_.Store());
-            host_.ReloadScene();
-        } else if (key == "coins") {
-            const int n = GrantedNumber(*result, key);
-            if (n <= 0) return;
-            data.AddCoins(n);
-            data.Save(host_.Store());
-            host_.AnimatePurchase(n, 0, [&host = host_, n]() { host.Toast(std::to_string(n) + " coins added!", 2.0f); });
-        } else if (key == "freeNightSkips") {
-            const int n = GrantedNumber(*result, key);
-            if (n <= 0) return;
-            data.AddFreeSkipNights(n);
-            data.Save(host_.Store());
-            host_.Toast(std::to_string(n) + " free night skips added!", 2.0f);
-        }
-    }));
+    Keep(backend_.CallFunction(
+        "restore", Json{{"uid", currentId()}, {"key", key}}, [this, key](std::optional<Json> result) {
+            if (!result) return;
+            GameData& data = host_.Data();
+            if (key == "game") {
+                if (!result->is_string() || result->get<std::string>().empty()) return;
+                const std::optional<GameData> restored = OutsideGame(result->get<std::string>(), "The restored game");
+                if (!restored) return;
+                restored->Save(host_.Store());
+                host_.ReloadScene();
+            } else if (key == "coins") {
+                const int n = GrantedNumber(*result, key);
+                if (n <= 0) return;
+                data.AddCoins(n);
+                data.Save(host_.Store());
+                host_.AnimatePurchase(n, 0,
+                                      [&host = host_, n]() { host.Toast(std::to_string(n) + " coins added!", 2.0f); });
+            } else if (key == "freeNightSkips") {
+                const int n = GrantedNumber(*result, key);
+                if (n <= 0) return;
+                data.AddFreeSkipNights(n);
+                data.Save(host_.Store());
+                host_.Toast(std::to_string(n) + " free night skips added!", 2.0f);
+            }
+        }));
 }
 
 void CloudAccountHandler::LoginWithGoogle() { LoginWithProvider(Authentication::GOOGLE, providers_.google, "Google"); }

@@ -49,9 +49,9 @@ WebRequest OfflineWebApi::PostTournamentResults(const GameData& /*data*/,
 
 const std::vector<InAppPurchaseData>& InAppPurchases::iaps() {
     static const std::vector<InAppPurchaseData> table = {
-        {InAppPurchase::CoinPackXS, "coin_pack_xs", 50, 0},    {InAppPurchase::CoinPackS, "coin_pack_s", 200, 0},
-        {InAppPurchase::CoinPackM, "coin_pack_m", 500, 0},     {InAppPurchase::CoinPackL, "coin_pack_l", 850, 0},
-        {InAppPurchase::CoinPackXL, "coin_pack_xl", 1750, 0},  {InAppPurchase::CoinPackXXL, "coin_pack_xxl", 3000, 0},
+        {InAppPurchase::CoinPackXS, "coin_pack_xs", 50, 0},   {InAppPurchase::CoinPackS, "coin_pack_s", 200, 0},
+        {InAppPurchase::CoinPackM, "coin_pack_m", 500, 0},    {InAppPurchase::CoinPackL, "coin_pack_l", 850, 0},
+        {InAppPurchase::CoinPackXL, "coin_pack_xl", 1750, 0}, {InAppPurchase::CoinPackXXL, "coin_pack_xxl", 3000, 0},
     };
     return table;
 }

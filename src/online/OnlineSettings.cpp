@@ -16,7 +16,8 @@ OnlineSettings OnlineSettings::Load(const std::filesystem::path& folder) {
     const auto text = ReadTextFile(path, &error);
     const auto j = text ? json::Parse(*text, &error) : std::nullopt;
     if (!j || !j->is_object()) {
-        Log::Error("The online settings cannot be read, so the game plays offline: " + (j ? "not a JSON object" : error));
+        Log::Error("The online settings cannot be read, so the game plays offline: " +
+                   (j ? "not a JSON object" : error));
         return settings;
     }
     json::Read(*j, settings);
@@ -41,7 +42,8 @@ bool OnlineSettings::IsServerURL(std::string_view url, std::string* why) {
         if (why != nullptr) *why = reason;
         return false;
     };
-    if (!url.starts_with("https://") && !url.starts_with("http://")) return refuse("the server must be an http(s) address");
+    if (!url.starts_with("https://") && !url.starts_with("http://"))
+        return refuse("the server must be an http(s) address");
     if (url.find_first_of("?#@ \t\r\n") != std::string_view::npos)
         return refuse("the server address takes no query, fragment, user name or blanks");
     return WebRequests::IsAllowedURL(url, why);

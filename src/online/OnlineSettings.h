@@ -9,7 +9,7 @@ namespace quillmere {
 // An OpenID Connect issuer the player may sign in with, from a desktop
 // client registered with it. Empty settings: that sign-in is not offered.
 struct ProviderSettings {
-    std::string issuer;    // "https://accounts.google.com"; its discovery document names the endpoints
+    std::string issuer;  // "https://accounts.google.com"; its discovery document names the endpoints
     std::string clientId;  // the game's desktop client at the issuer
     // Issuers such as Google give desktop clients a "secret" that they declare
     // not confidential and still ask for at the token endpoint; empty when

@@ -112,13 +112,15 @@ void ProviderSignIn::Discovered(const HttpResponse& response) {
         std::string error = req.get_param_value("error");
         requests.Post([this, open, code = std::move(code), error = std::move(error)]() {
             if (!*open) return;
-            if (code.empty()) return Fail("the issuer refused: " + (error.empty() ? std::string("no code") : error.substr(0, 80)));
+            if (code.empty())
+                return Fail("the issuer refused: " + (error.empty() ? std::string("no code") : error.substr(0, 80)));
             Redirected(code);
         });
     });
     flow.listener = std::thread([&flow] { flow.server.listen_after_bind(); });
     // A stop that comes before the listener runs would not end it.
-    for (int i = 0; i < 2000 && !flow.server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 2000 && !flow.server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     flow.watchdog = std::thread([this, &flow, &requests = requests_, open = flow.open] {
         std::unique_lock lock(flow.mutex);
         if (flow.closing.wait_for(lock, WAIT_LIMIT, [&flow] { return flow.closed; })) return;
@@ -137,7 +139,8 @@ void ProviderSignIn::Discovered(const HttpResponse& response) {
                           {"nonce", Secrets::Hex(Secrets::Sha256(flow.rawNonce))},
                           {"code_challenge", Secrets::Base64Url(Secrets::Sha256(flow.verifier))},
                           {"code_challenge_method", "S256"}};
-    const std::string url = authorization + (authorization.find('?') == std::string::npos ? "?" : "&") + API::EncodeForm(query);
+    const std::string url =
+        authorization + (authorization.find('?') == std::string::npos ? "?" : "&") + API::EncodeForm(query);
     if (!openBrowser_ || !openBrowser_(url)) return Fail("the browser could not be opened");
 }
 
@@ -149,9 +152,11 @@ void ProviderSignIn::Redirected(const std::string& code) {
                    {"client_id", settings_.clientId},
                    {"code_verifier", flow_->verifier}};
     if (!settings_.clientSecret.empty()) form.emplace_back("client_secret", settings_.clientSecret);
-    flow_->request = requests_.Start(
-        HttpRequest{"POST", flow_->tokenEndpoint, {{"Content-Type", "application/x-www-form-urlencoded"}}, API::EncodeForm(form)},
-        [this](const HttpResponse& response) { Exchanged(response); });
+    flow_->request = requests_.Start(HttpRequest{"POST",
+                                                 flow_->tokenEndpoint,
+                                                 {{"Content-Type", "application/x-www-form-urlencoded"}},
+                                                 API::EncodeForm(form)},
+                                     [this](const HttpResponse& response) { Exchanged(response); });
 }
 
 void ProviderSignIn::Exchanged(const HttpResponse& response) {

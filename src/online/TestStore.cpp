@@ -31,10 +31,9 @@ std::string Text(const Json& object, const char* key) {
 
 // The back end's order ids are letters and digits; anything else is not one of its answers.
 bool IsOrderId(const std::string& id) {
-    return !id.empty() && id.size() <= 64 &&
-           std::all_of(id.begin(), id.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-           });
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 bool Is(const HttpResponse& response, long status) { return response.completed && response.status == status; }
@@ -87,7 +86,8 @@ std::string TestStoreInAppPurchases::GetLocalizedPrice(InAppPurchase iap) const 
 void TestStoreInAppPurchases::Purchase(InAppPurchase iap, std::function<void(bool granted)> onDone) {
     const InAppPurchaseData* product = GetInAppPurchase(iap);
     if (product == nullptr || !initialized_ || purchasing_) {
-        Log::Info(purchasing_ ? "A purchase is under way already." : "The store is not initialised: the purchase was not started.");
+        Log::Info(purchasing_ ? "A purchase is under way already."
+                              : "The store is not initialised: the purchase was not started.");
         if (onDone) onDone(false);
         return;
     }
@@ -99,61 +99,63 @@ void TestStoreInAppPurchases::Purchase(InAppPurchase iap, std::function<void(boo
 }
 
 void TestStoreInAppPurchases::Order(const InAppPurchaseData& product, std::function<void(bool)> onDone) {
-    Keep(Post("/v1/store/orders", Json{{"productId", product.id}}, [this, product, onDone](const HttpResponse& response) {
-        const std::string id = Text(OrderOf(Body(response)), "id");
-        if (!response.Ok() || !IsOrderId(id)) {
-            Log::Warning(product.id + " PurchasingUnavailable " +
-                         (response.Ok() ? std::string("the order answer holds no order") : response.Describe()));
-            onDone(false);
-            return;
-        }
-        GameData& data = host_.Data();
-        const StoreOrder entry{id, false, backend_.auth().currentId()};
-        data.storeOrders.push_back(entry);
-        if (!data.Save(host_.Store())) {
-            // Unrecorded, a payment could not be settled after a stop: it is not made.
-            Log::Error("Could not save the store order " + id + "; it is cancelled.");
-            std::erase(data.storeOrders, entry);
-            Cancel(id);
-            onDone(false);
-            return;
-        }
-        if (!hooks_.confirm) {
-            Drop(id);
-            Cancel(id);
-            onDone(false);
-            return;
-        }
-        std::weak_ptr<int> alive = life_;
-        hooks_.confirm(product, GetLocalizedPrice(product.iap), [this, alive, id, product, onDone](bool pay) {
-            if (alive.expired()) return;
-            if (pay) {
-                Pay(id, onDone);
+    Keep(Post(
+        "/v1/store/orders", Json{{"productId", product.id}}, [this, product, onDone](const HttpResponse& response) {
+            const std::string id = Text(OrderOf(Body(response)), "id");
+            if (!response.Ok() || !IsOrderId(id)) {
+                Log::Warning(product.id + " PurchasingUnavailable " +
+                             (response.Ok() ? std::string("the order answer holds no order") : response.Describe()));
+                onDone(false);
                 return;
             }
-            Log::Info(product.id + " UserCancelled");
-            Drop(id);
-            Cancel(id);
-            onDone(false);
-        });
-    }));
+            GameData& data = host_.Data();
+            const StoreOrder entry{id, false, backend_.auth().currentId()};
+            data.storeOrders.push_back(entry);
+            if (!data.Save(host_.Store())) {
+                // Unrecorded, a payment could not be settled after a stop: it is not made.
+                Log::Error("Could not save the store order " + id + "; it is cancelled.");
+                std::erase(data.storeOrders, entry);
+                Cancel(id);
+                onDone(false);
+                return;
+            }
+            if (!hooks_.confirm) {
+                Drop(id);
+                Cancel(id);
+                onDone(false);
+                return;
+            }
+            std::weak_ptr<int> alive = life_;
+            hooks_.confirm(product, GetLocalizedPrice(product.iap), [this, alive, id, product, onDone](bool pay) {
+                if (alive.expired()) return;
+                if (pay) {
+                    Pay(id, onDone);
+                    return;
+                }
+                Log::Info(product.id + " UserCancelled");
+                Drop(id);
+                Cancel(id);
+                onDone(false);
+            });
+        }));
 }
 
 void TestStoreInAppPurchases::Pay(const std::string& orderId, std::function<void(bool)> onDone) {
-    Keep(Post("/v1/store/orders/" + orderId + "/pay", std::nullopt, [this, orderId, onDone](const HttpResponse& response) {
-        if (Is(response, 200)) {
-            Settle(orderId, onDone);
-            return;
-        }
-        if (Is(response, 409) || Is(response, 404)) {
-            Log::Warning("The store refused the payment of the order " + orderId + ": " + response.Describe());
-            Drop(orderId);
-        } else {
-            Log::Warning("The payment of the order " + orderId + " was not answered (" + response.Describe() +
-                         "); it is settled at the next start.");
-        }
-        onDone(false);
-    }));
+    Keep(Post(
+        "/v1/store/orders/" + orderId + "/pay", std::nullopt, [this, orderId, onDone](const HttpResponse& response) {
+            if (Is(response, 200)) {
+                Settle(orderId, onDone);
+                return;
+            }
+            if (Is(response, 409) || Is(response, 404)) {
+                Log::Warning("The store refused the payment of the order " + orderId + ": " + response.Describe());
+                Drop(orderId);
+            } else {
+                Log::Warning("The payment of the order " + orderId + " was not answered (" + response.Describe() +
+                             "); it is settled at the next start.");
+            }
+            onDone(false);
+        }));
 }
 
 void TestStoreInAppPurchases::Settle(const std::string& orderId, std::function<void(bool granted)> done) {
@@ -166,7 +168,8 @@ void TestStoreInAppPurchases::Settle(const std::string& orderId, std::function<v
     if (!entry->uid.empty() && entry->uid != backend_.auth().currentId()) {
         // Under this account the back end would not know it (404) and the
         // entry would be dropped: it waits for its own account to be back.
-        Log::Warning("The store order " + orderId + " belongs to the account " + entry->uid + "; it waits for that account.");
+        Log::Warning("The store order " + orderId + " belongs to the account " + entry->uid +
+                     "; it waits for that account.");
         done(false);
         return;
     }
@@ -224,7 +227,8 @@ bool TestStoreInAppPurchases::Grant(const std::string& orderId, const Json& orde
     }
     data.stats.PurchaseMade(data.level, bought);
     const bool saved = data.Save(host_.Store());
-    if (!saved) Log::Error("Could not save the coins of the order " + orderId + "; it is settled again at the next start.");
+    if (!saved)
+        Log::Error("Could not save the coins of the order " + orderId + "; it is settled again at the next start.");
     Analytics::PurchaseDone(bought.id, data.level, data.levelAttemps);
     if (hooks_.syncToCloud) hooks_.syncToCloud();
     OnlineHost* host = &host_;
@@ -247,7 +251,8 @@ void TestStoreInAppPurchases::Acknowledge(const std::string& orderId, std::funct
 
 void TestStoreInAppPurchases::Drop(const std::string& orderId) {
     GameData& data = host_.Data();
-    const auto removed = std::erase_if(data.storeOrders, [&](const StoreOrder& entry) { return entry.orderId == orderId; });
+    const auto removed =
+        std::erase_if(data.storeOrders, [&](const StoreOrder& entry) { return entry.orderId == orderId; });
     if (removed > 0) data.Save(host_.Store());
 }
 

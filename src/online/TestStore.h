@@ -47,7 +47,7 @@ public:
                                        std::function<void(bool pay)> answer)>;
 
     struct Hooks {
-        Confirm confirm;                  // none: every order is declined
+        Confirm confirm;  // none: every order is declined
         std::function<void()> syncToCloud;  // the controller's SyncDataToCloud(false)
     };
 

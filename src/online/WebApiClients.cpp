@@ -9,10 +9,12 @@
 
 namespace quillmere {
 
-void WebTournamentLoader::Load(const std::string& tournamentId, std::function<void(std::optional<TournamentRecord>)> done) {
+void WebTournamentLoader::Load(const std::string& tournamentId,
+                               std::function<void(std::optional<TournamentRecord>)> done) {
     std::erase_if(loads_, [](const WebRequest& load) { return !load.Running(); });
     loads_.push_back(api_.Post<TournamentFromApi>(
-        api_.tournamentURL, {{"tournament", tournamentId}}, [done = std::move(done)](std::optional<TournamentFromApi> answer) {
+        api_.tournamentURL, {{"tournament", tournamentId}},
+        [done = std::move(done)](std::optional<TournamentFromApi> answer) {
             if (!answer) return done(std::nullopt);
             std::string why;
             std::optional<Level> board = answer->Level(&why);
@@ -26,13 +28,16 @@ void WebTournamentLoader::Load(const std::string& tournamentId, std::function<vo
 }
 
 WebRequest WebApiClient::GetLeaderboard(std::function<void(std::optional<LeaderboardFromApi>)> onAnswer) {
-    return api_.Get<LeaderboardFromApi>(api_.leaderboardsURL, [onAnswer = std::move(onAnswer)](std::optional<LeaderboardFromApi> answer) {
-        if (answer) {
-            if (answer->leaderboard.size() > MAX_SHOWN_ROWS) answer->leaderboard.resize(MAX_SHOWN_ROWS);
-            for (auto& item : answer->leaderboard) item.name = OutsideText::Clean(item.name, MAX_SHOWN_NAME);
-        }
-        onAnswer(std::move(answer));
-    });
+    return api_.Get<LeaderboardFromApi>(api_.leaderboardsURL,
+                                        [onAnswer = std::move(onAnswer)](std::optional<LeaderboardFromApi> answer) {
+                                            if (answer) {
+                                                if (answer->leaderboard.size() > MAX_SHOWN_ROWS)
+                                                    answer->leaderboard.resize(MAX_SHOWN_ROWS);
+                                                for (auto& item : answer->leaderboard)
+                                                    item.name = OutsideText::Clean(item.name, MAX_SHOWN_NAME);
+                                            }
+                                            onAnswer(std::move(answer));
+                                        });
 }
 
 WebRequest WebApiClient::GetDailyCup(std::function<void(std::optional<DailyCupFromApi>)> onAnswer) {
@@ -42,7 +47,8 @@ WebRequest WebApiClient::GetDailyCup(std::function<void(std::optional<DailyCupFr
                                              // A link's id rule: anything else is no cup the game can open.
                                              if (!TournamentId::Valid(answer->id)) answer->id.clear();
                                              answer->name = OutsideText::Clean(answer->name, MAX_SHOWN_TITLE);
-                                             answer->secondsLeft = std::clamp<std::int64_t>(answer->secondsLeft, 0, 86400);
+                                             answer->secondsLeft =
+                                                 std::clamp<std::int64_t>(answer->secondsLeft, 0, 86400);
                                          }
                                          onAnswer(std::move(answer));
                                      });

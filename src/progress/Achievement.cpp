@@ -88,8 +88,9 @@ Achievement Achievement::PassLevels(const std::vector<int>& levelsToComplete) {
 }
 
 Achievement Achievement::ScoreHigher(const std::vector<int>& toScore) {
-    return Achievement(30, "Score higher than {0}", "_Star/Star", 185,
-                       Tiers("score_higher_than_", toScore, [](const GameData& d) { return d.stats.highestLevelScore; }));
+    return Achievement(
+        30, "Score higher than {0}", "_Star/Star", 185,
+        Tiers("score_higher_than_", toScore, [](const GameData& d) { return d.stats.highestLevelScore; }));
 }
 
 Achievement Achievement::OpenDailyChests(const std::vector<int>& toOpen) {
@@ -129,7 +130,8 @@ const std::vector<Achievement>& Achievements::achievements() {
         out.push_back(Achievement::MatchGems(Tile::Penta, "match_penta", "blue", "_Gems/4_penta", 5, {2, 3, 4, 5}));
         out.push_back(Achievement::MatchGems(Tile::Gem, "match_gem", "light green", "_Gems/5_gem", 5, {2, 3, 4, 5}));
         out.push_back(Achievement::MatchGems(Tile::Hex, "match_hex", "red", "_Gems/6_hex", 10, {2, 3, 4}));
-        out.push_back(Achievement::MatchGems(Tile::Sapphire, "match_sapphire", "orange", "_Gems/7_sapphire", 10, {2, 3}));
+        out.push_back(
+            Achievement::MatchGems(Tile::Sapphire, "match_sapphire", "orange", "_Gems/7_sapphire", 10, {2, 3}));
         out.push_back(Achievement::MatchGems(Tile::Drop, "match_drop", "purple", "_Gems/8_drop", 15, {2, 3}));
         out.push_back(Achievement::MatchGems(Tile::Circle, "match_circle", "pink", "_Gems/9_circle", 20, {2, 3}));
         out.push_back(Achievement::MatchGems(Tile::Diamond, "match_diamond", "white", "_Gems/10_diamond", 30, {2, 3}));

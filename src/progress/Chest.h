@@ -19,9 +19,9 @@ public:
     explicit Chest(const ChestReward& r) : reward(r) {}
 
     // The generators draw from the shared unseeded generator.
-    static Chest GenerateLevelChest();                 // level chests after level 30
+    static Chest GenerateLevelChest();  // level chests after level 30
     static Chest GenerateCoinsChest(int min, int max);  // [min, max) coins
-    static Chest GenerateGoldenChest();                // bought in the shop; costs GOLDEN_CHEST_COST
+    static Chest GenerateGoldenChest();  // bought in the shop; costs GOLDEN_CHEST_COST
     static Chest GenerateDailyChest();
     static Chest GenerateSilverChest();  // advert chests, and the base of the daily chest
 

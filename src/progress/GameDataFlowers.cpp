@@ -124,7 +124,8 @@ std::string GameData::GetFlowerId(int spot) const {
 
 void GameData::SetFlower(int spot, const std::string& flowerId) {
     if (spot < 0) return;
-    if (chosenFlowers.size() < static_cast<std::size_t>(spot) + 1) chosenFlowers.resize(static_cast<std::size_t>(spot) + 1);
+    if (chosenFlowers.size() < static_cast<std::size_t>(spot) + 1)
+        chosenFlowers.resize(static_cast<std::size_t>(spot) + 1);
     chosenFlowers[static_cast<std::size_t>(spot)] = flowerId;
 }
 

@@ -77,9 +77,10 @@ std::vector<std::string> GameData::RangeProblems(const Json& record) {
         const std::int64_t n = value.get<std::int64_t>();
         if (n < low || n > high)
             problems.push_back(field + " is " + std::to_string(n) + ", outside " + std::to_string(low) + " to " +
-                               std::to_string(high) + (field == "level" && high != std::numeric_limits<int>::max()
-                                                           ? " (the catalogue's " + std::to_string(high - 1) + " levels, and one past)"
-                                                           : std::string()));
+                               std::to_string(high) +
+                               (field == "level" && high != std::numeric_limits<int>::max()
+                                    ? " (the catalogue's " + std::to_string(high - 1) + " levels, and one past)"
+                                    : std::string()));
     };
     const int levels = CatalogueMaxLevel();
     if (const auto it = record.find("level"); it != record.end())
@@ -112,7 +113,8 @@ std::vector<std::string> GameData::ImportProblems(std::string_view text) {
     if (const auto problem = CheckSavedGame(text)) return {*problem};
     const Json j = *json::Parse(text);
     std::vector<std::string> problems = json::FormProblems<GameData>(j);
-    if (!GameplayVersionReadable(text)) problems.push_back("gameplayVersion is not a version (a whole number, 0 or more)");
+    if (!GameplayVersionReadable(text))
+        problems.push_back("gameplayVersion is not a version (a whole number, 0 or more)");
     const GameData data = FromJson(j);
     for (std::string& problem : RangeProblems(j)) problems.push_back(std::move(problem));
     // Records before version 1 get their board from the catalogue on migration.

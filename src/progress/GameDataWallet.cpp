@@ -9,7 +9,8 @@
 namespace quillmere {
 
 int GameData::SaturatingAdd(int total, int amount) {
-    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{total} + amount, std::numeric_limits<int>::min(), MAX_TOTAL));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{total} + amount, std::numeric_limits<int>::min(), MAX_TOTAL));
 }
 
 void GameData::AddFreeSkipNights(int amount) {
@@ -37,9 +38,12 @@ int GameData::BoosterCount(Booster booster) const {
 
 int GameData::BoosterCost(Booster booster) {
     switch (booster) {
-        case Booster::Hammer: return BOOSTER_HAMMER_SINGLE_COST;
-        case Booster::Zap: return BOOSTER_ZAP_SINGLE_COST;
-        case Booster::Shuffle: return BOOSTER_SHUFFLE_SINGLE_COST;
+    case Booster::Hammer:
+        return BOOSTER_HAMMER_SINGLE_COST;
+    case Booster::Zap:
+        return BOOSTER_ZAP_SINGLE_COST;
+    case Booster::Shuffle:
+        return BOOSTER_SHUFFLE_SINGLE_COST;
     }
     return 0;
 }

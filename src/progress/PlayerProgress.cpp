@@ -192,12 +192,18 @@ void PlayerProgress::RateUsClicked() {
 
 const char* OutcomeName(PlayerProgress::Outcome outcome) {
     switch (outcome) {
-        case PlayerProgress::Outcome::Done: return "done";
-        case PlayerProgress::Outcome::TooFewCoins: return "too few coins";
-        case PlayerProgress::Outcome::NoneLeft: return "none left";
-        case PlayerProgress::Outcome::NotReady: return "not ready";
-        case PlayerProgress::Outcome::NotProgressed: return "not progressed";
-        case PlayerProgress::Outcome::AlreadyDone: return "already done";
+    case PlayerProgress::Outcome::Done:
+        return "done";
+    case PlayerProgress::Outcome::TooFewCoins:
+        return "too few coins";
+    case PlayerProgress::Outcome::NoneLeft:
+        return "none left";
+    case PlayerProgress::Outcome::NotReady:
+        return "not ready";
+    case PlayerProgress::Outcome::NotProgressed:
+        return "not progressed";
+    case PlayerProgress::Outcome::AlreadyDone:
+        return "already done";
     }
     return "?";
 }

@@ -32,8 +32,8 @@ public:
     enum class Outcome {
         Done,
         TooFewCoins,
-        NoneLeft,     // no booster of that kind, or no advert chest left today
-        NotReady,     // the daily chest is still closed
+        NoneLeft,  // no booster of that kind, or no advert chest left today
+        NotReady,  // the daily chest is still closed
         NotProgressed,  // the daily chest waits for a level completed since the last one
         AlreadyDone,  // the reward was claimed before
     };

@@ -117,18 +117,18 @@ void Stats::NightSkipped(int l) {
 
 void Stats::BoosterUsed(int l, Booster booster) {
     switch (booster) {
-        case Booster::Hammer:
-            totalHammersUsed += 1;
-            Add(l, AnalyticsEvent::boosterHammersUsed, 1);
-            break;
-        case Booster::Zap:
-            totalZapsUsed += 1;
-            Add(l, AnalyticsEvent::boosterZapsUsed, 1);
-            break;
-        case Booster::Shuffle:
-            totalShufflesUsed += 1;
-            Add(l, AnalyticsEvent::boosterShufflesUsed, 1);
-            break;
+    case Booster::Hammer:
+        totalHammersUsed += 1;
+        Add(l, AnalyticsEvent::boosterHammersUsed, 1);
+        break;
+    case Booster::Zap:
+        totalZapsUsed += 1;
+        Add(l, AnalyticsEvent::boosterZapsUsed, 1);
+        break;
+    case Booster::Shuffle:
+        totalShufflesUsed += 1;
+        Add(l, AnalyticsEvent::boosterShufflesUsed, 1);
+        break;
     }
 }
 
@@ -183,25 +183,43 @@ void Stats::AdCompleted(int l, const std::string& adType) {
 
 void Stats::AdOpenedToGetBooster(int l, Booster booster) {
     switch (booster) {
-        case Booster::Hammer: Add(l, AnalyticsEvent::adsToGetBoosterHammer, 1); break;
-        case Booster::Zap: Add(l, AnalyticsEvent::adsToGetBoosterZap, 1); break;
-        case Booster::Shuffle: Add(l, AnalyticsEvent::adsToGetBoosterShuffle, 1); break;
+    case Booster::Hammer:
+        Add(l, AnalyticsEvent::adsToGetBoosterHammer, 1);
+        break;
+    case Booster::Zap:
+        Add(l, AnalyticsEvent::adsToGetBoosterZap, 1);
+        break;
+    case Booster::Shuffle:
+        Add(l, AnalyticsEvent::adsToGetBoosterShuffle, 1);
+        break;
     }
 }
 
 void Stats::BoostersPurchasedFromShopView(int l, Booster booster, int count) {
     switch (booster) {
-        case Booster::Hammer: Add(l, AnalyticsEvent::boosterHammersPurchasedShopView, count); break;
-        case Booster::Zap: Add(l, AnalyticsEvent::boosterZapsPurchasedShopView, count); break;
-        case Booster::Shuffle: Add(l, AnalyticsEvent::boosterShufflesPurchasedShopView, count); break;
+    case Booster::Hammer:
+        Add(l, AnalyticsEvent::boosterHammersPurchasedShopView, count);
+        break;
+    case Booster::Zap:
+        Add(l, AnalyticsEvent::boosterZapsPurchasedShopView, count);
+        break;
+    case Booster::Shuffle:
+        Add(l, AnalyticsEvent::boosterShufflesPurchasedShopView, count);
+        break;
     }
 }
 
 void Stats::BoostersPurchasedFromLevelFailedView(int l, Booster booster, int count) {
     switch (booster) {
-        case Booster::Hammer: Add(l, AnalyticsEvent::boosterHammersPurchasedLevelFailedView, count); break;
-        case Booster::Zap: Add(l, AnalyticsEvent::boosterZapsPurchasedLevelFailedView, count); break;
-        case Booster::Shuffle: Add(l, AnalyticsEvent::boosterShufflesPurchasedLevelFailedView, count); break;
+    case Booster::Hammer:
+        Add(l, AnalyticsEvent::boosterHammersPurchasedLevelFailedView, count);
+        break;
+    case Booster::Zap:
+        Add(l, AnalyticsEvent::boosterZapsPurchasedLevelFailedView, count);
+        break;
+    case Booster::Shuffle:
+        Add(l, AnalyticsEvent::boosterShufflesPurchasedLevelFailedView, count);
+        break;
     }
 }
 
@@ -216,7 +234,8 @@ void Stats::PurchaseMade(int l, const InAppPurchaseData& iap) {
     purchaseTimes.push_back(Timestamp::Now());
     totalCoinsPurchased += iap.coins;
     const int product = static_cast<int>(iap.iap);
-    if (product >= static_cast<int>(InAppPurchase::CoinPackXS) && product <= static_cast<int>(InAppPurchase::CoinPackXXL))
+    if (product >= static_cast<int>(InAppPurchase::CoinPackXS) &&
+        product <= static_cast<int>(InAppPurchase::CoinPackXXL))
         Add(l, static_cast<AnalyticsEvent>(static_cast<int>(AnalyticsEvent::inAppPurchaseCoinPackXS) + product), 1);
     const int n = std::min(totalPurchases, 10);
     Add(l, static_cast<AnalyticsEvent>(static_cast<int>(AnalyticsEvent::inAppPurchases01) + n - 1), 1);

@@ -24,7 +24,7 @@ class Stats final {
     };
 
 public:
-    std::string startedTime;           // timestamp text
+    std::string startedTime;  // timestamp text
     std::string lastSessionStartTime;  // timestamp text
     std::vector<std::string> latestSessionsTimes;  // newest first, at most 30
     int totalDaysPlayed = 1;

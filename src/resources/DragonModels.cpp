@@ -27,7 +27,7 @@ using platform::SceneObject;
 const vec3 NECK(0.0f, 0.55f, -0.02f);
 const vec3 TAIL_ROOT(0.14f, 0.12f, 0.18f);
 const vec3 SHOULDER(0.18f, 0.46f, 0.12f);  // the left one; the right is mirrored
-const vec3 EYE(0.1f, 0.24f, -0.235f);     // from the neck; the right one mirrored
+const vec3 EYE(0.1f, 0.24f, -0.235f);  // from the neck; the right one mirrored
 constexpr float RIM = 0.022f;
 
 // The colours of one dragon, from its gem's.
@@ -59,7 +59,8 @@ std::shared_ptr<const Mesh> Torso(const Palette& p) {
     b.Sphere(0.3f, 14, p.skin, At({0.0f, 0.32f, 0.02f}, 0.0f, {1.0f, 1.08f, 0.9f}));
     b.Sphere(0.22f, 12, p.belly, At({0.0f, 0.3f, -0.16f}, 0.0f, {0.92f, 1.08f, 0.5f}));
     for (const float side : {-1.0f, 1.0f}) {
-        b.Sphere(0.1f, 8, p.skin * vec4(0.9f, 0.9f, 0.9f, 1.0f), At({0.15f * side, 0.045f, -0.1f}, 0.0f, {1.1f, 0.55f, 1.3f}));
+        b.Sphere(0.1f, 8, p.skin * vec4(0.9f, 0.9f, 0.9f, 1.0f),
+                 At({0.15f * side, 0.045f, -0.1f}, 0.0f, {1.1f, 0.55f, 1.3f}));
         b.Sphere(0.065f, 8, p.skin, At({0.2f * side, 0.33f, -0.17f}, 0.5f * side, {0.9f, 1.2f, 0.9f}));
     }
     return b.Build("dragon torso");
@@ -84,7 +85,7 @@ std::shared_ptr<const Mesh> Head(const Palette& p) {
 std::shared_ptr<const Mesh> Wing(const Palette& p, float side) {
     // The left wing (at +x) from its shoulder: a bony top edge out to the tip and a scalloped trailing edge.
     std::vector<glm::vec2> outline = {{0.0f, -0.05f}, {0.14f, -0.09f}, {0.18f, 0.01f}, {0.27f, 0.0f}, {0.3f, 0.12f},
-                                      {0.38f, 0.14f}, {0.42f, 0.3f},  {0.22f, 0.22f}, {0.0f, 0.07f}};
+                                      {0.38f, 0.14f}, {0.42f, 0.3f},   {0.22f, 0.22f}, {0.0f, 0.07f}};
     if (side < 0.0f) {
         for (glm::vec2& q : outline) q.x = -q.x;
         std::reverse(outline.begin(), outline.end());  // counter-clockwise again
@@ -94,10 +95,15 @@ std::shared_ptr<const Mesh> Wing(const Palette& p, float side) {
 
 std::shared_ptr<const Mesh> Tail(const Palette& p) {
     MeshBuilder b = Rimmed();
-    const vec3 bones[] = {{0.0f, 0.0f, 0.0f}, {0.1f, -0.01f, 0.03f}, {0.19f, 0.02f, 0.03f}, {0.26f, 0.08f, 0.01f}, {0.29f, 0.15f, -0.01f}};
+    const vec3 bones[] = {{0.0f, 0.0f, 0.0f},
+                          {0.1f, -0.01f, 0.03f},
+                          {0.19f, 0.02f, 0.03f},
+                          {0.26f, 0.08f, 0.01f},
+                          {0.29f, 0.15f, -0.01f}};
     const float sizes[] = {0.085f, 0.07f, 0.058f, 0.048f, 0.04f};
     for (std::size_t k = 0; k < std::size(bones); ++k) b.Sphere(sizes[k], 8, p.skin, At(bones[k]));
-    b.Slab({{0.0f, -0.05f}, {0.065f, 0.0f}, {0.0f, 0.1f}, {-0.065f, 0.0f}}, 0.03f, p.dark, At({0.3f, 0.21f, -0.02f}, -0.35f));
+    b.Slab({{0.0f, -0.05f}, {0.065f, 0.0f}, {0.0f, 0.1f}, {-0.065f, 0.0f}}, 0.03f, p.dark,
+           At({0.3f, 0.21f, -0.02f}, -0.35f));
     return b.Build("dragon tail");
 }
 
@@ -110,7 +116,9 @@ std::shared_ptr<const Mesh> EyeMesh() {
 
 std::shared_ptr<const Mesh> LidMesh() {
     // An arc ∩ (turned over it is ∪): a happy eye, or a sleeping one.
-    return MeshBuilder().Torus(0.05f, 0.016f, 10, 5, vec4(0.15f, 0.12f, 0.22f, 1.0f), At({0.0f, -0.01f, 0.0f}), 0.5f).Build("dragon lid");
+    return MeshBuilder()
+        .Torus(0.05f, 0.016f, 10, 5, vec4(0.15f, 0.12f, 0.22f, 1.0f), At({0.0f, -0.01f, 0.0f}), 0.5f)
+        .Build("dragon lid");
 }
 
 struct Meshes {
@@ -140,45 +148,47 @@ std::vector<Entry> DragonModels::Entries() {
     auto lid = Once<Mesh>(LidMesh);
     for (int dragon = 0; dragon < DRAGON_COUNT; ++dragon) {
         const Palette palette = PaletteOf(dragon);
-        const Meshes meshes{Once<Mesh>([palette] { return Torso(palette); }), Once<Mesh>([palette] { return Head(palette); }),
-                            Once<Mesh>([palette] { return Wing(palette, 1.0f); }),
-                            Once<Mesh>([palette] { return Wing(palette, -1.0f); }), Once<Mesh>([palette] { return Tail(palette); })};
+        const Meshes meshes{
+            Once<Mesh>([palette] { return Torso(palette); }), Once<Mesh>([palette] { return Head(palette); }),
+            Once<Mesh>([palette] { return Wing(palette, 1.0f); }),
+            Once<Mesh>([palette] { return Wing(palette, -1.0f); }), Once<Mesh>([palette] { return Tail(palette); })};
         const std::string name = std::to_string(dragon + 1) + "_dragon";
-        entries.push_back({"_Dragons/" + name, [meshes, eye, lid, name, dragon](Scene& s, SceneObject* p) -> SceneObject& {
-                               constexpr float GLOSS = 0.65f;
-                               SceneObject& root = s.CreateObject(name, p);
-                               DragonRig::Parts parts;
-                               parts.body = &s.CreateObject("Body", &root);
-                               parts.torso = &Model(s, parts.body, "Torso", meshes.torso(), WHITE, GLOSS);
-                               parts.tail = &Model(s, parts.body, "Tail", meshes.tail(), WHITE, GLOSS);
-                               parts.tail->localPosition = TAIL_ROOT;
-                               // Behind the body, swept back a little and raised.
-                               const std::array<std::pair<const char*, float>, 2> sides = {{{"WingR", -1.0f}, {"WingL", 1.0f}}};
-                               for (std::size_t i = 0; i < 2; ++i) {
-                                   const float side = sides[i].second;
-                                   SceneObject& wing = Model(s, parts.body, sides[i].first,
-                                                             side > 0.0f ? meshes.wingLeft() : meshes.wingRight(), WHITE, GLOSS);
-                                   wing.localPosition = SHOULDER * vec3(side, 1.0f, 1.0f);
-                                   wing.localRotation = glm::angleAxis(0.12f * side, vec3(0.0f, 0.0f, 1.0f)) *
-                                                        glm::angleAxis(-0.35f * side, vec3(0.0f, 1.0f, 0.0f));
-                                   parts.wings[i] = &wing;
-                               }
-                               parts.head = &Model(s, parts.body, "Head", meshes.head(), WHITE, GLOSS);
-                               parts.head->localPosition = NECK;
-                               const std::array<std::pair<const char*, const char*>, 2> eyes = {{{"EyeR", "LidR"}, {"EyeL", "LidL"}}};
-                               for (std::size_t i = 0; i < 2; ++i) {
-                                   const vec3 at = EYE * vec3(i == 0 ? -1.0f : 1.0f, 1.0f, 1.0f);
-                                   parts.eyes[i] = &Model(s, parts.head, eyes[i].first, eye(), WHITE, 0.9f);
-                                   parts.eyes[i]->localPosition = at;
-                                   parts.lids[i] = &Model(s, parts.head, eyes[i].second, lid(), WHITE, 0.5f);
-                                   parts.lids[i]->localPosition = at - vec3(0.0f, 0.0f, 0.01f);
-                                   parts.lids[i]->SetActive(false);
-                               }
-                               platform::Animator& animator = root.AddComponent<platform::Animator>();
-                               SetUpAnimator(animator);
-                               root.AddComponent<DragonRig>().Bind(animator, parts, 1.9f * static_cast<float>(dragon));
-                               return root;
-                           }});
+        entries.push_back(
+            {"_Dragons/" + name, [meshes, eye, lid, name, dragon](Scene& s, SceneObject* p) -> SceneObject& {
+                 constexpr float GLOSS = 0.65f;
+                 SceneObject& root = s.CreateObject(name, p);
+                 DragonRig::Parts parts;
+                 parts.body = &s.CreateObject("Body", &root);
+                 parts.torso = &Model(s, parts.body, "Torso", meshes.torso(), WHITE, GLOSS);
+                 parts.tail = &Model(s, parts.body, "Tail", meshes.tail(), WHITE, GLOSS);
+                 parts.tail->localPosition = TAIL_ROOT;
+                 // Behind the body, swept back a little and raised.
+                 const std::array<std::pair<const char*, float>, 2> sides = {{{"WingR", -1.0f}, {"WingL", 1.0f}}};
+                 for (std::size_t i = 0; i < 2; ++i) {
+                     const float side = sides[i].second;
+                     SceneObject& wing = Model(s, parts.body, sides[i].first,
+                                               side > 0.0f ? meshes.wingLeft() : meshes.wingRight(), WHITE, GLOSS);
+                     wing.localPosition = SHOULDER * vec3(side, 1.0f, 1.0f);
+                     wing.localRotation = glm::angleAxis(0.12f * side, vec3(0.0f, 0.0f, 1.0f)) *
+                                          glm::angleAxis(-0.35f * side, vec3(0.0f, 1.0f, 0.0f));
+                     parts.wings[i] = &wing;
+                 }
+                 parts.head = &Model(s, parts.body, "Head", meshes.head(), WHITE, GLOSS);
+                 parts.head->localPosition = NECK;
+                 const std::array<std::pair<const char*, const char*>, 2> eyes = {{{"EyeR", "LidR"}, {"EyeL", "LidL"}}};
+                 for (std::size_t i = 0; i < 2; ++i) {
+                     const vec3 at = EYE * vec3(i == 0 ? -1.0f : 1.0f, 1.0f, 1.0f);
+                     parts.eyes[i] = &Model(s, parts.head, eyes[i].first, eye(), WHITE, 0.9f);
+                     parts.eyes[i]->localPosition = at;
+                     parts.lids[i] = &Model(s, parts.head, eyes[i].second, lid(), WHITE, 0.5f);
+                     parts.lids[i]->localPosition = at - vec3(0.0f, 0.0f, 0.01f);
+                     parts.lids[i]->SetActive(false);
+                 }
+                 platform::Animator& animator = root.AddComponent<platform::Animator>();
+                 SetUpAnimator(animator);
+                 root.AddComponent<DragonRig>().Bind(animator, parts, 1.9f * static_cast<float>(dragon));
+                 return root;
+             }});
     }
     return entries;
 }

@@ -176,7 +176,8 @@ void DragonRig::Apply(const Pose& pose) {
         parts_.body->localRotation = body_.rotation * glm::angleAxis(-pose.lean, X_AXIS);
     }
     if (parts_.torso != nullptr) {
-        parts_.torso->localScale = torso_.scale * glm::vec3(1.0f + 0.6f * pose.breathe, 1.0f + pose.breathe, 1.0f + 0.6f * pose.breathe);
+        parts_.torso->localScale =
+            torso_.scale * glm::vec3(1.0f + 0.6f * pose.breathe, 1.0f + pose.breathe, 1.0f + 0.6f * pose.breathe);
     }
     if (parts_.head != nullptr) {
         parts_.head->localPosition = head_.position + glm::vec3(0.0f, pose.headLift, 0.0f);

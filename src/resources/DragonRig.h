@@ -23,31 +23,31 @@ public:
     // The parts it moves, each about its own pivot. Left and right as the
     // dragon has them: its left is on the screen's right.
     struct Parts {
-        platform::SceneObject* body = nullptr;   // everything, pivot at the feet
+        platform::SceneObject* body = nullptr;  // everything, pivot at the feet
         platform::SceneObject* torso = nullptr;  // the trunk, breathing
-        platform::SceneObject* head = nullptr;   // pivot at the neck
-        std::array<platform::SceneObject*, 2> eyes{};   // open eyes (right, left)
-        std::array<platform::SceneObject*, 2> lids{};   // arcs shown instead: ∩ happy, ∪ asleep
+        platform::SceneObject* head = nullptr;  // pivot at the neck
+        std::array<platform::SceneObject*, 2> eyes{};  // open eyes (right, left)
+        std::array<platform::SceneObject*, 2> lids{};  // arcs shown instead: ∩ happy, ∪ asleep
         std::array<platform::SceneObject*, 2> wings{};  // pivot at the shoulder (right, left)
-        platform::SceneObject* tail = nullptr;   // pivot at its root
+        platform::SceneObject* tail = nullptr;  // pivot at its root
     };
 
     // What a state makes of the parts at a moment; angles in radians.
     struct Pose {
-        float lift = 0.0f;       // the whole body up, world units at scale 1
-        float squash = 1.0f;     // its height (the width follows to keep its volume)
-        float lean = 0.0f;       // forward, about x
-        float breathe = 0.0f;    // the trunk's growth
+        float lift = 0.0f;  // the whole body up, world units at scale 1
+        float squash = 1.0f;  // its height (the width follows to keep its volume)
+        float lean = 0.0f;  // forward, about x
+        float breathe = 0.0f;  // the trunk's growth
         float headPitch = 0.0f;  // nodding down
-        float headRoll = 0.0f;   // tilting to the side
+        float headRoll = 0.0f;  // tilting to the side
         float headLift = 0.0f;
-        float eyesOpen = 1.0f;   // 0 shut … 1 open
-        float happy = 0.0f;      // eyes as arcs ∩
-        float asleep = 0.0f;     // eyes as arcs ∪
-        float wingFlap = 0.0f;   // wings up
-        float wingFold = 0.0f;   // wings swept back
-        float tailWag = 0.0f;    // about y
-        float tailCurl = 0.0f;   // about z
+        float eyesOpen = 1.0f;  // 0 shut … 1 open
+        float happy = 0.0f;  // eyes as arcs ∩
+        float asleep = 0.0f;  // eyes as arcs ∪
+        float wingFlap = 0.0f;  // wings up
+        float wingFold = 0.0f;  // wings swept back
+        float tailWag = 0.0f;  // about y
+        float tailCurl = 0.0f;  // about z
     };
 
     // Clip lengths of the states that end by themselves (state time).

@@ -14,11 +14,11 @@ namespace quillmere {
 namespace {
 
 using namespace kit;
+using glm::vec4;
 using platform::Image;
 using platform::ParticleSystem;
 using platform::Scene;
 using platform::SceneObject;
-using glm::vec4;
 
 // The particles' pictures: white, tinted by each effect's colours.
 std::shared_ptr<const Image> SoftGlow() {
@@ -119,7 +119,8 @@ std::shared_ptr<const Image> SwipeArrow() {
         // A little grey along the edge, so the white reads on pale cells.
         const float shade = body > -0.035f ? 0.84f : 1.0f - 0.06f * (p.y < 0.0f ? -p.y : 0.0f);
         const float alpha = cover + shadow * (1.0f - cover);
-        const glm::vec3 rgb = alpha > 0.0f ? glm::vec3(shade) * cover / alpha + glm::vec3(0.05f, 0.08f, 0.2f) * shadow * (1.0f - cover) / alpha
+        const glm::vec3 rgb = alpha > 0.0f ? glm::vec3(shade) * cover / alpha +
+                                                 glm::vec3(0.05f, 0.08f, 0.2f) * shadow * (1.0f - cover) / alpha
                                            : glm::vec3(1.0f);
         return vec4(rgb, alpha);
     });
@@ -184,61 +185,145 @@ std::vector<Entry> EffectResources::Entries() {
     const std::vector<vec4> electric = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.95f, 0.5f, 1.0f}, {0.75f, 0.9f, 1.0f, 1.0f}};
     std::vector<Entry> entries;
     // Board effects: a cell is about a world unit.
-    entries.push_back(Effect("_Effects/CollectedGlow",
-                             {.sprite = SoftGlow(), .lifetime = 0.35f, .size = 1.5f, .endSize = 1.3f,
-                              .startColor = {1.0f, 1.0f, 0.92f, 0.8f}, .endColor = {1.0f, 1.0f, 1.0f, 0.0f}}));
-    entries.push_back(Effect("_Effects/CollectedSparkle",
-                             {.sprite = Twinkle(), .lifetime = 0.55f, .speed = 1.8f, .size = 0.45f, .endSize = 0.15f,
-                              .startColor = {1.0f, 0.98f, 0.8f, 1.0f}, .endColor = {1.0f, 0.85f, 0.4f, 0.0f},
-                              .gravity = {0.0f, -1.0f, 0.0f}, .damping = 3.0f, .radius = 0.2f, .sortingOrder = 6}));
+    entries.push_back(Effect("_Effects/CollectedGlow", {.sprite = SoftGlow(),
+                                                        .lifetime = 0.35f,
+                                                        .size = 1.5f,
+                                                        .endSize = 1.3f,
+                                                        .startColor = {1.0f, 1.0f, 0.92f, 0.8f},
+                                                        .endColor = {1.0f, 1.0f, 1.0f, 0.0f}}));
+    entries.push_back(Effect("_Effects/CollectedSparkle", {.sprite = Twinkle(),
+                                                           .lifetime = 0.55f,
+                                                           .speed = 1.8f,
+                                                           .size = 0.45f,
+                                                           .endSize = 0.15f,
+                                                           .startColor = {1.0f, 0.98f, 0.8f, 1.0f},
+                                                           .endColor = {1.0f, 0.85f, 0.4f, 0.0f},
+                                                           .gravity = {0.0f, -1.0f, 0.0f},
+                                                           .damping = 3.0f,
+                                                           .radius = 0.2f,
+                                                           .sortingOrder = 6}));
     // Hot yellow-white puffs that fly out, redden and shrink within the cell.
-    entries.push_back(Effect("_Effects/Explosion",
-                             {.sprite = Blob(), .burst = 20, .lifetime = 0.42f, .speed = 3.2f, .size = 0.62f,
-                              .endSize = 0.15f, .startColor = {1.0f, 1.0f, 0.9f, 1.0f}, .endColor = {1.0f, 0.35f, 0.2f, 0.0f},
-                              .palette = {{1.0f, 0.95f, 0.55f, 1.0f}, {1.0f, 0.72f, 0.25f, 1.0f}, {1.0f, 0.5f, 0.2f, 1.0f},
-                                          {1.0f, 1.0f, 1.0f, 1.0f}},
-                              .gravity = {0.0f, 1.0f, 0.0f}, .damping = 6.0f, .radius = 0.15f}));
-    entries.push_back(Effect("_Effects/Smoke",
-                             {.sprite = Puff(), .burst = 9, .lifetime = 0.9f, .speed = 1.4f, .size = 0.55f, .endSize = 1.8f,
-                              .startColor = {0.85f, 0.86f, 0.9f, 0.7f}, .endColor = {0.75f, 0.76f, 0.8f, 0.0f},
-                              .gravity = {0.0f, 0.6f, 0.0f}, .damping = 3.0f, .radius = 0.15f, .sortingOrder = 4}));
+    entries.push_back(Effect("_Effects/Explosion", {.sprite = Blob(),
+                                                    .burst = 20,
+                                                    .lifetime = 0.42f,
+                                                    .speed = 3.2f,
+                                                    .size = 0.62f,
+                                                    .endSize = 0.15f,
+                                                    .startColor = {1.0f, 1.0f, 0.9f, 1.0f},
+                                                    .endColor = {1.0f, 0.35f, 0.2f, 0.0f},
+                                                    .palette = {{1.0f, 0.95f, 0.55f, 1.0f},
+                                                                {1.0f, 0.72f, 0.25f, 1.0f},
+                                                                {1.0f, 0.5f, 0.2f, 1.0f},
+                                                                {1.0f, 1.0f, 1.0f, 1.0f}},
+                                                    .gravity = {0.0f, 1.0f, 0.0f},
+                                                    .damping = 6.0f,
+                                                    .radius = 0.15f}));
+    entries.push_back(Effect("_Effects/Smoke", {.sprite = Puff(),
+                                                .burst = 9,
+                                                .lifetime = 0.9f,
+                                                .speed = 1.4f,
+                                                .size = 0.55f,
+                                                .endSize = 1.8f,
+                                                .startColor = {0.85f, 0.86f, 0.9f, 0.7f},
+                                                .endColor = {0.75f, 0.76f, 0.8f, 0.0f},
+                                                .gravity = {0.0f, 0.6f, 0.0f},
+                                                .damping = 3.0f,
+                                                .radius = 0.15f,
+                                                .sortingOrder = 4}));
     // Rings that spread from under the portal's own ring (0.45 across at scale 1) out past its cell.
-    entries.push_back(Effect("_Portal/PortalBurstParticles",
-                             {.sprite = Ring(), .burst = 3, .lifetime = 0.45f, .size = 1.2f, .endSize = 2.5f,
-                              .startColor = {1.0f, 1.0f, 1.0f, 1.0f}, .endColor = {1.0f, 1.0f, 1.0f, 0.0f},
-                              .palette = {{0.35f, 0.65f, 1.0f, 1.0f}, {1.0f, 0.6f, 0.2f, 1.0f}}}));
-    entries.push_back(Effect("_Effects/ZapCharge",
-                             {.sprite = Twinkle(), .emissionRate = 60.0f, .loop = true, .lifetime = 0.22f, .speed = 3.5f,
-                              .size = 0.4f, .endSize = 0.15f, .startColor = {1.0f, 1.0f, 1.0f, 1.0f},
-                              .endColor = {1.0f, 0.9f, 0.4f, 0.0f}, .palette = electric, .damping = 8.0f, .radius = 0.35f,
-                              .sortingOrder = 7}));
-    entries.push_back(Effect("_Effects/ZapHit",
-                             {.sprite = Twinkle(), .burst = 28, .lifetime = 0.35f, .speed = 6.0f, .size = 0.5f, .endSize = 0.2f,
-                              .startColor = {1.0f, 1.0f, 1.0f, 1.0f}, .endColor = {1.0f, 0.9f, 0.4f, 0.0f},
-                              .palette = electric, .damping = 6.0f, .radius = 0.1f, .sortingOrder = 7}));
+    entries.push_back(
+        Effect("_Portal/PortalBurstParticles", {.sprite = Ring(),
+                                                .burst = 3,
+                                                .lifetime = 0.45f,
+                                                .size = 1.2f,
+                                                .endSize = 2.5f,
+                                                .startColor = {1.0f, 1.0f, 1.0f, 1.0f},
+                                                .endColor = {1.0f, 1.0f, 1.0f, 0.0f},
+                                                .palette = {{0.35f, 0.65f, 1.0f, 1.0f}, {1.0f, 0.6f, 0.2f, 1.0f}}}));
+    entries.push_back(Effect("_Effects/ZapCharge", {.sprite = Twinkle(),
+                                                    .emissionRate = 60.0f,
+                                                    .loop = true,
+                                                    .lifetime = 0.22f,
+                                                    .speed = 3.5f,
+                                                    .size = 0.4f,
+                                                    .endSize = 0.15f,
+                                                    .startColor = {1.0f, 1.0f, 1.0f, 1.0f},
+                                                    .endColor = {1.0f, 0.9f, 0.4f, 0.0f},
+                                                    .palette = electric,
+                                                    .damping = 8.0f,
+                                                    .radius = 0.35f,
+                                                    .sortingOrder = 7}));
+    entries.push_back(Effect("_Effects/ZapHit", {.sprite = Twinkle(),
+                                                 .burst = 28,
+                                                 .lifetime = 0.35f,
+                                                 .speed = 6.0f,
+                                                 .size = 0.5f,
+                                                 .endSize = 0.2f,
+                                                 .startColor = {1.0f, 1.0f, 1.0f, 1.0f},
+                                                 .endColor = {1.0f, 0.9f, 0.4f, 0.0f},
+                                                 .palette = electric,
+                                                 .damping = 6.0f,
+                                                 .radius = 0.1f,
+                                                 .sortingOrder = 7}));
     // Round an egg about 1.25 to 2 units tall.
-    entries.push_back(Effect("_Effects/GoalSparkle",
-                             {.sprite = Twinkle(), .burst = 10, .emissionRate = 20.0f, .duration = 0.8f, .lifetime = 0.9f,
-                              .speed = 0.6f, .size = 0.35f, .endSize = 0.1f, .startColor = gold,
-                              .endColor = {1.0f, 0.75f, 0.3f, 0.0f}, .gravity = {0.0f, 0.6f, 0.0f}, .damping = 1.0f,
-                              .radius = 0.8f}));
+    entries.push_back(Effect("_Effects/GoalSparkle", {.sprite = Twinkle(),
+                                                      .burst = 10,
+                                                      .emissionRate = 20.0f,
+                                                      .duration = 0.8f,
+                                                      .lifetime = 0.9f,
+                                                      .speed = 0.6f,
+                                                      .size = 0.35f,
+                                                      .endSize = 0.1f,
+                                                      .startColor = gold,
+                                                      .endColor = {1.0f, 0.75f, 0.3f, 0.0f},
+                                                      .gravity = {0.0f, 0.6f, 0.0f},
+                                                      .damping = 1.0f,
+                                                      .radius = 0.8f}));
     // Over the whole screen, from just in front of the camera (its view about 12 units tall).
-    entries.push_back(Effect("_Effects/Confettis",
-                             {.sprite = ConfettiPiece(), .burst = 150, .lifetime = 3.2f, .speed = 11.0f, .size = 0.22f,
-                              .endSize = 0.8f, .startColor = {1.0f, 1.0f, 1.0f, 1.0f}, .endColor = {1.0f, 1.0f, 1.0f, 0.3f},
-                              .palette = {{1.0f, 0.3f, 0.35f, 1.0f}, {1.0f, 0.8f, 0.2f, 1.0f}, {0.3f, 0.8f, 0.4f, 1.0f},
-                                          {0.3f, 0.6f, 1.0f, 1.0f}, {0.8f, 0.4f, 1.0f, 1.0f}, {1.0f, 0.55f, 0.2f, 1.0f}},
-                              .gravity = {0.0f, -3.0f, 0.0f}, .damping = 1.4f, .sortingOrder = 20}));
-    entries.push_back(Effect("_Effects/Sparkle",
-                             {.sprite = Twinkle(), .burst = 15, .emissionRate = 40.0f, .duration = 2.5f, .lifetime = 0.9f,
-                              .speed = 0.3f, .size = 0.5f, .endSize = 0.1f, .startColor = gold,
-                              .endColor = {1.0f, 0.8f, 0.35f, 0.0f}, .radius = 4.5f, .sortingOrder = 20}));
+    entries.push_back(Effect("_Effects/Confettis", {.sprite = ConfettiPiece(),
+                                                    .burst = 150,
+                                                    .lifetime = 3.2f,
+                                                    .speed = 11.0f,
+                                                    .size = 0.22f,
+                                                    .endSize = 0.8f,
+                                                    .startColor = {1.0f, 1.0f, 1.0f, 1.0f},
+                                                    .endColor = {1.0f, 1.0f, 1.0f, 0.3f},
+                                                    .palette = {{1.0f, 0.3f, 0.35f, 1.0f},
+                                                                {1.0f, 0.8f, 0.2f, 1.0f},
+                                                                {0.3f, 0.8f, 0.4f, 1.0f},
+                                                                {0.3f, 0.6f, 1.0f, 1.0f},
+                                                                {0.8f, 0.4f, 1.0f, 1.0f},
+                                                                {1.0f, 0.55f, 0.2f, 1.0f}},
+                                                    .gravity = {0.0f, -3.0f, 0.0f},
+                                                    .damping = 1.4f,
+                                                    .sortingOrder = 20}));
+    entries.push_back(Effect("_Effects/Sparkle", {.sprite = Twinkle(),
+                                                  .burst = 15,
+                                                  .emissionRate = 40.0f,
+                                                  .duration = 2.5f,
+                                                  .lifetime = 0.9f,
+                                                  .speed = 0.3f,
+                                                  .size = 0.5f,
+                                                  .endSize = 0.1f,
+                                                  .startColor = gold,
+                                                  .endColor = {1.0f, 0.8f, 0.35f, 0.0f},
+                                                  .radius = 4.5f,
+                                                  .sortingOrder = 20}));
     // Round the menu's play button, a unit and a half across.
-    entries.push_back(Effect("_Effects/PlayBurst",
-                             {.sprite = FivePointStar(), .burst = 18, .lifetime = 0.6f, .speed = 4.0f, .size = 0.35f,
-                              .endSize = 0.15f, .startColor = {1.0f, 1.0f, 1.0f, 1.0f}, .endColor = {1.0f, 1.0f, 1.0f, 0.0f},
-                              .palette = {gold, {1.0f, 1.0f, 0.85f, 1.0f}, {1.0f, 0.6f, 0.75f, 1.0f}},
-                              .gravity = {0.0f, -2.0f, 0.0f}, .damping = 4.0f, .radius = 0.3f, .sortingOrder = 20}));
+    entries.push_back(
+        Effect("_Effects/PlayBurst", {.sprite = FivePointStar(),
+                                      .burst = 18,
+                                      .lifetime = 0.6f,
+                                      .speed = 4.0f,
+                                      .size = 0.35f,
+                                      .endSize = 0.15f,
+                                      .startColor = {1.0f, 1.0f, 1.0f, 1.0f},
+                                      .endColor = {1.0f, 1.0f, 1.0f, 0.0f},
+                                      .palette = {gold, {1.0f, 1.0f, 0.85f, 1.0f}, {1.0f, 0.6f, 0.75f, 1.0f}},
+                                      .gravity = {0.0f, -2.0f, 0.0f},
+                                      .damping = 4.0f,
+                                      .radius = 0.3f,
+                                      .sortingOrder = 20}));
 
     entries.push_back({"_Effects/ScoreAdded", [](Scene& s, SceneObject* p) -> SceneObject& {
                            SceneObject& object = s.CreateObject("ScoreAdded", p);

@@ -145,9 +145,9 @@ SceneObject& Baked(SceneObject& model, float k) {
 
 std::vector<Entry> MakeBoardEntries() {
     std::vector<Entry> entries;
-    const char* const gemNames[] = {"1_crystal", "2_tri",     "3_quad",  "4_penta",   "5_gem",
-                                    "6_hex",     "7_sapphire", "8_drop", "9_circle",  "10_diamond",
-                                    "11_heart",  "12_spiral", "13_star", "14_octa",   "15_eggem"};
+    const char* const gemNames[] = {"1_crystal", "2_tri",      "3_quad",  "4_penta",  "5_gem",
+                                    "6_hex",     "7_sapphire", "8_drop",  "9_circle", "10_diamond",
+                                    "11_heart",  "12_spiral",  "13_star", "14_octa",  "15_eggem"};
     for (int i = 0; i < 15; ++i) {
         auto mesh = Once<Mesh>([i] {
             auto built = Rimmed().Gem(GemShapes::Outline(i), 0.28f, 0.2f, WHITE).Build("gem");
@@ -165,7 +165,8 @@ std::vector<Entry> MakeBoardEntries() {
         const std::string label = gemNames[i];
         entries.push_back({"_Gems/" + label, [mesh, i, label](Scene& s, SceneObject* p) -> SceneObject& {
                                // Higher gems are a little larger and shinier.
-                               SceneObject& gem = Model(s, p, label, mesh(), GemShapes::Color(i), 0.7f + 0.02f * static_cast<float>(i));
+                               SceneObject& gem = Model(s, p, label, mesh(), GemShapes::Color(i),
+                                                        0.7f + 0.02f * static_cast<float>(i));
                                // Baked in, not the root's scale: pools reset that on every return.
                                return Baked(gem, 0.92f + 0.012f * static_cast<float>(i));
                            }});
@@ -222,7 +223,8 @@ std::vector<Entry> MakeBoardEntries() {
                            // Two layers: the outer hard shell and the plain ice inside it.
                            SceneObject& hard = Model(s, p, "HardIce", ice(), glm::vec4(0.45f, 0.7f, 0.95f, 0.6f), 1.0f);
                            hard.localScale = glm::vec3(1.05f);
-                           SceneObject& inner = Model(s, &hard, "Ice", ice(), glm::vec4(0.75f, 0.92f, 1.0f, 0.5f), 1.0f);
+                           SceneObject& inner =
+                               Model(s, &hard, "Ice", ice(), glm::vec4(0.75f, 0.92f, 1.0f, 0.5f), 1.0f);
                            inner.localScale = glm::vec3(0.8f);
                            inner.localPosition = {0.0f, 0.0f, -0.05f};
                            Countdown(s, hard, {0.0f, 0.0f, -0.3f});  // in front of the cracks
@@ -307,7 +309,8 @@ std::vector<Entry> MakeBoardEntries() {
         MeshBuilder b = Rimmed();
         const glm::vec4 gold(0.95f, 0.72f, 0.2f, 1.0f);
         b.Gem(MeshBuilder::RoundedRect(0.62f, 0.48f, 0.08f, 3), 0.26f, 0.05f, gold, At({0.0f, -0.12f, 0.0f}));
-        b.Gem(MeshBuilder::Polygon(10, 0.06f), 0.05f, 0.01f, glm::vec4(0.3f, 0.2f, 0.1f, 1.0f), At({0.0f, -0.1f, -0.2f}));
+        b.Gem(MeshBuilder::Polygon(10, 0.06f), 0.05f, 0.01f, glm::vec4(0.3f, 0.2f, 0.1f, 1.0f),
+              At({0.0f, -0.1f, -0.2f}));
         return std::shared_ptr<const Mesh>(b.Build("lock"));
     });
     auto shackle = Once<Mesh>([hinge] {
@@ -368,7 +371,8 @@ std::vector<Entry> MakeBoardEntries() {
             const float turn = PI * static_cast<float>(k);
             b.Torus(0.3f, 0.07f, 16, 8, green, At({0.0f, 0.0f, 0.0f}, turn + 0.3f), 0.36f);
             const float a = turn + 0.3f + 2.0f * PI * 0.36f;
-            b.Slab(MeshBuilder::Polygon(3, 0.14f, a + PI), 0.1f, green, At({0.3f * std::cos(a), 0.3f * std::sin(a), 0.0f}));
+            b.Slab(MeshBuilder::Polygon(3, 0.14f, a + PI), 0.1f, green,
+                   At({0.3f * std::cos(a), 0.3f * std::sin(a), 0.0f}));
         }
         return std::shared_ptr<const Mesh>(b.Build("shuffle"));
     });
@@ -380,13 +384,15 @@ std::vector<Entry> MakeBoardEntries() {
             const float d = RoundedSquare(u, v, 0.25f);
             // A faint inner shadow along the upper and left edges, as if the cell were pressed in.
             const float inner = std::clamp(-d / 0.18f, 0.0f, 1.0f);
-            const float shade = (0.9f + 0.08f * v) - 0.08f * (1.0f - inner) * std::clamp(0.5f - 0.5f * v - 0.3f * u, 0.0f, 1.0f);
+            const float shade =
+                (0.9f + 0.08f * v) - 0.08f * (1.0f - inner) * std::clamp(0.5f - 0.5f * v - 0.3f * u, 0.0f, 1.0f);
             return glm::vec4(shade, shade, shade + 0.01f, Edge(d, 0.06f));
         }));
     });
-    entries.push_back({"_Tile/Tile", [tile](Scene& s, SceneObject* p) -> SceneObject& {
-                           return Backdrop(Sprite(s, p, "Tile", tile(), {1.0f, 1.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 1.0f)));
-                       }});
+    entries.push_back(
+        {"_Tile/Tile", [tile](Scene& s, SceneObject* p) -> SceneObject& {
+             return Backdrop(Sprite(s, p, "Tile", tile(), {1.0f, 1.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 1.0f)));
+         }});
     auto plate = Once<Image>([] {
         return std::shared_ptr<const Image>(Picture("TileBackground", 64, [](float u, float v) {
             return glm::vec4(1.0f, 1.0f, 1.0f, Edge(RoundedSquare(u, v, 0.12f), 0.04f));
@@ -434,7 +440,8 @@ std::vector<Entry> MakeBoardEntries() {
                        }});
     auto cloud = Once<Mesh>([] {
         MeshBuilder b;
-        const glm::vec3 puffs[] = {{-0.3f, -0.05f, 0.0f}, {0.0f, 0.08f, 0.0f}, {0.3f, -0.04f, 0.0f}, {0.12f, -0.12f, -0.05f}};
+        const glm::vec3 puffs[] = {
+            {-0.3f, -0.05f, 0.0f}, {0.0f, 0.08f, 0.0f}, {0.3f, -0.04f, 0.0f}, {0.12f, -0.12f, -0.05f}};
         const float sizes[] = {0.22f, 0.3f, 0.24f, 0.2f};
         for (int k = 0; k < 4; ++k) b.Sphere(sizes[k], 16, WHITE, At(puffs[k], 0.0f, {1.0f, 0.85f, 0.6f}));
         return std::shared_ptr<const Mesh>(b.Build("cloud", false));
@@ -443,7 +450,8 @@ std::vector<Entry> MakeBoardEntries() {
                            return Model(s, p, "Cloud", cloud(), glm::vec4(1.0f, 1.0f, 1.0f, 0.95f), 0.1f);
                        }});
     auto heart = Once<Mesh>([] {
-        return std::shared_ptr<const Mesh>(MeshBuilder().Slab(MeshBuilder::Heart(0.8f, 32), 0.2f, WHITE).Build("heart", false));
+        return std::shared_ptr<const Mesh>(
+            MeshBuilder().Slab(MeshBuilder::Heart(0.8f, 32), 0.2f, WHITE).Build("heart", false));
     });
     entries.push_back({"_Effects/Heart", [heart](Scene& s, SceneObject* p) -> SceneObject& {
                            return Model(s, p, "Heart", heart(), glm::vec4(0.95f, 0.25f, 0.35f, 1.0f), 0.7f);
@@ -497,7 +505,8 @@ std::vector<std::string> NamesOf(const std::vector<Entry>& entries) {
 
 bool GameResources::IsBoardItem(const std::string& name) {
     // The ice's pieces stand in for an ice block, so they share its size.
-    for (const char* folder : {"_Gems/", "_Stone/", "_Ice/", "_Portal/", "_Bomb/", "_Dynamite/", "_Lock/", "_Turtle/"}) {
+    for (const char* folder :
+         {"_Gems/", "_Stone/", "_Ice/", "_Portal/", "_Bomb/", "_Dynamite/", "_Lock/", "_Turtle/"}) {
         if (name.rfind(folder, 0) == 0) return true;
     }
     return false;

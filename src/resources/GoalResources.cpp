@@ -24,7 +24,7 @@ using platform::Scene;
 using platform::SceneObject;
 
 constexpr int EGG_SEGMENTS = 16;  // round the egg: low-poly, facets catch the light like a gem's
-constexpr int EGG_RINGS = 9;      // from foot to tip
+constexpr int EGG_RINGS = 9;  // from foot to tip
 const glm::mat4 HALF_TURN = glm::rotate(glm::mat4(1.0f), PI, glm::vec3(0.0f, 1.0f, 0.0f));
 
 glm::vec3 EggPoint(float angle, float t) {
@@ -41,45 +41,46 @@ float Hash(const glm::vec3& p) {
 // Egg patterns: by a face's centre, a factor on the egg's colour (above 1
 // lighter, below darker), so each egg has its own look in its gem's colour.
 float Pattern(int egg, const glm::vec3& c) {
-    const float h = c.y;                                 // 0 foot … 1 tip
-    const float around = std::atan2(c.z, c.x) + PI;      // 0 … 2π
+    const float h = c.y;  // 0 foot … 1 tip
+    const float around = std::atan2(c.z, c.x) + PI;  // 0 … 2π
     const int column = static_cast<int>(around / (2.0f * PI) * EGG_SEGMENTS) % EGG_SEGMENTS;
     const float zigzag = std::fabs(std::fmod(around * 8.0f / PI, 2.0f) - 1.0f);  // 0 … 1, 8 teeth round
     const float speckle = Hash(c);
     switch (egg) {
-        case 0:  // crystal: dark speckles
-            return speckle < 0.22f ? 0.55f : 1.0f;
-        case 1:  // tri: a dark zigzag band round the middle
-            return std::fabs(h - (0.42f + 0.1f * zigzag)) < 0.08f ? 0.5f : 1.0f;
-        case 2:  // quad: two light bands
-            return (h > 0.3f && h < 0.4f) || (h > 0.62f && h < 0.72f) ? 1.7f : 1.0f;
-        case 3: {  // penta: a few big dark spots
-            const glm::vec3 spots[] = {{0.3f, 0.55f, 0.2f},   {-0.3f, 0.35f, -0.1f}, {0.0f, 0.75f, -0.28f},
-                                       {-0.1f, 0.25f, 0.35f}, {0.25f, 0.2f, -0.25f}, {-0.2f, 0.7f, 0.2f},
-                                       {0.05f, 0.45f, -0.38f}};
-            for (const glm::vec3& s : spots) {
-                if (glm::distance(c, s) < 0.16f) return 0.5f;
-            }
-            return 1.0f;
+    case 0:  // crystal: dark speckles
+        return speckle < 0.22f ? 0.55f : 1.0f;
+    case 1:  // tri: a dark zigzag band round the middle
+        return std::fabs(h - (0.42f + 0.1f * zigzag)) < 0.08f ? 0.5f : 1.0f;
+    case 2:  // quad: two light bands
+        return (h > 0.3f && h < 0.4f) || (h > 0.62f && h < 0.72f) ? 1.7f : 1.0f;
+    case 3: {  // penta: a few big dark spots
+        const glm::vec3 spots[] = {{0.3f, 0.55f, 0.2f},   {-0.3f, 0.35f, -0.1f}, {0.0f, 0.75f, -0.28f},
+                                   {-0.1f, 0.25f, 0.35f}, {0.25f, 0.2f, -0.25f}, {-0.2f, 0.7f, 0.2f},
+                                   {0.05f, 0.45f, -0.38f}};
+        for (const glm::vec3& s : spots) {
+            if (glm::distance(c, s) < 0.16f) return 0.5f;
         }
-        case 4:  // gem: a checked band of light and dark facets
-            return h > 0.33f && h < 0.62f ? (column % 2 == 0 ? 1.7f : 0.6f) : 1.0f;
-        case 5:  // hex: dark stripes from foot to tip
-            return column % 4 == 0 ? 0.55f : 1.0f;
-        case 6:  // sapphire: two-tone, a light top over a zigzag
-            return h > 0.52f + 0.07f * zigzag ? 1.55f : 1.0f;
-        case 7:  // drop: a wavy dark band low down
-            return std::fabs(h - (0.3f + 0.08f * std::sin(around * 3.0f))) < 0.08f ? 0.5f : 1.0f;
-        case 8:  // circle: light polka dots in staggered rows
-            return (column + 2 * static_cast<int>(h * 9.0f)) % 4 == 0 ? 1.8f : 1.0f;
-        default:  // diamond: pale ice with two bluer bands and a few speckles
-            return std::fabs(h - 0.5f) < 0.07f || std::fabs(h - 0.72f) < 0.05f ? 0.62f : speckle < 0.12f ? 0.75f : 1.0f;
+        return 1.0f;
+    }
+    case 4:  // gem: a checked band of light and dark facets
+        return h > 0.33f && h < 0.62f ? (column % 2 == 0 ? 1.7f : 0.6f) : 1.0f;
+    case 5:  // hex: dark stripes from foot to tip
+        return column % 4 == 0 ? 0.55f : 1.0f;
+    case 6:  // sapphire: two-tone, a light top over a zigzag
+        return h > 0.52f + 0.07f * zigzag ? 1.55f : 1.0f;
+    case 7:  // drop: a wavy dark band low down
+        return std::fabs(h - (0.3f + 0.08f * std::sin(around * 3.0f))) < 0.08f ? 0.5f : 1.0f;
+    case 8:  // circle: light polka dots in staggered rows
+        return (column + 2 * static_cast<int>(h * 9.0f)) % 4 == 0 ? 1.8f : 1.0f;
+    default:  // diamond: pale ice with two bluer bands and a few speckles
+        return std::fabs(h - 0.5f) < 0.07f || std::fabs(h - 0.72f) < 0.05f ? 0.62f : speckle < 0.12f ? 0.75f : 1.0f;
     }
 }
 
 std::shared_ptr<const Mesh> EggMesh(int egg) {
     std::vector<glm::vec2> profile;
-    for (int i = 0; i <= EGG_RINGS; ++i) profile.push_back(GoalResources::EggProfile(static_cast<float>(i) / EGG_RINGS));
+    for (int i = 0; i <= EGG_RINGS; ++i)
+        profile.push_back(GoalResources::EggProfile(static_cast<float>(i) / EGG_RINGS));
     MeshBuilder b;
     b.Rim(0.02f, GemShapes::RIM_SHADE);
     // The pattern goes on before the half turn: faces are found where the model has them.
@@ -96,9 +97,9 @@ std::shared_ptr<const Mesh> EggMesh(int egg) {
 // zigzags that neighbours share, so together the pieces are the egg.
 constexpr int CRACK_COLUMNS = 12;  // places round the egg where cracks bend, every 30°
 constexpr int PIECE_ROWS = 3;
-constexpr float TOOTH = 0.035f;       // zigzag of the cracks round the egg, of its height parameter
-constexpr float SIDE_TOOTH = 0.09f;   // of the cracks up the egg, radians
-constexpr float SHELL = 0.035f;       // thickness
+constexpr float TOOTH = 0.035f;  // zigzag of the cracks round the egg, of its height parameter
+constexpr float SIDE_TOOTH = 0.09f;  // of the cracks up the egg, radians
+constexpr float SHELL = 0.035f;  // thickness
 const glm::vec3 EGG_CENTRE(0.0f, 0.47f, 0.0f);
 
 struct ShellBand {
@@ -141,7 +142,8 @@ Piece ShellPiece(const ShellBand& band, int piece) {
     for (const glm::vec3& p : outer) positions.push_back(p - centre);
     for (const glm::vec3& p : outer) {
         const glm::vec3 towards = p - EGG_CENTRE;
-        positions.push_back(EGG_CENTRE + towards * (1.0f - SHELL / std::max(glm::length(towards), SHELL * 2.0f)) - centre);
+        positions.push_back(EGG_CENTRE + towards * (1.0f - SHELL / std::max(glm::length(towards), SHELL * 2.0f)) -
+                            centre);
     }
     const auto n = static_cast<std::uint32_t>(outer.size());
     const auto row = static_cast<std::uint32_t>(columns + 1);
@@ -226,7 +228,8 @@ std::shared_ptr<const platform::Image> Pill(const char* name, int width, int hei
 }
 
 constexpr int BAR_PIXELS_HIGH = 56;
-constexpr int BAR_PIXELS_WIDE = static_cast<int>(BAR_PIXELS_HIGH * GoalResources::BAR_WIDTH / GoalResources::BAR_HEIGHT);
+constexpr int BAR_PIXELS_WIDE =
+    static_cast<int>(BAR_PIXELS_HIGH * GoalResources::BAR_WIDTH / GoalResources::BAR_HEIGHT);
 constexpr float BAR_INSET = 0.035f;  // the fill inside the frame, on every side
 
 std::shared_ptr<const platform::Image> BarFrame() {
@@ -245,7 +248,8 @@ std::shared_ptr<const platform::Image> BarFill() {
             const float t = (across + 1.0f) * 0.5f;
             glm::vec3 c = glm::mix(glm::vec3(0.62f, 0.95f, 0.35f), glm::vec3(0.2f, 0.7f, 0.25f), t);
             // A glossy band along the top.
-            if (across < -0.3f) c = glm::mix(c, glm::vec3(1.0f), 0.35f * std::clamp((-0.3f - across) * 3.0f, 0.0f, 1.0f));
+            if (across < -0.3f)
+                c = glm::mix(c, glm::vec3(1.0f), 0.35f * std::clamp((-0.3f - across) * 3.0f, 0.0f, 1.0f));
             return glm::vec4(c, 1.0f);
         });
     return fill;
@@ -281,33 +285,35 @@ std::vector<Entry> GoalResources::Entries() {
                            root.localRotation = glm::angleAxis(PI, glm::vec3(0.0f, 1.0f, 0.0f));
                            int k = 0;
                            for (const Piece& piece : ShellPieces()) {
-                               SceneObject& object = Model(s, &root, "Piece" + std::to_string(++k), piece.mesh, WHITE, 0.75f);
+                               SceneObject& object =
+                                   Model(s, &root, "Piece" + std::to_string(++k), piece.mesh, WHITE, 0.75f);
                                object.localPosition = piece.centre;
                            }
                            return root;
                        }});
-    entries.push_back({"_Effects/Shadow", [](Scene& s, SceneObject* p) -> SceneObject& {
-                           return Sprite(s, p, "Shadow", ShadowPicture(), {1.0f, 0.32f},
-                                         glm::vec4(0.08f, 0.1f, 0.25f, 0.4f), -5);
-                       }});
-    entries.push_back({"_Goal/ProgressBar", [](Scene& s, SceneObject* p) -> SceneObject& {
-                           SceneObject& bar = Sprite(s, p, "ProgressBar", BarFrame(), {BAR_WIDTH, BAR_HEIGHT}, WHITE, 1);
-                           // The fill grows from the frame's left edge as its x scale goes from 0 to 1.
-                           SceneObject& scaler = s.CreateObject("HighlightScaler", &bar);
-                           scaler.localPosition = {-BAR_WIDTH * 0.5f + BAR_INSET, 0.0f, -0.01f};
-                           const glm::vec2 fillSize(BAR_WIDTH - 2.0f * BAR_INSET, BAR_HEIGHT - 2.0f * BAR_INSET);
-                           Sprite(s, &scaler, "Fill", BarFill(), fillSize, WHITE, 2).localPosition = {fillSize.x * 0.5f, 0.0f, 0.0f};
-                           // The count, left of where the game sets a small gem (x 0.375).
-                           SceneObject& label = s.CreateObject("ProgressText", &bar);
-                           label.localPosition = {-0.165f, -0.005f, -0.02f};
-                           platform::TextRenderer& text = label.AddComponent<platform::TextRenderer>();
-                           text.fontSize = 0.15f;
-                           text.maxWidth = 0.56f;
-                           text.weight = platform::FontWeight::Bold;
-                           text.color = WHITE;
-                           TextOutline::Add(text, glm::vec4(0.1f, 0.12f, 0.26f, 0.8f), 0.012f);
-                           return bar;
-                       }});
+    entries.push_back(
+        {"_Effects/Shadow", [](Scene& s, SceneObject* p) -> SceneObject& {
+             return Sprite(s, p, "Shadow", ShadowPicture(), {1.0f, 0.32f}, glm::vec4(0.08f, 0.1f, 0.25f, 0.4f), -5);
+         }});
+    entries.push_back(
+        {"_Goal/ProgressBar", [](Scene& s, SceneObject* p) -> SceneObject& {
+             SceneObject& bar = Sprite(s, p, "ProgressBar", BarFrame(), {BAR_WIDTH, BAR_HEIGHT}, WHITE, 1);
+             // The fill grows from the frame's left edge as its x scale goes from 0 to 1.
+             SceneObject& scaler = s.CreateObject("HighlightScaler", &bar);
+             scaler.localPosition = {-BAR_WIDTH * 0.5f + BAR_INSET, 0.0f, -0.01f};
+             const glm::vec2 fillSize(BAR_WIDTH - 2.0f * BAR_INSET, BAR_HEIGHT - 2.0f * BAR_INSET);
+             Sprite(s, &scaler, "Fill", BarFill(), fillSize, WHITE, 2).localPosition = {fillSize.x * 0.5f, 0.0f, 0.0f};
+             // The count, left of where the game sets a small gem (x 0.375).
+             SceneObject& label = s.CreateObject("ProgressText", &bar);
+             label.localPosition = {-0.165f, -0.005f, -0.02f};
+             platform::TextRenderer& text = label.AddComponent<platform::TextRenderer>();
+             text.fontSize = 0.15f;
+             text.maxWidth = 0.56f;
+             text.weight = platform::FontWeight::Bold;
+             text.color = WHITE;
+             TextOutline::Add(text, glm::vec4(0.1f, 0.12f, 0.26f, 0.8f), 0.012f);
+             return bar;
+         }});
     return entries;
 }
 

@@ -23,7 +23,7 @@ using glm::vec3;
 using glm::vec4;
 
 constexpr float HALF = 0.56f;  // model units from a picture's centre to its edge: a gem and its rim
-constexpr int SAMPLES = 4;     // per pixel and axis: smooth edges between facets as well as outside
+constexpr int SAMPLES = 4;  // per pixel and axis: smooth edges between facets as well as outside
 
 // The renderer's lighting (a key light from the upper left, a gloss highlight
 // and a little rim light), so a picture matches its model.
@@ -47,7 +47,8 @@ std::shared_ptr<const platform::Image> Draw(const char* name, const std::functio
         float alpha = 0.0f;
         for (int sy = 0; sy < SAMPLES; ++sy) {
             for (int sx = 0; sx < SAMPLES; ++sx) {
-                const vec2 offset((static_cast<float>(sx) + 0.5f) / SAMPLES - 0.5f, (static_cast<float>(sy) + 0.5f) / SAMPLES - 0.5f);
+                const vec2 offset((static_cast<float>(sx) + 0.5f) / SAMPLES - 0.5f,
+                                  (static_cast<float>(sy) + 0.5f) / SAMPLES - 0.5f);
                 const vec4 c = shade(centre + offset * pixel);
                 rgb += vec3(c) * c.a;
                 alpha += c.a;
@@ -186,8 +187,8 @@ std::shared_ptr<const platform::Image> ItemPictures::Zap() {
 }
 
 std::shared_ptr<const platform::Image> ItemPictures::Star() {
-    static const std::shared_ptr<const platform::Image> star =
-        DrawCut("Star", {MeshBuilder::Star(5, 0.52f, 0.23f, kit::PI / 2.0f), 0.28f, 0.2f, vec4(1.0f, 0.8f, 0.15f, 1.0f), 0.9f});
+    static const std::shared_ptr<const platform::Image> star = DrawCut(
+        "Star", {MeshBuilder::Star(5, 0.52f, 0.23f, kit::PI / 2.0f), 0.28f, 0.2f, vec4(1.0f, 0.8f, 0.15f, 1.0f), 0.9f});
     return star;
 }
 
@@ -200,10 +201,16 @@ std::shared_ptr<const platform::Image> ItemPictures::Hammer() {
         const vec2 across = Turn(vec2(1.0f, 0.0f), LEAN);
         const vec2 up = Turn(vec2(0.0f, 1.0f), LEAN);
         const std::vector<Part> parts = {
-            {[local](vec2 p) { return BoxDistance(local(p) - vec2(0.0f, -0.12f), {0.065f, 0.34f}, 0.05f); },
-             [local, across](vec2 p) { return TubeNormal(across, local(p).x / 0.065f); }, {0.75f, 0.5f, 0.3f, 1.0f}},
-            {[local](vec2 p) { return BoxDistance(local(p) - vec2(0.0f, 0.26f), {0.26f, 0.14f}, 0.04f); },
-             [local, up](vec2 p) { return TubeNormal(up, (local(p).y - 0.26f) / 0.14f); }, {0.65f, 0.68f, 0.75f, 1.0f}},
+            {[local](vec2 p) {
+                 return BoxDistance(local(p) - vec2(0.0f, -0.12f), {0.065f, 0.34f}, 0.05f);
+             },
+             [local, across](vec2 p) { return TubeNormal(across, local(p).x / 0.065f); },
+             {0.75f, 0.5f, 0.3f, 1.0f}},
+            {[local](vec2 p) {
+                 return BoxDistance(local(p) - vec2(0.0f, 0.26f), {0.26f, 0.14f}, 0.04f);
+             },
+             [local, up](vec2 p) { return TubeNormal(up, (local(p).y - 0.26f) / 0.14f); },
+             {0.65f, 0.68f, 0.75f, 1.0f}},
         };
         return DrawParts("Hammer", parts, 0.7f);
     }();

@@ -50,14 +50,15 @@ void MeshBuilder::Band(const std::vector<glm::vec2>& inner, const std::vector<gl
     // the back the other way round.
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t j = (i + 1) % n;
-        rim_.indices.insert(rim_.indices.end(), {first + 2 * i, first + 2 * i + 1, first + 2 * j + 1,
-                                                 first + 2 * i, first + 2 * j + 1, first + 2 * j});
+        rim_.indices.insert(rim_.indices.end(), {first + 2 * i, first + 2 * i + 1, first + 2 * j + 1, first + 2 * i,
+                                                 first + 2 * j + 1, first + 2 * j});
     }
     const std::uint32_t flip = back - first;
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t j = (i + 1) % n;
-        rim_.indices.insert(rim_.indices.end(), {flip + first + 2 * i, flip + first + 2 * j + 1, flip + first + 2 * i + 1,
-                                                 flip + first + 2 * i, flip + first + 2 * j, flip + first + 2 * j + 1});
+        rim_.indices.insert(rim_.indices.end(),
+                            {flip + first + 2 * i, flip + first + 2 * j + 1, flip + first + 2 * i + 1,
+                             flip + first + 2 * i, flip + first + 2 * j, flip + first + 2 * j + 1});
     }
 }
 
@@ -277,7 +278,8 @@ MeshBuilder& MeshBuilder::Box(const glm::vec3& size, const glm::vec4& color, con
     }
     const std::uint32_t faces[] = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
                                    2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
-    for (std::size_t i = 0; i < std::size(faces); i += 3) Triangle(first + faces[i], first + faces[i + 1], first + faces[i + 2]);
+    for (std::size_t i = 0; i < std::size(faces); i += 3)
+        Triangle(first + faces[i], first + faces[i + 1], first + faces[i + 2]);
     Flange({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, 0.0f, at, color);
     return *this;
 }
@@ -391,10 +393,12 @@ std::vector<glm::vec2> MeshBuilder::Egg(float size, int segments) {
 
 std::vector<glm::vec2> MeshBuilder::RoundedRect(float w, float h, float r, int cornerSegments) {
     std::vector<glm::vec2> outline;
-    const glm::vec2 centres[] = {{w / 2 - r, h / 2 - r}, {-w / 2 + r, h / 2 - r}, {-w / 2 + r, -h / 2 + r}, {w / 2 - r, -h / 2 + r}};
+    const glm::vec2 centres[] = {
+        {w / 2 - r, h / 2 - r}, {-w / 2 + r, h / 2 - r}, {-w / 2 + r, -h / 2 + r}, {w / 2 - r, -h / 2 + r}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= cornerSegments; ++i) {
-            const float a = TAU / 4.0f * (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(cornerSegments));
+            const float a =
+                TAU / 4.0f * (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(cornerSegments));
             outline.push_back(centres[corner] + r * glm::vec2(std::cos(a), std::sin(a)));
         }
     }

@@ -57,7 +57,9 @@ std::shared_ptr<const platform::Image> Picture(const char* name, int width, int 
             const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2.0f - 1.0f;
             const glm::vec4 c = glm::clamp(shade(u, v), 0.0f, 1.0f);
             for (int k = 0; k < 4; ++k) {
-                image->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+                image->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                             static_cast<std::size_t>(x)) *
+                                4 +
                             static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(c[k] * 255.0f + 0.5f);
             }
         }
@@ -92,7 +94,8 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 
 float PolygonDistance(const std::vector<glm::vec2>& polygon, glm::vec2 p) {
     float d = 1e9f;
-    for (std::size_t i = 0; i < polygon.size(); ++i) d = std::min(d, SegmentDistance(p, polygon[i], polygon[(i + 1) % polygon.size()]));
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+        d = std::min(d, SegmentDistance(p, polygon[i], polygon[(i + 1) % polygon.size()]));
     return InsidePolygon(polygon, p) ? -d : d;
 }
 

@@ -25,7 +25,8 @@ std::shared_ptr<platform::Image> Shape(const char* name, int side, const std::fu
             // Coverage over about a pixel and a half keeps the rim smooth when scaled.
             const float coverage = std::clamp(0.5f - d / soft, 0.0f, 1.0f);
             std::uint8_t* p = &image->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(side) +
-                                            static_cast<std::size_t>(x)) * 4];
+                                            static_cast<std::size_t>(x)) *
+                                           4];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.0f));
         }
@@ -102,8 +103,8 @@ std::shared_ptr<const platform::Image> UiSprites::Cross() {
     static const std::shared_ptr<const platform::Image> cross = [] {
         constexpr int SIDE = 64;
         constexpr float C = SIDE * 0.5f;
-        constexpr float ARM = 22.0f;       // from the centre to a stroke's end
-        constexpr float THICK = 6.5f;      // half a stroke's width
+        constexpr float ARM = 22.0f;  // from the centre to a stroke's end
+        constexpr float THICK = 6.5f;  // half a stroke's width
         return Shape("Cross", SIDE, [](float x, float y) {
             // Two round-capped strokes along the diagonals.
             const float u = ((x - C) + (y - C)) * 0.70710678f;
@@ -120,10 +121,10 @@ std::shared_ptr<const platform::Image> UiSprites::UndoArrow() {
     static const std::shared_ptr<const platform::Image> arrow = [] {
         constexpr int SIDE = 128;
         constexpr float C = SIDE * 0.5f;
-        constexpr float R = 34.0f;      // the arc's radius, to the middle of its stroke
+        constexpr float R = 34.0f;  // the arc's radius, to the middle of its stroke
         constexpr float THICK = 10.0f;  // half the stroke's width
-        constexpr float FROM = -0.9f;   // the arc's round end, radians (lower right)
-        constexpr float TO = 3.3f;      // where the head sits (just past the left)
+        constexpr float FROM = -0.9f;  // the arc's round end, radians (lower right)
+        constexpr float TO = 3.3f;  // where the head sits (just past the left)
         const glm::vec2 tip(C + R * std::cos(TO), C + R * std::sin(TO));
         // The head points along the arc's way round (anticlockwise), a wide triangle.
         const glm::vec2 along(-std::sin(TO), std::cos(TO));

@@ -142,21 +142,22 @@ HttpSettings HttpSettingsOf(const ServerOptions& o) {
 struct OrderStep {
     std::string_view from;
     std::string_view to;
-    const char* flag;                     // true in the answer when an earlier call took the step
+    const char* flag;  // true in the answer when an earlier call took the step
     std::vector<std::string_view> taken;  // the states in which the step has been taken
-    const char* refusal;                  // why it cannot be taken from any other state
-    bool grants = false;                  // the answer names the coins to add
+    const char* refusal;  // why it cannot be taken from any other state
+    bool grants = false;  // the answer names the coins to add
 };
 
 namespace {
 
-const OrderStep PAY{"created", "paid", "alreadyPaid", {"paid", "granted", "acknowledged"}, "only a created order can be paid"};
-const OrderStep CANCEL{"created", "cancelled", "alreadyCancelled", {"cancelled", "expired"},
-                       "a paid order cannot be cancelled"};
-const OrderStep REDEEM{"paid", "granted", "alreadyGranted", {"granted", "acknowledged"}, "only a paid order can be redeemed",
-                       true};
-const OrderStep ACKNOWLEDGE{"granted", "acknowledged", "alreadyAcknowledged", {"acknowledged"},
-                            "only a granted order can be acknowledged"};
+const OrderStep PAY{
+    "created", "paid", "alreadyPaid", {"paid", "granted", "acknowledged"}, "only a created order can be paid"};
+const OrderStep CANCEL{
+    "created", "cancelled", "alreadyCancelled", {"cancelled", "expired"}, "a paid order cannot be cancelled"};
+const OrderStep REDEEM{
+    "paid", "granted", "alreadyGranted", {"granted", "acknowledged"}, "only a paid order can be redeemed", true};
+const OrderStep ACKNOWLEDGE{
+    "granted", "acknowledged", "alreadyAcknowledged", {"acknowledged"}, "only a granted order can be acknowledged"};
 
 }  // namespace
 
@@ -170,7 +171,8 @@ ApiServer::ApiServer(ServerOptions options, Store& store, TokenService& tokens, 
       refreshLimits_(store.KeepsLimits() ? &store : nullptr, "r:", options_.refreshesPerSecond, options_.refreshBurst),
       analyticsLimits_(store.KeepsLimits() ? &store : nullptr, "e:", options_.analyticsPerDay / 86400.0,
                        options_.analyticsPerDay),
-      recordingLimits_(store.KeepsLimits() ? &store : nullptr, "p:", options_.recordingsPerSecond, options_.recordingBurst),
+      recordingLimits_(store.KeepsLimits() ? &store : nullptr, "p:", options_.recordingsPerSecond,
+                       options_.recordingBurst),
       http_(HttpSettingsOf(options_), Routes(),
             [this](const HttpRequest& req, const HttpResponse& res, std::string_view route, double seconds,
                    double handling) { OnAnswered(req, res, route, seconds, handling); }) {}
@@ -258,7 +260,8 @@ void ApiServer::KeepDailyCup() {
     if (auto made = daily_->Prepare(now, 1); !made.ok()) Log::Warning("daily cup: " + made.message);
     daily_->Roll(now);
     if (options_.dailyDaysAhead > 1) {
-        if (auto made = daily_->Prepare(now, options_.dailyDaysAhead); !made.ok()) Log::Warning("daily cup: " + made.message);
+        if (auto made = daily_->Prepare(now, options_.dailyDaysAhead); !made.ok())
+            Log::Warning("daily cup: " + made.message);
     }
 }
 
@@ -293,18 +296,24 @@ std::vector<HttpRoute> ApiServer::Routes() {
     };
     const std::string users = "/v1/users/{uid}";
     return {
-        {"POST", "/v1/accounts/anonymous", "/v1/accounts/anonymous", ACCOUNT_BODY, false, handle(&ApiServer::HandleAnonymous)},
-        {"POST", "/v1/accounts/refresh", "/v1/accounts/refresh", ACCOUNT_BODY, false, handle(&ApiServer::HandleRefresh)},
-        {"POST", "/v1/accounts/provider", "/v1/accounts/provider", PROVIDER_BODY, false, handle(&ApiServer::HandleProvider)},
-        {"POST", "/v1/accounts/signOut", "/v1/accounts/signOut", ACCOUNT_BODY, false, handle(&ApiServer::HandleSignOut)},
+        {"POST", "/v1/accounts/anonymous", "/v1/accounts/anonymous", ACCOUNT_BODY, false,
+         handle(&ApiServer::HandleAnonymous)},
+        {"POST", "/v1/accounts/refresh", "/v1/accounts/refresh", ACCOUNT_BODY, false,
+         handle(&ApiServer::HandleRefresh)},
+        {"POST", "/v1/accounts/provider", "/v1/accounts/provider", PROVIDER_BODY, false,
+         handle(&ApiServer::HandleProvider)},
+        {"POST", "/v1/accounts/signOut", "/v1/accounts/signOut", ACCOUNT_BODY, false,
+         handle(&ApiServer::HandleSignOut)},
         {"GET", users, users, 0, false, handle(&ApiServer::HandleDocument)},
         {"PATCH", users, users, options_.maxBodyBytes, false, handle(&ApiServer::HandleDocument)},
         {"DELETE", users, users, 0, false, handle(&ApiServer::HandleDocument)},
         {"POST", "/v1/functions/restore", "/v1/functions/restore", CALL_BODY, false, handle(&ApiServer::HandleRestore)},
         {"POST", "/v1/functions/analyticsEvent", "/v1/functions/analyticsEvent", ANALYTICS_BODY, false,
          handle(&ApiServer::HandleAnalyticsEvent)},
-        {"POST", "/v1/analytics/events", "/v1/analytics/events", ANALYTICS_BODY, false, handle(&ApiServer::HandleNamedEvents)},
-        {"GET", "/v1/store/products", "/v1/store/products", 0, false, [this](auto&, auto& res) { HandleProducts(res); }},
+        {"POST", "/v1/analytics/events", "/v1/analytics/events", ANALYTICS_BODY, false,
+         handle(&ApiServer::HandleNamedEvents)},
+        {"GET", "/v1/store/products", "/v1/store/products", 0, false,
+         [this](auto&, auto& res) { HandleProducts(res); }},
         {"POST", "/v1/store/orders", "/v1/store/orders", CALL_BODY, false, handle(&ApiServer::HandleNewOrder)},
         {"POST", "/v1/store/orders/{orderId}/pay", "/v1/store/orders/{orderId}/pay", 0, false, step(PAY)},
         {"POST", "/v1/store/orders/{orderId}/cancel", "/v1/store/orders/{orderId}/cancel", 0, false, step(CANCEL)},
@@ -376,8 +385,8 @@ void ApiServer::HandleRefresh(const HttpRequest& req, HttpResponse& res) {
     const std::int64_t now = tokens_.NowMs();
     const std::string next = tokens_.SuccessorRefreshToken(token);
     const std::int64_t expires = now + tokens_.settings().refreshTokenDays * 24 * 3600 * 1000;
-    auto uid = store_.RotateRefreshToken(TokenService::HashRefreshToken(token), TokenService::HashRefreshToken(next), now,
-                                         expires, tokens_.settings().refreshReuseGraceSeconds * 1000);
+    auto uid = store_.RotateRefreshToken(TokenService::HashRefreshToken(token), TokenService::HashRefreshToken(next),
+                                         now, expires, tokens_.settings().refreshReuseGraceSeconds * 1000);
     if (uid.status == StoreStatus::Failed) return StoreFailed(res);
     if (!uid.ok()) return SendError(res, 401, "refresh token not accepted");
     res.user = uid.value;
@@ -561,7 +570,8 @@ void ApiServer::HandleNewOrder(const HttpRequest& req, HttpResponse& res) {
     if (!body) return;
     const TestStoreProduct* product = TestStoreCatalogue::Find(TextField(*body, "productId"));
     if (!product) return SendError(res, 400, "\"productId\" must be one of the products the store sells");
-    auto order = store_.CreateOrder(claims->uid, product->data.id, product->data.coins, product->price, tokens_.NowMs());
+    auto order =
+        store_.CreateOrder(claims->uid, product->data.id, product->data.coins, product->price, tokens_.NowMs());
     if (order.status == StoreStatus::Conflict) return SendError(res, 409, order.message);
     if (order.status == StoreStatus::NotFound) return SendError(res, 401, "the account no longer exists");
     if (!order.ok()) return StoreFailed(res);
@@ -578,9 +588,9 @@ void ApiServer::HandleOrderStep(const HttpRequest& req, HttpResponse& res, const
     const OrderRecord& order = move.value.order;
     const bool taken = std::find(step.taken.begin(), step.taken.end(), order.state) != step.taken.end();
     if (!move.value.moved && !taken) {
-        return SendJson(res, 409,
-                        Json{{"error", std::string(step.refusal) + "; this one is " + order.state},
-                             {"order", OrderJson(order)}});
+        return SendJson(
+            res, 409,
+            Json{{"error", std::string(step.refusal) + "; this one is " + order.state}, {"order", OrderJson(order)}});
     }
     Json answer{{"order", OrderJson(order)}};
     if (step.grants) answer["coins"] = order.coins;
@@ -610,7 +620,8 @@ void ApiServer::HandleLeaderboard(HttpResponse& res) {
                 json::Dump(json::ToJson(LeaderboardFromApi{std::move(rows.value)})));
             std::lock_guard lock(leaderboardMutex_);
             leaderboardBody_ = body;
-            leaderboardUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.leaderboardCacheMs);
+            leaderboardUntil_ =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.leaderboardCacheMs);
         }
     }
     res.status = 200;
@@ -667,9 +678,18 @@ void ApiServer::HandleTournamentResults(const HttpRequest& req, HttpResponse& re
     const Verdict verdict = judge_.Judge(t.value.board, t.value.id, t.value.name, form->playback, form->score);
     // The recording as the board took it, so that the same seed and moves
     // are the same text however they were posted.
-    AttemptRecord attempt{Crypto::RandomId(20), t.value.id, form->uid, form->name, form->avatar, form->level,
-                          form->tournamentAttemps, form->score, Playback::ToText(form->playback), verdict.accepted,
-                          verdict.accepted ? std::string("accepted") : verdict.reason, tokens_.NowMs()};
+    AttemptRecord attempt{Crypto::RandomId(20),
+                          t.value.id,
+                          form->uid,
+                          form->name,
+                          form->avatar,
+                          form->level,
+                          form->tournamentAttemps,
+                          form->score,
+                          Playback::ToText(form->playback),
+                          verdict.accepted,
+                          verdict.accepted ? std::string("accepted") : verdict.reason,
+                          tokens_.NowMs()};
     const auto recorded = store_.RecordAttempt(attempt);
     if (!recorded.ok()) return StoreFailed(res);
     answer.accepted = recorded.value;
@@ -697,7 +717,8 @@ void ApiServer::HandleDailyCup(HttpResponse& res) {
 // accepted attempt becomes. Asked for one at a time (a ranking never holds
 // recordings), within a limit per address.
 void ApiServer::HandleRecording(const HttpRequest& req, HttpResponse& res) {
-    if (!recordingLimits_.Allow(req.remoteAddress, tokens_.NowMs())) return SendError(res, 429, "too many recordings asked for");
+    if (!recordingLimits_.Allow(req.remoteAddress, tokens_.NowMs()))
+        return SendError(res, 429, "too many recordings asked for");
     std::string why;
     auto form = UrlForm::Parse(req.body, &why);
     if (!form) return SendError(res, 400, why);
@@ -708,9 +729,10 @@ void ApiServer::HandleRecording(const HttpRequest& req, HttpResponse& res) {
     auto ranked = store_.RankedRecording(*tournament, *uid);
     if (ranked.status == StoreStatus::NotFound) return SendError(res, 404, "no ranked attempt of this player");
     if (!ranked.ok()) return StoreFailed(res);
-    SendJson(res, 200,
-             json::ToJson(TournamentRecordingFromApi{ranked.value.tournamentId, ranked.value.uid, ranked.value.name,
-                                                     ranked.value.playerLevel, ranked.value.score, ranked.value.playback}));
+    SendJson(
+        res, 200,
+        json::ToJson(TournamentRecordingFromApi{ranked.value.tournamentId, ranked.value.uid, ranked.value.name,
+                                                ranked.value.playerLevel, ranked.value.score, ranked.value.playback}));
 }
 
 // ---- Operations
@@ -727,10 +749,11 @@ void ApiServer::HandleHealth(HttpResponse& res) {
 
 void ApiServer::HandleMetrics(const HttpRequest& req, HttpResponse& res) {
     const std::string header = req.Header("Authorization");
-    const bool allowed = options_.metricsToken.empty()
-                             ? IsLoopback(req.remoteAddress)
-                             : header.starts_with("Bearer ") &&
-                                   Crypto::ConstantTimeEquals(std::string_view(header).substr(7), options_.metricsToken);
+    const bool allowed =
+        options_.metricsToken.empty()
+            ? IsLoopback(req.remoteAddress)
+            : header.starts_with("Bearer ") &&
+                  Crypto::ConstantTimeEquals(std::string_view(header).substr(7), options_.metricsToken);
     if (!allowed) return SendError(res, 403, "the metrics are for the operator");
     const HttpConnectionStats c = http_.connectionStats();
     std::string text = metrics_.Text();

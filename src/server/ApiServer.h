@@ -23,42 +23,42 @@ namespace quillmere::server {
 
 struct ServerOptions {
     std::string host = "127.0.0.1";
-    int port = 8080;                          // 0 picks a free port
-    int threads = 64;                         // requests handled at once
-    std::size_t maxBodyBytes = 1 << 20;       // a document write; larger ones get 413
-    std::size_t maxFormBytes = 256 << 10;     // the results post
-    std::size_t maxPlayback = 100000;         // recording entries
-    double userRequestsPerSecond = 20;        // per user id; 0 switches limits off
+    int port = 8080;  // 0 picks a free port
+    int threads = 64;  // requests handled at once
+    std::size_t maxBodyBytes = 1 << 20;  // a document write; larger ones get 413
+    std::size_t maxFormBytes = 256 << 10;  // the results post
+    std::size_t maxPlayback = 100000;  // recording entries
+    double userRequestsPerSecond = 20;  // per user id; 0 switches limits off
     double userBurst = 60;
-    double signUpsPerSecond = 0.5;            // anonymous sign-ups per address
+    double signUpsPerSecond = 0.5;  // anonymous sign-ups per address
     double signUpBurst = 20;
-    double refreshesPerSecond = 1;            // refresh posts per address
+    double refreshesPerSecond = 1;  // refresh posts per address
     double refreshBurst = 30;
-    int readTimeoutSeconds = 5;               // to read a whole request, headers and body
+    int readTimeoutSeconds = 5;  // to read a whole request, headers and body
     int writeTimeoutSeconds = 5;
-    int maxConnectionsPerAddress = 32;        // a trusted proxy's connections are not counted
-    int maxConnections = 4096;                // then the longest idle one is closed for a new one
-    int idleTimeoutSeconds = 2;               // to wait for a client's next request
+    int maxConnectionsPerAddress = 32;  // a trusted proxy's connections are not counted
+    int maxConnections = 4096;  // then the longest idle one is closed for a new one
+    int idleTimeoutSeconds = 2;  // to wait for a client's next request
     // Peers (addresses, or prefixes like "10.0.0.0/8") whose X-Forwarded-For
     // names the client: the limits by address then count that address.
     std::vector<std::string> trustedProxies;
-    std::string tlsCertificateFile;           // both set: HTTPS only
+    std::string tlsCertificateFile;  // both set: HTTPS only
     std::string tlsKeyFile;
     // Who may read /metrics: with a token, whoever sends it as a bearer
     // token; without one, clients on the loopback interface only.
     std::string metricsToken;
     int leaderboardSize = 100;
-    int leaderboardCacheMs = 1000;            // the leaderboard answer is reused this long; 0: never
+    int leaderboardCacheMs = 1000;  // the leaderboard answer is reused this long; 0: never
     int rankingSize = 100;
-    int tournamentListSize = 50;              // running tournaments listed, newest first
-    std::size_t maxAnalyticsKeys = 500;       // counters in one batch
-    std::size_t maxNamedEvents = 100;         // events in one post
-    double analyticsPerDay = 5000;            // events and counter batches per user and day; 0: no cap
-    int analyticsRetentionDays = 30;          // then events become counts by day; 0: kept as they came
-    int maintenanceSeconds = 10;              // between sweeps of the limits (roll-ups: every 60th)
-    double recordingsPerSecond = 2;           // recordings served per address (0: no limit)
+    int tournamentListSize = 50;  // running tournaments listed, newest first
+    std::size_t maxAnalyticsKeys = 500;  // counters in one batch
+    std::size_t maxNamedEvents = 100;  // events in one post
+    double analyticsPerDay = 5000;  // events and counter batches per user and day; 0: no cap
+    int analyticsRetentionDays = 30;  // then events become counts by day; 0: kept as they came
+    int maintenanceSeconds = 10;  // between sweeps of the limits (roll-ups: every 60th)
+    double recordingsPerSecond = 2;  // recordings served per address (0: no limit)
     double recordingBurst = 20;
-    int dailyDaysAhead = 2;                   // daily cup boards made ahead (today included)
+    int dailyDaysAhead = 2;  // daily cup boards made ahead (today included)
 };
 
 // One step of a test store order's line of states (pay, cancel, redeem,
@@ -150,7 +150,7 @@ private:
     void CheckHealth();
     std::shared_ptr<const std::string> CachedLeaderboard();
 
-    std::mutex leaderboardMutex_;        // guards the two fields below; held only to copy them
+    std::mutex leaderboardMutex_;  // guards the two fields below; held only to copy them
     std::mutex leaderboardRefillMutex_;  // one refill at a time
     std::shared_ptr<const std::string> leaderboardBody_;
     std::chrono::steady_clock::time_point leaderboardUntil_{};

@@ -20,8 +20,8 @@ std::int64_t DailyCup::DayOf(std::int64_t ms) { return ms >= 0 ? ms / DAY_MS : -
 std::string DailyCup::DateOf(std::int64_t day) {
     const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{day}}};
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
     return text;
 }
 
@@ -29,8 +29,9 @@ Stored<DailyCupRecord> DailyCup::Find(std::int64_t day) {
     Stored<DailyCupRecord> out;
     SqlResult r;
     const bool used = db_.Use([&](SqlConnection& c) {
-        r = c.Exec("SELECT day, tournament_id, name, board, pass_milli, steps_milli, published FROM daily_cups WHERE day = ?",
-                   {day});
+        r = c.Exec(
+            "SELECT day, tournament_id, name, board, pass_milli, steps_milli, published FROM daily_cups WHERE day = ?",
+            {day});
     });
     if (!used || !r) {
         Log::Error("storage: daily cup: " + r.error);
@@ -43,7 +44,9 @@ Stored<DailyCupRecord> DailyCup::Find(std::int64_t day) {
         return out;
     }
     const SqlRow& row = r.rows[0];
-    out.value = {row.Int(0), row.Text(1), row.Text(2),
+    out.value = {row.Int(0),
+                 row.Text(1),
+                 row.Text(2),
                  {row.Text(3), static_cast<double>(row.Int(4)) / 1000.0, static_cast<double>(row.Int(5)) / 1000.0},
                  row.Int(6) != 0};
     out.status = StoreStatus::Ok;
@@ -77,10 +80,11 @@ Stored<int> DailyCup::Prepare(std::int64_t nowMs, int days) {
         }
         SqlResult r;
         const bool used = db_.Use([&](SqlConnection& c) {
-            r = c.Exec("INSERT INTO daily_cups (day, tournament_id, name, board, pass_milli, steps_milli, published, "
-                       "created_at) VALUES (?, ?, ?, ?, ?, ?, 0, ?) ON CONFLICT (day) DO NOTHING",
-                       {day, IdOf(day), TitleOf(day), made->board, Milli(made->passPercentage), Milli(made->averageSteps),
-                        nowMs});
+            r = c.Exec(
+                "INSERT INTO daily_cups (day, tournament_id, name, board, pass_milli, steps_milli, published, "
+                "created_at) VALUES (?, ?, ?, ?, ?, ?, 0, ?) ON CONFLICT (day) DO NOTHING",
+                {day, IdOf(day), TitleOf(day), made->board, Milli(made->passPercentage), Milli(made->averageSteps),
+                 nowMs});
         });
         if (!used || !r) {
             Log::Error("storage: keep daily board: " + r.error);
@@ -114,9 +118,10 @@ Stored<bool> DailyCup::Roll(std::int64_t nowMs) {
     // tournament still runs.
     SqlResult r;
     db_.Use([&](SqlConnection& c) {
-        r = c.Exec("SELECT d.tournament_id, d.day FROM daily_cups d JOIN tournaments t ON t.id = d.tournament_id "
-                   "WHERE d.published = 1 AND t.is_running = 1 AND d.day < ?",
-                   {today});
+        r = c.Exec(
+            "SELECT d.tournament_id, d.day FROM daily_cups d JOIN tournaments t ON t.id = d.tournament_id "
+            "WHERE d.published = 1 AND t.is_running = 1 AND d.day < ?",
+            {today});
     });
     if (!r) {
         Log::Error("storage: daily cups: " + r.error);

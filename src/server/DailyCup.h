@@ -46,7 +46,8 @@ public:
     static std::int64_t EndOf(std::int64_t day) { return (day + 1) * DAY_MS; }
 
     // Without a maker, only the boards made before are published.
-    DailyCup(Store& store, SqlDatabase& db, DailyBoardMaker maker = {}) : store_(store), db_(db), maker_(std::move(maker)) {}
+    DailyCup(Store& store, SqlDatabase& db, DailyBoardMaker maker = {})
+        : store_(store), db_(db), maker_(std::move(maker)) {}
 
     // Makes and keeps the boards of the `days` days from the day of `nowMs`
     // on that have none yet; the number made. Invalid (with why) when a

@@ -80,7 +80,8 @@ void ReadableRequestLine(std::string_view bytes, std::string& method, std::strin
 
 // The client a trusted proxy names: the last address of X-Forwarded-For
 // that is not itself a trusted proxy; the peer when there is none.
-std::string ForwardedClient(std::string_view forwarded, const std::string& peer, const std::vector<std::string>& trusted) {
+std::string ForwardedClient(std::string_view forwarded, const std::string& peer,
+                            const std::vector<std::string>& trusted) {
     while (!forwarded.empty()) {
         const auto comma = forwarded.rfind(',');
         std::string_view item = comma == std::string_view::npos ? forwarded : forwarded.substr(comma + 1);
@@ -116,13 +117,16 @@ bool AddressInList(const std::string& address, const std::vector<std::string>& l
         int bits = all;
         if (slash != std::string::npos) {
             const std::string prefix = entry.substr(slash + 1);
-            if (prefix.empty() || prefix.size() > 3 || prefix.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (prefix.empty() || prefix.size() > 3 || prefix.find_first_not_of("0123456789") != std::string::npos)
+                continue;
             bits = std::stoi(prefix);
             if (bits > all) continue;
         }
         bool same = true;
         for (int i = 0; i < bits && same; ++i) {
-            const auto bit = [i](const std::string& bytes) { return (static_cast<unsigned char>(bytes[i / 8]) >> (7 - i % 8)) & 1; };
+            const auto bit = [i](const std::string& bytes) {
+                return (static_cast<unsigned char>(bytes[i / 8]) >> (7 - i % 8)) & 1;
+            };
             same = bit(one) == bit(two);
         }
         if (same) return true;
@@ -246,7 +250,10 @@ template <class Stream>
 class Session : public IdleSession, public std::enable_shared_from_this<Session<Stream>> {
 public:
     Session(HttpServerState& server, tcp::socket socket, std::string address, bool proxy)
-        : server_(server), stream_(MakeStream(server, std::move(socket))), address_(std::move(address)), proxy_(proxy) {}
+        : server_(server),
+          stream_(MakeStream(server, std::move(socket))),
+          address_(std::move(address)),
+          proxy_(proxy) {}
     ~Session() override {
         server_.LeaveIdle(*this);
         server_.Release(address_);
@@ -316,8 +323,9 @@ private:
         const std::string_view start(static_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 512));
         requestStart_ = std::string(start.substr(0, start.find("\r\n")));
         Expire(server_.settings.requestSeconds);
-        http::async_read_header(stream_, buffer_, *parser_,
-                                [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+        http::async_read_header(
+            stream_, buffer_, *parser_,
+            [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
     }
 
     void OnHeader(beast::error_code ec) {
@@ -375,12 +383,13 @@ private:
     }
 
     void ReadBody() {
-        http::async_read(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec == http::error::body_limit) return self->Refuse(413, "request body too large");
-            if (ec) return;  // timed out or left halfway: the connection closes
-            self->request_.body = std::move(self->parser_->get().body());
-            self->Dispatch();
-        });
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (ec == http::error::body_limit) return self->Refuse(413, "request body too large");
+                             if (ec) return;  // timed out or left halfway: the connection closes
+                             self->request_.body = std::move(self->parser_->get().body());
+                             self->Dispatch();
+                         });
     }
 
     // The session has no operation pending while its handler runs on a
@@ -461,8 +470,8 @@ private:
     HttpServerState& server_;
     Stream stream_;
     std::string address_;
-    bool proxy_ = false;     // the peer is a trusted proxy
-    bool waiting_ = false;   // for the first byte of a request
+    bool proxy_ = false;  // the peer is a trusted proxy
+    bool waiting_ = false;  // for the first byte of a request
     std::string requestStart_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
@@ -496,8 +505,8 @@ void HttpServerState::Accept() {
         if (ignored || !Admit(address, proxy)) {
             socket.close(ignored);
         } else if (tls) {
-            std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(*this, std::move(socket), std::move(address),
-                                                                             proxy)
+            std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(*this, std::move(socket),
+                                                                            std::move(address), proxy)
                 ->Start();
         } else {
             std::make_shared<Session<beast::tcp_stream>>(*this, std::move(socket), std::move(address), proxy)->Start();
@@ -542,7 +551,9 @@ bool HttpServer::Bind(std::string* error) {
     if (!ec) s.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
     if (!ec) s.acceptor.bind(endpoint, ec);
     if (!ec) s.acceptor.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec) return fail("cannot listen on " + s.settings.host + ":" + std::to_string(s.settings.port) + ": " + ec.message());
+    if (ec)
+        return fail("cannot listen on " + s.settings.host + ":" + std::to_string(s.settings.port) + ": " +
+                    ec.message());
     s.port = s.acceptor.local_endpoint().port();
     return true;
 }

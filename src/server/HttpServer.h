@@ -13,7 +13,7 @@ namespace quillmere::server {
 
 struct HttpRequest {
     std::string method;
-    std::string path;                 // the target up to "?", as sent
+    std::string path;  // the target up to "?", as sent
     std::vector<std::string> params;  // the route's {…} segments, in order
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
@@ -46,9 +46,9 @@ struct HttpRoute {
     std::string method;
     // "/v1/users/{uid}": a {…} segment matches 1 to 128 of A-Z a-z 0-9 _ -.
     std::string pattern;
-    std::string name;          // the route in the metrics
-    std::size_t maxBody = 0;   // a longer declared body is refused (413) before it is read
-    bool form = false;         // the body must be application/x-www-form-urlencoded (415)
+    std::string name;  // the route in the metrics
+    std::size_t maxBody = 0;  // a longer declared body is refused (413) before it is read
+    bool form = false;  // the body must be application/x-www-form-urlencoded (415)
     HttpHandler handler;
     // Runs where the request was read, never queued behind other requests'
     // handlers; only for a handler that never blocks (the health check).
@@ -97,9 +97,9 @@ struct HttpServerState;  // the listener, its connections and their threads
 // The connections of one process, for the metrics.
 struct HttpConnectionStats {
     std::uint64_t open = 0;
-    std::uint64_t idle = 0;               // waiting for a request
-    std::uint64_t evicted = 0;            // idle ones closed for a new client at the cap
-    std::uint64_t refusedAtCap = 0;       // none idle to close
+    std::uint64_t idle = 0;  // waiting for a request
+    std::uint64_t evicted = 0;  // idle ones closed for a new client at the cap
+    std::uint64_t refusedAtCap = 0;  // none idle to close
     std::uint64_t refusedPerAddress = 0;  // over the cap of their address
 };
 

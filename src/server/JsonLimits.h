@@ -20,7 +20,7 @@ namespace quillmere::server {
 //   seconds), and every later read of a stored one costs as much again.
 class JsonLimits final {
 public:
-    static constexpr int MAX_DEPTH = 64;                // the game's records nest a handful of levels
+    static constexpr int MAX_DEPTH = 64;  // the game's records nest a handful of levels
     static constexpr std::size_t MAX_OBJECT_KEYS = 1000;  // twice the largest analytics batch
     static constexpr std::size_t MAX_KEYS = 10000;
 

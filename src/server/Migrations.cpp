@@ -119,8 +119,9 @@ bool Migrations::Migrate(SqlDatabase& db, std::string* error) {
                 failure = lock.error;
                 return false;
             }
-            auto r = c.Exec("CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, "
-                            "applied_at BIGINT NOT NULL)");
+            auto r = c.Exec(
+                "CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, "
+                "applied_at BIGINT NOT NULL)");
             if (!r) failure = r.error;
             return static_cast<bool>(r);
         },

@@ -61,7 +61,8 @@ public:
                 if (PQgetisnull(res, r, c)) {
                     row.cells.emplace_back();
                 } else {
-                    row.cells.emplace_back(std::string(PQgetvalue(res, r, c), static_cast<std::size_t>(PQgetlength(res, r, c))));
+                    row.cells.emplace_back(
+                        std::string(PQgetvalue(res, r, c), static_cast<std::size_t>(PQgetlength(res, r, c))));
                 }
             }
             result.rows.push_back(std::move(row));

@@ -38,8 +38,7 @@ public:
     void OnMove(std::span<const int>, const Steps&, const Level& level) override {
         ++moves_;
         if (level.playback.size() != moves_ + 1) throw Stopped{NOT_TAKEN};
-        if (std::chrono::steady_clock::now() > deadline_)
-            throw Stopped{"the recording took too long to judge"};
+        if (std::chrono::steady_clock::now() > deadline_) throw Stopped{"the recording took too long to judge"};
     }
     void OnFinish(const Steps&, const Level&) override {}
 
@@ -92,7 +91,9 @@ std::optional<std::string> ReplayJudge::BoardFromLevelFile(const std::string& fi
     auto data = LevelData::Parse(fileText, why);
     if (!data) return std::nullopt;
     if (number < 1 || number > data->MaxLevel()) {
-        if (why) *why = "the file has no level " + std::to_string(number) + " (it holds " + std::to_string(data->MaxLevel()) + ")";
+        if (why)
+            *why = "the file has no level " + std::to_string(number) + " (it holds " +
+                   std::to_string(data->MaxLevel()) + ")";
         return std::nullopt;
     }
     return data->levels[static_cast<std::size_t>(number - 1)].ToString();

@@ -10,7 +10,7 @@ namespace {
 
 bool IsUnsafe(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;  // C0, DEL, C1
-    if (c == 0x2028 || c == 0x2029) return true;           // line and paragraph separators
+    if (c == 0x2028 || c == 0x2029) return true;  // line and paragraph separators
     // Unicode's format characters (general category Cf).
     return c == 0x00AD || (c >= 0x0600 && c <= 0x0605) || c == 0x061C || c == 0x06DD || c == 0x070F ||
            (c >= 0x0890 && c <= 0x0891) || c == 0x08E2 || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||

@@ -48,7 +48,8 @@ public:
                     row.cells.emplace_back();
                 } else {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-                    row.cells.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c))));
+                    row.cells.emplace_back(
+                        std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c))));
                 }
             }
             result.rows.push_back(std::move(row));

@@ -81,7 +81,8 @@ TournamentRecord TournamentFrom(const SqlRow& row) {
 }
 
 int ClampToInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 constexpr const char* ORDER_COLUMNS = "id, uid, product_id, coins, price, state, created_at, updated_at";
@@ -89,8 +90,8 @@ constexpr const char* ORDER_COLUMNS = "id, uid, product_id, coins, price, state,
 // A created order past its lifetime reads as expired; it stays "created" in
 // the table, so that expiring needs no write.
 OrderRecord OrderFrom(const SqlRow& row, std::int64_t now) {
-    OrderRecord order{row.Text(0), row.Text(1), row.Text(2), ClampToInt(row.Int(3)), row.Int(4), row.Text(5),
-                      row.Int(6), row.Int(7)};
+    OrderRecord order{row.Text(0), row.Text(1), row.Text(2), ClampToInt(row.Int(3)),
+                      row.Int(4),  row.Text(5), row.Int(6),  row.Int(7)};
     if (order.state == "created" && order.createdAt <= now - Store::ORDER_LIFETIME_MS) order.state = "expired";
     return order;
 }
@@ -108,8 +109,8 @@ std::string Store::IsoTimeUtc(std::int64_t ms) {
     std::tm tm{};
     gmtime_r(&seconds, &tm);
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
     return text;
 }
 
@@ -158,14 +159,15 @@ bool Store::SaveRefreshToken(const std::string& uid, const std::string& tokenHas
     return static_cast<bool>(r);
 }
 
-Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, const std::string& newHash, std::int64_t now,
-                                              std::int64_t newExpiresAt, std::int64_t graceMs) {
+Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, const std::string& newHash,
+                                              std::int64_t now, std::int64_t newExpiresAt, std::int64_t graceMs) {
     std::string failure;
     Stored<std::string> answer = Answer<std::string>(StoreStatus::NotFound, "refresh token not accepted");
     const bool ok = db_.Transaction(
         [&](SqlConnection& c) {
             auto spent = c.Exec(
-                "UPDATE refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL AND expires_at > ? "
+                "UPDATE refresh_tokens SET revoked_at = ? WHERE token_hash = ? AND revoked_at IS NULL AND expires_at > "
+                "? "
                 "RETURNING uid",
                 {now, tokenHash, now});
             if (!spent) {
@@ -183,7 +185,8 @@ Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, cons
                     if (now - old.rows[0].Int(1) <= graceMs) {
                         // Asked again soon: the same successor, if it was never used.
                         auto successor = c.Exec(
-                            "SELECT uid FROM refresh_tokens WHERE token_hash = ? AND revoked_at IS NULL AND expires_at > ?",
+                            "SELECT uid FROM refresh_tokens WHERE token_hash = ? AND revoked_at IS NULL AND expires_at "
+                            "> ?",
                             {newHash, now});
                         if (!successor) {
                             failure = successor.error;
@@ -204,8 +207,9 @@ Stored<std::string> Store::RotateRefreshToken(const std::string& tokenHash, cons
                 return true;
             }
             const std::string uid = spent.rows[0].Text(0);
-            auto added = c.Exec("INSERT INTO refresh_tokens (token_hash, uid, created_at, expires_at) VALUES (?, ?, ?, ?)",
-                                {newHash, uid, now, newExpiresAt});
+            auto added =
+                c.Exec("INSERT INTO refresh_tokens (token_hash, uid, created_at, expires_at) VALUES (?, ?, ?, ?)",
+                       {newHash, uid, now, newExpiresAt});
             if (!added) {
                 failure = added.error;
                 return false;
@@ -235,7 +239,8 @@ std::optional<std::string> Store::CheckClientFields(const std::string& uid, cons
         if (key == "updatedAt") return "the field \"updatedAt\" is kept by the server";
         if (key == "id" && !(value.is_string() && value.get<std::string>() == uid))
             return "the field \"id\" is kept by the server and must be the user id";
-        if (key == "level" && !value.is_number_integer() && !value.is_null()) return "the field \"level\" must be an integer";
+        if (key == "level" && !value.is_number_integer() && !value.is_null())
+            return "the field \"level\" must be an integer";
         if (key == "name" && !value.is_string() && !value.is_null()) return "the field \"name\" must be a text";
     }
     // The ranges the game itself keeps to, so that what is stored and ranked
@@ -430,7 +435,8 @@ Stored<OrderRecord> Store::CreateOrder(const std::string& uid, const std::string
             // The user's row lock queues a user's orders from every process,
             // so the count below cannot be passed by two creating at once.
             auto user = c.Exec(
-                postgres ? "SELECT uid FROM users WHERE uid = ? FOR UPDATE" : "SELECT uid FROM users WHERE uid = ?", {uid});
+                postgres ? "SELECT uid FROM users WHERE uid = ? FOR UPDATE" : "SELECT uid FROM users WHERE uid = ?",
+                {uid});
             if (!user) {
                 failure = user.error;
                 return false;
@@ -459,7 +465,8 @@ Stored<OrderRecord> Store::CreateOrder(const std::string& uid, const std::string
         &failure);
     if (refusal == StoreStatus::NotFound) return Answer<OrderRecord>(refusal, "no such user");
     if (refusal == StoreStatus::Conflict)
-        return Answer<OrderRecord>(refusal, "at most " + std::to_string(MAX_OPEN_ORDERS) + " orders may wait for payment");
+        return Answer<OrderRecord>(refusal,
+                                   "at most " + std::to_string(MAX_OPEN_ORDERS) + " orders may wait for payment");
     if (!ok) return Failure<OrderRecord>("new order", failure);
     return Value(std::move(order));
 }
@@ -475,9 +482,11 @@ Stored<OrderMove> Store::MoveOrder(const std::string& uid, const std::string& id
         [&](SqlConnection& c) {
             // In PostgreSQL a second caller waits for the first one's row
             // lock and then finds the state changed: it moves nothing.
-            auto moved = c.Exec("UPDATE orders SET state = ?, updated_at = ? WHERE id = ? AND uid = ? AND state = ? "
-                                "AND created_at > ? RETURNING " + std::string(ORDER_COLUMNS),
-                                {std::string(to), now, id, uid, std::string(from), createdAfter});
+            auto moved = c.Exec(
+                "UPDATE orders SET state = ?, updated_at = ? WHERE id = ? AND uid = ? AND state = ? "
+                "AND created_at > ? RETURNING " +
+                    std::string(ORDER_COLUMNS),
+                {std::string(to), now, id, uid, std::string(from), createdAfter});
             if (!moved) {
                 failure = moved.error;
                 return false;
@@ -486,7 +495,8 @@ Stored<OrderMove> Store::MoveOrder(const std::string& uid, const std::string& id
                 answer = Value(OrderMove{OrderFrom(moved.rows[0], now), true});
                 return true;
             }
-            auto found = c.Exec("SELECT " + std::string(ORDER_COLUMNS) + " FROM orders WHERE id = ? AND uid = ?", {id, uid});
+            auto found =
+                c.Exec("SELECT " + std::string(ORDER_COLUMNS) + " FROM orders WHERE id = ? AND uid = ?", {id, uid});
             if (!found) {
                 failure = found.error;
                 return false;
@@ -500,7 +510,8 @@ Stored<OrderMove> Store::MoveOrder(const std::string& uid, const std::string& id
 }
 
 Stored<std::vector<OrderRecord>> Store::Orders(const std::string& uid, std::int64_t now) {
-    auto r = Query(db_, "SELECT " + std::string(ORDER_COLUMNS) + " FROM orders WHERE uid = ? ORDER BY created_at, id", {uid});
+    auto r = Query(db_, "SELECT " + std::string(ORDER_COLUMNS) + " FROM orders WHERE uid = ? ORDER BY created_at, id",
+                   {uid});
     if (!r) return Failure<std::vector<OrderRecord>>("orders", r.error);
     std::vector<OrderRecord> orders;
     orders.reserve(r.rows.size());
@@ -602,8 +613,9 @@ bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
                         failure = claimed.error;
                         return false;
                     }
-                    auto owner = c.Exec("SELECT uid FROM tournament_recordings WHERE tournament_id = ? AND recording_hash = ?",
-                                        {a.tournamentId, hash});
+                    auto owner =
+                        c.Exec("SELECT uid FROM tournament_recordings WHERE tournament_id = ? AND recording_hash = ?",
+                               {a.tournamentId, hash});
                     if (!owner || owner.rows.empty()) {
                         failure = owner ? "recording owner vanished" : owner.error;
                         return false;
@@ -621,7 +633,8 @@ bool Store::WriteAttempts(const std::vector<PendingAttempt*>& batch) {
                     // one. Recordings hold only digits and ",": no LIKE
                     // wildcard can be in the pattern.
                     auto longer = c.Exec(
-                        "SELECT 1 FROM attempts WHERE tournament_id = ? AND uid <> ? AND accepted = 1 AND playback LIKE ? "
+                        "SELECT 1 FROM attempts WHERE tournament_id = ? AND uid <> ? AND accepted = 1 AND playback "
+                        "LIKE ? "
                         "LIMIT 1",
                         {a.tournamentId, a.uid, a.playback + ",%"});
                     if (!longer) {
@@ -720,7 +733,8 @@ Stored<std::vector<AttemptRecord>> Store::Attempts(const std::string& tournament
 // ---- Analytics
 
 Stored<bool> Store::AddAnalyticsBatch(const std::string& uid, const std::string& batchId,
-                                      const std::vector<std::pair<std::string, std::int64_t>>& counters, std::int64_t now) {
+                                      const std::vector<std::pair<std::string, std::int64_t>>& counters,
+                                      std::int64_t now) {
     std::string failure;
     bool counted = false;
     const bool ok = db_.Transaction(
@@ -766,7 +780,8 @@ bool Store::AddNamedEvents(const std::string& uid, const std::vector<NamedEvent>
         [&](SqlConnection& c) {
             for (const auto& e : events) {
                 auto r = c.Exec(
-                    "INSERT INTO analytics_events (id, uid, name, parameter, value, created_at) VALUES (?, ?, ?, ?, ?, ?)",
+                    "INSERT INTO analytics_events (id, uid, name, parameter, value, created_at) VALUES (?, ?, ?, ?, ?, "
+                    "?)",
                     {NewId(), uid, e.name, e.parameter, e.value, now});
                 if (!r) {
                     failure = r.error;
@@ -781,10 +796,11 @@ bool Store::AddNamedEvents(const std::string& uid, const std::vector<NamedEvent>
 }
 
 Stored<std::vector<NamedEventCount>> Store::NamedEventCounts() {
-    auto r = Query(db_,
-                   "SELECT name, parameter, SUM(n) FROM (SELECT name, parameter, COUNT(*) AS n FROM analytics_events "
-                   "GROUP BY name, parameter UNION ALL SELECT name, parameter, SUM(events) AS n FROM analytics_event_days "
-                   "GROUP BY name, parameter) AS counted GROUP BY name, parameter ORDER BY name, parameter");
+    auto r =
+        Query(db_,
+              "SELECT name, parameter, SUM(n) FROM (SELECT name, parameter, COUNT(*) AS n FROM analytics_events "
+              "GROUP BY name, parameter UNION ALL SELECT name, parameter, SUM(events) AS n FROM analytics_event_days "
+              "GROUP BY name, parameter) AS counted GROUP BY name, parameter ORDER BY name, parameter");
     if (!r) return Failure<std::vector<NamedEventCount>>("events", r.error);
     std::vector<NamedEventCount> counts;
     for (const auto& row : r.rows) counts.push_back({row.Text(0), row.Text(1), row.Int(2)});
@@ -793,7 +809,8 @@ Stored<std::vector<NamedEventCount>> Store::NamedEventCounts() {
 
 Stored<std::int64_t> Store::RollUpAnalytics(std::int64_t before) {
     constexpr const char* ADD_DAYS =
-        "ON CONFLICT (day, name, parameter, value) DO UPDATE SET events = analytics_event_days.events + excluded.events";
+        "ON CONFLICT (day, name, parameter, value) DO UPDATE SET events = analytics_event_days.events + "
+        "excluded.events";
     std::string failure;
     std::int64_t rolled = 0;
     const bool ok = db_.Transaction(
@@ -850,10 +867,11 @@ Stored<bool> Store::TakeFromLimit(const std::string& key, double perSecond, doub
     // max(tat, now) + spend, written out (SQLite and PostgreSQL name max differently).
     const std::string next = "(CASE WHEN rate_limits.tat > ? THEN rate_limits.tat ELSE ? END) + ?";
     const std::string fits = "(" + next + ") - ? <= ?";
-    const std::string sql = "INSERT INTO rate_limits (bucket_key, tat, allowed) VALUES (?, ?, 1) "
-                            "ON CONFLICT (bucket_key) DO UPDATE SET allowed = CASE WHEN " + fits +
-                            " THEN 1 ELSE 0 END, tat = CASE WHEN " + fits + " THEN " + next +
-                            " ELSE rate_limits.tat END RETURNING allowed";
+    const std::string sql =
+        "INSERT INTO rate_limits (bucket_key, tat, allowed) VALUES (?, ?, 1) "
+        "ON CONFLICT (bucket_key) DO UPDATE SET allowed = CASE WHEN " +
+        fits + " THEN 1 ELSE 0 END, tat = CASE WHEN " + fits + " THEN " + next +
+        " ELSE rate_limits.tat END RETURNING allowed";
     const SqlParams fitsParams{now, now, spend, now, window};
     SqlParams params{key, now + spend};
     params.insert(params.end(), fitsParams.begin(), fitsParams.end());

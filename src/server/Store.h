@@ -33,14 +33,14 @@ struct Stored {
 struct UserRecord {
     std::string uid;
     std::string provider;  // "anonymous" or the provider of the account
-    std::string subject;   // the provider's account id; empty for anonymous
+    std::string subject;  // the provider's account id; empty for anonymous
     std::int64_t createdAt = 0;
 };
 
 struct GrantRecord {
     std::string id;
     std::string uid;
-    std::string key;    // "game", "coins" or "freeNightSkips"
+    std::string key;  // "game", "coins" or "freeNightSkips"
     std::string value;  // the saved-game text, or a number as text
     std::int64_t createdAt = 0;
     std::optional<std::int64_t> redeemedAt;
@@ -90,9 +90,9 @@ struct AttemptRecord {
 };
 
 struct NamedEvent {
-    std::string name;       // "level_start", ...
+    std::string name;  // "level_start", ...
     std::string parameter;  // "level", ...
-    std::string value;      // the parameter's value as text
+    std::string value;  // the parameter's value as text
 };
 
 struct NamedEventCount {
@@ -116,9 +116,11 @@ public:
 
     // ---- Accounts
     Stored<UserRecord> CreateUser(const std::string& provider, const std::string& subject, std::int64_t now);
-    Stored<UserRecord> FindOrCreateProviderUser(const std::string& provider, const std::string& subject, std::int64_t now);
+    Stored<UserRecord> FindOrCreateProviderUser(const std::string& provider, const std::string& subject,
+                                                std::int64_t now);
     Stored<UserRecord> FindUser(const std::string& uid);
-    bool SaveRefreshToken(const std::string& uid, const std::string& tokenHash, std::int64_t now, std::int64_t expiresAt);
+    bool SaveRefreshToken(const std::string& uid, const std::string& tokenHash, std::int64_t now,
+                          std::int64_t expiresAt);
     // Spends a refresh token and stores its successor; the uid it belongs to.
     // `newHash` must be the hash of the one successor of the token (the
     // token service derives it), so that a token spent within `graceMs`
@@ -143,14 +145,15 @@ public:
     Stored<std::vector<LeaderboardFromApiItem>> Leaderboard(int limit);
 
     // ---- Grants for the function "restore"
-    Stored<GrantRecord> AddGrant(const std::string& uid, const std::string& key, const std::string& value, std::int64_t now);
+    Stored<GrantRecord> AddGrant(const std::string& uid, const std::string& key, const std::string& value,
+                                 std::int64_t now);
     // Redeems every open grant of `key` at once: the sum for a number, the
     // newest text for "game" (0 or "" when there is none).
     Stored<Json> Redeem(const std::string& uid, const std::string& key, std::int64_t now);
     Stored<std::vector<GrantRecord>> Grants(const std::string& uid);
 
     // ---- The test store's orders
-    static constexpr int MAX_OPEN_ORDERS = 5;                          // created and unexpired, per user
+    static constexpr int MAX_OPEN_ORDERS = 5;  // created and unexpired, per user
     static constexpr std::int64_t ORDER_LIFETIME_MS = 30 * 60 * 1000;  // to pay a created order
     // A new "created" order; Conflict when the user has MAX_OPEN_ORDERS open
     // already, also when several processes create at once.
@@ -160,8 +163,8 @@ public:
     // update, so that of any number of calls, in any process, one moves it
     // and the others read the state it left. NotFound for another user's
     // order. An expired order does not move.
-    Stored<OrderMove> MoveOrder(const std::string& uid, const std::string& id, std::string_view from, std::string_view to,
-                                std::int64_t now);
+    Stored<OrderMove> MoveOrder(const std::string& uid, const std::string& id, std::string_view from,
+                                std::string_view to, std::int64_t now);
     Stored<std::vector<OrderRecord>> Orders(const std::string& uid, std::int64_t now);
 
     // ---- Tournaments

@@ -72,12 +72,14 @@ bool AudienceMatches(const Json& payload, const std::vector<std::string>& accept
 
 Clock SystemClock() {
     return [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
 }
 
-TokenService::TokenService(TokenSettings settings, Clock clock) : settings_(std::move(settings)), clock_(std::move(clock)) {
+TokenService::TokenService(TokenSettings settings, Clock clock)
+    : settings_(std::move(settings)), clock_(std::move(clock)) {
     for (const auto& provider : settings_.providers) {
         Issuer issuer{provider, {}};
         for (const auto& [kid, pem] : provider.keysPem) {
@@ -94,9 +96,14 @@ TokenService::TokenService(TokenSettings settings, Clock clock) : settings_(std:
 std::string TokenService::IssueIdToken(const std::string& uid, const std::string& provider) const {
     const std::int64_t now = clock_() / 1000;
     Json header = {{"alg", "HS256"}, {"typ", "JWT"}};
-    Json payload = {{"iss", settings_.issuer}, {"aud", settings_.audience}, {"sub", uid},
-                    {"provider", provider},    {"iat", now},                {"exp", now + settings_.idTokenSeconds}};
-    const std::string input = Crypto::Base64UrlEncode(json::Dump(header)) + "." + Crypto::Base64UrlEncode(json::Dump(payload));
+    Json payload = {{"iss", settings_.issuer},
+                    {"aud", settings_.audience},
+                    {"sub", uid},
+                    {"provider", provider},
+                    {"iat", now},
+                    {"exp", now + settings_.idTokenSeconds}};
+    const std::string input =
+        Crypto::Base64UrlEncode(json::Dump(header)) + "." + Crypto::Base64UrlEncode(json::Dump(payload));
     return input + "." + Crypto::Base64UrlEncode(Crypto::HmacSha256(settings_.secret, input));
 }
 

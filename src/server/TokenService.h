@@ -29,10 +29,10 @@ struct ProviderIssuer {
 struct TokenSettings {
     std::string issuer = "quillmere-server";
     std::string audience = "quillmere";
-    std::string secret;                   // HS256 key of our own id tokens; at least 32 bytes
-    std::int64_t idTokenSeconds = 3600;   // lifetime of an id token
-    std::int64_t refreshTokenDays = 90;   // lifetime of a refresh token
-    std::int64_t leewaySeconds = 60;      // clock difference allowed with provider issuers
+    std::string secret;  // HS256 key of our own id tokens; at least 32 bytes
+    std::int64_t idTokenSeconds = 3600;  // lifetime of an id token
+    std::int64_t refreshTokenDays = 90;  // lifetime of a refresh token
+    std::int64_t leewaySeconds = 60;  // clock difference allowed with provider issuers
     // A refresh token spent this recently, whose successor has not been used
     // yet, is answered again with that same successor: a game whose answer
     // was lost (or came after its time limit) keeps its account by asking again.

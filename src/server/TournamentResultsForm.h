@@ -14,7 +14,7 @@ struct TournamentResultsForm {
     // A name is kept cleaned (SafeText::CleanName); one of more than
     // MAX_NAME_BYTES as posted is refused.
     static constexpr std::size_t MAX_NAME_BYTES = 256;
-    static constexpr std::size_t MAX_ID = 128;           // characters of "uid" and "tournamentId"
+    static constexpr std::size_t MAX_ID = 128;  // characters of "uid" and "tournamentId"
     static constexpr std::size_t MAX_PLAYBACK = 100000;  // default cap of recording entries
     static constexpr int MAX_AVATAR = Avatars::count - 1;  // avatars are 0 to this
     // Levels start at 1; a player past the last level has its number + 1.

@@ -36,7 +36,8 @@ Game& GameScene::Build(platform::Scene& scene, GameServices services) {
 
     platform::SceneObject& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<platform::Canvas>().planeDistance = CANVAS_PLANE_DISTANCE;
-    if (platform::SceneObject* ui = platform::Layout::Instantiate("_Scenes/Game", scene, &canvasObject, services.resources)) {
+    if (platform::SceneObject* ui =
+            platform::Layout::Instantiate("_Scenes/Game", scene, &canvasObject, services.resources)) {
         // The layout's root is a plain holder: its children belong to the canvas itself.
         const std::vector<platform::SceneObject*> children = ui->Children();
         for (platform::SceneObject* child : children) child->SetParent(&canvasObject, false);

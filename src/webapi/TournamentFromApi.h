@@ -15,7 +15,7 @@ struct TournamentFromApi {
     std::string id;
     std::string name;
     bool isRunning = false;  // sent by the server, not read by the game
-    std::string level;       // the board: one level record as JSON text
+    std::string level;  // the board: one level record as JSON text
 
     // The board; none (and why) when the text is not a level the game can play.
     std::optional<quillmere::Level> Level(std::string* why = nullptr) const;

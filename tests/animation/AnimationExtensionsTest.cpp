@@ -48,7 +48,8 @@ public:
 
 TEST_F(TweenTest, AnimateStepsOncePerFrameAndCompletesTheFrameAfterTheLastValue) {
     loop.RunFrame();  // started during frame 1
-    const RoutineHandle handle = AnimationExtensions::Animate(host, Record(), 0.0f, 1.0f, 0.5f, 0.0f, {}, MarkComplete());
+    const RoutineHandle handle =
+        AnimationExtensions::Animate(host, Record(), 0.0f, 1.0f, 0.5f, 0.0f, {}, MarkComplete());
     // The first step runs at once.
     ASSERT_EQ(samples.size(), 1u);
     loop.Run(10);
@@ -119,7 +120,8 @@ TEST_F(TweenTest, StoppingOrLosingTheHostSkipsOnComplete) {
         object.SetActive(true);
         samples.clear();
         completedOn = -1;
-        const RoutineHandle handle = AnimationExtensions::Animate(host, Record(), 0.0f, 1.0f, 0.5f, 0.0f, {}, MarkComplete());
+        const RoutineHandle handle =
+            AnimationExtensions::Animate(host, Record(), 0.0f, 1.0f, 0.5f, 0.0f, {}, MarkComplete());
         loop.Run(2);
         c.stop(*this, handle);
         const std::size_t seen = samples.size();
@@ -176,9 +178,8 @@ TEST_F(TweenTest, AAnimationRemovesItselfAfterTheCallersCompletion) {
     AAnimation& animation = target.AddComponent<AAnimation>();
     const auto handle = animation.GetHandle<AAnimation>();
     bool completionSawComponent = false;
-    animation.Animate(Record(), 0.0f, 1.0f, 0.25f, 0.0f, {}, [&] {
-        completionSawComponent = target.GetComponent<AAnimation>() != nullptr;
-    });
+    animation.Animate(Record(), 0.0f, 1.0f, 0.25f, 0.0f, {},
+                      [&] { completionSawComponent = target.GetComponent<AAnimation>() != nullptr; });
     EXPECT_TRUE(animation.animation.IsRunning());
     loop.Run(10);
     EXPECT_TRUE(completionSawComponent);

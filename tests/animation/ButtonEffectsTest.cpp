@@ -83,8 +83,8 @@ TEST_F(ButtonEffectsTest, HeldWithAutoRepeatItClicksAfterASecondThenEveryFiftiet
         const std::int64_t pressed = FrameCount();  // held for its first 1/64 s
         Frames(80);
         // Held 64 frames is 1 s: the next one is past it; 0.05 s later is the 4th frame after.
-        EXPECT_EQ(clicks, (std::vector<std::int64_t>{pressed + 64, pressed + 68, pressed + 72, pressed + 76,
-                                                     pressed + 80}));
+        EXPECT_EQ(clicks,
+                  (std::vector<std::int64_t>{pressed + 64, pressed + 68, pressed + 72, pressed + 76, pressed + 80}));
         Release();
         EXPECT_EQ(clicks.back(), pressed + 81);  // the ordinary click on release
         Frames(10);

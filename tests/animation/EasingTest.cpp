@@ -81,14 +81,16 @@ TEST(EasingTest, CurvesAtSamplePoints) {
 TEST(EasingTest, EveryCurveRunsFromZeroToOne) {
     using Curve = float (*)(float);
     const Curve curves[] = {
-        Easing::Quadratic::In,   Easing::Quadratic::Out,   Easing::Quadratic::InOut,   Easing::Cubic::In,
-        Easing::Cubic::Out,      Easing::Cubic::InOut,     Easing::Quartic::In,        Easing::Quartic::Out,
-        Easing::Quartic::InOut,  Easing::Quintic::In,      Easing::Quintic::Out,       Easing::Quintic::InOut,
-        Easing::Sinusoidal::In,  Easing::Sinusoidal::Out,  Easing::Sinusoidal::InOut,  Easing::Exponential::In,
-        Easing::Exponential::Out, Easing::Exponential::InOut, Easing::Circular::In,    Easing::Circular::Out,
-        Easing::Circular::InOut, Easing::Elastic::In,      Easing::Elastic::Out,       Easing::Back::In,
-        Easing::Back::Out,       Easing::Back::InOut,      Easing::Bounce::In,         Easing::Bounce::Out,
-        Easing::Bounce::InOut,   Easing::Linear,
+        Easing::Quadratic::In,   Easing::Quadratic::Out,   Easing::Quadratic::InOut,
+        Easing::Cubic::In,       Easing::Cubic::Out,       Easing::Cubic::InOut,
+        Easing::Quartic::In,     Easing::Quartic::Out,     Easing::Quartic::InOut,
+        Easing::Quintic::In,     Easing::Quintic::Out,     Easing::Quintic::InOut,
+        Easing::Sinusoidal::In,  Easing::Sinusoidal::Out,  Easing::Sinusoidal::InOut,
+        Easing::Exponential::In, Easing::Exponential::Out, Easing::Exponential::InOut,
+        Easing::Circular::In,    Easing::Circular::Out,    Easing::Circular::InOut,
+        Easing::Elastic::In,     Easing::Elastic::Out,     Easing::Back::In,
+        Easing::Back::Out,       Easing::Back::InOut,      Easing::Bounce::In,
+        Easing::Bounce::Out,     Easing::Bounce::InOut,    Easing::Linear,
     };
     int index = 0;
     for (const Curve curve : curves) {

@@ -179,9 +179,18 @@ TEST_F(FlightTest, AFlightWhoseItemIsRemovedEndsWithoutItsCompletion) {
         const char* name;
         Start start;
     } flights[] = {
-        {"chest reward", [](AnimateCollectedEffect& e, auto done) { e.AnimateChestReward(0.5f, {4, 4, 0}, done); }},
-        {"collected", [](AnimateCollectedEffect& e, auto done) { e.AnimateCollected(0.25f, true, {4, 4, 0}, done, 0); }},
-        {"purchased", [](AnimateCollectedEffect& e, auto done) { e.AnimatePurchased({4, 4, 0}, done); }},
+        {"chest reward",
+         [](AnimateCollectedEffect& e, auto done) {
+             e.AnimateChestReward(0.5f, {4, 4, 0}, done);
+         }},
+        {"collected",
+         [](AnimateCollectedEffect& e, auto done) {
+             e.AnimateCollected(0.25f, true, {4, 4, 0}, done, 0);
+         }},
+        {"purchased",
+         [](AnimateCollectedEffect& e, auto done) {
+             e.AnimatePurchased({4, 4, 0}, done);
+         }},
     };
     for (const auto& flight : flights) {
         for (const bool destroy : {true, false}) {

@@ -112,9 +112,15 @@ TEST_F(SafeAreaTest, ThePanelsFitTheSafeAreaAndFollowItsChanges) {
         glm::vec2 anchorMin;
         glm::vec2 anchorMax;
     } changes[] = {
-        {"turned sideways", {1920.0f, 1080.0f}, {80.0f, 0.0f, 1760.0f, 1080.0f}, {80.0f / 1920.0f, 0.0f},
+        {"turned sideways",
+         {1920.0f, 1080.0f},
+         {80.0f, 0.0f, 1760.0f, 1080.0f},
+         {80.0f / 1920.0f, 0.0f},
          {1840.0f / 1920.0f, 1.0f}},
-        {"the safe area alone", {1920.0f, 1080.0f}, {0.0f, 0.0f, 1840.0f, 1080.0f}, {0.0f, 0.0f},
+        {"the safe area alone",
+         {1920.0f, 1080.0f},
+         {0.0f, 0.0f, 1840.0f, 1080.0f},
+         {0.0f, 0.0f},
          {1840.0f / 1920.0f, 1.0f}},
         {"the window resized, no safe area", {960.0f, 540.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}},
     };
@@ -153,12 +159,29 @@ TEST_F(AnimateObjectTest, EachTypeSwingsOrSpinsItsPart) {
         {"position at the top", AnimationType::Position, {0, 0, 0}, {2, 4, 6}, 2, {2, 4, 6}, none, {1, 1, 1}},
         {"position back down", AnimationType::Position, {1, 1, 1}, {2, 4, 6}, 4, {1, 1, 1}, none, {1, 1, 1}},
         {"scale", AnimationType::Scale, {1, 1, 1}, {3, 1, 2}, 2, {0, 0, 0}, none, {3, 1, 2}},
-        {"rotation", AnimationType::Rotation, {0, 0, 0}, {0, 90, 0}, 2, {0, 0, 0},
-         glm::angleAxis(glm::radians(90.0f), Rotations::UP), {1, 1, 1}},
-        {"rotation part way", AnimationType::Rotation, {0, 0, 0}, {0, 90, 0}, 3, {0, 0, 0},
-         glm::angleAxis(glm::radians(90.0f * half), Rotations::UP), {1, 1, 1}},
+        {"rotation",
+         AnimationType::Rotation,
+         {0, 0, 0},
+         {0, 90, 0},
+         2,
+         {0, 0, 0},
+         glm::angleAxis(glm::radians(90.0f), Rotations::UP),
+         {1, 1, 1}},
+        {"rotation part way",
+         AnimationType::Rotation,
+         {0, 0, 0},
+         {0, 90, 0},
+         3,
+         {0, 0, 0},
+         glm::angleAxis(glm::radians(90.0f * half), Rotations::UP),
+         {1, 1, 1}},
         // Spin: tilted by `from`, then 45° a second about y for 3π/4 s.
-        {"spin", AnimationType::Spin, {90, 0, 0}, {0, 45, 0}, 3, {0, 0, 0},
+        {"spin",
+         AnimationType::Spin,
+         {90, 0, 0},
+         {0, 45, 0},
+         3,
+         {0, 0, 0},
          Rotations::Euler({90, 0, 0}) * glm::angleAxis(glm::radians(45.0f * 3.0f * 0.78539816f), Rotations::UP),
          {1, 1, 1}},
         {"none", AnimationType::None, {5, 5, 5}, {7, 7, 7}, 3, {0, 0, 0}, none, {1, 1, 1}},
@@ -210,8 +233,11 @@ TEST_F(PromoAdjustTest, TallScreensGetTheWiderCameraAndTheSmallerLogo) {
     const struct {
         glm::vec2 screen;
         bool tall;
-    } cases[] = {{{1080.0f, 1920.0f}, false}, {{1000.0f, 1800.0f}, false}, {{1000.0f, 1801.0f}, true},
-                 {{1080.0f, 2340.0f}, true}, {{1920.0f, 1080.0f}, false}};
+    } cases[] = {{{1080.0f, 1920.0f}, false},
+                 {{1000.0f, 1800.0f}, false},
+                 {{1000.0f, 1801.0f}, true},
+                 {{1080.0f, 2340.0f}, true},
+                 {{1920.0f, 1080.0f}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen.y);
         backend.SetScreenSize(c.screen);

@@ -27,7 +27,7 @@ TEST_F(StarSpinTest, TurnsThreeTimesPerSpinHiddenForASecondThenGrowsToItsSize) {
     const struct {
         float spins;
         int turnedStep;  // the step (the first runs when shown) on which the turning is done
-        int grownStep;   // the step on which it has its size again
+        int grownStep;  // the step on which it has its size again
     } cases[] = {{1.0f, 1024, 1536}, {2.0f, 2048, 2048}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spins);
@@ -60,7 +60,7 @@ TEST_F(StarSpinTest, TurnsThreeTimesPerSpinHiddenForASecondThenGrowsToItsSize) {
             largest = std::max(largest, star.localScale.x);
         }
         EXPECT_NEAR(turned, 1080.0f * c.spins, 0.01f);  // no more turning after
-        EXPECT_NEAR(largest, 3.0f, 0.01f);              // popped to 1.5 times its size on the way
+        EXPECT_NEAR(largest, 3.0f, 0.01f);  // popped to 1.5 times its size on the way
         EXPECT_EQ(star.localScale, glm::vec3(2.0f));
         scene.Destroy(star);
     }

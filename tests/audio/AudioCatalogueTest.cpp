@@ -60,8 +60,8 @@ TEST_F(AudioCatalogueTest, EveryEventHasAnEntryWithClipsAndNothingElseHasOne) {
 
 TEST_F(AudioCatalogueTest, OnlyTheNightAndTheThemesLoopAndTheyPlayInTheMusicGroup) {
     for (const Sound& sound : data->sounds) {
-        const bool loops = sound.audioEvent == AudioEvents::NIGHT_FALLS || sound.audioEvent == AudioEvents::MUSIC_MENU ||
-                           sound.audioEvent == AudioEvents::MUSIC_LEVEL;
+        const bool loops = sound.audioEvent == AudioEvents::NIGHT_FALLS ||
+                           sound.audioEvent == AudioEvents::MUSIC_MENU || sound.audioEvent == AudioEvents::MUSIC_LEVEL;
         EXPECT_EQ(sound.loop, loops) << sound.audioEvent;
         if (loops) {
             EXPECT_EQ(sound.outputAudioMixerGroup->name, "Music") << sound.audioEvent;
@@ -77,13 +77,13 @@ struct Window {
     bool integrated;
 };
 const std::map<Role, Window> WINDOWS = {
-    {Role::Squash, {-14.3, -10.7, false}},   {Role::Board, {-20.3, -15.7, false}},
+    {Role::Squash, {-14.3, -10.7, false}},    {Role::Board, {-20.3, -15.7, false}},
     {Role::Explosion, {-15.5, -14.5, false}}, {Role::Move, {-24.5, -23.5, false}},
-    {Role::PopUp, {-20.3, -18.7, false}},    {Role::Click, {-24.3, -21.7, false}},
-    {Role::Chime, {-18.5, -17.5, false}},    {Role::Reward, {-15.3, -12.7, false}},
-    {Role::Coin, {-20.5, -19.5, false}},     {Role::Negative, {-18.5, -17.5, false}},
-    {Role::Buzzer, {-21.5, -20.5, false}},   {Role::Jingle, {-14.5, -13.5, false}},
-    {Role::NightLoop, {-28.7, -27.3, true}}, {Role::Music, {-31.0, -29.0, true}},
+    {Role::PopUp, {-20.3, -18.7, false}},     {Role::Click, {-24.3, -21.7, false}},
+    {Role::Chime, {-18.5, -17.5, false}},     {Role::Reward, {-15.3, -12.7, false}},
+    {Role::Coin, {-20.5, -19.5, false}},      {Role::Negative, {-18.5, -17.5, false}},
+    {Role::Buzzer, {-21.5, -20.5, false}},    {Role::Jingle, {-14.5, -13.5, false}},
+    {Role::NightLoop, {-28.7, -27.3, true}},  {Role::Music, {-31.0, -29.0, true}},
 };
 
 TEST_F(AudioCatalogueTest, EveryClipIsHeardWithinItsRolesWindowAndUnderTheCeiling) {
@@ -122,7 +122,8 @@ TEST_F(AudioCatalogueTest, SquashesRiseInPitchAndInLoudnessAndGrowFuller) {
         const std::size_t from = static_cast<std::size_t>(clip.sampleRate) / 20;
         const std::size_t to = std::min(clip.samples.size(), static_cast<std::size_t>(clip.sampleRate) * 3 / 20);
         int crossings = 0;
-        for (std::size_t i = from + 1; i < to; ++i) crossings += (clip.samples[i - 1] < 0.0f) != (clip.samples[i] < 0.0f);
+        for (std::size_t i = from + 1; i < to; ++i)
+            crossings += (clip.samples[i - 1] < 0.0f) != (clip.samples[i] < 0.0f);
         EXPECT_GE(static_cast<float>(crossings), pitch) << gem;
         pitch = static_cast<float>(crossings);
         EXPECT_GT(clip.Length(), length) << gem;

@@ -37,15 +37,15 @@ class AudioPlayerTest : public ::testing::Test {
 protected:
     AudioPlayerTest() {
         scene.SetAudioDevice(&device);
-        data.sounds.push_back(Entry("pop", {"pop1", "pop2", "pop3"}));                       // 0
-        data.sounds.push_back(Entry("night_falls", {"night"}, 0.8f));                        // 1
+        data.sounds.push_back(Entry("pop", {"pop1", "pop2", "pop3"}));  // 0
+        data.sounds.push_back(Entry("night_falls", {"night"}, 0.8f));  // 1
         data.sounds.back().loop = true;
-        data.sounds.push_back(Entry("chime", {"chimeA", "chimeB"}, 0.4f));                   // 2
-        data.sounds.push_back(Entry("chime", {"chimeC"}, 0.6f));                             // 3
+        data.sounds.push_back(Entry("chime", {"chimeA", "chimeB"}, 0.4f));  // 2
+        data.sounds.push_back(Entry("chime", {"chimeC"}, 0.6f));  // 3
         data.sounds.push_back(Entry("cycle", {"c1", "c2", "c3"}, 0.5f, Sound::PlayOrder::InOrder));  // 4
-        data.sounds.push_back(Entry("reset", {"r"}));                                        // 5
+        data.sounds.push_back(Entry("reset", {"r"}));  // 5
         data.sounds.back().resetsOtherSequences = true;
-        data.sounds.push_back(Entry("pop", {"popExtra"}));                                   // 6: same event as 0
+        data.sounds.push_back(Entry("pop", {"popExtra"}));  // 6: same event as 0
         data.sounds.back().playOrder = Sound::PlayOrder::InSequence;
     }
 
@@ -175,14 +175,14 @@ TEST_F(AudioPlayerTest, ResettingEntryRestartsOtherEventsSequences) {
             heard.push_back(it->second.clip);
         }
     };
-    play("pop");    // pop1 + popExtra
-    play("pop");    // pop2 + popExtra (a one-clip sequence wraps)
+    play("pop");  // pop1 + popExtra
+    play("pop");  // pop2 + popExtra (a one-clip sequence wraps)
     play("cycle");  // c1
     play("reset");
-    play("pop");    // sequences of other events start again
+    play("pop");  // sequences of other events start again
     play("cycle");  // InOrder is never reset: c2
-    EXPECT_EQ(heard, (std::vector<std::string>{"pop1", "popExtra", "pop2", "popExtra", "c1", "r", "pop1", "popExtra",
-                                               "c2"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"pop1", "popExtra", "pop2", "popExtra", "c1", "r", "pop1", "popExtra", "c2"}));
 }
 
 TEST_F(AudioPlayerTest, UnloadedClipIsSkippedButTheChoiceAdvances) {

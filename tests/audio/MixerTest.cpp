@@ -65,9 +65,9 @@ TEST(LimiterTest, APileOfVoicesStaysUnderTheCeilingAndQuietSoundPassesUntouched)
     quiet.Play(tone, 1.0f, false);
     std::vector<float> out(Mixer::SAMPLE_RATE / 2);
     quiet.Mix(out.data(), out.size());
-    const auto delay = static_cast<std::size_t>(std::max_element(out.begin(), out.end()) - out.begin()) -
-                       static_cast<std::size_t>(std::max_element(tone->samples.begin(), tone->samples.end()) -
-                                                tone->samples.begin());
+    const auto delay =
+        static_cast<std::size_t>(std::max_element(out.begin(), out.end()) - out.begin()) -
+        static_cast<std::size_t>(std::max_element(tone->samples.begin(), tone->samples.end()) - tone->samples.begin());
     EXPECT_LT(delay, 200u);  // a few milliseconds of look-ahead
     for (std::size_t i = 0; i < tone->samples.size(); ++i) ASSERT_NEAR(out[i + delay], tone->samples[i], 1e-5f) << i;
 }
@@ -113,8 +113,8 @@ TEST(MixerTest, ALoopGoesBackToItsSteadyPart) {
     const std::vector<float>& heard = device.Samples();
     ASSERT_EQ(heard.size(), 441u);
     // Past the limiter's look-ahead (silence first), the pattern.
-    const auto first = static_cast<std::size_t>(std::find_if(heard.begin(), heard.end(), [](float s) { return s > 0.05f; }) -
-                                                heard.begin());
+    const auto first = static_cast<std::size_t>(
+        std::find_if(heard.begin(), heard.end(), [](float s) { return s > 0.05f; }) - heard.begin());
     ASSERT_LT(first + 8, heard.size());
     const std::vector<float> expected{0.1f, 0.2f, 0.3f, 0.4f, 0.3f, 0.4f, 0.3f, 0.4f};
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(heard[first + i], expected[i], 1e-6f) << i;

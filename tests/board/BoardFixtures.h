@@ -16,23 +16,37 @@ namespace quillmere::test {
 
 inline Tile TileFromSymbol(char c) {
     switch (c) {
-        case '.': return Tile::Empty;
-        case 'X': return Tile::Disabled;
-        case 'c': return Tile::Coin;
-        case 's': return Tile::Stone;
-        case 'k': return Tile::BlackStone;
-        case 'i': return Tile::Ice;
-        case 'I': return Tile::HardIce;
-        case 'b': return Tile::PortalBlue;
-        case 'r': return Tile::PortalOrange;
-        case 'B': return Tile::Bomb;
-        case 'H': return Tile::DynamiteHorizontal;
-        case 'V': return Tile::DynamiteVertical;
-        case 'L': return Tile::Lock;
-        case 'T': return Tile::Turtle;
-        default:
-            if (c >= '1' && c <= '9') return Tiles::Gem(c - '1');
-            throw std::invalid_argument(std::string("unknown board symbol ") + c);
+    case '.':
+        return Tile::Empty;
+    case 'X':
+        return Tile::Disabled;
+    case 'c':
+        return Tile::Coin;
+    case 's':
+        return Tile::Stone;
+    case 'k':
+        return Tile::BlackStone;
+    case 'i':
+        return Tile::Ice;
+    case 'I':
+        return Tile::HardIce;
+    case 'b':
+        return Tile::PortalBlue;
+    case 'r':
+        return Tile::PortalOrange;
+    case 'B':
+        return Tile::Bomb;
+    case 'H':
+        return Tile::DynamiteHorizontal;
+    case 'V':
+        return Tile::DynamiteVertical;
+    case 'L':
+        return Tile::Lock;
+    case 'T':
+        return Tile::Turtle;
+    default:
+        if (c >= '1' && c <= '9') return Tiles::Gem(c - '1');
+        throw std::invalid_argument(std::string("unknown board symbol ") + c);
     }
 }
 
@@ -41,7 +55,8 @@ inline Level Board(const std::vector<std::string>& rows) {
     const int width = static_cast<int>(rows.front().size());
     Level level(width, height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) level.SetTile(x, y, TileFromSymbol(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]));
+        for (int x = 0; x < width; ++x)
+            level.SetTile(x, y, TileFromSymbol(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]));
     }
     return level;
 }

@@ -101,8 +101,8 @@ TEST(BoostersTest, ShuffleOffsetMatchesCopiesOfTheLevel) {
     for (int round = 0; round < 200; ++round) {
         Level level(4, 4);
         for (int i = 0; i < level.CellCount(); ++i) {
-            static constexpr Tile kinds[] = {Tile::Empty, Tile::Crystal, Tile::Tri, Tile::Quad, Tile::Stone, Tile::Ice,
-                                             Tile::PortalBlue, Tile::Bomb, Tile::Coin, Tile::Lock};
+            static constexpr Tile kinds[] = {Tile::Empty, Tile::Crystal,    Tile::Tri,  Tile::Quad, Tile::Stone,
+                                             Tile::Ice,   Tile::PortalBlue, Tile::Bomb, Tile::Coin, Tile::Lock};
             level.SetTile(i, kinds[random.Range(0, 10)]);
         }
         const auto cells = [&] {
@@ -135,7 +135,8 @@ TEST(BoostersTest, ShuffleOffsetMatchesCopiesOfTheLevel) {
 
 TEST(BoostersTest, MoveQueries) {
     Level level = Board({"1.", "1."});
-    EXPECT_EQ(level.AvailableDirectionsToMove(), (std::vector<Direction>{Direction::Up, Direction::Right, Direction::Down}));
+    EXPECT_EQ(level.AvailableDirectionsToMove(),
+              (std::vector<Direction>{Direction::Up, Direction::Right, Direction::Down}));
     EXPECT_EQ(level.ScoreInDirection(Direction::Down), 2);
     EXPECT_EQ(level.ScoreInDirection(Direction::Right), 0);
     EXPECT_FALSE(level.CanMoveToDirection(Direction::Left));
@@ -162,11 +163,8 @@ TEST(BoostersTest, HintBreaksTiesTowardTheSwipeThatScoresAtOnce) {
         std::vector<std::string> rows;
         Direction hint;
     } cases[] = {
-        {{"..", "11"}, Direction::Right},
-        {{"1.", "1."}, Direction::Up},
-        {{"1s", "1s"}, Direction::Up},
-        {{"12", "21"}, Direction::None},
-        {{"..", ".."}, Direction::None},
+        {{"..", "11"}, Direction::Right}, {{"1.", "1."}, Direction::Up},   {{"1s", "1s"}, Direction::Up},
+        {{"12", "21"}, Direction::None},  {{"..", ".."}, Direction::None},
     };
     for (const auto& c : cases) {
         const Level level = Board(c.rows);

@@ -28,8 +28,8 @@ Level RandomBoard(Random& random) {
         level.SetTile(i, t);
     }
     for (int k = random.Range(0, 3); k > 0; --k) {
-        level.splits.push_back({random.Range(0, width), random.Range(0, 2) == 0 ? Split::Direction::Horizontal
-                                                                                 : Split::Direction::Vertical});
+        level.splits.push_back({random.Range(0, width),
+                                random.Range(0, 2) == 0 ? Split::Direction::Horizontal : Split::Direction::Vertical});
     }
     for (int k = random.Range(0, 4); k > 0; --k) {
         level.fences.push_back({random.Range(0, level.CellCount()),

@@ -124,12 +124,35 @@ TEST(PlaybackTest, StoredFormRoundTrips) {
     level.splits = {{1, Split::Direction::Vertical}};
     level.fences = {{2, Fence::Direction::Horizontal}};
     const Json j = level.ToJson();
-    const std::vector<std::string> keys = {
-        "width",     "height",    "score",        "stepCount",      "started",         "ended",
-        "failed",    "flowerLostOnFail", "adWatched", "adWatchedAndConsumed", "hammersUsed", "zapsUsed",
-        "shufflesUsed", "nexts",  "tiles",        "splits",         "fences",          "goals",
-        "seed",      "playback",  "tournamentId", "tournamentTitle", "oneStarLimit",   "twoStarLimit",
-        "threeStarLimit", "loadResource", "keepItemsOnInitialPositions", "gemsCollected", "undosTaken"};
+    const std::vector<std::string> keys = {"width",
+                                           "height",
+                                           "score",
+                                           "stepCount",
+                                           "started",
+                                           "ended",
+                                           "failed",
+                                           "flowerLostOnFail",
+                                           "adWatched",
+                                           "adWatchedAndConsumed",
+                                           "hammersUsed",
+                                           "zapsUsed",
+                                           "shufflesUsed",
+                                           "nexts",
+                                           "tiles",
+                                           "splits",
+                                           "fences",
+                                           "goals",
+                                           "seed",
+                                           "playback",
+                                           "tournamentId",
+                                           "tournamentTitle",
+                                           "oneStarLimit",
+                                           "twoStarLimit",
+                                           "threeStarLimit",
+                                           "loadResource",
+                                           "keepItemsOnInitialPositions",
+                                           "gemsCollected",
+                                           "undosTaken"};
     std::vector<std::string> written;
     for (const auto& [key, value] : j.items()) written.push_back(key);
     EXPECT_EQ(written, keys);
@@ -206,7 +229,8 @@ TEST(PlaybackTest, CatalogueRefusesUnplayableLevels) {
 }
 
 TEST(PlaybackTest, GetLevelNumbersAndPrepares) {
-    auto data = LevelData::Parse(R"({"levels":[{"width":2,"height":2,"tiles":[{"tile":2},{"tile":0},{"tile":0},{"tile":0}]},
+    auto data =
+        LevelData::Parse(R"({"levels":[{"width":2,"height":2,"tiles":[{"tile":2},{"tile":0},{"tile":0},{"tile":0}]},
         {"width":2,"height":2,"tiles":[{"tile":0},{"tile":0},{"tile":0},{"tile":0}]},
         {"width":3,"height":1,"tiles":[{"tile":2},{"tile":0},{"tile":3}]}]})");
     ASSERT_TRUE(data);
@@ -229,7 +253,8 @@ TEST(PlaybackTest, LevelCheckFindsDesignFaults) {
     std::vector<std::string> found;
     for (const auto& p : LevelCheck::Problems(level)) found.push_back(p.text);
     auto has = [&](const std::string& text) {
-        return std::any_of(found.begin(), found.end(), [&](const std::string& f) { return f.find(text) != std::string::npos; });
+        return std::any_of(found.begin(), found.end(),
+                           [&](const std::string& f) { return f.find(text) != std::string::npos; });
     };
     EXPECT_TRUE(has("goal Coin is not a gem"));
     EXPECT_TRUE(has("PortalOrange at cell 2 (1, 0) has no partner"));
@@ -238,7 +263,8 @@ TEST(PlaybackTest, LevelCheckFindsDesignFaults) {
 
     EXPECT_TRUE(LevelCheck::Problems(Board({"12", "21"})).back().text.find("no possible first move") == 0);
     const auto loop = LevelCheck::Problems(Board({"r1b", "b.r"}));
-    EXPECT_TRUE(std::any_of(loop.begin(), loop.end(), [](const LevelProblem& p) { return p.text.find("portal loop") == 0; }));
+    EXPECT_TRUE(
+        std::any_of(loop.begin(), loop.end(), [](const LevelProblem& p) { return p.text.find("portal loop") == 0; }));
 }
 
 TEST(PlaybackTest, EditorRecords) {

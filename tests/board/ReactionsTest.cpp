@@ -108,7 +108,7 @@ TEST(ReactionsTest, TurtleWalksIntoAnEmptyCellOrTurns) {
         std::vector<std::string> rows;
         bool walks;
     } cases[] = {
-        {{".T."}, true},   // faces Right: (2,0) is empty
+        {{".T."}, true},  // faces Right: (2,0) is empty
         {{".T1"}, false},  // a gem in front
         {{"..T"}, false},  // the wall
     };
@@ -117,7 +117,8 @@ TEST(ReactionsTest, TurtleWalksIntoAnEmptyCellOrTurns) {
         const auto steps = level.Step(Direction::Left, false);
         const bool moved = level.GetTile(2, 0) == Tile::Turtle && c.rows[0][2] != 'T';
         EXPECT_EQ(moved, c.walks) << c.rows[0];
-        const auto turtleStep = std::find_if(steps->begin(), steps->end(), [](const Step& s) { return s.tile && s.tile->tile == Tile::Turtle; });
+        const auto turtleStep = std::find_if(steps->begin(), steps->end(),
+                                             [](const Step& s) { return s.tile && s.tile->tile == Tile::Turtle; });
         ASSERT_NE(turtleStep, steps->end());
         if (!c.walks) {
             EXPECT_TRUE(turtleStep->rotated);
@@ -151,10 +152,9 @@ TEST(ReactionsTest, TurtlesInTrainBothMove) {
 
 TEST(ReactionsTest, FourTurtlesRoundABlockMoveOnceTogether) {
     // (0,0) Right -> (1,0) Down -> (1,1) Left -> (0,1) Up -> (0,0)
-    Level level = Turtles({"TT.", "TT."}, {{{0, 0}, Direction::Right},
-                                          {{1, 0}, Direction::Down},
-                                          {{1, 1}, Direction::Left},
-                                          {{0, 1}, Direction::Up}});
+    Level level = Turtles(
+        {"TT.", "TT."},
+        {{{0, 0}, Direction::Right}, {{1, 0}, Direction::Down}, {{1, 1}, Direction::Left}, {{0, 1}, Direction::Up}});
     const TileData* first = level.GetTileData(0, 0).get();
     const auto steps = level.Step(Direction::Left, false);
     EXPECT_EQ(level.GetTileData(1, 0).get(), first);  // moved one place round

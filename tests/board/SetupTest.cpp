@@ -107,7 +107,9 @@ TEST(SetupTest, EmptyNextsStartWithCrystalThenHoldOne) {
     level.Initialize(8);
     EXPECT_EQ(level.next(), Tile::Crystal);
     const auto steps = level.Step(Direction::Right, true);
-    EXPECT_EQ(std::count_if(steps->begin(), steps->end(), [](const Step& s) { return s.added() && s.tile->tile == Tile::Crystal; }), 1);
+    EXPECT_EQ(std::count_if(steps->begin(), steps->end(),
+                            [](const Step& s) { return s.added() && s.tile->tile == Tile::Crystal; }),
+              1);
     EXPECT_EQ(level.nexts.size(), 1u);
 }
 

@@ -86,14 +86,11 @@ TEST(SwipeTest, LinesResolveAsWritten) {
         const char* after;
         int steps;
     } cases[] = {
-        {"ss", "ss", 0},    // stones never squash
+        {"ss", "ss", 0},  // stones never squash
         {".s1", "s1.", 2},  // both slide by one
         {".cc", "...", 2},  // coins squash into nothing
-        {"1.2", "12.", 1},
-        {"12", "12", 0},
-        {"BB", "BB", 0},    // bombs are groups of one
-        {"k.k", "kk.", 1},
-        {"1i.1", "1i1.", 1},  // ice blocks: two lines
+        {"1.2", "12.", 1}, {"12", "12", 0},     {"BB", "BB", 0},  // bombs are groups of one
+        {"k.k", "kk.", 1}, {"1i.1", "1i1.", 1},  // ice blocks: two lines
     };
     for (const auto& c : cases) {
         Level level = Board({c.before});
@@ -132,8 +129,8 @@ TEST(SwipeTest, IceBreaksOncePerSwipeAndNotAcrossAFence) {
     Level fenced = Board({"11", "i."});
     fenced.AddFences({{fenced.GetTileIndex(0, 0), Fence::Direction::Horizontal}});
     const Steps fencedSteps = fenced.GetStepsInDirection(Direction::Left);
-    EXPECT_TRUE(std::none_of(fencedSteps.begin(), fencedSteps.end(),
-                             [](const Step& s) { return s.removed() && !s.squashed; }));
+    EXPECT_TRUE(
+        std::none_of(fencedSteps.begin(), fencedSteps.end(), [](const Step& s) { return s.removed() && !s.squashed; }));
 }
 
 TEST(SwipeTest, HardIceBreaksAtOneAndWearsAboveIt) {
@@ -214,7 +211,7 @@ TEST(SwipeTest, ScoreTable) {
         Tile tile;
         int count, score;
     } cases[] = {{Tile::Crystal, 2, 2}, {Tile::Crystal, 3, 8}, {Tile::Crystal, 4, 16}, {Tile::Tri, 2, 4},
-                 {Tile::Gem, 3, 128},   {Tile::Crystal, 1, 1}, {Tile::Coin, 2, 0},      {Tile::Diamond, 1, 512}};
+                 {Tile::Gem, 3, 128},   {Tile::Crystal, 1, 1}, {Tile::Coin, 2, 0},     {Tile::Diamond, 1, 512}};
     for (const auto& c : cases) EXPECT_EQ(LevelInternals::CalculateScore(c.tile, c.count), c.score) << TileName(c.tile);
 }
 

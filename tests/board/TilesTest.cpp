@@ -98,7 +98,7 @@ TEST(DirectionTest, Rotations) {
     EXPECT_EQ(D::Opposite(Direction::Right), Direction::Left);
     EXPECT_FLOAT_EQ(D::ToAngle(Direction::Right), 270);
     EXPECT_FLOAT_EQ(D::ToAngle(static_cast<Direction>(9)), 90);  // clamped to Left
-    const auto q = D::ToQuaternion(Direction::Down);              // 180 degrees about z
+    const auto q = D::ToQuaternion(Direction::Down);  // 180 degrees about z
     EXPECT_NEAR(q.z, 1.0f, 1e-6);
     EXPECT_NEAR(q.w, 0.0f, 1e-6);
     EXPECT_EQ(Directions::GetAsInt(3), Direction::Left);

@@ -33,11 +33,11 @@ protected:
     int Play(const std::string& script, const std::string& server = {}) {
         const std::filesystem::path log = player_.path() / (std::filesystem::path(script).filename().string() + ".log");
         // The game draws its pictures offscreen with Mesa, which keeps a few allocations for good.
-        const std::string line = "cd \"" + std::string(QUILLMERE_PICTURES) + "\" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \"" + QUILLMERE_GAME_PROGRAM +
-                                 "\" --headless --seed 1 --server " + (server.empty() ? server_.url() : server) +
-                                 " --data-dir \"" + player_.path().string() + "\" --script \"" +
-                                 (script.starts_with("/") ? script : SCRIPTS + "/" + script) +
-                                 "\" > \"" + log.string() + "\" 2>&1";
+        const std::string line =
+            "cd \"" + std::string(QUILLMERE_PICTURES) + "\" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \"" +
+            QUILLMERE_GAME_PROGRAM + "\" --headless --seed 1 --server " + (server.empty() ? server_.url() : server) +
+            " --data-dir \"" + player_.path().string() + "\" --script \"" +
+            (script.starts_with("/") ? script : SCRIPTS + "/" + script) + "\" > \"" + log.string() + "\" 2>&1";
         const int status = std::system(line.c_str());
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (code != 0) {
@@ -118,8 +118,9 @@ protected:
         std::optional<bool> written;
         Json fields{{"name", name}, {"level", level}};
         if (avatar >= 0) fields["avatar"] = avatar;
-        backend.Call("PATCH", "/v1/users/" + auth.currentId(), fields,
-                     [&](const HttpResponse& response) { written = response.Ok(); })
+        backend
+            .Call("PATCH", "/v1/users/" + auth.currentId(), fields,
+                  [&](const HttpResponse& response) { written = response.Ok(); })
             .Detach();
         return PumpUntil(requests, [&] { return written.has_value(); }) && *written;
     }
@@ -155,13 +156,19 @@ TEST_F(OnlineJourneysTest, TodaysCupIsPlayedFromTheMenuRankedAndItsTopAttemptWat
                              "screenshot online-daily-menu.png\n"
                              "click DailyCupButton\n"
                              "await expect-view Level\n"
-                             "expect-data currentLevel.tournamentId " << id << "\n"
-                             "expect-text Title Daily cup " << date << "\n"
+                             "expect-data currentLevel.tournamentId "
+                          << id
+                          << "\n"
+                             "expect-text Title Daily cup "
+                          << date
+                          << "\n"
                              "play best 5000\n"
                              "await expect-view TournamentResults\n"
                              "await expect-text Rank 1.\n"
                              "expect-data dailyCupStreak 1\n"
-                             "expect-data dailyCupLastDate " << date << "\n"
+                             "expect-data dailyCupLastDate "
+                          << date
+                          << "\n"
                              "wait 1.5\n"
                              "screenshot online-daily-results.png\n"
                              "click Watch\n"

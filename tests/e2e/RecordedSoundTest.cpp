@@ -23,8 +23,8 @@ using platform::Loudness;
 struct Recording {
     const char* name;
     const char* script;  // in this folder, without ".qms"
-    const char* save;    // a saved game to start from, or ""
-    const char* clock;   // the fake clock's start, or ""
+    const char* save;  // a saved game to start from, or ""
+    const char* clock;  // the fake clock's start, or ""
 };
 
 class RecordedSoundTest : public ::testing::TestWithParam<Recording> {
@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, RecordedSoundTest,
                              Recording{"night", "night-free-skip", "night-fall.json", "2026-12-24T10:00:00+00:00"},
                              // The first two levels played from a new game.
                              Recording{"journey", "journey-next-level", "", ""}),
-                         [](const ::testing::TestParamInfo<Recording>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<Recording>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Sounds off at night silences everything at once: effects, the night's pad and the theme.
 class SoundOffTest : public RecordedSoundTest {};
@@ -112,10 +114,10 @@ TEST_P(SoundOffTest, SwitchingSoundsOffSilencesTheNightAndTheMusicAtOnce) {
     EXPECT_EQ(Loudness::Measure(after, rate).samplePeak, 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Night, SoundOffTest,
-                         ::testing::Values(Recording{"soundoff", "night-sound-off", "night-fall.json",
-                                               "2026-12-24T10:00:00+00:00"}),
-                         [](const ::testing::TestParamInfo<Recording>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Night, SoundOffTest,
+    ::testing::Values(Recording{"soundoff", "night-sound-off", "night-fall.json", "2026-12-24T10:00:00+00:00"}),
+    [](const ::testing::TestParamInfo<Recording>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace quillmere

@@ -24,7 +24,11 @@ namespace quillmere::gametest {
 
 // A view that writes down what the manager and the controller tell it, as
 // "<View>.<operation>(<arguments>)" lines in one shared log.
-class RecordingView : public BaseView, public ILevelView, public IGoalsView, public IOpenWithDelay, public IMenuView,
+class RecordingView : public BaseView,
+                      public ILevelView,
+                      public IGoalsView,
+                      public IOpenWithDelay,
+                      public IMenuView,
                       public ILevelCompletedView {
 public:
     std::vector<std::string>* log = nullptr;
@@ -82,9 +86,9 @@ protected:
     static GameData& StoredGame(Game& game) { return static_cast<OnlineHost&>(game).Data(); }
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("quillmere-game-test-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("quillmere-game-test-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
         // Loaded views need a resource to copy; an empty object serves.

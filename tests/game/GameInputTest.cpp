@@ -69,9 +69,9 @@ protected:
 
 TEST_F(GameInputTest, TheFirstDirectionPastTheThresholdCountsHorizontalFirst) {
     const glm::vec2 c{540.0f, 960.0f};
-    Drag(c, {c + glm::vec2(82.0f, 82.0f)});                       // diagonal: horizontal wins
+    Drag(c, {c + glm::vec2(82.0f, 82.0f)});  // diagonal: horizontal wins
     Drag(c, {c + glm::vec2(0.0f, -82.0f), c + glm::vec2(300.0f, -82.0f)});  // vertical first, then sideways
-    Drag(c, {c + glm::vec2(-81.0f, 0.0f)});                       // exactly the threshold: none
+    Drag(c, {c + glm::vec2(-81.0f, 0.0f)});  // exactly the threshold: none
     Drag(c, {c + glm::vec2(-82.0f, 0.0f), c + glm::vec2(-500.0f, 0.0f), c + glm::vec2(0.0f, 500.0f)});  // one only
     EXPECT_THAT(seen, ElementsAre(Direction::Right, Direction::Down, Direction::None, Direction::Left));
 }
@@ -81,10 +81,9 @@ TEST_F(GameInputTest, PressesNearTheEdgesOrOnAControlAreNotSwipes) {
         glm::vec2 at;
         bool counts;
     } cases[] = {
-        {{10.0f, 960.0f}, false}, {{11.0f, 960.0f}, true},    // 1 % of the width
-        {{540.0f, 143.0f}, false}, {{540.0f, 144.0f}, true},  // 7.5 % of the height
-        {{540.0f, 1776.0f}, false}, {{540.0f, 1775.0f}, true},
-        {{100.0f, 300.0f}, false},  // over the button
+        {{10.0f, 960.0f}, false},   {{11.0f, 960.0f}, true},  // 1 % of the width
+        {{540.0f, 143.0f}, false},  {{540.0f, 144.0f}, true},  // 7.5 % of the height
+        {{540.0f, 1776.0f}, false}, {{540.0f, 1775.0f}, true}, {{100.0f, 300.0f}, false},  // over the button
     };
     for (const auto& c : cases) {
         seen.clear();

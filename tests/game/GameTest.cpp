@@ -9,9 +9,9 @@
 namespace quillmere {
 namespace {
 
+using gametest::GameFixture;
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using gametest::GameFixture;
 
 // What the controller asks of the back end, written down.
 struct Asked {
@@ -82,8 +82,8 @@ TEST_F(GameTest, OnlyTheLinksOfTheTableAct) {
         {"quillmere://add/coins", {"coins"}, {}},
         {"quillmere://restore/everything", {}, {}},
         {"quillmere://tournament/spring-cup_2", {}, {"spring-cup_2"}},
-        {"quillmere://tournament/", {}, {}},                                    // no id
-        {"quillmere://tournament/a b", {}, {}},                                 // not an id
+        {"quillmere://tournament/", {}, {}},  // no id
+        {"quillmere://tournament/a b", {}, {}},  // not an id
         {"quillmere://tournament/../../api", {}, {}},
         {"quillmere://tournament/" + std::string(65, 'x'), {}, {}},  // too long
         {"quillmere://somewhere/else", {}, {}},
@@ -127,7 +127,8 @@ TEST_F(GameTest, ACompletedLevelShowsTheNumberItHadBeforeAdvancing) {
     EXPECT_TRUE(game.views->IsCurrent(View::LevelCompleted));
     // Leftover gems go at 1.5 s, the panel at 2 s, with the level number from before.
     auto animated = [this]() {
-        return std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("Level.AnimateSteps"); });
+        return std::any_of(log.begin(), log.end(),
+                           [](const std::string& l) { return l.starts_with("Level.AnimateSteps"); });
     };
     for (int frame = 0; frame < 85; ++frame) loop.RunFrame();
     EXPECT_FALSE(animated());

@@ -5,8 +5,8 @@
 namespace quillmere {
 namespace {
 
-using ::testing::ElementsAre;
 using gametest::GameFixture;
+using ::testing::ElementsAre;
 
 class ViewsTest : public GameFixture {
 protected:
@@ -85,8 +85,9 @@ TEST_F(ViewsTest, PoppingUntilAViewNotOnTheStackEmptiesIt) {
 TEST_F(ViewsTest, ALazyViewIsMadeHiddenByItsFirstGetAndAfreshAfterDestroy) {
     Views& views = Start();
     views.Open(View::LoadingSpinner, true);
-    EXPECT_THAT(std::vector<std::string>(log.begin(), log.begin() + 3),
-                ElementsAre("LoadingSpinner.Create", "LoadingSpinner.Visible(false)", "LoadingSpinner.Visible(true,animate)"));
+    EXPECT_THAT(
+        std::vector<std::string>(log.begin(), log.begin() + 3),
+        ElementsAre("LoadingSpinner.Create", "LoadingSpinner.Visible(false)", "LoadingSpinner.Visible(true,animate)"));
     views.Destroy(View::LoadingSpinner);
     loop.RunFrame();
     EXPECT_TRUE(views.IsCurrent(View::Menu));

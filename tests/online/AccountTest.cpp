@@ -26,10 +26,11 @@ struct GameRun {
     std::optional<Json> Document() {
         std::optional<Json> document;
         bool answered = false;
-        WebRequest read = backend.Call("GET", "/v1/users/" + auth.currentId(), std::nullopt, [&](const HttpResponse& r) {
-            answered = true;
-            if (r.Ok()) document = json::Parse(r.body);
-        });
+        WebRequest read =
+            backend.Call("GET", "/v1/users/" + auth.currentId(), std::nullopt, [&](const HttpResponse& r) {
+                answered = true;
+                if (r.Ok()) document = json::Parse(r.body);
+            });
         EXPECT_TRUE(PumpUntil(requests, [&] { return answered; }));
         return document;
     }
@@ -50,8 +51,9 @@ protected:
     }
 
     CloudAccountHandler::Providers Google() {
-        return {ProviderSettings{issuer_.issuer(), TestIssuer::CLIENT_ID, ""}, {},
-                [this](const std::string& url) { return browser_.Open(url); }};
+        return {ProviderSettings{issuer_.issuer(), TestIssuer::CLIENT_ID, ""}, {}, [this](const std::string& url) {
+                    return browser_.Open(url);
+                }};
     }
 
     TestServer server_;
@@ -165,7 +167,8 @@ TEST_F(AccountTest, ARefusedSessionIsKeptWhileOrdersAreOpenAndOnlyThenReplacedWi
     ASSERT_TRUE(PumpUntilIdle(run.requests));
     EXPECT_NE(run.auth.currentId(), uid);
     EXPECT_TRUE(run.host.Toasted(CloudAccountHandler::SESSION_REFUSED_NEW));
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / Authentication::REFUSED_ACCOUNT_FILE)) << "kept aside, not deleted";
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / Authentication::REFUSED_ACCOUNT_FILE))
+        << "kept aside, not deleted";
 }
 
 TEST_F(AccountTest, AProviderAccountCarriesTheCloudGameToAnotherDataFolder) {
@@ -195,7 +198,8 @@ TEST_F(AccountTest, AProviderAccountCarriesTheCloudGameToAnotherDataFolder) {
         EXPECT_EQ((*document)["signedIn"], true);
         const auto shown = server_.Command("user show " + anonymousUid);
         ASSERT_TRUE(shown);
-        EXPECT_NE(shown->find("document none"), std::string::npos) << "the replaced anonymous account takes its save along: " << *shown;
+        EXPECT_NE(shown->find("document none"), std::string::npos)
+            << "the replaced anonymous account takes its save along: " << *shown;
     }
     PlayerFolder other;
     GameRun run(other, server_.url());
@@ -246,7 +250,8 @@ TEST_F(AccountTest, ARestoreGrantArrivesOnce) {
         account.RestoreDataFromServer(c.key);
         ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.host.Toasted(c.toast); }));
         EXPECT_EQ(run.host.data.*c.field, before + std::atoi(c.amount));
-        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).*c.field, before + std::atoi(c.amount)) << "saved at once";
+        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).*c.field, before + std::atoi(c.amount))
+            << "saved at once";
 
         const std::size_t toasts = run.host.toasts.size();
         account.RestoreDataFromServer(c.key);

@@ -14,7 +14,9 @@ struct Shown {
 class ListSink final : public NotificationSink {
 public:
     explicit ListSink(Shown& shown) : shown_(shown) {}
-    void CreateChannel(const NotificationChannel& channel) override { shown_.channel = channel.id + "/" + channel.name; }
+    void CreateChannel(const NotificationChannel& channel) override {
+        shown_.channel = channel.id + "/" + channel.name;
+    }
     void Show(const std::string& title, const std::string&) override { shown_.titles.push_back(title); }
 
 private:
@@ -34,12 +36,18 @@ TEST(NotificationsTest, FocusLossSchedulesTheSetAndTheRunningGameShowsWhatFallsD
         std::vector<std::pair<std::string, TimePoint>> expected;
     } cases[] = {
         {"switched off", false, true, true, {}},
-        {"chest ready, day", true, true, false,
+        {"chest ready, day",
+         true,
+         true,
+         false,
          {{"Oops! You forgot to open the Daily Chest!", At(12, 30)},
           {"Your dragons miss you!", At(12) + days{7}},
           {"Your dragons miss you!", At(12) + days{14}},
           {"Your dragons miss you!", At(12) + days{28}}}},
-        {"chest waiting, night", true, false, true,
+        {"chest waiting, night",
+         true,
+         false,
+         true,
          {{"Your Daily Chest is ready!", At(20) + hours{4}},
           {"The night is over!", At(13) + hours{2}},
           {"Your dragons miss you!", At(12) + days{7}},
@@ -65,9 +73,9 @@ TEST(NotificationsTest, FocusLossSchedulesTheSetAndTheRunningGameShowsWhatFallsD
 
         clock.Set(At(12, 31));
         notifications.DeliverDue();
-        const std::vector<std::string> due =
-            c.enabled && c.chestReady ? std::vector<std::string>{"Oops! You forgot to open the Daily Chest!"}
-                                      : std::vector<std::string>{};
+        const std::vector<std::string> due = c.enabled && c.chestReady
+                                                 ? std::vector<std::string>{"Oops! You forgot to open the Daily Chest!"}
+                                                 : std::vector<std::string>{};
         EXPECT_EQ(shown.titles, due);
         // Back in front: the rest is cancelled and never shown.
         notifications.ClearLocalNotifications();

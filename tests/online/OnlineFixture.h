@@ -70,7 +70,9 @@ public:
         offered = storedGame;
         loadFromCloud = std::move(action);
     }
-    bool Toasted(const std::string& text) const { return std::find(toasts.begin(), toasts.end(), text) != toasts.end(); }
+    bool Toasted(const std::string& text) const {
+        return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
+    }
 };
 
 // A player's data folder as the game has it: the shared store is there.
@@ -97,8 +99,8 @@ public:
     void Stop() { process_.Signal(SIGTERM); }
     // An operator's command on the same database; its output, or nothing when it failed.
     std::optional<std::string> Command(const std::string& arguments) const {
-        const std::string line =
-            std::string(QUILLMERE_SERVER_PROGRAM) + " " + arguments + " --data-dir " + folder_.path().string() + " 2>&1";
+        const std::string line = std::string(QUILLMERE_SERVER_PROGRAM) + " " + arguments + " --data-dir " +
+                                 folder_.path().string() + " 2>&1";
         FILE* pipe = popen(line.c_str(), "r");
         if (pipe == nullptr) return std::nullopt;
         std::string out;

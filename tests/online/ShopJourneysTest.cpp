@@ -25,8 +25,8 @@ class GameProcess final {
 public:
     GameProcess(const std::filesystem::path& folder, const std::string& script, const std::string& server,
                 const std::string& log) {
-        std::vector<std::string> args = {QUILLMERE_GAME_PROGRAM, "--headless", "--seed", "1", "--data-dir", folder.string(),
-                                         "--script", SCRIPTS + "/" + script};
+        std::vector<std::string> args = {QUILLMERE_GAME_PROGRAM, "--headless",    "--seed",   "1",
+                                         "--data-dir",           folder.string(), "--script", SCRIPTS + "/" + script};
         if (!server.empty()) args.insert(args.end(), {"--server", server});
         pid_ = fork();
         if (pid_ == 0) {

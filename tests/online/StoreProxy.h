@@ -20,13 +20,15 @@ class StoreProxy final {
 public:
     enum class Rule {
         Forward,
-        Hold,        // not answered until released (then a 503)
+        Hold,  // not answered until released (then a 503)
         LoseAnswer,  // reaches the back end; its answer is lost (a 503 instead)
-        Garbage,     // a 200 that is no JSON
+        Garbage,  // a 200 that is no JSON
     };
 
     StoreProxy(std::string host, int port) : host_(std::move(host)), port_(port) {
-        auto handle = [this](const httplib::Request& request, httplib::Response& response) { Handle(request, response); };
+        auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+            Handle(request, response);
+        };
         server_.Get(".*", handle);
         server_.Post(".*", handle);
         server_.Patch(".*", handle);
@@ -113,11 +115,12 @@ private:
         for (const char* name : {"Authorization"}) {
             if (request.has_header(name)) headers.emplace(name, request.get_header_value(name));
         }
-        const std::string type = request.has_header("Content-Type") ? request.get_header_value("Content-Type") : "application/json";
-        httplib::Result answer = request.method == "GET"      ? client.Get(request.path, request.params, headers)
-                                 : request.method == "POST"   ? client.Post(request.path, headers, request.body, type)
-                                 : request.method == "PATCH"  ? client.Patch(request.path, headers, request.body, type)
-                                                              : client.Delete(request.path, headers, request.body, type);
+        const std::string type =
+            request.has_header("Content-Type") ? request.get_header_value("Content-Type") : "application/json";
+        httplib::Result answer = request.method == "GET"     ? client.Get(request.path, request.params, headers)
+                                 : request.method == "POST"  ? client.Post(request.path, headers, request.body, type)
+                                 : request.method == "PATCH" ? client.Patch(request.path, headers, request.body, type)
+                                                             : client.Delete(request.path, headers, request.body, type);
         Note(request.path);
         if (!answer || rule == Rule::LoseAnswer) {
             response.status = 503;

@@ -13,10 +13,12 @@ namespace {
 
 // One start of the game: its clients, its host and its store.
 struct StoreRun {
-    StoreRun(const PlayerFolder& folder, const std::string& server) : auth(requests, server, folder.path()), backend(requests, auth) {
+    StoreRun(const PlayerFolder& folder, const std::string& server)
+        : auth(requests, server, folder.path()), backend(requests, auth) {
         host.data = GameData::LoadSavedData(SettingsStore::Shared());
         TestStoreInAppPurchases::Hooks hooks;
-        hooks.confirm = [this](const InAppPurchaseData& product, const std::string& price, std::function<void(bool)> answer) {
+        hooks.confirm = [this](const InAppPurchaseData& product, const std::string& price,
+                               std::function<void(bool)> answer) {
             confirmed.push_back(product.id + " " + price);
             // What is stored when the player is asked: the order is recorded already.
             storedWhileAsked = GameData::LoadSavedData(SettingsStore::Shared()).storeOrders;
@@ -34,7 +36,9 @@ struct StoreRun {
         });
         return PumpUntil(requests, [&] { return done; }) && ok;
     }
-    bool Settled() { return PumpUntil(requests, [&] { return requests.RunningCount() == 0 && store->RunningCount() == 0; }); }
+    bool Settled() {
+        return PumpUntil(requests, [&] { return requests.RunningCount() == 0 && store->RunningCount() == 0; });
+    }
     // One store call made directly, as another copy of the game would: its status and order state.
     std::pair<long, std::string> Step(const std::string& path, std::optional<Json> body = std::nullopt) {
         HttpResponse answer;
@@ -138,15 +142,25 @@ TEST_F(StoreTest, EveryOpenOrderSettlesToItsCoinsAddedExactlyOnce) {
         const char* what;
         const char* product;
         std::vector<std::string> steps;  // taken at the back end before the start
-        bool coinsAdded;                 // the saved game's flag
-        int added;                       // coins the start adds
-        std::string finalState;          // at the back end afterwards
+        bool coinsAdded;  // the saved game's flag
+        int added;  // coins the start adds
+        std::string finalState;  // at the back end afterwards
     };
     const std::vector<Case> cases = {
         {"paid, stopped before the grant", "coin_pack_s", {"pay"}, false, 200, "acknowledged"},
         {"granted, its answer lost", "coin_pack_m", {"pay", "redeem"}, false, 500, "acknowledged"},
-        {"granted and added, stopped before the acknowledgement", "coin_pack_l", {"pay", "redeem"}, true, 0, "acknowledged"},
-        {"acknowledged by a copy of this saved game", "coin_pack_xs", {"pay", "redeem", "acknowledge"}, false, 0, "acknowledged"},
+        {"granted and added, stopped before the acknowledgement",
+         "coin_pack_l",
+         {"pay", "redeem"},
+         true,
+         0,
+         "acknowledged"},
+        {"acknowledged by a copy of this saved game",
+         "coin_pack_xs",
+         {"pay", "redeem", "acknowledge"},
+         false,
+         0,
+         "acknowledged"},
         {"never confirmed", "coin_pack_xl", {}, false, 0, "cancelled"},
         {"declined, its cancel lost", "coin_pack_xxl", {"cancel"}, false, 0, "cancelled"},
     };
@@ -220,7 +234,9 @@ TEST_F(StoreTest, ABackEndDownOrTalkingNonsenseAddsNothingAndKeepsTheOpenOrders)
         EXPECT_EQ(granted, false) << "not started: " << server;
         EXPECT_TRUE(run.confirmed.empty());
         EXPECT_EQ(run.host.data.coins, 3);
-        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).storeOrders, (std::vector<StoreOrder>{{paid, false, ""}})) << server;
+        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).storeOrders,
+                  (std::vector<StoreOrder>{{paid, false, ""}}))
+            << server;
     }
     // Back again: the paid order's coins arrive.
     StoreRun back(folder_, server_.url());

@@ -45,7 +45,10 @@ public:
     std::string issuer() const { return "http://127.0.0.1:" + std::to_string(port_); }
     // The server's --providers entry for this issuer, as Google's.
     Json ProviderEntry() const {
-        return Json{{"issuer", issuer()}, {"provider", "google.com"}, {"audiences", {CLIENT_ID}}, {"keys", {{"k1", publicPem_}}}};
+        return Json{{"issuer", issuer()},
+                    {"provider", "google.com"},
+                    {"audiences", {CLIENT_ID}},
+                    {"keys", {{"k1", publicPem_}}}};
     }
     int refusedExchanges() const {
         std::lock_guard lock(mutex_);
@@ -70,15 +73,16 @@ private:
         server_.Get("/authorize", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string redirect = req.get_param_value("redirect_uri");
             if (req.get_param_value("client_id") != CLIENT_ID || req.get_param_value("response_type") != "code" ||
-                req.get_param_value("code_challenge_method") != "S256" || req.get_param_value("code_challenge").empty() ||
-                !redirect.starts_with("http://127.0.0.1:")) {
+                req.get_param_value("code_challenge_method") != "S256" ||
+                req.get_param_value("code_challenge").empty() || !redirect.starts_with("http://127.0.0.1:")) {
                 res.status = 400;
                 return;
             }
             const std::string code = Secrets::Base64Url(Secrets::RandomBytes(16));
             {
                 std::lock_guard lock(mutex_);
-                grants_[code] = {req.get_param_value("code_challenge"), req.get_param_value("nonce"), redirect, subject};
+                grants_[code] = {req.get_param_value("code_challenge"), req.get_param_value("nonce"), redirect,
+                                 subject};
             }
             res.status = 302;
             res.set_header("Location", redirect + "?code=" + code + "&state=" + req.get_param_value("state"));
@@ -86,20 +90,25 @@ private:
         server_.Post("/token", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             const auto grant = grants_.find(req.get_param_value("code"));
-            const bool ok = grant != grants_.end() && req.get_param_value("grant_type") == "authorization_code" &&
-                            req.get_param_value("client_id") == CLIENT_ID &&
-                            req.get_param_value("redirect_uri") == grant->second.redirect &&
-                            Secrets::Base64Url(Secrets::Sha256(req.get_param_value("code_verifier"))) == grant->second.challenge;
+            const bool ok =
+                grant != grants_.end() && req.get_param_value("grant_type") == "authorization_code" &&
+                req.get_param_value("client_id") == CLIENT_ID &&
+                req.get_param_value("redirect_uri") == grant->second.redirect &&
+                Secrets::Base64Url(Secrets::Sha256(req.get_param_value("code_verifier"))) == grant->second.challenge;
             if (!ok) {
                 ++refused_;
                 res.status = 400;
                 res.set_content(R"({"error":"invalid_grant"})", "application/json");
                 return;
             }
-            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
-            Json claims{{"iss", issuer()}, {"aud", CLIENT_ID}, {"sub", grant->second.subject}, {"iat", now}, {"exp", now + 600}};
+            const auto now =
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count();
+            Json claims{{"iss", issuer()},
+                        {"aud", CLIENT_ID},
+                        {"sub", grant->second.subject},
+                        {"iat", now},
+                        {"exp", now + 600}};
             if (!grant->second.nonce.empty()) claims["nonce"] = grant->second.nonce;
             grants_.erase(grant);
             res.set_content(json::Dump(Json{{"id_token", Sign(claims)}, {"token_type", "Bearer"}}), "application/json");
@@ -107,8 +116,9 @@ private:
     }
 
     std::string Sign(const Json& claims) const {
-        const std::string input = Secrets::Base64Url(json::Dump(Json{{"alg", "RS256"}, {"kid", "k1"}, {"typ", "JWT"}})) + "." +
-                                  Secrets::Base64Url(json::Dump(claims));
+        const std::string input =
+            Secrets::Base64Url(json::Dump(Json{{"alg", "RS256"}, {"kid", "k1"}, {"typ", "JWT"}})) + "." +
+            Secrets::Base64Url(json::Dump(claims));
         EVP_MD_CTX* context = EVP_MD_CTX_new();
         std::size_t length = 0;
         EVP_DigestSignInit(context, nullptr, EVP_sha256(), nullptr, key_);

@@ -18,8 +18,10 @@ TEST(WebRequestsTest, AnAnswerIsReadOnceAndNotBeyondItsDepth) {
     response.completed = true;
     response.status = 500;
     const int limit = HttpResponse::MAX_ANSWER_DEPTH;
-    for (const auto& [depth, readable] : {std::pair{limit, true}, std::pair{limit + 1, false}, std::pair{2000000, false}}) {
-        response.body = std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+    for (const auto& [depth, readable] :
+         {std::pair{limit, true}, std::pair{limit + 1, false}, std::pair{2000000, false}}) {
+        response.body =
+            std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
         response.ParseBody();
         EXPECT_EQ(response.json != nullptr, readable) << depth;
         if (!readable) {
@@ -76,7 +78,8 @@ TEST(WebRequestsTest, ARefusedAddressFailsOnALaterFrameWithoutAConnection) {
     WebRequest call = requests.Start(HttpRequest{"GET", "http://quillmere.invalid/api/leaderboard", {}, {}},
                                      [&answer](const HttpResponse& r) { answer = r; });
     EXPECT_FALSE(answer) << "the completion ran inside the call that started it";
-    ASSERT_TRUE(PumpUntil(requests, [&] { return answer.has_value(); }, 2s));
+    ASSERT_TRUE(PumpUntil(
+        requests, [&] { return answer.has_value(); }, 2s));
     EXPECT_FALSE(answer->completed);
     EXPECT_TRUE(answer->error.starts_with("refused before connecting")) << answer->error;
 }
@@ -115,10 +118,12 @@ TEST(WebRequestsTest, EachAnswerComesOnceAndAStoppedCallNeverCallsBack) {
         ++answered;
         body = r.body;
     });
-    WebRequest stopped = requests.Start(HttpRequest{"GET", server.url(), {}, {}}, [&](const HttpResponse&) { ++stoppedAnswers; });
+    WebRequest stopped =
+        requests.Start(HttpRequest{"GET", server.url(), {}, {}}, [&](const HttpResponse&) { ++stoppedAnswers; });
     {
         // Letting the handle go stops its call as well.
-        WebRequest dropped = requests.Start(HttpRequest{"GET", server.url(), {}, {}}, [&](const HttpResponse&) { ++stoppedAnswers; });
+        WebRequest dropped =
+            requests.Start(HttpRequest{"GET", server.url(), {}, {}}, [&](const HttpResponse&) { ++stoppedAnswers; });
     }
     stopped.Stop();
     EXPECT_EQ(answered, 0);
@@ -153,14 +158,18 @@ TEST(WebRequestsTest, AServerThatNeverAnswersEndsInAFailureAtTheTimeLimit) {
     int stoppedAnswers = 0;
     const auto start = std::chrono::steady_clock::now();
     WebRequest call = requests.Start(HttpRequest{"GET", url, {}, {}}, [&answer](const HttpResponse& r) { answer = r; });
-    WebRequest stopped = requests.Start(HttpRequest{"GET", url, {}, {}}, [&](const HttpResponse&) { ++stoppedAnswers; });
+    WebRequest stopped =
+        requests.Start(HttpRequest{"GET", url, {}, {}}, [&](const HttpResponse&) { ++stoppedAnswers; });
     stopped.Stop();
-    ASSERT_TRUE(PumpUntil(requests, [&] { return answer.has_value(); }, 10s)) << "no end within ten times the limit";
+    ASSERT_TRUE(PumpUntil(
+        requests, [&] { return answer.has_value(); }, 10s))
+        << "no end within ten times the limit";
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(answer->completed);
     EXPECT_NE(answer->error.find("imeout"), std::string::npos) << answer->error;
     EXPECT_GE(took, 700ms) << "it ended before the time limit, so for another reason";
-    PumpUntil(requests, [] { return false; }, 200ms);
+    PumpUntil(
+        requests, [] { return false; }, 200ms);
     EXPECT_EQ(stoppedAnswers, 0);
     close(listener);
 }

@@ -167,8 +167,8 @@ TEST_F(ChestTest, EveryTenthLevelLeavesALevelChest) {
         int level;
         bool chest;
         int minCoins, maxCoins;
-    } cases[] = {{9, false, 0, 0}, {10, true, 30, 49}, {11, false, 0, 0}, {20, true, 30, 49}, {30, true, 30, 49},
-                 {40, true, 1, 45}};
+    } cases[] = {{9, false, 0, 0},   {10, true, 30, 49}, {11, false, 0, 0},
+                 {20, true, 30, 49}, {30, true, 30, 49}, {40, true, 1, 45}};
     for (const auto& c : cases) {
         GameData data = NewGame();
         data.level = c.level;

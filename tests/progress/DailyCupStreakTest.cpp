@@ -30,10 +30,10 @@ TEST(DailyCupDaysTest, TheStreakCountsDaysInARowAndIsKeptInTheSavedGame) {
         int streak;
         bool playedToday;
     } steps[] = {
-        {JAN_4, JAN_4, 1, true},         {JAN_4, JAN_4, 1, true},          // again the same day
-        {JAN_4 + 1, JAN_4 + 1, 2, true}, {-1, JAN_4 + 2, 2, false},        // not yet played today: still running
+        {JAN_4, JAN_4, 1, true},         {JAN_4, JAN_4, 1, true},  // again the same day
+        {JAN_4 + 1, JAN_4 + 1, 2, true}, {-1, JAN_4 + 2, 2, false},  // not yet played today: still running
         {-1, JAN_4 + 3, 0, false},       {JAN_4 + 3, JAN_4 + 3, 1, true},  // a day missed: from 1 again
-        {JAN_4 + 2, JAN_4 + 3, 1, true},                                   // an older cup posted late moves nothing
+        {JAN_4 + 2, JAN_4 + 3, 1, true},  // an older cup posted late moves nothing
         {JAN_4 + 4, JAN_4 + 4, 2, true},
     };
     GameData data;

@@ -21,14 +21,40 @@ TEST_F(GameDataTest, JsonKeysAreTheStoredFieldsInDeclarationOrder) {
     EXPECT_EQ(text.find('\n'), std::string::npos);
     const auto j = json::Parse(text);
     ASSERT_TRUE(j);
-    const std::vector<std::string> expected{
-        "name", "avatar", "level", "levelAttemps", "tournamentAttemps", "previousTournamentId", "coins", "boosters",
-        "gameplayVersion", "currentTournament", "currentLevel", "initialLevel", "unopenedChest", "soundsEnabled",
-        "notificationsEnabled", "askedToEnabledNotifications", "rateUsClicked", "pushNotificationsToken",
-        "achievementsCompleted", "tournamentRewardsCompleted", "stats", "lastLevelCompletedAtTimestamp",
-        "dailyChestsOpenedAtLevel", "dailyChestTimestamp", "freeSkipNights", "flowersAwake",
-        "nextFlowerScoreCollected", "flowerCollection", "chosenFlowers", "nextFlowerGeneratedTimestamp", "storeOrders",
-        "unpostedAttempts", "dailyCupStreak", "dailyCupLastDate"};
+    const std::vector<std::string> expected{"name",
+                                            "avatar",
+                                            "level",
+                                            "levelAttemps",
+                                            "tournamentAttemps",
+                                            "previousTournamentId",
+                                            "coins",
+                                            "boosters",
+                                            "gameplayVersion",
+                                            "currentTournament",
+                                            "currentLevel",
+                                            "initialLevel",
+                                            "unopenedChest",
+                                            "soundsEnabled",
+                                            "notificationsEnabled",
+                                            "askedToEnabledNotifications",
+                                            "rateUsClicked",
+                                            "pushNotificationsToken",
+                                            "achievementsCompleted",
+                                            "tournamentRewardsCompleted",
+                                            "stats",
+                                            "lastLevelCompletedAtTimestamp",
+                                            "dailyChestsOpenedAtLevel",
+                                            "dailyChestTimestamp",
+                                            "freeSkipNights",
+                                            "flowersAwake",
+                                            "nextFlowerScoreCollected",
+                                            "flowerCollection",
+                                            "chosenFlowers",
+                                            "nextFlowerGeneratedTimestamp",
+                                            "storeOrders",
+                                            "unpostedAttempts",
+                                            "dailyCupStreak",
+                                            "dailyCupLastDate"};
     EXPECT_EQ(Keys(*j), expected);
     EXPECT_EQ(text.find("changesToBeSynced"), std::string::npos);
     EXPECT_EQ(text.find("levelNumber"), std::string::npos);
@@ -128,7 +154,8 @@ TEST_F(GameDataTest, ImportProblemsNameEveryReason) {
         {edited({{"boosters", Json::parse("[5,-1,0]")}}), {"boosters.1 is -1, outside 0 to 1000000000"}},
         {edited({{"level", 999}}), {"level is 999, outside 1 to 46 (the catalogue's 45 levels, and one past)"}},
         {edited({{"level", 0}}), {"level is 0, outside 1 to 46 (the catalogue's 45 levels, and one past)"}},
-        {edited({{"currentLevel", broken}}), {"currentLevel cannot be played: tile count 15 does not match width * height = 16"}},
+        {edited({{"currentLevel", broken}}),
+         {"currentLevel cannot be played: tile count 15 does not match width * height = 16"}},
         {edited({{"soundsEnabled", 1}, {"boosters", Json::parse("[5,\"x\",-2]")}, {"level", 46}}),
          {"boosters.1: expected a number, got a string", "soundsEnabled: expected true or false, got 1",
           "boosters.2 is -2, outside 0 to 1000000000"}},

@@ -169,7 +169,8 @@ TEST_F(LevelBookkeepingTest, StepCollectsScoreCoinsAndMatchesAndSaves) {
     GameData data = NewGame();
     const int coins = data.coins;
     data.Step({Step::Remove(TileData::New(Tile::Coin), 0, 0, 0), Step::Remove(TileData::New(Tile::Coin), 1, 0, 0),
-               Step::Squash(TileData::New(Tile::Quad), {2, 3}, 40, 3, 0)}, store());
+               Step::Squash(TileData::New(Tile::Quad), {2, 3}, 40, 3, 0)},
+              store());
     EXPECT_EQ(data.coins, coins + 2);
     EXPECT_EQ(data.stats.totalCoinsEarned, GameData::INITIAL_COINS);
     EXPECT_EQ(data.nextFlowerScoreCollected, 40);

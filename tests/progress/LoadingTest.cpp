@@ -241,10 +241,7 @@ TEST_F(LoadingTest, ALevelOutsideTheCatalogueIsBroughtIntoIt) {
         int stored;
         int loaded;
     } cases[] = {
-        {5000, CATALOGUE_LEVELS + 1},
-        {-3, 1},
-        {0, 1},
-        {CATALOGUE_LEVELS + 1, CATALOGUE_LEVELS + 1},
+        {5000, CATALOGUE_LEVELS + 1},         {-3, 1}, {0, 1}, {CATALOGUE_LEVELS + 1, CATALOGUE_LEVELS + 1},
         {CATALOGUE_LEVELS, CATALOGUE_LEVELS},
     };
     for (const auto& c : cases) {

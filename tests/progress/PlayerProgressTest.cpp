@@ -63,20 +63,27 @@ TEST_F(PlayerProgressTest, EachOperationChecksAppliesCountsAndSavesOnce) {
         {"a booster one coin short", [](GameData& d) { d.coins = 99; },
          [](PlayerProgress& p) { return p.BuyBooster(Booster::Hammer, 4, 100, PlayerProgress::Counter::Shop); },
          Outcome::TooFewCoins, nullptr},
-        {"a booster used", [](GameData& d) { d.boosters = {0, 0, 2}; },
+        {"a booster used",
+         [](GameData& d) {
+             d.boosters = {0, 0, 2};
+         },
          [](PlayerProgress& p) { return p.UseBooster(Booster::Shuffle); }, Outcome::Done,
          [](const GameData& d) {
              EXPECT_EQ(d.BoosterCount(Booster::Shuffle), 1);
              EXPECT_EQ(d.stats.totalShufflesUsed, 1);
          }},
-        {"a booster that is not there", [](GameData& d) { d.boosters = {0, 5, 0}; },
+        {"a booster that is not there",
+         [](GameData& d) {
+             d.boosters = {0, 5, 0};
+         },
          [](PlayerProgress& p) { return p.UseBooster(Booster::Hammer); }, Outcome::NoneLeft, nullptr},
         {"an undo paid", [](GameData& d) { d.coins = GameData::UNDO_COST; },
          [](PlayerProgress& p) { return p.PayForUndo(); }, Outcome::Done,
          [](const GameData& d) { EXPECT_EQ(d.coins, 0); }},
         {"an undo one coin short", [](GameData& d) { d.coins = GameData::UNDO_COST - 1; },
          [](PlayerProgress& p) { return p.PayForUndo(); }, Outcome::TooFewCoins, nullptr},
-        {"a night skipped free", [](GameData& d) {
+        {"a night skipped free",
+         [](GameData& d) {
              d.freeSkipNights = 1;
              d.coins = 500;
          },
@@ -100,7 +107,10 @@ TEST_F(PlayerProgressTest, EachOperationChecksAppliesCountsAndSavesOnce) {
         {"the daily chest before its time",
          [](GameData& d) { d.SetDailyChestTime(Clock::Now() + std::chrono::hours{1}); },
          [](PlayerProgress& p) { return p.StartDailyChest(); }, Outcome::NotReady, nullptr},
-        {"the daily chest thrice on one level", [](GameData& d) { d.dailyChestsOpenedAtLevel = {7, 7, 7}; },
+        {"the daily chest thrice on one level",
+         [](GameData& d) {
+             d.dailyChestsOpenedAtLevel = {7, 7, 7};
+         },
          [](PlayerProgress& p) { return p.StartDailyChest(); }, Outcome::NotProgressed, nullptr},
         {"an advert chest", [](GameData& d) { d.stats.adChestsOpenedToday = 2; },
          [](PlayerProgress& p) { return p.StartAdvertChest(3); }, Outcome::Done,

@@ -51,9 +51,9 @@ TEST_F(SaveToolTest, ShowSummarisesTheRecord) {
     data.Save(store());
     const ToolRun run = Tool("show");
     EXPECT_EQ(run.code, 0) << run.output;
-    for (const char* text : {"name:          Mira", "coins:         321", "5 hammer, 5 zap, 5 shuffle",
-                             "5 of 5 awake, 1 kinds unlocked", "chest:         2 zap boosters",
-                             "campaign, 4x4, in play", "settings.db (generation 1"})
+    for (const char* text :
+         {"name:          Mira", "coins:         321", "5 hammer, 5 zap, 5 shuffle", "5 of 5 awake, 1 kinds unlocked",
+          "chest:         2 zap boosters", "campaign, 4x4, in play", "settings.db (generation 1"})
         EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
 }
 
@@ -110,7 +110,8 @@ TEST_F(SaveToolTest, BadInputIsRefusedWithExitTwoAndNothingChanges) {
         {"list.json", "[1,2]", {"not a JSON object"}},
         {"nolevel.json", R"({"coins":1000000})", {"no valid \"level\""}},
         {"board.json", unplayable.ToJson(), {"currentLevel cannot be played: tile count 8"}},
-        {"values.json", json::Dump(negative),
+        {"values.json",
+         json::Dump(negative),
          {"coins: expected a number, got a string", "boosters.1 is -2, outside 0 to 1000000000",
           "level is 999, outside 1 to 46"}},
     };
@@ -121,7 +122,8 @@ TEST_F(SaveToolTest, BadInputIsRefusedWithExitTwoAndNothingChanges) {
         EXPECT_EQ(run.code, 2) << c.name << "\n" << run.output;
         for (const auto& reason : c.reasons) {
             EXPECT_NE(run.output.find("quillmere-save: " + file.string() + ": " + reason), std::string::npos)
-                << c.name << "\n" << run.output;
+                << c.name << "\n"
+                << run.output;
         }
         EXPECT_NE(run.output.find(file.string() + " was not imported; nothing changed\n"), std::string::npos);
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), static_cast<long>(c.reasons.size() + 1))

@@ -98,12 +98,16 @@ TEST_F(StatsTest, OperationsAddTheirCounters) {
     EXPECT_EQ(stats.totalDoubleUps, 2);
     EXPECT_EQ(stats.totalAdsWatched, 1);
     EXPECT_TRUE(HasEvent("ad_watched"));
-    const std::map<std::string, int> expected{
-        {"level3/dailyChestsOpened", 1},      {"level3/adChestsOpened", 1},
-        {"level3/levelChestsOpened", 1},      {"level3/goldenChestsOpened", 1},
-        {"level3/adsToDoubleUpDailyChest", 1}, {"level3/adsToDoubleUpLevelChest", 1},
-        {"level3/adsCompleted", 1},           {"level3/adsToGetBoosterShuffle", 1},
-        {"level3/boosterHammersPurchasedShopView", 4}, {"level3/boosterZapsPurchasedLevelFailedView", 1}};
+    const std::map<std::string, int> expected{{"level3/dailyChestsOpened", 1},
+                                              {"level3/adChestsOpened", 1},
+                                              {"level3/levelChestsOpened", 1},
+                                              {"level3/goldenChestsOpened", 1},
+                                              {"level3/adsToDoubleUpDailyChest", 1},
+                                              {"level3/adsToDoubleUpLevelChest", 1},
+                                              {"level3/adsCompleted", 1},
+                                              {"level3/adsToGetBoosterShuffle", 1},
+                                              {"level3/boosterHammersPurchasedShopView", 4},
+                                              {"level3/boosterZapsPurchasedLevelFailedView", 1}};
     EXPECT_EQ(counters().ToDictionary(), expected);
 }
 

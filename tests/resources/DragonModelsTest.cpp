@@ -48,7 +48,7 @@ TEST_F(DragonModelsTest, EveryDragonFollowsFlyAndSleepAndComesBackFromItsClips) 
             bool value;
             const char* state;
         } steps[] = {
-            {"Fly", true, "Fly"}, {"Sleep", true, "Fly"},  // a flying dragon does not fall asleep
+            {"Fly", true, "Fly"},   {"Sleep", true, "Fly"},  // a flying dragon does not fall asleep
             {"Fly", false, "Idle"}, {"Fly", false, "Sleep"}, {"Sleep", false, "WakeUp"},
         };
         for (const auto& step : steps) {
@@ -127,7 +127,8 @@ TEST_F(DragonModelsTest, ADragonStaysUnderItsTriangleBudget) {
         SceneObject& dragon = Dragon(n);
         std::size_t triangles = 0;
         auto count = [&](const SceneObject& object, auto& self) -> void {
-            if (const auto* renderer = object.GetComponent<platform::MeshRenderer>()) triangles += renderer->mesh->indices.size() / 3;
+            if (const auto* renderer = object.GetComponent<platform::MeshRenderer>())
+                triangles += renderer->mesh->indices.size() / 3;
             for (const SceneObject* child : object.Children()) self(*child, self);
         };
         count(dragon, count);

@@ -24,11 +24,16 @@ TEST_F(EffectResourcesTest, EffectsWaitForTheGameButTheZapChargeRunsWhileActive)
         bool runsByItself;
         int emit;  // 0: the game plays it
     } effects[] = {
-        {"_Effects/CollectedGlow", false, 1},   {"_Effects/CollectedSparkle", false, 3},
-        {"_Effects/Explosion", false, 0},       {"_Effects/Smoke", false, 0},
-        {"_Portal/PortalBurstParticles", false, 0}, {"_Effects/GoalSparkle", false, 0},
-        {"_Effects/ZapHit", false, 0},          {"_Effects/Confettis", false, 0},
-        {"_Effects/Sparkle", false, 0},         {"_Effects/PlayBurst", false, 0},
+        {"_Effects/CollectedGlow", false, 1},
+        {"_Effects/CollectedSparkle", false, 3},
+        {"_Effects/Explosion", false, 0},
+        {"_Effects/Smoke", false, 0},
+        {"_Portal/PortalBurstParticles", false, 0},
+        {"_Effects/GoalSparkle", false, 0},
+        {"_Effects/ZapHit", false, 0},
+        {"_Effects/Confettis", false, 0},
+        {"_Effects/Sparkle", false, 0},
+        {"_Effects/PlayBurst", false, 0},
         {"_Effects/ZapCharge", true, 0},
     };
     for (const auto& e : effects) {
@@ -88,7 +93,8 @@ TEST_F(EffectResourcesTest, ScoreTextsAreOutlinedInADarkInk) {
     EXPECT_NEAR(text->fontSize, 0.45f, 0.05f);
     // Drawn with the text as one picture: no copies of it; its only child is
     // the light plate a board's message stands on, hidden until one is written.
-    for (const SceneObject* child : object->Children()) EXPECT_EQ(child->GetComponent<platform::TextRenderer>(), nullptr);
+    for (const SceneObject* child : object->Children())
+        EXPECT_EQ(child->GetComponent<platform::TextRenderer>(), nullptr);
     ASSERT_EQ(object->Children().size(), 1u);
     EXPECT_EQ(object->Children().front()->Name(), "Plate");
     EXPECT_FALSE(object->Children().front()->ActiveSelf());

@@ -26,23 +26,82 @@ using platform::SceneObject;
 
 // Every resource the game loads by name.
 const char* const LOADED[] = {
-    "_Gems/1_crystal", "_Gems/2_tri",      "_Gems/3_quad",     "_Gems/4_penta",        "_Gems/5_gem",
-    "_Gems/6_hex",     "_Gems/7_sapphire", "_Gems/8_drop",     "_Gems/9_circle",       "_Gems/10_diamond",
-    "_Gems/11_heart",  "_Gems/12_spiral",  "_Gems/13_star",    "_Gems/14_octa",        "_Gems/15_eggem",
-    "_Gems/0_coin",    "_Stone/Stone",     "_Ice/Ice",         "_Portal/PortalBlue",   "_Portal/PortalOrange",
-    "_Bomb/Bomb",      "_Dynamite/DynamiteHorizontal",         "_Dynamite/DynamiteVertical",
-    "_Lock/Lock",      "_Turtle/Turtle",   "_Stone/BlackStone", "_Ice/HardIce",        "_Boosters/hammer",
-    "_Boosters/zap",   "_Boosters/shuffle", "_Tile/Tile",      "_Clouds/Cloud",        "_Effects/Heart",
-    "_Effects/SleepZ", "_Tile/TileBackground", "_Tile/TileGlow", "_Fence/FenceHorizontal", "_Fence/FenceVertical",
-    "_Sky/Sky",        "_Ice/IcePieces",
-    "_Eggs/1_egg",     "_Eggs/2_egg",      "_Eggs/3_egg",      "_Eggs/4_egg",          "_Eggs/5_egg",
-    "_Eggs/6_egg",     "_Eggs/7_egg",      "_Eggs/8_egg",      "_Eggs/9_egg",          "_Eggs/10_egg",
-    "_Eggs/egg_shattered", "_Effects/Shadow", "_Goal/ProgressBar",
-    "_Dragons/1_dragon", "_Dragons/2_dragon", "_Dragons/3_dragon", "_Dragons/4_dragon", "_Dragons/5_dragon",
-    "_Dragons/6_dragon", "_Dragons/7_dragon", "_Dragons/8_dragon", "_Dragons/9_dragon", "_Dragons/10_dragon",
-    "_Effects/CollectedGlow", "_Effects/CollectedSparkle", "_Effects/Explosion", "_Effects/Smoke",
-    "_Portal/PortalBurstParticles", "_Effects/ZapCharge", "_Effects/ZapHit", "_Effects/GoalSparkle",
-    "_Effects/Confettis", "_Effects/Sparkle", "_Effects/PlayBurst", "_Effects/ScoreAdded", "_Views/SwipeHint",
+    "_Gems/1_crystal",
+    "_Gems/2_tri",
+    "_Gems/3_quad",
+    "_Gems/4_penta",
+    "_Gems/5_gem",
+    "_Gems/6_hex",
+    "_Gems/7_sapphire",
+    "_Gems/8_drop",
+    "_Gems/9_circle",
+    "_Gems/10_diamond",
+    "_Gems/11_heart",
+    "_Gems/12_spiral",
+    "_Gems/13_star",
+    "_Gems/14_octa",
+    "_Gems/15_eggem",
+    "_Gems/0_coin",
+    "_Stone/Stone",
+    "_Ice/Ice",
+    "_Portal/PortalBlue",
+    "_Portal/PortalOrange",
+    "_Bomb/Bomb",
+    "_Dynamite/DynamiteHorizontal",
+    "_Dynamite/DynamiteVertical",
+    "_Lock/Lock",
+    "_Turtle/Turtle",
+    "_Stone/BlackStone",
+    "_Ice/HardIce",
+    "_Boosters/hammer",
+    "_Boosters/zap",
+    "_Boosters/shuffle",
+    "_Tile/Tile",
+    "_Clouds/Cloud",
+    "_Effects/Heart",
+    "_Effects/SleepZ",
+    "_Tile/TileBackground",
+    "_Tile/TileGlow",
+    "_Fence/FenceHorizontal",
+    "_Fence/FenceVertical",
+    "_Sky/Sky",
+    "_Ice/IcePieces",
+    "_Eggs/1_egg",
+    "_Eggs/2_egg",
+    "_Eggs/3_egg",
+    "_Eggs/4_egg",
+    "_Eggs/5_egg",
+    "_Eggs/6_egg",
+    "_Eggs/7_egg",
+    "_Eggs/8_egg",
+    "_Eggs/9_egg",
+    "_Eggs/10_egg",
+    "_Eggs/egg_shattered",
+    "_Effects/Shadow",
+    "_Goal/ProgressBar",
+    "_Dragons/1_dragon",
+    "_Dragons/2_dragon",
+    "_Dragons/3_dragon",
+    "_Dragons/4_dragon",
+    "_Dragons/5_dragon",
+    "_Dragons/6_dragon",
+    "_Dragons/7_dragon",
+    "_Dragons/8_dragon",
+    "_Dragons/9_dragon",
+    "_Dragons/10_dragon",
+    "_Effects/CollectedGlow",
+    "_Effects/CollectedSparkle",
+    "_Effects/Explosion",
+    "_Effects/Smoke",
+    "_Portal/PortalBurstParticles",
+    "_Effects/ZapCharge",
+    "_Effects/ZapHit",
+    "_Effects/GoalSparkle",
+    "_Effects/Confettis",
+    "_Effects/Sparkle",
+    "_Effects/PlayBurst",
+    "_Effects/ScoreAdded",
+    "_Views/SwipeHint",
 };
 
 using GameResourcesTest = ResourcesTest;
@@ -87,7 +146,8 @@ TEST_F(GameResourcesTest, EveryResourceTheGameLoadsIsRegisteredAndShowsSomething
     }
     // Nothing registered beyond them, and the board's come first for the gallery's first page.
     std::vector<std::string> all = GameResources::AllNames();
-    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), std::set<std::string>(std::begin(LOADED), std::end(LOADED)));
+    EXPECT_EQ(std::set<std::string>(all.begin(), all.end()),
+              std::set<std::string>(std::begin(LOADED), std::end(LOADED)));
     EXPECT_EQ(all.size(), std::size(LOADED));
     const std::vector<std::string>& board = GameResources::Names();
     EXPECT_TRUE(std::equal(board.begin(), board.end(), all.begin()));
@@ -194,7 +254,8 @@ TEST_F(GameResourcesTest, GemsAreFifteenDistinctShapesTintedByMaterial) {
     std::set<const platform::Mesh*> shapes;
     std::set<std::size_t> vertexCounts;
     for (int i = 0; i < 15; ++i) {
-        const auto* renderer = Make(GameResources::Names()[static_cast<std::size_t>(i)]).GetComponent<platform::MeshRenderer>();
+        const auto* renderer =
+            Make(GameResources::Names()[static_cast<std::size_t>(i)]).GetComponent<platform::MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
         shapes.insert(renderer->mesh.get());
         vertexCounts.insert(renderer->mesh->positions.size());
@@ -251,7 +312,7 @@ TEST_F(GameResourcesTest, LayoutsFindTheInterfaceShapesByName) {
         std::shared_ptr<const platform::Image> image;
         bool sliced;
     } shapes[] = {
-        {"PillEnd", UiSprites::Disc(), true},       {"RoundedRect", UiSprites::RoundedRect(), true},
+        {"PillEnd", UiSprites::Disc(), true},          {"RoundedRect", UiSprites::RoundedRect(), true},
         {"RoundedTop", UiSprites::RoundedTop(), true}, {"SoftShadow", UiSprites::SoftShadow(), true},
         {"Cross", UiSprites::Cross(), false},
     };

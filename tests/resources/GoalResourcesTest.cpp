@@ -35,7 +35,8 @@ Box Bounds(const SceneObject& root) {
     const glm::mat4 toRoot = glm::inverse(root.LocalToWorld());
     auto add = [&](const SceneObject& object, auto& self) -> void {
         if (const auto* renderer = object.GetComponent<platform::MeshRenderer>()) {
-            for (const glm::vec3& p : renderer->mesh->positions) box.Add(glm::vec3(toRoot * glm::vec4(object.TransformPoint(p), 1.0f)));
+            for (const glm::vec3& p : renderer->mesh->positions)
+                box.Add(glm::vec3(toRoot * glm::vec4(object.TransformPoint(p), 1.0f)));
         }
         for (const SceneObject* child : object.Children()) self(*child, self);
     };

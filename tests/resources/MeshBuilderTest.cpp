@@ -59,7 +59,8 @@ TEST(MeshBuilderTest, RimIsATwoSidedBandAroundTheOutlineInADarkerShade) {
 
 TEST(MeshBuilderTest, NoRimWithoutWidthOrOnSmallDetails) {
     const auto plain = MeshBuilder().Gem(SQUARE, 0.3f, 0.2f, GREEN).Build("plain");
-    EXPECT_EQ(Triangles(*MeshBuilder().Rim(0.0f, 0.6f).Gem(SQUARE, 0.3f, 0.2f, GREEN).Build("none")), Triangles(*plain));
+    EXPECT_EQ(Triangles(*MeshBuilder().Rim(0.0f, 0.6f).Gem(SQUARE, 0.3f, 0.2f, GREEN).Build("none")),
+              Triangles(*plain));
     // A keyhole-sized part (0.16 across) gets none, nor a thin one; one 0.4 across does.
     const auto small = MeshBuilder().Rim(0.03f, 0.6f).Sphere(0.08f, 10, GREEN).Build("small");
     const auto smallPlain = MeshBuilder().Sphere(0.08f, 10, GREEN).Build("small");
@@ -81,8 +82,8 @@ TEST(MeshBuilderTest, SpheresHaveNoEmptyTrianglesAtThePoles) {
     EXPECT_EQ(Triangles(*sphere), 12u * (6u * 2u - 2u));
     for (std::size_t t = 0; t < sphere->indices.size(); t += 3) {
         const glm::vec3& a = sphere->positions[sphere->indices[t]];
-        const float area = glm::length(glm::cross(sphere->positions[sphere->indices[t + 1]] - a,
-                                                  sphere->positions[sphere->indices[t + 2]] - a));
+        const float area = glm::length(
+            glm::cross(sphere->positions[sphere->indices[t + 1]] - a, sphere->positions[sphere->indices[t + 2]] - a));
         EXPECT_GT(area, 1e-4f) << t;
     }
 }
@@ -106,13 +107,15 @@ TEST(MeshBuilderTest, EverySolidIsDrawnFromOutsideAndLitOnItsOutside) {
         const Mesh& mesh = *solid.mesh;
         for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
             const glm::vec3 a = mesh.positions[mesh.indices[t]];
-            const glm::vec3 centroid = (a + mesh.positions[mesh.indices[t + 1]] + mesh.positions[mesh.indices[t + 2]]) / 3.0f;
+            const glm::vec3 centroid =
+                (a + mesh.positions[mesh.indices[t + 1]] + mesh.positions[mesh.indices[t + 2]]) / 3.0f;
             glm::vec3 centre(0.0f);
             if (solid.tubeRing > 0.0f) centre = glm::vec3(glm::normalize(glm::vec2(centroid)) * solid.tubeRing, 0.0f);
             const glm::vec3 out = centroid - centre;
             // Seen from outside, a face is wound counter-clockwise on screen
             // for a camera looking along +z: its edge cross points in.
-            const glm::vec3 cross = glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
+            const glm::vec3 cross =
+                glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
             EXPECT_LT(glm::dot(cross, out), 0.0f) << t;
             for (std::size_t k = 0; k < 3; ++k) EXPECT_GT(glm::dot(mesh.normals[mesh.indices[t + k]], out), 0.0f) << t;
         }

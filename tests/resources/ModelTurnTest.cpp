@@ -101,7 +101,8 @@ protected:
             item->localPosition -= centre;
             holder.localScale = glm::vec3(0.46f / radius);
             holder.localPosition = {static_cast<float>(k) - (TURNS - 1) * 0.5f, 0.0f, 0.0f};
-            holder.localRotation = glm::angleAxis(6.2831853f * static_cast<float>(k) / TURNS, glm::vec3(0.0f, 1.0f, 0.0f));
+            holder.localRotation =
+                glm::angleAxis(6.2831853f * static_cast<float>(k) / TURNS, glm::vec3(0.0f, 1.0f, 0.0f));
         }
         // QUILLMERE_TURN_PICTURES=DIR keeps each strip there, to look at.
         std::string path;
@@ -118,7 +119,8 @@ protected:
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
                 const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                                        static_cast<std::size_t>(x)) * 4;
+                                        static_cast<std::size_t>(x)) *
+                                       4;
                 const glm::ivec3 pixel(image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]);
                 const glm::ivec3 off = glm::abs(pixel - glm::ivec3(background));
                 if (off.x + off.y + off.z > 12) ++areas[static_cast<std::size_t>(std::min(x / CELL, TURNS - 1))];
@@ -145,8 +147,8 @@ TEST_F(ModelTurnTest, EveryModelIsWholeFromEverySide) {
             const int turned = areas[static_cast<std::size_t>((k + TURNS / 2) % TURNS)];
             const int area = areas[static_cast<std::size_t>(k)];
             EXPECT_GT(area, 0) << name << " at " << k * 45 << "°";
-            EXPECT_GE(turned * 10, area * 8) << name << ": " << area << " pixels at " << k * 45 << "°, " << turned
-                                             << " half a turn later";
+            EXPECT_GE(turned * 10, area * 8)
+                << name << ": " << area << " pixels at " << k * 45 << "°, " << turned << " half a turn later";
         }
     }
     // The gems, the specials, the eggs and dragons, the chests and the flowers at least.

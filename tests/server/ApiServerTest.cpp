@@ -69,7 +69,8 @@ protected:
         ASSERT_TRUE(api->Bind(&error)) << error;
         thread = std::thread([this] { api->Run(); });
         client = std::make_unique<httplib::Client>("127.0.0.1", api->port());
-        for (int i = 0; i < 200 && !client->Get("/healthz"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 200 && !client->Get("/healthz"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // Serves again, on a new port, with some options changed.
     void Restart(const std::function<void(ServerOptions&)>& change) {
@@ -100,8 +101,8 @@ protected:
     httplib::Result PostJson(const std::string& path, const Account& who, const Json& body) {
         return client->Post(path.c_str(), Bearer(who.idToken), json::Dump(body), "application/json");
     }
-    httplib::Result PostResults(const Account& who, const std::string& tournament, int score, const std::string& playback,
-                                const std::string& uid = "") {
+    httplib::Result PostResults(const Account& who, const std::string& tournament, int score,
+                                const std::string& playback, const std::string& uid = "") {
         const std::string body = FormEncode({{"uid", uid.empty() ? who.uid : uid},
                                              {"name", "Ann"},
                                              {"avatar", "2"},
@@ -134,8 +135,8 @@ TEST_P(ApiServerTest, DocumentsBelongToTheirOwnerOnly) {
     const Account b = SignUp();
     ASSERT_NE(a.uid, b.uid);
     const std::string pathA = "/v1/users/" + a.uid;
-    auto written = client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"name":"Ann","level":31,"game":"{}"})",
-                                 "application/json");
+    auto written =
+        client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"name":"Ann","level":31,"game":"{}"})", "application/json");
     ASSERT_TRUE(written);
     EXPECT_EQ(written->status, 200) << written->body;
     auto read = client->Get(pathA.c_str(), Bearer(a.idToken));
@@ -150,17 +151,19 @@ TEST_P(ApiServerTest, DocumentsBelongToTheirOwnerOnly) {
     EXPECT_EQ(Body(client->Get(pathA.c_str(), Bearer(a.idToken)))["name"], "Ann");
 
     // Only values play can reach are stored (and so ranked); the document stays as it was.
-    for (const char* outOfRange : {R"({"level":9223372036854775807})", R"({"level":18446744073709551615})",
-                                   R"({"level":-5})", R"({"level":0})", R"({"level":2147483647})",
-                                   R"({"game":"{\"level\":3,\"coins\":-50}"})",
-                                   R"({"game":"{\"level\":3,\"coins\":9223372036854775807}"})",
-                                   R"({"game":"{\"level\":3,\"freeSkipNights\":2000000000}"})"}) {
+    for (const char* outOfRange :
+         {R"({"level":9223372036854775807})", R"({"level":18446744073709551615})", R"({"level":-5})", R"({"level":0})",
+          R"({"level":2147483647})", R"({"game":"{\"level\":3,\"coins\":-50}"})",
+          R"({"game":"{\"level\":3,\"coins\":9223372036854775807}"})",
+          R"({"game":"{\"level\":3,\"freeSkipNights\":2000000000}"})"}) {
         auto refused = client->Patch(pathA.c_str(), Bearer(a.idToken), outOfRange, "application/json");
         EXPECT_EQ(refused->status, 400) << outOfRange << " " << refused->body;
     }
     EXPECT_EQ(Body(client->Get(pathA.c_str(), Bearer(a.idToken)))["level"], 31);
-    EXPECT_EQ(client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"game":"{\"level\":3,\"coins\":50}"})",
-                            "application/json")->status, 200);
+    EXPECT_EQ(
+        client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"game":"{\"level\":3,\"coins\":50}"})", "application/json")
+            ->status,
+        200);
 
     // Server-owned fields, malformed bodies.
     EXPECT_EQ(client->Patch(pathA.c_str(), Bearer(a.idToken), R"({"id":"x"})", "application/json")->status, 400);
@@ -175,9 +178,11 @@ TEST_P(ApiServerTest, DocumentsBelongToTheirOwnerOnly) {
 TEST_P(ApiServerTest, RefusedTokensNeverReachTheData) {
     const Account a = SignUp();
     const std::string path = "/v1/users/" + a.uid;
-    const auto payloadOf = [](const std::string& token) { return token.substr(token.find('.') + 1, token.rfind('.') - token.find('.') - 1); };
-    const std::string forgedPayload =
-        Crypto::Base64UrlEncode(R"({"iss":"quillmere-server","aud":"quillmere","sub":")" + a.uid + R"(","exp":9999999999})");
+    const auto payloadOf = [](const std::string& token) {
+        return token.substr(token.find('.') + 1, token.rfind('.') - token.find('.') - 1);
+    };
+    const std::string forgedPayload = Crypto::Base64UrlEncode(R"({"iss":"quillmere-server","aud":"quillmere","sub":")" +
+                                                              a.uid + R"(","exp":9999999999})");
     const std::string tokensToTry[] = {
         "not-a-token",
         Crypto::Base64UrlEncode(R"({"alg":"none"})") + "." + payloadOf(a.idToken) + ".",
@@ -191,27 +196,34 @@ TEST_P(ApiServerTest, RefusedTokensNeverReachTheData) {
     clock.Advance(3601 * 1000);  // the id token expires
     EXPECT_EQ(client->Get(path.c_str(), Bearer(a.idToken))->status, 401);
     // The refresh token gives a fresh one, once.
-    auto refreshed = client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json");
+    auto refreshed =
+        client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json");
     ASSERT_EQ(refreshed->status, 200) << refreshed->body;
     const Account again{a.uid, Body(refreshed)["idToken"], Body(refreshed)["refreshToken"]};
     EXPECT_EQ(Body(refreshed)["uid"], a.uid);
     EXPECT_EQ(client->Get(path.c_str(), Bearer(again.idToken))->status, 404);  // signed in; no document yet
     // Asked again soon (the answer was lost), the same new token comes back.
-    auto repeated = client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json");
+    auto repeated =
+        client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json");
     ASSERT_EQ(repeated->status, 200) << repeated->body;
     EXPECT_EQ(Body(repeated)["refreshToken"], again.refreshToken);
     // Long after, the spent token is refused and takes the account's session with it.
     clock.Advance(601 * 1000);
-    EXPECT_EQ(client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json")->status,
-              401);
-    EXPECT_EQ(client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", again.refreshToken}}), "application/json")->status,
-              401);
+    EXPECT_EQ(
+        client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", a.refreshToken}}), "application/json")
+            ->status,
+        401);
+    EXPECT_EQ(
+        client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", again.refreshToken}}), "application/json")
+            ->status,
+        401);
 }
 
 TEST_P(ApiServerTest, ProviderSignInGivesTheProviderAccountItsOwnUser) {
     const Account anonymous = SignUp();
     const auto now = clock.ms->load() / 1000;
-    const Json claims = {{"iss", "https://issuer.test"}, {"aud", "client-1"}, {"sub", "person-7"}, {"iat", now}, {"exp", now + 300}};
+    const Json claims = {
+        {"iss", "https://issuer.test"}, {"aud", "client-1"}, {"sub", "person-7"}, {"iat", now}, {"exp", now + 300}};
     const std::string idToken =
         TokenService::SignRs256Jwt(R"({"alg":"RS256","kid":"k1"})", json::Dump(claims), issuerKey->privatePem);
     auto first = client->Post("/v1/accounts/provider", json::Dump(Json{{"idToken", idToken}}), "application/json");
@@ -227,7 +239,8 @@ TEST_P(ApiServerTest, ProviderSignInGivesTheProviderAccountItsOwnUser) {
     wrongAudience["aud"] = "someone-else";
     const std::string bad =
         TokenService::SignRs256Jwt(R"({"alg":"RS256","kid":"k1"})", json::Dump(wrongAudience), issuerKey->privatePem);
-    EXPECT_EQ(client->Post("/v1/accounts/provider", json::Dump(Json{{"idToken", bad}}), "application/json")->status, 401);
+    EXPECT_EQ(client->Post("/v1/accounts/provider", json::Dump(Json{{"idToken", bad}}), "application/json")->status,
+              401);
 
     // A token bound to a nonce signs in only with the raw nonce beside it.
     Json bound = claims;
@@ -253,7 +266,8 @@ TEST_P(ApiServerTest, GrantsAreRedeemedOnceByTheirOwner) {
     EXPECT_EQ(Body(first)["result"], 25);
     EXPECT_EQ(Body(PostJson("/v1/functions/restore", a, call))["result"], 0);
     EXPECT_EQ(PostJson("/v1/functions/restore", a, Json{{"data", {{"uid", a.uid}, {"key", "gems"}}}})->status, 400);
-    EXPECT_EQ(Body(PostJson("/v1/functions/restore", a, Json{{"data", {{"uid", a.uid}, {"key", "game"}}}}))["result"], "");
+    EXPECT_EQ(Body(PostJson("/v1/functions/restore", a, Json{{"data", {{"uid", a.uid}, {"key", "game"}}}}))["result"],
+              "");
 }
 
 TEST_P(ApiServerTest, TheTestStoreListsTheCoinPacksWithTheirPrices) {
@@ -268,8 +282,8 @@ TEST_P(ApiServerTest, TheTestStoreListsTheCoinPacksWithTheirPrices) {
         int coins;
         const char* priceText;
     } packs[] = {
-        {"coin_pack_xs", 0, 50, "\u20ac0.99"},   {"coin_pack_s", 1, 200, "\u20ac2.99"},
-        {"coin_pack_m", 2, 500, "\u20ac5.99"},   {"coin_pack_l", 3, 850, "\u20ac8.99"},
+        {"coin_pack_xs", 0, 50, "\u20ac0.99"},    {"coin_pack_s", 1, 200, "\u20ac2.99"},
+        {"coin_pack_m", 2, 500, "\u20ac5.99"},    {"coin_pack_l", 3, 850, "\u20ac8.99"},
         {"coin_pack_xl", 4, 1750, "\u20ac16.99"}, {"coin_pack_xxl", 5, 3000, "\u20ac26.99"},
     };
     ASSERT_EQ(answer["products"].size(), std::size(packs));
@@ -341,7 +355,8 @@ TEST_P(ApiServerTest, AnOrderIsPaidGrantedAndAcknowledgedOnceByItsOwner) {
         }
         EXPECT_EQ(answer[s.flag], s.already) << what;
         EXPECT_EQ(answer["order"]["updatedAt"] == Store::IsoTimeUtc(clock.ms->load()), !s.already) << what;
-        EXPECT_EQ(answer.contains("coins") ? answer["coins"] : Json(), std::string(s.step) == "redeem" ? Json(500) : Json())
+        EXPECT_EQ(answer.contains("coins") ? answer["coins"] : Json(),
+                  std::string(s.step) == "redeem" ? Json(500) : Json())
             << what;
     }
     // Declined orders are cancelled; and the cap counts the ones waiting.
@@ -368,7 +383,8 @@ TEST_P(ApiServerTest, AnOrderIsPaidGrantedAndAcknowledgedOnceByItsOwner) {
     EXPECT_EQ(PostJson("/v1/store/orders", b, Json{{"productId", "coin_pack_xxxl"}})->status, 400);
     EXPECT_EQ(client->Post("/v1/store/orders", json::Dump(Json{{"productId", "coin_pack_m"}}), JSON)->status, 401);
     EXPECT_EQ(client->Post("/v1/store/orders/nothing/pay", Bearer(a.idToken), "", JSON)->status, 404);
-    EXPECT_EQ(client->Post((path + "pay").c_str(), Bearer(a.idToken), "{}", JSON)->status, 413) << "a step takes no body";
+    EXPECT_EQ(client->Post((path + "pay").c_str(), Bearer(a.idToken), "{}", JSON)->status, 413)
+        << "a step takes no body";
 }
 
 TEST_P(ApiServerTest, RunningTournamentsAreListedNewestFirst) {
@@ -378,7 +394,9 @@ TEST_P(ApiServerTest, RunningTournamentsAreListedNewestFirst) {
     ASSERT_TRUE(store.CloseTournament("winter").ok());
     auto res = client->Get("/api/tournaments");
     ASSERT_EQ(res->status, 200);
-    EXPECT_EQ(Body(res), (Json{{"tournaments", {{{"id", "summer"}, {"name", "Summer Cup"}}, {{"id", "spring"}, {"name", "Spring Cup"}}}}}));
+    EXPECT_EQ(Body(res),
+              (Json{{"tournaments",
+                     {{{"id", "summer"}, {"name", "Summer Cup"}}, {{"id", "spring"}, {"name", "Spring Cup"}}}}}));
 }
 
 TEST_P(ApiServerTest, ValidAttemptsAreRankedAndForgedOnesRejected) {
@@ -441,7 +459,8 @@ TEST_P(ApiServerTest, ValidAttemptsAreRankedAndForgedOnesRejected) {
 
     // Posting for another player, without a token, or to a closed tournament.
     EXPECT_EQ(PostResults(b, "winter", played.score, played.PlaybackText(), a.uid)->status, 403);
-    EXPECT_EQ(client->Post("/api/tournamentResults", FormEncode({{"uid", a.uid}}), "application/x-www-form-urlencoded")->status,
+    EXPECT_EQ(client->Post("/api/tournamentResults", FormEncode({{"uid", a.uid}}), "application/x-www-form-urlencoded")
+                  ->status,
               401);
     ASSERT_TRUE(store.CloseTournament("winter").ok());
     EXPECT_EQ(PostResults(b, "winter", played.score, played.PlaybackText())->status, 409);
@@ -489,7 +508,8 @@ TEST_P(ApiServerTest, LeaderboardRanksPlayersByLevel) {
     const Account a = SignUp();
     const Account b = SignUp();
     client->Patch(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken), R"({"name":"Ann","level":5})", "application/json");
-    client->Patch(("/v1/users/" + b.uid).c_str(), Bearer(b.idToken), R"({"name":"Bo","level":9,"avatar":2})", "application/json");
+    client->Patch(("/v1/users/" + b.uid).c_str(), Bearer(b.idToken), R"({"name":"Bo","level":9,"avatar":2})",
+                  "application/json");
     auto res = client->Get("/api/leaderboard");
     ASSERT_EQ(res->status, 200);
     const Json rows = Body(res)["leaderboard"];
@@ -507,17 +527,19 @@ TEST_P(ApiServerTest, AnalyticsBatchesCountOnce) {
     EXPECT_EQ(Body(PostJson("/v1/functions/analyticsEvent", a, batch))["result"]["counted"], false);
     EXPECT_EQ(store.AnalyticsCounters().value["level12/started"], 2);
     const Json bad[] = {
-        {{"data", {{"level1/started", 1}}}},                                // no batch id
-        {{"batchId", "b-2"}, {"data", {{"level1/nonsense", 1}}}},           // unknown event
-        {{"batchId", "b-3"}, {"data", {{"level1/started", -4}}}},           // negative count
-        {{"batchId", "b-4"}, {"data", {{"started", 1}}}},                   // no level
+        {{"data", {{"level1/started", 1}}}},  // no batch id
+        {{"batchId", "b-2"}, {"data", {{"level1/nonsense", 1}}}},  // unknown event
+        {{"batchId", "b-3"}, {"data", {{"level1/started", -4}}}},  // negative count
+        {{"batchId", "b-4"}, {"data", {{"started", 1}}}},  // no level
     };
     for (const auto& body : bad) EXPECT_EQ(PostJson("/v1/functions/analyticsEvent", a, body)->status, 400) << body;
 
     const Json events = {{"events", {{{"name", "level_start"}, {"parameter", "level"}, {"value", "00007"}}}}};
     EXPECT_EQ(Body(PostJson("/v1/analytics/events", a, events))["stored"], 1);
     EXPECT_EQ(store.NamedEventCounts().value.at(0).count, 1);
-    EXPECT_EQ(PostJson("/v1/analytics/events", a, Json{{"events", {{{"name", "Bad Name"}, {"parameter", "x"}, {"value", 1}}}}})->status,
+    EXPECT_EQ(PostJson("/v1/analytics/events", a,
+                       Json{{"events", {{{"name", "Bad Name"}, {"parameter", "x"}, {"value", 1}}}}})
+                  ->status,
               400);
 }
 
@@ -548,7 +570,10 @@ TEST_P(ApiServerTest, OversizedBodiesAndBadFormsAreRefusedWithJson) {
 }
 
 TEST_P(ApiServerTest, UsersAreRateLimited) {
-    Restart([&](ServerOptions& o) { o.userRequestsPerSecond = 1; o.userBurst = 3; });
+    Restart([&](ServerOptions& o) {
+        o.userRequestsPerSecond = 1;
+        o.userBurst = 3;
+    });
     const Account a = SignUp();
     const Account b = SignUp();
     const std::string path = "/v1/users/" + a.uid;
@@ -594,7 +619,8 @@ TEST_P(ApiServerTest, OperationsEndpointsAndOneLogLinePerRequestWithoutTokens) {
 // A's document with A's token, which nobody asked the server to run.
 TEST_P(ApiServerTest, EarlyAnswersAndAmbiguousFramingNeverRunAHiddenRequest) {
     const Account a = SignUp();
-    const std::string patch = "PATCH /v1/users/" + a.uid + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + a.idToken +
+    const std::string patch = "PATCH /v1/users/" + a.uid + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " +
+                              a.idToken +
                               "\r\nContent-Type: application/json\r\nContent-Length: 12\r\n\r\n{\"level\":99}";
     const auto head = [](const std::string& line, const std::string& headers) {
         return line + " HTTP/1.1\r\nHost: x\r\n" + headers + "\r\n";
@@ -612,11 +638,13 @@ TEST_P(ApiServerTest, EarlyAnswersAndAmbiguousFramingNeverRunAHiddenRequest) {
         std::string bytes;
         int status;
     } cases[] = {
-        {"wrong content type", head("POST /api/tournament", "Content-Type: text/plain\r\n" + length(filled.size())) + filled, 415},
+        {"wrong content type",
+         head("POST /api/tournament", "Content-Type: text/plain\r\n" + length(filled.size())) + filled, 415},
         {"wrong content type, longer body",
          head("POST /api/tournament", "Content-Type: text/plain\r\n" + length(hidden.size())) + hidden, 415},
         {"declared length over the form's cap", head("POST /api/tournament", form + length(1 << 20)) + patch, 413},
-        {"declared length over the account body's cap", head("POST /v1/accounts/refresh", length(1 << 16)) + patch, 413},
+        {"declared length over the account body's cap", head("POST /v1/accounts/refresh", length(1 << 16)) + patch,
+         413},
         {"unknown path", head("POST /v1/nowhere", length(hidden.size())) + hidden, 404},
         {"two lengths", head("POST /api/tournament", form + "Content-Length: 0\r\nContent-Length: 5\r\n") + patch, 400},
         {"a list of lengths", head("POST /api/tournament", form + "Content-Length: 20, 5\r\n") + patch, 400},
@@ -648,7 +676,10 @@ TEST_P(ApiServerTest, EarlyAnswersAndAmbiguousFramingNeverRunAHiddenRequest) {
 // A client that sends its request a byte at a time holds no thread and is
 // cut off at the request deadline; one address cannot hold every connection.
 TEST_P(ApiServerTest, SlowClientsAreCutOffAndCappedPerAddress) {
-    Restart([&](ServerOptions& o) { o.readTimeoutSeconds = 1; o.maxConnectionsPerAddress = 3; });
+    Restart([&](ServerOptions& o) {
+        o.readTimeoutSeconds = 1;
+        o.maxConnectionsPerAddress = 3;
+    });
     std::vector<std::unique_ptr<test::RawConnection>> slow;
     for (int i = 0; i < 3; ++i) {
         slow.push_back(std::make_unique<test::RawConnection>(api->port(), "127.0.0.2"));
@@ -689,7 +720,8 @@ TEST_P(ApiServerTest, BodiesWithManyKeysAreRefusedBeforeTheyAreParsed) {
     EXPECT_EQ(grown->status, 413);
     EXPECT_EQ(Body(client->Get(path.c_str(), Bearer(a.idToken))).size(), 602u);  // with "id" and "updatedAt"
     // An account body needs a few hundred bytes.
-    auto refresh = client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", std::string(2000, 'r')}}), JSON);
+    auto refresh =
+        client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", std::string(2000, 'r')}}), JSON);
     EXPECT_EQ(refresh->status, 413);
     // Our own words for a body that is not JSON, not the parser's.
     auto broken = client->Post("/v1/accounts/refresh", R"({"refreshToken": [1, 2)", JSON);
@@ -807,7 +839,8 @@ TEST_P(ApiServerTest, TheDailyCupIsAnsweredWithItsTimeLeftAndPlayedAsATournament
     EXPECT_EQ(Body(cup)["secondsLeft"], (DailyCup::EndOf(day) - now + 999) / 1000);
 
     const Account a = SignUp();
-    const test::Attempt played = test::PlayAttempt(test::TestBoard(0), DailyCup::IdOf(day), DailyCup::TitleOf(day), 9, 3000);
+    const test::Attempt played =
+        test::PlayAttempt(test::TestBoard(0), DailyCup::IdOf(day), DailyCup::TitleOf(day), 9, 3000);
     auto posted = PostResults(a, DailyCup::IdOf(day), played.score, played.PlaybackText());
     ASSERT_EQ(posted->status, 200) << posted->body;
     EXPECT_EQ(Body(posted)["results"][0]["id"], a.uid);
@@ -845,11 +878,15 @@ TEST_P(ApiServerTest, AMidnightRolloverUnderLoadLosesNoResult) {
             httplib::Client own("127.0.0.1", api->port());
             for (int k = 0; k < POSTS_EACH; ++k) {
                 // Short attempts: the judge's time budget holds under the sanitizers too.
-                const test::Attempt played =
-                    test::PlayAttempt(test::TestBoard(static_cast<int>(day % 2)), id, DailyCup::TitleOf(day), p * 100 + k, 300);
-                const std::string body = FormEncode({{"uid", players[p].uid}, {"name", "P" + std::to_string(p)}, {"avatar", "1"},
-                                                     {"level", "3"}, {"tournamentAttemps", std::to_string(k + 1)},
-                                                     {"tournamentId", id}, {"score", std::to_string(played.score)},
+                const test::Attempt played = test::PlayAttempt(test::TestBoard(static_cast<int>(day % 2)), id,
+                                                               DailyCup::TitleOf(day), p * 100 + k, 300);
+                const std::string body = FormEncode({{"uid", players[p].uid},
+                                                     {"name", "P" + std::to_string(p)},
+                                                     {"avatar", "1"},
+                                                     {"level", "3"},
+                                                     {"tournamentAttemps", std::to_string(k + 1)},
+                                                     {"tournamentId", id},
+                                                     {"score", std::to_string(played.score)},
                                                      {"playback", played.PlaybackText()}});
                 auto res = own.Post("/api/tournamentResults", Bearer(players[p].idToken), body, FORM);
                 if (res) ++answered;
@@ -876,8 +913,9 @@ TEST_P(ApiServerTest, NamesAreServedWithoutControlOrFormatCharacters) {
     const Account a = SignUp();
     const std::string raw = "\x1b[2J\u202E" + std::string("<color=red>ADMIN</color>") + std::string(5000, 'x');
     const std::string clean = "[2J<color=red>ADMIN</color>xxxxx";  // 32 characters
-    ASSERT_EQ(client->Patch(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken), json::Dump(Json{{"name", raw}, {"level", 3}}),
-                            JSON)
+    ASSERT_EQ(client
+                  ->Patch(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken),
+                          json::Dump(Json{{"name", raw}, {"level", 3}}), JSON)
                   ->status,
               200);
     EXPECT_EQ(Body(client->Get("/api/leaderboard"))["leaderboard"][0]["name"], clean);
@@ -886,16 +924,26 @@ TEST_P(ApiServerTest, NamesAreServedWithoutControlOrFormatCharacters) {
     const std::string board = test::TestBoard(0);
     AddTournament("winter", board);
     const test::Attempt played = test::PlayAttempt(board, "winter", "Winter Cup", 4242, 3000);
-    const std::string body = FormEncode({{"uid", a.uid}, {"name", "\x07" "Bo\u200B\x7f"}, {"avatar", "2"}, {"level", "14"},
-                                         {"tournamentAttemps", "1"}, {"tournamentId", "winter"},
-                                         {"score", std::to_string(played.score)}, {"playback", played.PlaybackText()}});
+    const std::string body = FormEncode({{"uid", a.uid},
+                                         {"name",
+                                          "\x07"
+                                          "Bo\u200B\x7f"},
+                                         {"avatar", "2"},
+                                         {"level", "14"},
+                                         {"tournamentAttemps", "1"},
+                                         {"tournamentId", "winter"},
+                                         {"score", std::to_string(played.score)},
+                                         {"playback", played.PlaybackText()}});
     auto posted = client->Post("/api/tournamentResults", Bearer(a.idToken), body, FORM);
     ASSERT_EQ(posted->status, 200) << posted->body;
     EXPECT_EQ(Body(posted)["results"][0]["name"], "Bo");
 }
 
 TEST_P(ApiServerTest, RefreshesAreLimitedPerAddressWithoutSpendingTheToken) {
-    Restart([&](ServerOptions& o) { o.refreshesPerSecond = 1; o.refreshBurst = 3; });
+    Restart([&](ServerOptions& o) {
+        o.refreshesPerSecond = 1;
+        o.refreshBurst = 3;
+    });
     const Account a = SignUp();
     const auto refresh = [&](const std::string& token) {
         return client->Post("/v1/accounts/refresh", json::Dump(Json{{"refreshToken", token}}), JSON)->status;
@@ -996,7 +1044,8 @@ TEST_P(ApiServerTest, TheDescriptionListsWhatTheServerAnswers) {
             << operation << " answered " << res->status << ", which is not documented";
     };
     answers("POST /v1/accounts/anonymous", client->Post("/v1/accounts/anonymous", "", "application/json"));
-    answers("PATCH /v1/users/{uid}", client->Patch(user.c_str(), Bearer(a.idToken), R"({"coins":5})", "application/json"));
+    answers("PATCH /v1/users/{uid}",
+            client->Patch(user.c_str(), Bearer(a.idToken), R"({"coins":5})", "application/json"));
     answers("GET /v1/users/{uid}", client->Get(user.c_str(), Bearer(a.idToken)));
     answers("DELETE /v1/users/{uid}", client->Delete(user.c_str(), Bearer(a.idToken)));
     answers("GET /v1/store/products", client->Get("/v1/store/products"));
@@ -1041,13 +1090,13 @@ TEST_P(ApiServerTest, ClientAddressesComeFromTrustedProxiesOnly) {
         int status;
     } steps[] = {
         {"127.0.0.5", "203.0.113.7", 200},
-        {"127.0.9.9", "203.0.113.7", 200},            // another proxy of the list, the same client
+        {"127.0.9.9", "203.0.113.7", 200},  // another proxy of the list, the same client
         {"127.0.0.5", "203.0.113.7", 429},
         {"127.0.0.5", "198.51.100.1, 203.0.113.8", 200},  // the last hop is the proxy's word
-        {"127.0.0.5", "203.0.113.8, 127.0.9.1", 200},     // a proxy in the chain is skipped
+        {"127.0.0.5", "203.0.113.8, 127.0.9.1", 200},  // a proxy in the chain is skipped
         {"127.0.0.5", "203.0.113.8", 429},
-        {"127.0.0.5", "not an address", 200},          // counted as the proxy itself
-        {"127.0.0.6", "203.0.113.20", 200},            // not trusted: its own address
+        {"127.0.0.5", "not an address", 200},  // counted as the proxy itself
+        {"127.0.0.6", "203.0.113.20", 200},  // not trusted: its own address
         {"127.0.0.6", "203.0.113.21", 200},
         {"127.0.0.6", "203.0.113.22", 429},
         {"127.0.0.6", "", 429},
@@ -1058,7 +1107,8 @@ TEST_P(ApiServerTest, ClientAddressesComeFromTrustedProxiesOnly) {
     }
     // The metrics are for loopback clients: through a proxy, the client's
     // address decides.
-    const std::string metrics = "GET /metrics HTTP/1.1\r\nHost: x\r\nConnection: close\r\nX-Forwarded-For: 203.0.113.7\r\n\r\n";
+    const std::string metrics =
+        "GET /metrics HTTP/1.1\r\nHost: x\r\nConnection: close\r\nX-Forwarded-For: 203.0.113.7\r\n\r\n";
     EXPECT_EQ(test::Exchange(api->port(), metrics, 3000, "127.0.0.5").status, 403);
     EXPECT_EQ(test::Exchange(api->port(), metrics, 3000, "127.0.0.6").status, 200);
     api->FlushRequestLog();
@@ -1073,7 +1123,8 @@ TEST_P(ApiServerTest, LogLinesNameTheClientTheUserAndWhatOfARefusedRequestLineCa
     Log::Capture capture;
     const Account a = SignUp();
     client->Get(("/v1/users/" + a.uid).c_str(), Bearer(a.idToken));
-    const std::string big = "GET /v1/huge?token=secret HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(9000, 'p') + "\r\n\r\n";
+    const std::string big =
+        "GET /v1/huge?token=secret HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(9000, 'p') + "\r\n\r\n";
     EXPECT_EQ(test::Exchange(api->port(), big, 3000, "127.0.0.7").status, 431);
     EXPECT_EQ(test::Exchange(api->port(), "BREW /pot\x01 HTTP/1.1\r\n\r\n", 3000, "127.0.0.8").status, 400);
     client->Get("/healthz");
@@ -1102,8 +1153,8 @@ TEST_P(ApiServerTest, AtTheCapTheLongestIdleConnectionGivesWay) {
         ASSERT_TRUE(idle.back()->connected());
         std::this_thread::sleep_for(std::chrono::milliseconds(20));  // in this order
     }
-    const auto health = test::Exchange(api->port(), "GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 3000,
-                                       "127.0.1.9");
+    const auto health =
+        test::Exchange(api->port(), "GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", 3000, "127.0.1.9");
     EXPECT_EQ(health.status, 200) << health.response;
     idle[0]->Receive(500);
     EXPECT_TRUE(idle[0]->closed()) << "the oldest idle connection was kept at the cap";
@@ -1174,14 +1225,24 @@ namespace quillmere::server {
 namespace {
 
 TEST(TrustedProxyTest, AddressesMatchEntriesAndPrefixes) {
-    const std::vector<std::string> list = {"127.0.0.1", "10.0.0.0/8", "192.168.4.0/23", "::1", "fd00::/8", "bad", "1.2.3.4/33"};
+    const std::vector<std::string> list = {"127.0.0.1", "10.0.0.0/8", "192.168.4.0/23", "::1",
+                                           "fd00::/8",  "bad",        "1.2.3.4/33"};
     const struct {
         const char* address;
         bool trusted;
     } cases[] = {
-        {"127.0.0.1", true},      {"127.0.0.2", false},     {"10.200.3.4", true},    {"11.0.0.1", false},
-        {"192.168.5.255", true},  {"192.168.6.0", false},   {"::1", true},           {"fd12::5", true},
-        {"fe80::1", false},       {"::ffff:10.1.1.1", true}, {"1.2.3.4", false},     {"not an address", false},
+        {"127.0.0.1", true},
+        {"127.0.0.2", false},
+        {"10.200.3.4", true},
+        {"11.0.0.1", false},
+        {"192.168.5.255", true},
+        {"192.168.6.0", false},
+        {"::1", true},
+        {"fd12::5", true},
+        {"fe80::1", false},
+        {"::ffff:10.1.1.1", true},
+        {"1.2.3.4", false},
+        {"not an address", false},
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(AddressInList(c.address, list), c.trusted) << c.address;

@@ -40,7 +40,12 @@ protected:
 TEST_F(CommandLineTest, BadArgumentsGiveOneClearLineAndExit2) {
     EXPECT_EQ(Cli("--help").code, 0);
     EXPECT_EQ(Cli("tournament add --help").code, 0);
-    const char* bad[] = {"", "frobnicate", "serve --port banana", "serve --port 70000", "grant", "tournament add --id x",
+    const char* bad[] = {"",
+                         "frobnicate",
+                         "serve --port banana",
+                         "serve --port 70000",
+                         "grant",
+                         "tournament add --id x",
                          "grant someone coins 12 --data-dir"};
     for (const char* args : bad) {
         const CliRun run = Cli(args);
@@ -57,9 +62,11 @@ TEST_F(CommandLineTest, OperatorPublishesATournamentAndGrants) {
     EXPECT_EQ(Cli("tournament add --id other --name Other --levels " + levels + " --number 2" + Data()).code, 1);
     // An id no tournament link can name is refused, with the reason; the game's link check is the same rule.
     for (const char* id : {"winter.cup", "cup/1", "'a b'"}) {
-        const CliRun refused = Cli(std::string("tournament add --id ") + id + " --name Cup --levels " + levels + " --number 1" + Data());
+        const CliRun refused =
+            Cli(std::string("tournament add --id ") + id + " --name Cup --levels " + levels + " --number 1" + Data());
         EXPECT_EQ(refused.code, 1) << id;
-        EXPECT_NE(refused.output.find("a tournament id holds only letters, digits"), std::string::npos) << refused.output;
+        EXPECT_NE(refused.output.find("a tournament id holds only letters, digits"), std::string::npos)
+            << refused.output;
         EXPECT_FALSE(TournamentId::Valid(id)) << id;
     }
     EXPECT_TRUE(TournamentId::Valid("winter-cup_2"));
@@ -103,7 +110,11 @@ TEST_F(CommandLineTest, PlayersTextReachesTheTerminalEscaped) {
         ASSERT_TRUE(db && Migrations::Migrate(*db, &error)) << error;
         Store store(*db);
         ASSERT_TRUE(store.AddTournament({"t1", "Cup", test::TestBoard(0), true, 1}).ok());
-        ASSERT_TRUE(store.RecordAttempt({"a1", "t1", "u1", "\x1b[2J\x1b]0;owned\x07" "Eve", 1, 3, 1, 10, "1,1", true, "accepted", 2})
+        ASSERT_TRUE(store
+                        .RecordAttempt({"a1", "t1", "u1",
+                                        "\x1b[2J\x1b]0;owned\x07"
+                                        "Eve",
+                                        1, 3, 1, 10, "1,1", true, "accepted", 2})
                         .ok());
     }
     const CliRun run = Cli("results t1" + Data());

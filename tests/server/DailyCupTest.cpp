@@ -65,8 +65,10 @@ TEST(DailyBoardsTest, ADaysBoardIsWonByTheHintBotAndTheSameEverywhere) {
     EXPECT_GT(made->passPercentage, 0);
     int won = 0;
     ASSERT_EQ(DailyRecipe().plays, 100) << "the pass rate below is counted over the recipe's plays";
-    for (int seed = static_cast<int>(JAN_4); seed < JAN_4 + 100; ++seed) won += levels::PlayWithBot(level, seed).won ? 1 : 0;
-    EXPECT_FLOAT_EQ(static_cast<float>(won), static_cast<float>(made->passPercentage)) << "the kept pass rate is the bot's";
+    for (int seed = static_cast<int>(JAN_4); seed < JAN_4 + 100; ++seed)
+        won += levels::PlayWithBot(level, seed).won ? 1 : 0;
+    EXPECT_FLOAT_EQ(static_cast<float>(won), static_cast<float>(made->passPercentage))
+        << "the kept pass rate is the bot's";
     EXPECT_GT(made->averageSteps, 0);
 }
 
@@ -91,7 +93,8 @@ TEST_P(DailyCupTest, CupsOpenAndCloseByTheClockWithoutAnOperator) {
     EXPECT_EQ(today.value.board, test::TestBoard(0));
     EXPECT_EQ(cup.Today(noon).value.board.passPercentage, 55.5);
     EXPECT_EQ(cup.Today(noon).value.board.averageSteps, 42.25);
-    EXPECT_EQ(store.FindTournament("daily-2027-01-05").status, StoreStatus::NotFound) << "tomorrow's board stays hidden";
+    EXPECT_EQ(store.FindTournament("daily-2027-01-05").status, StoreStatus::NotFound)
+        << "tomorrow's board stays hidden";
 
     // Midnight: the next opens; the ended one still ranks late attempts for the grace.
     const std::int64_t midnight = (JAN_4 + 1) * DailyCup::DAY_MS;

@@ -17,8 +17,8 @@ namespace {
 class DurabilityTest : public ::testing::TestWithParam<std::string> {
 protected:
     std::vector<std::string> Arguments() const {
-        std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--user-rate", "0", "--signup-rate", "0",
-                                         "--threads", "16"};
+        std::vector<std::string> args = {
+            "--data-dir", (dir / "data").string(), "--user-rate", "0", "--signup-rate", "0", "--threads", "16"};
         if (GetParam() == "postgres") {
             args.push_back("--database");
             args.push_back(database.location());
@@ -65,8 +65,8 @@ TEST_P(DurabilityTest, AcknowledgedWritesSurviveKill9) {
             c.set_read_timeout(2, 0);
             const httplib::Headers auth = {{"Authorization", "Bearer " + w.token}};
             for (int i = 0; !stop; ++i) {
-                auto res = c.Patch(("/v1/users/" + w.uid).c_str(), auth,
-                                   json::Dump(Json{{"k" + std::to_string(i), i}}), "application/json");
+                auto res = c.Patch(("/v1/users/" + w.uid).c_str(), auth, json::Dump(Json{{"k" + std::to_string(i), i}}),
+                                   "application/json");
                 if (!res) break;  // the server is gone
                 if (res->status == 200) {
                     w.acknowledged.insert(i);

@@ -50,7 +50,8 @@ TEST_P(EndToEndTest, AFreshServerRunsTheWholeFlow) {
     const Json session = json::Parse(signedUp->body).value();
     const std::string uid = session["uid"];
     const httplib::Headers auth = {{"Authorization", "Bearer " + session["idToken"].get<std::string>()}};
-    ASSERT_EQ(http.Patch(("/v1/users/" + uid).c_str(), auth, R"({"name":"Ann","level":3})", "application/json")->status, 200);
+    ASSERT_EQ(http.Patch(("/v1/users/" + uid).c_str(), auth, R"({"name":"Ann","level":3})", "application/json")->status,
+              200);
     EXPECT_EQ(json::Parse(http.Get(("/v1/users/" + uid).c_str(), auth)->body).value()["name"], "Ann");
 
     const std::string board = test::TestBoard(0);
@@ -65,8 +66,10 @@ TEST_P(EndToEndTest, AFreshServerRunsTheWholeFlow) {
     // The attempt is played on the board as fetched, like the game does.
     const test::Attempt played = test::PlayAttempt(tournament["level"], "spring", tournament["name"], 31337, 3000);
     const auto post = [&](int score) {
-        const std::string body = "uid=" + uid + "&name=Ann&avatar=1&level=3&tournamentAttemps=1&tournamentId=spring&score=" +
-                                 std::to_string(score) + "&playback=" + played.PlaybackText();
+        const std::string body =
+            "uid=" + uid +
+            "&name=Ann&avatar=1&level=3&tournamentAttemps=1&tournamentId=spring&score=" + std::to_string(score) +
+            "&playback=" + played.PlaybackText();
         return http.Post("/api/tournamentResults", auth, body, "application/x-www-form-urlencoded");
     };
     auto forged = post(played.score * 2 + 1);
@@ -81,8 +84,10 @@ TEST_P(EndToEndTest, AFreshServerRunsTheWholeFlow) {
 
     ASSERT_EQ(Cli("grant " + uid + " coins 40"), 0);
     const std::string restore = json::Dump(Json{{"data", {{"uid", uid}, {"key", "coins"}}}});
-    EXPECT_EQ(json::Parse(http.Post("/v1/functions/restore", auth, restore, "application/json")->body).value()["result"], 40);
-    EXPECT_EQ(json::Parse(http.Post("/v1/functions/restore", auth, restore, "application/json")->body).value()["result"], 0);
+    EXPECT_EQ(
+        json::Parse(http.Post("/v1/functions/restore", auth, restore, "application/json")->body).value()["result"], 40);
+    EXPECT_EQ(
+        json::Parse(http.Post("/v1/functions/restore", auth, restore, "application/json")->body).value()["result"], 0);
     // A saved game, checked by the game's own reader before it is granted.
     const std::string savedGame = R"({"name":"Ann","level":12,"coins":40})";
     ASSERT_TRUE(WriteTextFileAtomically(dir / "game.json", savedGame));
@@ -90,15 +95,17 @@ TEST_P(EndToEndTest, AFreshServerRunsTheWholeFlow) {
     EXPECT_EQ(Cli("grant " + uid + " game " + (dir / "broken.json").string()), 1);
     ASSERT_EQ(Cli("grant " + uid + " game " + (dir / "game.json").string()), 0);
     const std::string restoreGame = json::Dump(Json{{"data", {{"uid", uid}, {"key", "game"}}}});
-    EXPECT_EQ(json::Parse(http.Post("/v1/functions/restore", auth, restoreGame, "application/json")->body).value()["result"],
-              savedGame);
+    EXPECT_EQ(
+        json::Parse(http.Post("/v1/functions/restore", auth, restoreGame, "application/json")->body).value()["result"],
+        savedGame);
     // A coin pack from the test store, and the operator sees the order.
     auto ordered = http.Post("/v1/store/orders", auth, R"({"productId":"coin_pack_s"})", "application/json");
     ASSERT_EQ(ordered->status, 200) << ordered->body;
     const std::string order = json::Parse(ordered->body).value()["order"]["id"];
     const std::string steps = "/v1/store/orders/" + order + "/";
     ASSERT_EQ(http.Post((steps + "pay").c_str(), auth, "", "application/json")->status, 200);
-    EXPECT_EQ(json::Parse(http.Post((steps + "redeem").c_str(), auth, "", "application/json")->body).value()["coins"], 200);
+    EXPECT_EQ(json::Parse(http.Post((steps + "redeem").c_str(), auth, "", "application/json")->body).value()["coins"],
+              200);
     ASSERT_EQ(http.Post((steps + "acknowledge").c_str(), auth, "", "application/json")->status, 200);
     EXPECT_EQ(Cli("user show " + uid), 0);
 
@@ -110,7 +117,8 @@ TEST_P(EndToEndTest, AFreshServerRunsTheWholeFlow) {
 
     const auto secret = dir / "data" / "token-secret";
     ASSERT_TRUE(std::filesystem::exists(secret));
-    EXPECT_EQ(std::filesystem::status(secret).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(std::filesystem::status(secret).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(std::filesystem::status(dir / "data").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
     if (GetParam() == "sqlite") {

@@ -27,9 +27,14 @@ TEST(UrlFormTest, DecodesFieldsInOrder) {
 
 // The game's form with some fields given other values (already encoded).
 std::string ResultsForm(const std::map<std::string, std::string>& values) {
-    std::map<std::string, std::string> fields = {{"uid", "u1"},     {"name", "Ann"},          {"avatar", "2"},
-                                                 {"level", "14"},   {"tournamentAttemps", "3"}, {"tournamentId", "winter"},
-                                                 {"score", "120"}, {"playback", "7"}};
+    std::map<std::string, std::string> fields = {{"uid", "u1"},
+                                                 {"name", "Ann"},
+                                                 {"avatar", "2"},
+                                                 {"level", "14"},
+                                                 {"tournamentAttemps", "3"},
+                                                 {"tournamentId", "winter"},
+                                                 {"score", "120"},
+                                                 {"playback", "7"}};
     for (const auto& [key, value] : values) fields[key] = value;
     std::string body;
     for (const char* key : {"uid", "name", "avatar", "level", "tournamentAttemps", "tournamentId", "score", "playback"})
@@ -94,7 +99,8 @@ TEST(TournamentResultsFormTest, RefusesMalformedFields) {
 TEST(JsonLimitsTest, RefusesDeepNestingAndManyKeysCountedOutsideStrings) {
     const auto object = [](std::size_t keys, std::size_t from = 0) {
         std::string text = "{";
-        for (std::size_t i = from; i < from + keys; ++i) text += (i > from ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+        for (std::size_t i = from; i < from + keys; ++i)
+            text += (i > from ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
         return text + "}";
     };
     std::string elevenObjects = "[";
@@ -128,13 +134,23 @@ TEST(SafeTextTest, NamesLoseControlAndFormatCharactersAndKeepTheirMarkup) {
     } cases[] = {
         {"<sprite=3><color=red>AD</color>", "<sprite=3><color=red>AD</color>"},
         {std::string("\x1b[2J\0Ann\r\n", 10), "[2JAnn"},
-        {"\u202E\u2066nnA\u200B\uFEFF\u00AD", "nnA"},         // bidirectional overrides, zero-width, BOM
-        {"\xC2\x9B" "31m\xE2\x80\xA8x", "31mx"},                  // C1 CSI, line separator
-        {"Ann\xFF\xC0\xAF\xED\xA0\x80", "Ann"},               // not UTF-8: stray byte, overlong, surrogate
+        {"\u202E\u2066nnA\u200B\uFEFF\u00AD", "nnA"},  // bidirectional overrides, zero-width, BOM
+        {"\xC2\x9B"
+         "31m\xE2\x80\xA8x",
+         "31mx"},  // C1 CSI, line separator
+        {"Ann\xFF\xC0\xAF\xED\xA0\x80", "Ann"},  // not UTF-8: stray byte, overlong, surrogate
         {"Zoë 漢字 🐉", "Zoë 漢字 🐉"},
         {std::string(5000, 'a'), std::string(32, 'a')},
-        {[] { std::string s; for (int i = 0; i < 40; ++i) s += "ä"; return s; }(),
-         [] { std::string s; for (int i = 0; i < 32; ++i) s += "ä"; return s; }()},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 40; ++i) s += "ä";
+             return s;
+         }(),
+         [] {
+             std::string s;
+             for (int i = 0; i < 32; ++i) s += "ä";
+             return s;
+         }()},
     };
     for (const auto& c : cases) EXPECT_EQ(SafeText::CleanName(c.raw, 32), c.clean) << SafeText::Escape(c.raw);
 }
@@ -163,13 +179,16 @@ TEST(ReplayJudgeTest, AcceptsWhatTheBoardPlaysAndNamesWhyOtherwise) {
     // A tournament board has no boosters: a shuffle, a zap or a hammer was
     // not played on it.
     for (const std::vector<int>& boosted : {std::vector<int>{77, 0, 2, 0}, {77, 1, 0, 0, 3}, {77, 0, 1, 12}}) {
-        EXPECT_TRUE(judge.Judge(board, "t", "T", boosted, 0).reason.ends_with("is not a swipe (a tournament has no boosters)"))
+        EXPECT_TRUE(
+            judge.Judge(board, "t", "T", boosted, 0).reason.ends_with("is not a swipe (a tournament has no boosters)"))
             << boosted.size();
     }
-    EXPECT_EQ(judge.Judge(board, "t", "T", {77, 1, 5}, 0).reason, "entry 3 is not a swipe (a tournament has no boosters)");
+    EXPECT_EQ(judge.Judge(board, "t", "T", {77, 1, 5}, 0).reason,
+              "entry 3 is not a swipe (a tournament has no boosters)");
     // Past its time budget a replay stops and the attempt is refused.
     const ReplayJudge hurried(std::chrono::milliseconds(-1));
-    EXPECT_EQ(hurried.Judge(board, "t", "T", played.playback, played.score).reason, "the recording took too long to judge");
+    EXPECT_EQ(hurried.Judge(board, "t", "T", played.playback, played.score).reason,
+              "the recording took too long to judge");
     EXPECT_EQ(judge.Judge(board, "t", "T", {-1, 1}, 0).reason, "the recording's seed is out of range");
     EXPECT_EQ(judge.Judge("{\"width\": 1}", "t", "T", {1}, 0).accepted, false);
 }

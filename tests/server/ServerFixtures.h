@@ -140,7 +140,8 @@ struct SelfSignedCertificate {
         X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
         X509_set_issuer_name(cert, name);
         X509V3_CTX ctx;
         X509V3_set_ctx_nodb(&ctx);
@@ -165,8 +166,9 @@ struct SelfSignedCertificate {
 
 // A 5 x 5 board with a few gems and star limits, as a tournament stores it.
 inline std::string TestBoard(int variant = 0) {
-    Level level = quillmere::test::Board(variant == 0 ? std::vector<std::string>{"1....", ".2...", "..s..", "...1.", "....2"}
-                                                      : std::vector<std::string>{"12...", ".....", "X....", ".....", "...31"});
+    Level level =
+        quillmere::test::Board(variant == 0 ? std::vector<std::string>{"1....", ".2...", "..s..", "...1.", "....2"}
+                                            : std::vector<std::string>{"12...", ".....", "X....", ".....", "...31"});
     level.oneStarLimit = 20;
     level.twoStarLimit = 60;
     level.threeStarLimit = 120;

@@ -44,8 +44,11 @@ protected:
         SKIP_WITHOUT_DATABASE(database);
         std::filesystem::create_directories(dir);
         // One after the other: the first makes the token secret that both sign with.
-        const std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--database", database.location(),
-                                               "--user-rate", "0", "--signup-rate", "0", "--threads", "16",
+        const std::vector<std::string> args = {"--data-dir",       (dir / "data").string(),
+                                               "--database",       database.location(),
+                                               "--user-rate",      "0",
+                                               "--signup-rate",    "0",
+                                               "--threads",        "16",
                                                "--db-connections", "8"};
         const std::size_t processes = GetParam() == "postgres" ? servers.size() : 1;
         for (std::size_t i = 0; i < servers.size(); ++i) {
@@ -59,7 +62,8 @@ protected:
 
     // Counts an unexpected answer and keeps the first; the threads go on.
     void Unexpected(const std::string& what, const httplib::Result& res) {
-        Unexpected(what + ": " + (res ? std::to_string(res->status) + " " + res->body : httplib::to_string(res.error())));
+        Unexpected(what + ": " +
+                   (res ? std::to_string(res->status) + " " + res->body : httplib::to_string(res.error())));
     }
     void Unexpected(const std::string& what) {
         ++failures;
@@ -104,7 +108,8 @@ TEST_P(SharedDatabaseTest, EachOrderStepAndGrantIsTakenOnceThroughEitherServer) 
                 httplib::Client http("127.0.0.1", ports[t % 2]);
                 start.arrive_and_wait();
                 for (int u = 0; u < USERS; ++u) {
-                    auto res = http.Post("/v1/store/orders", players[u].auth, json::Dump(Json{{"productId", products[u]}}), JSON);
+                    auto res = http.Post("/v1/store/orders", players[u].auth,
+                                         json::Dump(Json{{"productId", products[u]}}), JSON);
                     ++served[t % 2];
                     if (res && res->status == 409) continue;
                     if (!res || res->status != 200) {
@@ -137,7 +142,7 @@ TEST_P(SharedDatabaseTest, EachOrderStepAndGrantIsTakenOnceThroughEitherServer) 
         for (int t = 0; t < THREADS; ++t) {
             threads.emplace_back([&, t] {
                 std::array<httplib::Client, 2> http = {httplib::Client("127.0.0.1", ports[0]),
-                                                        httplib::Client("127.0.0.1", ports[1])};
+                                                       httplib::Client("127.0.0.1", ports[1])};
                 std::mt19937 pick(static_cast<unsigned>(t));
                 const auto post = [&](const std::string& path, const Player& p, const std::string& body) {
                     const int s = static_cast<int>(pick() % 2);
@@ -160,12 +165,14 @@ TEST_P(SharedDatabaseTest, EachOrderStepAndGrantIsTakenOnceThroughEitherServer) 
                     }
                     if (static_cast<int>(i) % THREADS == t) {
                         for (int k = 0; k < 2; ++k) {
-                            if (!store.AddGrant(player.uid, keys[k], std::to_string(i + 1), 1).ok()) Unexpected("grant");
+                            if (!store.AddGrant(player.uid, keys[k], std::to_string(i + 1), 1).ok())
+                                Unexpected("grant");
                             player.granted[k] += static_cast<int>(i) + 1;
                         }
                     }
                     for (int k = 0; k < 2; ++k) {
-                        auto res = post("/v1/functions/restore", player, json::Dump(Json{{"data", {{"uid", player.uid}, {"key", keys[k]}}}}));
+                        auto res = post("/v1/functions/restore", player,
+                                        json::Dump(Json{{"data", {{"uid", player.uid}, {"key", keys[k]}}}}));
                         const auto answer = res && res->status == 200 ? json::Parse(res->body) : std::nullopt;
                         if (!answer || !(*answer)["result"].is_number_integer()) {
                             Unexpected("restore", res);
@@ -193,7 +200,8 @@ TEST_P(SharedDatabaseTest, EachOrderStepAndGrantIsTakenOnceThroughEitherServer) 
         // What the hammer left for the next call, then nothing more.
         for (int k = 0; k < 2; ++k) {
             const std::string call = json::Dump(Json{{"data", {{"uid", p.uid}, {"key", keys[k]}}}});
-            p.restored[k] += json::Parse(last.Post("/v1/functions/restore", p.auth, call, JSON)->body).value()["result"].get<int>();
+            p.restored[k] +=
+                json::Parse(last.Post("/v1/functions/restore", p.auth, call, JSON)->body).value()["result"].get<int>();
             EXPECT_EQ(p.restored[k].load(), p.granted[k].load()) << p.uid << " " << keys[k];
         }
         for (const auto& g : store.Grants(p.uid).value) EXPECT_TRUE(g.redeemedAt.has_value()) << g.id;
@@ -208,9 +216,14 @@ protected:
     void SetUp() override {
         SKIP_WITHOUT_DATABASE(database);
         std::filesystem::create_directories(dir);
-        const std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--database", database.location(),
-                                               "--user-rate", "0.001", "--user-burst", "10", "--signup-rate", "0.001",
-                                               "--refresh-rate", "0.001", "--threads", "4", "--db-connections", "4"};
+        const std::vector<std::string> args = {"--data-dir",       (dir / "data").string(),
+                                               "--database",       database.location(),
+                                               "--user-rate",      "0.001",
+                                               "--user-burst",     "10",
+                                               "--signup-rate",    "0.001",
+                                               "--refresh-rate",   "0.001",
+                                               "--threads",        "4",
+                                               "--db-connections", "4"};
         processes = GetParam() == "postgres" ? 2 : 1;
         for (std::size_t i = 0; i < processes; ++i) {
             ASSERT_TRUE(servers[i].Start(test::FreePort(), args, (dir / "servers.log").string()));
@@ -225,12 +238,13 @@ protected:
     std::array<test::ServerProcess, 2> servers;
     std::size_t processes = 1;
     std::size_t turn = 0;
-    std::array<std::unique_ptr<httplib::Client>, 2> clients = {
-        std::make_unique<httplib::Client>("127.0.0.1", 0), std::make_unique<httplib::Client>("127.0.0.1", 0)};
+    std::array<std::unique_ptr<httplib::Client>, 2> clients = {std::make_unique<httplib::Client>("127.0.0.1", 0),
+                                                               std::make_unique<httplib::Client>("127.0.0.1", 0)};
 };
 
 TEST_P(SharedLimitsTest, TheLimitsHoldAcrossProcesses) {
-    for (std::size_t i = 0; i < processes; ++i) clients[i] = std::make_unique<httplib::Client>("127.0.0.1", servers[i].port());
+    for (std::size_t i = 0; i < processes; ++i)
+        clients[i] = std::make_unique<httplib::Client>("127.0.0.1", servers[i].port());
     // Sign-ups from one address: a burst of 20.
     std::vector<Json> sessions;
     int refused = 0;

@@ -26,7 +26,8 @@ TEST_P(StoreTest, MigrationsRunOnceAndRefuseANewerSchema) {
     database.db->Use([](SqlConnection& c) {
         auto r = c.Exec("SELECT COUNT(*) FROM schema_migrations");
         EXPECT_EQ(r.rows.at(0).Int(0), Migrations::LatestVersion());
-        EXPECT_TRUE(c.Exec("INSERT INTO schema_migrations (version, applied_at) VALUES (?, 0)", {std::int64_t{999}}).ok);
+        EXPECT_TRUE(
+            c.Exec("INSERT INTO schema_migrations (version, applied_at) VALUES (?, 0)", {std::int64_t{999}}).ok);
     });
     EXPECT_FALSE(Migrations::Migrate(*database.db, &error));
     EXPECT_NE(error.find("newer than this program"), std::string::npos) << error;
@@ -122,8 +123,8 @@ TEST_P(StoreTest, ProviderAccountsAreFoundAgainBySubject) {
 TEST_P(StoreTest, DocumentMergeKeepsOtherFieldsAndStampsServerTime) {
     const std::string uid = store.CreateUser("anonymous", "", 1).value.uid;
     ASSERT_TRUE(store.MergeDocument(uid, Json{{"name", "Ann"}, {"level", 4}, {"game", "{}"}}, 1000).ok());
-    auto merged = store.MergeDocument(
-        uid, Json{{"level", 7}, {"lastSync", Json{{Store::SERVER_TIMESTAMP_KEY, true}}}}, 1'790'000'000'123);
+    auto merged = store.MergeDocument(uid, Json{{"level", 7}, {"lastSync", Json{{Store::SERVER_TIMESTAMP_KEY, true}}}},
+                                      1'790'000'000'123);
     ASSERT_TRUE(merged.ok());
     auto doc = store.ReadDocument(uid);
     ASSERT_TRUE(doc.ok());
@@ -208,7 +209,9 @@ TEST_P(StoreTest, GrantsAreRedeemedOnceEvenWhenCallsRace) {
 TEST_P(StoreTest, OrdersWaitingForPaymentAreCappedAndExpire) {
     const std::string a = store.CreateUser("anonymous", "", 1).value.uid;
     const std::string b = store.CreateUser("anonymous", "", 1).value.uid;
-    const auto create = [&](const std::string& uid, std::int64_t now) { return store.CreateOrder(uid, "coin_pack_xs", 50, 99, now); };
+    const auto create = [&](const std::string& uid, std::int64_t now) {
+        return store.CreateOrder(uid, "coin_pack_xs", 50, 99, now);
+    };
     std::vector<std::string> open;
     for (int i = 0; i < Store::MAX_OPEN_ORDERS; ++i) open.push_back(create(a, 1000).value.id);
     EXPECT_EQ(create(a, 1000).status, StoreStatus::Conflict);
@@ -227,7 +230,8 @@ TEST_P(StoreTest, OrdersWaitingForPaymentAreCappedAndExpire) {
     ASSERT_TRUE(expired.ok());
     EXPECT_FALSE(expired.value.moved);
     EXPECT_EQ(expired.value.order.state, "expired");
-    EXPECT_EQ(store.MoveOrder(a, open[1], "paid", "granted", later).value.order.state, "granted") << "a paid order expired";
+    EXPECT_EQ(store.MoveOrder(a, open[1], "paid", "granted", later).value.order.state, "granted")
+        << "a paid order expired";
     EXPECT_TRUE(create(a, later).ok());
 }
 
@@ -235,12 +239,13 @@ TEST_P(StoreTest, RankingKeepsEachPlayersBestAndNeverARejectedAttempt) {
     ASSERT_TRUE(store.AddTournament({"t1", "Cup", "{}", true, 1}).ok());
     EXPECT_EQ(store.AddTournament({"t1", "Again", "{}", true, 2}).status, StoreStatus::Conflict);
     const auto attempt = [&](const std::string& id, const std::string& uid, int score, bool accepted) {
-        return store.RecordAttempt({id, "t1", uid, uid + "-name", 1, 10, 1, score, "1," + std::to_string(score), accepted,
-                                    accepted ? "accepted" : "forged", 100})
+        return store
+            .RecordAttempt({id, "t1", uid, uid + "-name", 1, 10, 1, score, "1," + std::to_string(score), accepted,
+                            accepted ? "accepted" : "forged", 100})
             .ok();
     };
     ASSERT_TRUE(attempt("a1", "u1", 50, true));
-    ASSERT_TRUE(attempt("a2", "u1", 30, true));   // lower: the best stays
+    ASSERT_TRUE(attempt("a2", "u1", 30, true));  // lower: the best stays
     ASSERT_TRUE(attempt("a3", "u2", 900, false));  // rejected: never ranked
     ASSERT_TRUE(attempt("a4", "u2", 40, true));
     ASSERT_TRUE(attempt("a5", "u1", 70, true));

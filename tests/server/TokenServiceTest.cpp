@@ -37,7 +37,11 @@ protected:
     }
     Json GoodClaims() const {
         const auto now = clock.ms->load() / 1000;
-        return Json{{"iss", "https://issuer.test"}, {"aud", "client-1"}, {"sub", "person-42"}, {"iat", now}, {"exp", now + 600}};
+        return Json{{"iss", "https://issuer.test"},
+                    {"aud", "client-1"},
+                    {"sub", "person-42"},
+                    {"iat", now},
+                    {"exp", now + 600}};
     }
 
     static test::KeyPair* issuerKey;
@@ -103,8 +107,7 @@ TEST_F(TokenServiceTest, ForgedOwnTokensAreRefused) {
          "token expired"},
         {"no expiry", hs256(hs, Json{{"iss", "quillmere-server"}, {"aud", "quillmere"}, {"sub", "u"}}, SECRET),
          "token expired"},
-        {"no subject",
-         hs256(hs, Json{{"iss", "quillmere-server"}, {"aud", "quillmere"}, {"exp", now + 100}}, SECRET),
+        {"no subject", hs256(hs, Json{{"iss", "quillmere-server"}, {"aud", "quillmere"}, {"exp", now + 100}}, SECRET),
          "token without subject"},
     };
     for (const auto& c : cases) {

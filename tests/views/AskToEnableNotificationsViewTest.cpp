@@ -6,8 +6,8 @@ namespace quillmere::viewtest {
 namespace {
 
 TEST_F(OnlineViewsTest, YesSwitchesTheRemindersOnAndNotNowLeavesThemOff) {
-    for (const auto& [button, enabled] : {std::pair{"NotNowButton", false}, std::pair{"ClosePopUp", false},
-                                          std::pair{"YesButton", true}}) {
+    for (const auto& [button, enabled] :
+         {std::pair{"NotNowButton", false}, std::pair{"ClosePopUp", false}, std::pair{"YesButton", true}}) {
         SCOPED_TRACE(button);
         Start();
         auto* ask = game->views->Open<AskToEnableNotificationsView>(View::AskToEnableNotifications, false);

@@ -13,8 +13,14 @@ TEST(DebugMenuViewTypedLevel, DigitsOnlyAndShort) {
     const struct {
         const char* typed;
         std::optional<int> level;
-    } cases[] = {{"12", 12}, {"0", 0}, {"300", 300}, {"", std::nullopt}, {"1a", std::nullopt},
-                 {"-3", std::nullopt}, {"12345", std::nullopt}, {" 7", std::nullopt}};
+    } cases[] = {{"12", 12},
+                 {"0", 0},
+                 {"300", 300},
+                 {"", std::nullopt},
+                 {"1a", std::nullopt},
+                 {"-3", std::nullopt},
+                 {"12345", std::nullopt},
+                 {" 7", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(DebugMenuView::TypedLevel(c.typed), c.level) << '"' << c.typed << '"';
 }
 

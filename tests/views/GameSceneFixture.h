@@ -111,8 +111,8 @@ protected:
     // (see FindActive); false when there is none.
     bool Click(std::string_view name) {
         platform::SceneObject* control = FindActive(name);
-        if (control == nullptr ||
-            (control->GetComponent<platform::Button>() == nullptr && control->GetComponent<platform::InputField>() == nullptr)) {
+        if (control == nullptr || (control->GetComponent<platform::Button>() == nullptr &&
+                                   control->GetComponent<platform::InputField>() == nullptr)) {
             return false;
         }
         PressOnMiddle(*control);
@@ -126,7 +126,8 @@ protected:
             const std::vector<View>& shown = game->views->visibleViews();
             for (auto view = shown.rbegin(); view != shown.rend(); ++view) {
                 BaseView* component = game->views->Get(*view);
-                platform::SceneObject* found = component != nullptr ? FindActiveBelow(component->Object(), name) : nullptr;
+                platform::SceneObject* found =
+                    component != nullptr ? FindActiveBelow(component->Object(), name) : nullptr;
                 if (found != nullptr) return found;
             }
         }
@@ -166,7 +167,8 @@ protected:
     std::string Toast() const { return game->dialog != nullptr && game->dialog->IsShown() ? game->dialog->Text() : ""; }
 
     std::filesystem::path folder;
-    std::map<View, ViewMaker> extraViews;  // set before Start: stand-ins in place of the game's views (a null entry leaves the view out)
+    std::map<View, ViewMaker>
+        extraViews;  // set before Start: stand-ins in place of the game's views (a null entry leaves the view out)
     platform::HeadlessBackend backend{FRAME, {1080.0f, 1920.0f}};
     platform::FrameLoop loop{backend};
     platform::Resources resources;

@@ -18,8 +18,8 @@ TEST(LevelCompletedViewText, TheScoreCounterRoundsHalvesToTheEvenNumber) {
     const struct {
         float value;
         const char* shown;
-    } cases[] = {{0.0f, "Score 0"}, {0.4f, "Score 0"}, {2.5f, "Score 2"}, {3.5f, "Score 4"},
-                 {4.5f, "Score 4"}, {1233.6f, "Score 1234"}};
+    } cases[] = {{0.0f, "Score 0"}, {0.4f, "Score 0"}, {2.5f, "Score 2"},
+                 {3.5f, "Score 4"}, {4.5f, "Score 4"}, {1233.6f, "Score 1234"}};
     for (const auto& c : cases) EXPECT_EQ(LevelCompletedView::ScoreText(c.value), c.shown) << c.value;
 }
 

@@ -51,7 +51,8 @@ protected:
         std::string shown;
         for (const char* name : {"Count", "Cost", "Ad", "Use"}) {
             const platform::SceneObject* text = button->Object().FindRecursive(name);
-            if (text->ActiveSelf()) shown += (shown.empty() ? "" : " + ") + std::string(name) + ": " + text->GetComponent<UiText>()->text;
+            if (text->ActiveSelf())
+                shown += (shown.empty() ? "" : " + ") + std::string(name) + ": " + text->GetComponent<UiText>()->text;
         }
         return shown;
     }

@@ -32,7 +32,8 @@ protected:
         int count = 0;
         for (platform::SceneObject* root : loop.GetScene().Roots()) {
             if (!root->ActiveInHierarchy()) continue;
-            if (auto* label = root->GetComponent<platform::TextRenderer>(); label != nullptr && label->text == text) ++count;
+            if (auto* label = root->GetComponent<platform::TextRenderer>(); label != nullptr && label->text == text)
+                ++count;
         }
         return count;
     }
@@ -179,7 +180,7 @@ TEST_F(LevelViewStepsTest, FewMoreToGoShowsForCountsBelowTenAndMultiplesOfFive) 
         SCOPED_TRACE(c.left);
         Level level = Board(4, 1, {{0, Tile::Crystal}, {2, Tile::Crystal}});
         level.AddGoal(Tile::Crystal, c.left + 2);  // the squash collects both
-        level.AddGoal(Tile::Quad, 1);              // so the level goes on when the crystals are done
+        level.AddGoal(Tile::Quad, 1);  // so the level goes on when the crystals are done
         Play(level);
         game->MoveToDirection(Direction::Right);
         ASSERT_EQ(game->currentLevel().GetGoal(Tile::Crystal)->toCollect(), c.left);
@@ -187,11 +188,13 @@ TEST_F(LevelViewStepsTest, FewMoreToGoShowsForCountsBelowTenAndMultiplesOfFive) 
         // counter shows it as the last gem lands.
         const std::string counted = "2 / " + std::to_string(c.left + 2);
         const std::string said = std::to_string(c.left) + " MORE TO GO!";
-        GoalView* egg = game->views->Get<GoalsView>(View::Goals)->GetGoalView(*game->currentLevel().GetGoal(Tile::Crystal));
+        GoalView* egg =
+            game->views->Get<GoalsView>(View::Goals)->GetGoalView(*game->currentLevel().GetGoal(Tile::Crystal));
         ASSERT_NE(egg, nullptr);
         int frames = 0;
         for (; frames < 150 && egg->progressBarText->text != counted; ++frames) {
-            EXPECT_EQ(TextsShowing(said), 0) << "frame " << frames << ", the counter shows " << egg->progressBarText->text;
+            EXPECT_EQ(TextsShowing(said), 0)
+                << "frame " << frames << ", the counter shows " << egg->progressBarText->text;
             Frames(1);
         }
         EXPECT_LT(frames, 150) << "the counter never showed " << counted;
@@ -244,8 +247,15 @@ TEST_F(LevelViewStepsTest, StepSoundsPlayTheHighestGemThenEachKindOnceInAFixedOr
 
 TEST_F(LevelViewStepsTest, TheShuffleEndsWithEveryItemOnItsOwnCell) {
     Start();
-    Level level = Board(4, 4, {{0, Tile::Crystal}, {1, Tile::Crystal}, {5, Tile::Tri}, {6, Tile::Coin}, {9, Tile::Stone},
-                               {10, Tile::Quad}, {12, Tile::Crystal}, {14, Tile::Penta}});
+    Level level = Board(4, 4,
+                        {{0, Tile::Crystal},
+                         {1, Tile::Crystal},
+                         {5, Tile::Tri},
+                         {6, Tile::Coin},
+                         {9, Tile::Stone},
+                         {10, Tile::Quad},
+                         {12, Tile::Crystal},
+                         {14, Tile::Penta}});
     level.tiles[3] = TileData::New(Tile::Bomb, {5});
     level.SetTile(15, Tile::Ice);
     LevelView& board = Play(level);

@@ -22,14 +22,34 @@ TEST_F(LevelViewTest, GeometryOfBoardsOfEveryShape) {
         std::vector<Split> splits;
         glm::vec2 bounds, margin, tile;
         std::vector<float> columns;  // x of each column
-        float top;                   // y of row 0
+        float top;  // y of row 0
     } cases[] = {
         {5, 5, {}, {5.0f, 5.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f}, 2.0f},
-        {6, 8, {}, {3.75f, 5.0f}, {0.3125f, 0.3125f}, {0.625f, 0.625f}, {-1.5625f, -0.9375f, -0.3125f, 0.3125f, 0.9375f, 1.5625f}, 2.1875f},
-        {8, 6, {}, {5.0f, 3.75f}, {0.3125f, 0.3125f}, {0.625f, 0.625f}, {-2.1875f, -1.5625f, -0.9375f, -0.3125f, 0.3125f, 0.9375f, 1.5625f, 2.1875f}, 1.5625f},
+        {6,
+         8,
+         {},
+         {3.75f, 5.0f},
+         {0.3125f, 0.3125f},
+         {0.625f, 0.625f},
+         {-1.5625f, -0.9375f, -0.3125f, 0.3125f, 0.9375f, 1.5625f},
+         2.1875f},
+        {8,
+         6,
+         {},
+         {5.0f, 3.75f},
+         {0.3125f, 0.3125f},
+         {0.625f, 0.625f},
+         {-2.1875f, -1.5625f, -0.9375f, -0.3125f, 0.3125f, 0.9375f, 1.5625f, 2.1875f},
+         1.5625f},
         // One split between columns 1 and 2: the gap is 0.2 of a column step.
-        {4, 4, {Split{1, Split::Direction::Horizontal}}, {5.2f, 5.0f}, {0.65f, 0.625f}, {1.2380952f, 1.25f},
-         {-1.95f, -0.73125f, 0.73125f, 1.95f}, 1.875f},
+        {4,
+         4,
+         {Split{1, Split::Direction::Horizontal}},
+         {5.2f, 5.0f},
+         {0.65f, 0.625f},
+         {1.2380952f, 1.25f},
+         {-1.95f, -0.73125f, 0.73125f, 1.95f},
+         1.875f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -42,7 +62,8 @@ TEST_F(LevelViewTest, GeometryOfBoardsOfEveryShape) {
         EXPECT_NEAR(board.boundsMargin().y, c.margin.y, 1e-5f);
         EXPECT_NEAR(board.GetTileSize().x, c.tile.x, 1e-5f);
         EXPECT_NEAR(board.GetTileSize().y, c.tile.y, 1e-5f);
-        for (int x = 0; x < c.width; ++x) EXPECT_NEAR(board.GetTilePosition(x, 0).x, c.columns[static_cast<std::size_t>(x)], 1e-4f);
+        for (int x = 0; x < c.width; ++x)
+            EXPECT_NEAR(board.GetTilePosition(x, 0).x, c.columns[static_cast<std::size_t>(x)], 1e-4f);
         EXPECT_NEAR(board.GetTilePosition(0, 0).y, c.top, 1e-5f);
         EXPECT_NEAR(board.GetTilePosition(0, c.height - 1).y, -c.top, 1e-5f);
         // The index form is the same cell: index = x × height + y.
@@ -55,8 +76,9 @@ TEST_F(LevelViewTest, GemScaleFollowsTheLongerSide) {
         int width, height;
         float scale;
     } cases[] = {{1, 1, 4.0f}, {2, 1, 3.0f}, {3, 3, 2.25f}, {4, 2, 1.85f}, {5, 5, 1.6f},
-                 {6, 4, 1.4f},  {7, 3, 1.2f}, {8, 8, 1.0f},  {3, 12, 1.0f}};
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(LevelView::GemScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+                 {6, 4, 1.4f}, {7, 3, 1.2f}, {8, 8, 1.0f},  {3, 12, 1.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(LevelView::GemScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
     // The items are drawn at it.
     Start();
     LevelView& board = Play(Board(7, 3, {{0, Tile::Crystal}, {5, Tile::Stone}}));
@@ -140,7 +162,8 @@ TEST_F(LevelViewTest, TheBoardPulsesEverySecondOnSpecialsDueWithinThreeMoves) {
         Tile tile;
         int countdown;
         int pulses;  // in three seconds
-    } cases[] = {{Tile::Bomb, 4, 0}, {Tile::Bomb, 3, 3}, {Tile::Bomb, 0, 3}, {Tile::Lock, 2, 3}, {Tile::DynamiteVertical, 5, 0}};
+    } cases[] = {
+        {Tile::Bomb, 4, 0}, {Tile::Bomb, 3, 3}, {Tile::Bomb, 0, 3}, {Tile::Lock, 2, 3}, {Tile::DynamiteVertical, 5, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(TileName(c.tile) + "(" + std::to_string(c.countdown) + ")");
         Level level = Board(4, 4, {{0, Tile::Crystal}});

@@ -106,7 +106,9 @@ protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
         for (View plain : {View::Menu, View::Level}) {
-            extraViews[plain] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<BaseView>(); };
+            extraViews[plain] = [](platform::SceneObject& object) -> BaseView& {
+                return object.AddComponent<BaseView>();
+            };
         }
     }
 

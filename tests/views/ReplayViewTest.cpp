@@ -34,7 +34,9 @@ class ReplayViewTest : public OnlineViewsTest {
 protected:
     void SetUp() override {
         OnlineViewsTest::SetUp();
-        extraViews[View::Level] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<StepsHeard>(); };
+        extraViews[View::Level] = [](platform::SceneObject& object) -> BaseView& {
+            return object.AddComponent<StepsHeard>();
+        };
     }
     StepsHeard& Board() { return *game->views->Get<StepsHeard>(View::Level); }
     ReplayView* Replay() { return game->views->Get<ReplayView>(View::Replay); }
@@ -55,7 +57,8 @@ TEST_F(ReplayViewTest, AWatchedAttemptPlaysTheJudgesStepsAndLeavesTheSavedGameAl
     const server::Verdict verdict = judge.Judge(boardText, "cup-1", "Winter Cup", recording, played->score);
     ASSERT_TRUE(verdict.accepted) << verdict.reason;
     JudgeTrace trace;
-    auto judged = Playback::RunPlayback(*server::ReplayJudge::TournamentBoard(boardText, "cup-1", "Winter Cup"), recording, &trace);
+    auto judged = Playback::RunPlayback(*server::ReplayJudge::TournamentBoard(boardText, "cup-1", "Winter Cup"),
+                                        recording, &trace);
     ASSERT_TRUE(judged);
     ASSERT_GT(trace.moves.size(), 10u);
 
@@ -81,8 +84,9 @@ TEST_F(ReplayViewTest, AWatchedAttemptPlaysTheJudgesStepsAndLeavesTheSavedGameAl
     EXPECT_EQ(application.ClipboardText(), "quillmere://replay/cup-1/player-2");
     EXPECT_EQ(game->dialog->Text(), ReplayView::LINK_COPIED);
     std::string tournament, uid;
-    ASSERT_TRUE(Game::ReplayLinkParts(std::string_view(Replay()->link()).substr(std::string_view(Game::REPLAY_LINK_PREFIX).size()),
-                                      &tournament, &uid));
+    ASSERT_TRUE(Game::ReplayLinkParts(
+        std::string_view(Replay()->link()).substr(std::string_view(Game::REPLAY_LINK_PREFIX).size()), &tournament,
+        &uid));
     EXPECT_EQ(tournament + "/" + uid, "cup-1/player-2");
 
     // Paused, nothing moves; faster, it goes on.
@@ -153,8 +157,13 @@ TEST(ReplayLinkTest, BothIdsMustBeLinkSafe) {
     const struct {
         const char* rest;
         bool ok;
-    } cases[] = {{"daily-2027-01-04/aB3_x-9", true}, {"cup/uid/more", false}, {"cup", false},       {"/uid", false},
-                 {"cup/", false},                    {"cup/u%20id", false},   {"c.p/uid", false}};
+    } cases[] = {{"daily-2027-01-04/aB3_x-9", true},
+                 {"cup/uid/more", false},
+                 {"cup", false},
+                 {"/uid", false},
+                 {"cup/", false},
+                 {"cup/u%20id", false},
+                 {"c.p/uid", false}};
     for (const auto& c : cases) {
         std::string tournament, uid;
         EXPECT_EQ(Game::ReplayLinkParts(c.rest, &tournament, &uid), c.ok) << c.rest;

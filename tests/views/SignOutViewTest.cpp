@@ -7,8 +7,8 @@ namespace {
 
 TEST_F(OnlineViewsTest, SigningOutIsConfirmedOrCancelled) {
     Start();
-    for (const auto& [button, signOuts] : {std::pair{"CancelButton", 0}, std::pair{"ClosePopUp", 0},
-                                           std::pair{"SignOutButton", 1}}) {
+    for (const auto& [button, signOuts] :
+         {std::pair{"CancelButton", 0}, std::pair{"ClosePopUp", 0}, std::pair{"SignOutButton", 1}}) {
         SCOPED_TRACE(button);
         ASSERT_NE(game->views->Open<SignOutView>(View::SignOut, true), nullptr);
         Seconds(0.5f);

@@ -50,9 +50,11 @@ TEST_F(TopPlayersViewTest, EachRowShowsItsPlayersAvatarOrElseTheNamesInitial) {
         EXPECT_EQ(TextOf(*rows[i], "AvatarInitial"), expected[i].initial);
         const auto* image = BaseView::FindRecursive(*rows[i], "Avatar")->GetComponent<platform::UiImage>();
         if (expected[i].avatar < 0) {
-            for (int a = 0; a < Avatars::count; ++a) EXPECT_NE(image->sprite, pictures->Sprite(Avatars::avatars()[static_cast<std::size_t>(a)]));
+            for (int a = 0; a < Avatars::count; ++a)
+                EXPECT_NE(image->sprite, pictures->Sprite(Avatars::avatars()[static_cast<std::size_t>(a)]));
         } else {
-            EXPECT_EQ(image->sprite, pictures->Sprite(Avatars::avatars()[static_cast<std::size_t>(expected[i].avatar)]));
+            EXPECT_EQ(image->sprite,
+                      pictures->Sprite(Avatars::avatars()[static_cast<std::size_t>(expected[i].avatar)]));
             EXPECT_NE(image->sprite, nullptr);
         }
     }
@@ -64,7 +66,8 @@ TEST_F(TopPlayersViewTest, AnEmptyListSaysSoAndShowsThePlayersOwnRow) {
     TopPlayersView& view = Open();
     ASSERT_TRUE(webApi->leaderboards[0].Answer(LeaderboardFromApi{}));
     EXPECT_TRUE(view.emptyText->ActiveInHierarchy());
-    EXPECT_EQ(Rows(view), (std::vector<std::string>{"1. " + game->data.name + " " + std::to_string(game->data.level) + " (mine)"}));
+    EXPECT_EQ(Rows(view),
+              (std::vector<std::string>{"1. " + game->data.name + " " + std::to_string(game->data.level) + " (mine)"}));
 }
 
 TEST_F(TopPlayersViewTest, TheListIsAskedForOnceARunAndThePlayersRowMarked) {

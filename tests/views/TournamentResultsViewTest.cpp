@@ -52,12 +52,13 @@ TEST_F(TournamentResultsViewTest, TheAttemptIsPostedOnceAndItsRankingShownWithTh
     EXPECT_FALSE(view.tournamentTitle->richText) << "a title from outside is shown as the text it is";
 
     TournamentResultsFromApi answer;
-    answer.results = {Result("someone", "Ann", 40, 900), Result("player-1", "Me <b>", 3, 321), Result("other", "Bo", 12, 20)};
+    answer.results = {Result("someone", "Ann", 40, 900), Result("player-1", "Me <b>", 3, 321),
+                      Result("other", "Bo", 12, 20)};
     ASSERT_TRUE(webApi->posts[0].Answer(answer));
     EXPECT_FALSE(view.loadingSpinner->ActiveInHierarchy());
     EXPECT_EQ(Rows(view), (std::vector<std::vector<std::string>>{{"1.", "Ann", "LEVEL 40", "900"},
-                                                                  {"2.", "Me <b>", "LEVEL 3", "321"},
-                                                                  {"3.", "Bo", "LEVEL 12", "20"}}));
+                                                                 {"2.", "Me <b>", "LEVEL 3", "321"},
+                                                                 {"3.", "Bo", "LEVEL 12", "20"}}));
     EXPECT_EQ(Marked(view), (std::vector<bool>{false, true, false}));
     for (platform::SceneObject* row : view.leaderboardEntries.Rows()) {
         EXPECT_FALSE(row->FindRecursive("Name")->GetComponent<platform::UiText>()->richText);
@@ -106,7 +107,8 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
     EXPECT_EQ(Toast(), TournamentResultsView::ATTEMPT_NOT_ACCEPTED) << "posting it again would never succeed";
     EXPECT_EQ(Rows(view), (std::vector<std::vector<std::string>>{{"1.", "Ann", "LEVEL 40", "900"}}));
     EXPECT_EQ(Marked(view), std::vector<bool>{false});
-    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.empty()) << "a judged attempt is not posted again";
+    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.empty())
+        << "a judged attempt is not posted again";
 
     // A closed tournament says it has ended.
     view.Unload();

@@ -122,8 +122,7 @@ TEST_F(ThreeStarsTest, StarsClaimedInAnEarlierAttemptShowDoneAndGiveNothing) {
               (std::vector<bool>{true, false, false}));
     MoveTo(200);
     EXPECT_EQ(game->data.coins, coins + 10) << "only the second star is new for this tournament";
-    EXPECT_FLOAT_EQ(stars.progressBar->localScale.x,
-                    TournamentThreeStarsView::ProgressBarScale(200, 40, 150, 1000));
+    EXPECT_FLOAT_EQ(stars.progressBar->localScale.x, TournamentThreeStarsView::ProgressBarScale(200, 40, 150, 1000));
 }
 
 TEST_F(ThreeStarsTest, TheCampaignsBoardAndTheMenuHideThePanels) {

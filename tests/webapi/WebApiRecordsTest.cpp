@@ -190,11 +190,10 @@ TEST(WebApiRecordsTest, ADepartureFromTheDocumentsIsNamed) {
                                         "leaderboard.items.name: in the schema, not in the record",
                                         "leaderboard.items.badge: in the record, not in the schema"}));
     EXPECT_EQ(Differences(SchemaOf<TournamentFromApi>(), "/api/leaderboard", "get", "200"),
-              (std::vector<std::string>{"leaderboard: in the schema, not in the record",
-                                        "id: in the record, not in the schema",
-                                        "name: in the record, not in the schema",
-                                        "isRunning: in the record, not in the schema",
-                                        "level: in the record, not in the schema"}));
+              (std::vector<std::string>{
+                  "leaderboard: in the schema, not in the record", "id: in the record, not in the schema",
+                  "name: in the record, not in the schema", "isRunning: in the record, not in the schema",
+                  "level: in the record, not in the schema"}));
     EXPECT_EQ(Differences(SchemaOf<LeaderboardFromApi>(), "/api/no-such-call", "get", "200"),
               std::vector<std::string>{"the answer: the schema gives no type"});
 }
@@ -234,8 +233,8 @@ TEST(WebApiRecordsTest, WhatTheServerWritesTheGameReadsToTheSameValues) {
     EXPECT_EQ(text, R"({"results":[{"id":"u-2","level":7,"score":900,"name":"Bo"},)"
                     R"({"id":"u-1","level":42,"score":-1,"name":"Ann"}],"accepted":true})")
         << "no \"error\" where there is none";
-    const TournamentResultsFromApi judged{
-        ranking, false, "attempt rejected: the posted score does not match the recording", 422};
+    const TournamentResultsFromApi judged{ranking, false,
+                                          "attempt rejected: the posted score does not match the recording", 422};
     EXPECT_EQ(AsTheGameReadsIt(judged, 422, &text), judged);
     const TournamentResultsFromApi closed{{}, false, "the tournament is closed", 409};
     const TournamentResultsFromApi readClosed = AsTheGameReadsIt(closed, 409, &text);

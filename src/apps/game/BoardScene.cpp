@@ -42,7 +42,8 @@ void BoardScene::Build(platform::Scene& scene, const platform::Resources& resour
                                (static_cast<float>(height - 1) / 2.0f - static_cast<float>(y)) * tile, 0.0f);
             if (platform::SceneObject* square = resources.Instantiate("_Tile/Tile", scene, &board)) {
                 square->localPosition = at + glm::vec3(0.0f, -0.05f, 0.5f);
-                if (auto* sprite = square->GetComponent<platform::SpriteRenderer>()) sprite->size = glm::vec2(tile * 0.925f);
+                if (auto* sprite = square->GetComponent<platform::SpriteRenderer>())
+                    sprite->size = glm::vec2(tile * 0.925f);
             }
             const int pick = random.Range(0, 16);
             if (pick >= 12) continue;  // a quarter of the cells stay empty

@@ -47,18 +47,29 @@ std::string SoundFor(const std::string& resource) {
         const char* resource;
         std::string_view sound;
     } table[] = {
-        {"_Stone/Stone", AudioEvents::STONE_REMOVED},        {"_Stone/BlackStone", AudioEvents::STONE_REMOVED},
-        {"_Ice/Ice", AudioEvents::ICE_CRACKS},               {"_Ice/HardIce", AudioEvents::ICE_BREAKS},
+        {"_Stone/Stone", AudioEvents::STONE_REMOVED},
+        {"_Stone/BlackStone", AudioEvents::STONE_REMOVED},
+        {"_Ice/Ice", AudioEvents::ICE_CRACKS},
+        {"_Ice/HardIce", AudioEvents::ICE_BREAKS},
         {"_Ice/IcePieces", AudioEvents::ICE_BREAKS},
-        {"_Portal/PortalBlue", AudioEvents::PORTAL},         {"_Portal/PortalOrange", AudioEvents::PORTAL},
-        {"_Bomb/Bomb", AudioEvents::BOMB_EXPLODE},           {"_Dynamite/DynamiteHorizontal", AudioEvents::DYNAMITE_EXPLODE},
-        {"_Dynamite/DynamiteVertical", AudioEvents::DYNAMITE_EXPLODE}, {"_Lock/Lock", AudioEvents::LOCK_UNLOCKED},
-        {"_Turtle/Turtle", AudioEvents::TURTLE_MOVE},        {"_Boosters/hammer", AudioEvents::HAMMER_USE},
-        {"_Boosters/zap", AudioEvents::ZAP_USE},             {"_Boosters/shuffle", AudioEvents::SHUFFLE_USE},
-        {"_Tile/Tile", AudioEvents::PULSE},                  {"_Tile/TileBackground", AudioEvents::DISPLAY_MESSAGE},
-        {"_Tile/TileGlow", AudioEvents::BOOSTER_HIGHLIGHT},  {"_Fence/FenceHorizontal", AudioEvents::TURTLE_ROTATE},
-        {"_Fence/FenceVertical", AudioEvents::TURTLE_ROTATE}, {"_Clouds/Cloud", AudioEvents::NIGHT_ENDS},
-        {"_Effects/Heart", AudioEvents::FLOWER_WAKE_UP},     {"_Effects/SleepZ", AudioEvents::FLOWER_FALL_SLEEP},
+        {"_Portal/PortalBlue", AudioEvents::PORTAL},
+        {"_Portal/PortalOrange", AudioEvents::PORTAL},
+        {"_Bomb/Bomb", AudioEvents::BOMB_EXPLODE},
+        {"_Dynamite/DynamiteHorizontal", AudioEvents::DYNAMITE_EXPLODE},
+        {"_Dynamite/DynamiteVertical", AudioEvents::DYNAMITE_EXPLODE},
+        {"_Lock/Lock", AudioEvents::LOCK_UNLOCKED},
+        {"_Turtle/Turtle", AudioEvents::TURTLE_MOVE},
+        {"_Boosters/hammer", AudioEvents::HAMMER_USE},
+        {"_Boosters/zap", AudioEvents::ZAP_USE},
+        {"_Boosters/shuffle", AudioEvents::SHUFFLE_USE},
+        {"_Tile/Tile", AudioEvents::PULSE},
+        {"_Tile/TileBackground", AudioEvents::DISPLAY_MESSAGE},
+        {"_Tile/TileGlow", AudioEvents::BOOSTER_HIGHLIGHT},
+        {"_Fence/FenceHorizontal", AudioEvents::TURTLE_ROTATE},
+        {"_Fence/FenceVertical", AudioEvents::TURTLE_ROTATE},
+        {"_Clouds/Cloud", AudioEvents::NIGHT_ENDS},
+        {"_Effects/Heart", AudioEvents::FLOWER_WAKE_UP},
+        {"_Effects/SleepZ", AudioEvents::FLOWER_FALL_SLEEP},
     };
     for (const auto& entry : table) {
         if (resource == entry.resource) return std::string(entry.sound);
@@ -132,7 +143,8 @@ struct GalleryPage {
         camera->Object().localPosition = position;
         camera->Object().localRotation = glm::angleAxis(pitch, glm::vec3(1.0f, 0.0f, 0.0f));
         camera->orthographicSize = halfHeight;
-        if (SceneObject* sky = camera->Object().Find("Sky")) sky->localScale = {halfHeight * 1.25f, halfHeight * 2.06f, 1.0f};
+        if (SceneObject* sky = camera->Object().Find("Sky"))
+            sky->localScale = {halfHeight * 1.25f, halfHeight * 2.06f, 1.0f};
     }
 
     // A grid cell: a holder that turns, with a plate behind and a label below.
@@ -179,8 +191,11 @@ struct GalleryPage {
         const struct {
             const char* resource;
             const char* count;
-        } counts[] = {{"_Bomb/Bomb", "3"}, {"_Dynamite/DynamiteHorizontal", "5"}, {"_Dynamite/DynamiteVertical", "1"},
-                      {"_Lock/Lock", "2"}, {"_Ice/HardIce", "4"}};
+        } counts[] = {{"_Bomb/Bomb", "3"},
+                      {"_Dynamite/DynamiteHorizontal", "5"},
+                      {"_Dynamite/DynamiteVertical", "1"},
+                      {"_Lock/Lock", "2"},
+                      {"_Ice/HardIce", "4"}};
         for (std::size_t i = 0; i < names.size(); ++i) {
             SceneObject& holder = GridCell(static_cast<int>(i), rows, names[i].substr(names[i].rfind('/') + 1));
             const float size = GameResources::IsBoardItem(names[i]) ? 1.1f / GameResources::ITEM_SIZE : 1.1f;
@@ -324,11 +339,11 @@ struct GalleryPage {
     // The board of pages 4 to 6: plate, squares and items at the game's item scale.
     using Items = std::array<const char*, 25>;
     static constexpr Items GOALS_BOARD = {
-        "_Gems/2_tri",     nullptr,           "_Gems/1_crystal", "_Gems/5_gem",     nullptr,
-        "_Gems/1_crystal", "_Stone/Stone",    nullptr,           "_Gems/3_quad",    "_Gems/2_tri",
-        nullptr,           "_Gems/5_gem",     "_Bomb/Bomb",      "_Gems/1_crystal", nullptr,
-        "_Gems/4_penta",   nullptr,           "_Gems/2_tri",     "_Ice/Ice",        "_Gems/1_crystal",
-        "_Gems/1_crystal", "_Gems/0_coin",    nullptr,           "_Gems/2_tri",     "_Gems/3_quad"};
+        "_Gems/2_tri",     nullptr,        "_Gems/1_crystal", "_Gems/5_gem",     nullptr,
+        "_Gems/1_crystal", "_Stone/Stone", nullptr,           "_Gems/3_quad",    "_Gems/2_tri",
+        nullptr,           "_Gems/5_gem",  "_Bomb/Bomb",      "_Gems/1_crystal", nullptr,
+        "_Gems/4_penta",   nullptr,        "_Gems/2_tri",     "_Ice/Ice",        "_Gems/1_crystal",
+        "_Gems/1_crystal", "_Gems/0_coin", nullptr,           "_Gems/2_tri",     "_Gems/3_quad"};
     void Board(const Items& items = GOALS_BOARD) {
         Camera(GAME_CAMERA, GAME_PITCH, GAME_VIEW);
         gallery.spin_ = 0.0f;
@@ -351,7 +366,7 @@ struct GalleryPage {
             int collected;
             int goal;
         } goals[] = {{1, 3, 10}, {4, 7, 10}, {0, 10, 10}};
-        const float scale = 1.25f;                                  // three goals or more
+        const float scale = 1.25f;  // three goals or more
         const float barScale = 1.14f * std::log2(scale + 1.0f);
         for (int i = 0; i < 3; ++i) {
             const glm::vec3 at(-2.1f + 4.2f * (static_cast<float>(i) + 0.5f) / 3.0f, 2.75f, 10.0f);
@@ -365,10 +380,12 @@ struct GalleryPage {
                 const float filled = static_cast<float>(goals[i].collected) / static_cast<float>(goals[i].goal);
                 EveryFrame([egg, scale, filled](float time) {
                     const float r = 8.0f * filled * filled + 3.0f;
-                    egg->localScale = {scale + 0.025f * std::sin(r * time + PI), scale + 0.05f * std::sin(r * time), scale};
+                    egg->localScale = {scale + 0.025f * std::sin(r * time + PI), scale + 0.05f * std::sin(r * time),
+                                       scale};
                 });
                 if (i == 1) {
-                    if (SceneObject* sparkle = Make("_Effects/GoalSparkle", nullptr, at + glm::vec3(0.0f, 0.5f, -1.0f), scale)) {
+                    if (SceneObject* sparkle =
+                            Make("_Effects/GoalSparkle", nullptr, at + glm::vec3(0.0f, 0.5f, -1.0f), scale)) {
                         auto* effect = sparkle->GetComponent<ParticleSystem>();
                         Every(2.0f, 0.2f, [effect](float) { effect->Play(); });
                     }
@@ -381,7 +398,8 @@ struct GalleryPage {
             }
             SetText(bar, "ProgressText", std::to_string(goals[i].collected) + " / " + std::to_string(goals[i].goal));
             if (!hatched) {
-                const char* const gems[] = {"_Gems/1_crystal", "_Gems/2_tri", "_Gems/3_quad", "_Gems/4_penta", "_Gems/5_gem"};
+                const char* const gems[] = {"_Gems/1_crystal", "_Gems/2_tri", "_Gems/3_quad", "_Gems/4_penta",
+                                            "_Gems/5_gem"};
                 Make(gems[goals[i].gem], bar, {0.375f, 0.01f, -0.1f}, 0.5f);
             }
         }
@@ -390,7 +408,8 @@ struct GalleryPage {
     ParticleSystem* Effect(const std::string& resource, glm::vec3 at, const char* label) {
         SceneObject* object = Make(resource, nullptr, at, GEM_SCALE);
         if (label != nullptr) {
-            Label(label, glm::vec3(at.x, at.y - 0.42f, -1.5f), 0.13f, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f)).sortingOrder = 30;
+            Label(label, glm::vec3(at.x, at.y - 0.42f, -1.5f), 0.13f, glm::vec4(1.0f, 1.0f, 1.0f, 0.95f)).sortingOrder =
+                30;
         }
         return object != nullptr ? object->GetComponent<ParticleSystem>() : nullptr;
     }
@@ -409,18 +428,18 @@ struct GalleryPage {
             const float t = std::clamp((time - *start) / seconds, 0.0f, 1.0f);
             const float eased = std::sin(t * PI * 0.5f);
             object->localPosition = from + (to - from) * eased;
-            renderer->color.a = fadeInAndOut ? 1.0f - std::fabs(0.5f - t) * 2.0f : (t < 0.1f ? t / 0.1f : (1.0f - t) / 0.9f);
+            renderer->color.a =
+                fadeInAndOut ? 1.0f - std::fabs(0.5f - t) * 2.0f : (t < 0.1f ? t / 0.1f : (1.0f - t) / 0.9f);
         });
     }
 
     // 5: the board's effects, each played again and again on its cell.
     void BoardEffects() {
         // Room round each effect: the portal, bomb, lock, ice and zapped gem are the effects' own.
-        Board({"_Gems/1_crystal", "_Gems/2_tri", nullptr,         nullptr,           nullptr,
-               nullptr,           nullptr,       nullptr,         "_Gems/3_quad",    nullptr,
-               "_Gems/5_gem",     nullptr,       "_Bomb/Bomb",    nullptr,           "_Gems/2_tri",
-               nullptr,           nullptr,       nullptr,         nullptr,           nullptr,
-               "_Gems/1_crystal", nullptr,       "_Gems/4_penta", nullptr,           "_Gems/2_tri"});
+        Board({"_Gems/1_crystal", "_Gems/2_tri",   nullptr, nullptr,       nullptr, nullptr,      nullptr,
+               nullptr,           "_Gems/3_quad",  nullptr, "_Gems/5_gem", nullptr, "_Bomb/Bomb", nullptr,
+               "_Gems/2_tri",     nullptr,         nullptr, nullptr,       nullptr, nullptr,      "_Gems/1_crystal",
+               nullptr,           "_Gems/4_penta", nullptr, "_Gems/2_tri"});
         const struct {
             const char* resource;
             int x, y;
@@ -448,17 +467,21 @@ struct GalleryPage {
         }
         // A portal that bursts as gems pass.
         SceneObject* portal = Make("_Portal/PortalBlue", nullptr, CellAt(4, 0), 0.95f);
-        if (ParticleSystem* burst = Effect("_Portal/PortalBurstParticles", CellAt(4, 0) + glm::vec3(0.0f, 0.0f, -0.1f), "portal")) {
+        if (ParticleSystem* burst =
+                Effect("_Portal/PortalBurstParticles", CellAt(4, 0) + glm::vec3(0.0f, 0.0f, -0.1f), "portal")) {
             Every(1.0f, 0.3f, [burst](float) { burst->Play(); });
         }
-        if (portal != nullptr) EveryFrame([portal](float time) { portal->localRotation = glm::angleAxis(-0.26f * time, glm::vec3(0, 0, 1)); });
+        if (portal != nullptr)
+            EveryFrame(
+                [portal](float time) { portal->localRotation = glm::angleAxis(-0.26f * time, glm::vec3(0, 0, 1)); });
         // The zap charging over the board before it strikes.
         SceneObject* zap = Make("_Boosters/zap", nullptr, {-1.0f, 3.6f, -5.0f}, 1.6f);
         Effect("_Effects/ZapCharge", {-1.0f, 3.6f, -5.0f}, nullptr);
         Label("zap charge", {-1.0f, 2.7f, -5.5f}, 0.13f, glm::vec4(1.0f));
         if (zap != nullptr) EveryFrame([zap](float time) { zap->localRotation = AboutY(4.0f * time); });
         // Score pop-ups and the texts over the board.
-        RisingText("+120", CellAt(4, 3) + glm::vec3(0.0f, 0.0f, -1.0f), CellAt(4, 3) + glm::vec3(0.0f, 1.0f, -1.0f), 1.5f, 1.8f, 0.0f, false);
+        RisingText("+120", CellAt(4, 3) + glm::vec3(0.0f, 0.0f, -1.0f), CellAt(4, 3) + glm::vec3(0.0f, 1.0f, -1.0f),
+                   1.5f, 1.8f, 0.0f, false);
         RisingText("7 MORE TO GO!", {0.0f, -1.25f, -1.0f}, {0.0f, 3.0f, -1.0f}, 1.7f, 3.4f, 0.6f, true);
         RisingText("2x UNDO", {0.0f, -1.25f, -1.0f}, {0.0f, 3.0f, -1.0f}, 2.0f, 3.4f, 2.3f, true);
         // Ice breaking: the pieces flung and put back, as the breaking animation does.
@@ -476,7 +499,8 @@ struct GalleryPage {
                 for (Shard& s : *shards) {
                     s.object->localPosition = s.rest;
                     s.object->localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-                    s.velocity = {draws->Range(-7.0f, 7.0f), draws->Range(5.0f, 12.0f), static_cast<float>(draws->Range(-10, -4))};
+                    s.velocity = {draws->Range(-7.0f, 7.0f), draws->Range(5.0f, 12.0f),
+                                  static_cast<float>(draws->Range(-10, -4))};
                     s.spin = glm::vec3(draws->Range(-360, 360), draws->Range(-360, 360), draws->Range(-360, 360)) *
                              static_cast<float>(draws->Range(1, 4)) * (PI / 180.0f);
                 }
@@ -496,7 +520,8 @@ struct GalleryPage {
                     s.object->localRotation = glm::quat(s.spin * dt) * s.object->localRotation;
                 }
             });
-            Label("ice breaking", CellAt(1, 4) + glm::vec3(0.0f, -0.42f, -1.5f), 0.13f, glm::vec4(1.0f)).sortingOrder = 30;
+            Label("ice breaking", CellAt(1, 4) + glm::vec3(0.0f, -0.42f, -1.5f), 0.13f, glm::vec4(1.0f)).sortingOrder =
+                30;
         }
         // The lock opening: its shackle swings about its hinge.
         if (SceneObject* lock = Make("_Lock/Lock", nullptr, CellAt(0, 3), 0.95f)) {
@@ -573,8 +598,9 @@ struct GalleryPage {
         rect.anchoredPosition = {0.0f, 40.0f};
         rect.sizeDelta = {-60.0f, 260.0f};
         platform::UiText& text = line.AddComponent<platform::UiText>();
-        text.text = "Light blue gems can be made by merging:\n<sprite=6> + <sprite=6> = <sprite=7>\n"
-                    "<sprite=5> + <sprite=5> + <sprite=5> = <sprite=7>   <sprite=0> 250";
+        text.text =
+            "Light blue gems can be made by merging:\n<sprite=6> + <sprite=6> = <sprite=7>\n"
+            "<sprite=5> + <sprite=5> + <sprite=5> = <sprite=7>   <sprite=0> 250";
         text.fontSize = 44.0f;
         text.weight = platform::FontWeight::Bold;
         text.color = INK;
@@ -600,7 +626,8 @@ float SleepCycle(float seconds) {
 }
 
 void SetText(SceneObject* object, const std::string& text) {
-    if (SceneObject* label = object != nullptr ? object->Find("Text") : nullptr) label->GetComponent<TextRenderer>()->text = text;
+    if (SceneObject* label = object != nullptr ? object->Find("Text") : nullptr)
+        label->GetComponent<TextRenderer>()->text = text;
 }
 
 void Chests(GalleryPage& page) {
@@ -641,8 +668,8 @@ void Chests(GalleryPage& page) {
             if (chests[i] == nullptr) continue;
             const float k = static_cast<float>(i);
             // Tipped towards the viewer to show the lid, turning a little.
-            chests[i]->localRotation = AboutY(-0.3f + 0.25f * std::sin(0.7f * t + k)) *
-                                       glm::angleAxis(-0.3f, glm::vec3(1.0f, 0.0f, 0.0f));
+            chests[i]->localRotation =
+                AboutY(-0.3f + 0.25f * std::sin(0.7f * t + k)) * glm::angleAxis(-0.3f, glm::vec3(1.0f, 0.0f, 0.0f));
             // The lid swings as the chest screen swings it: from −90° (shut) to +30°.
             const float u = std::fmod(0.35f * t + 0.25f * k, 1.0f);
             const float open = Smooth(0.15f, 0.4f, u) - Smooth(0.65f, 0.9f, u);
@@ -696,9 +723,11 @@ void FlowerCards(GalleryPage& page) {
 
 void NightGarden(GalleryPage& page) {
     page.Make("_NightSky/NightSky", nullptr, {0.0f, 0.0f, 40.0f});
-    const char* const garden[] = {"_Flowers/Rose3", "_Flowers/Daisy5", "_Flowers/SunFlower4", "_Flowers/Tulip2", "_Flowers/Lily5"};
+    const char* const garden[] = {"_Flowers/Rose3", "_Flowers/Daisy5", "_Flowers/SunFlower4", "_Flowers/Tulip2",
+                                  "_Flowers/Lily5"};
     for (int i = 0; i < 5; ++i) {
-        if (SceneObject* flower = page.Make(garden[i], nullptr, {-3.6f + 1.8f * static_cast<float>(i), -6.8f, 0.0f}, 1.4f)) {
+        if (SceneObject* flower =
+                page.Make(garden[i], nullptr, {-3.6f + 1.8f * static_cast<float>(i), -6.8f, 0.0f}, 1.4f)) {
             flower->GetComponent<platform::MeshRenderer>()->SetBlendShapeWeight(0, 1.0f);
         }
     }
@@ -736,7 +765,8 @@ void LogoAndAvatars(GalleryPage& page) {
         glm::quat rotation;
     };
     std::vector<Rest> letters;
-    for (SceneObject* letter : logo->Children()) letters.push_back({letter, letter->localPosition, letter->localRotation});
+    for (SceneObject* letter : logo->Children())
+        letters.push_back({letter, letter->localPosition, letter->localRotation});
     page.EveryFrame([letters](float t) {
         // As the logo's tap does it: the letters one after the other, in turn a hop, a spin and a swell.
         const int kind = static_cast<int>(t / 2.5f) % 3;
@@ -756,12 +786,24 @@ void LogoAndAvatars(GalleryPage& page) {
 void MetaPage(GalleryPage& page, int number) {
     page.Camera({0.0f, 0.0f, -10.0f}, 0.0f, 8.0f);
     switch (number) {
-        case 8: Chests(page); break;
-        case 9: FlowerFamilies(page, 0); break;
-        case 10: FlowerFamilies(page, 5); break;
-        case 11: FlowerCards(page); break;
-        case 12: NightGarden(page); break;
-        default: LogoAndAvatars(page); break;
+    case 8:
+        Chests(page);
+        break;
+    case 9:
+        FlowerFamilies(page, 0);
+        break;
+    case 10:
+        FlowerFamilies(page, 5);
+        break;
+    case 11:
+        FlowerCards(page);
+        break;
+    case 12:
+        NightGarden(page);
+        break;
+    default:
+        LogoAndAvatars(page);
+        break;
     }
 }
 
@@ -772,7 +814,8 @@ Gallery& Gallery::Build(platform::Scene& scene, const platform::Resources& resou
     platform::Camera& camera = cameraObject.AddComponent<platform::Camera>();
     camera.backgroundColor = {0.56f, 0.8f, 0.96f, 1.0f};
     // The sky hangs behind whatever the camera looks at.
-    if (SceneObject* sky = resources.Instantiate("_Sky/Sky", scene, &cameraObject)) sky->localPosition = {0.0f, 0.0f, 60.0f};
+    if (SceneObject* sky = resources.Instantiate("_Sky/Sky", scene, &cameraObject))
+        sky->localPosition = {0.0f, 0.0f, 60.0f};
 
     SceneObject& root = scene.CreateObject("Gallery");
     Gallery& gallery = root.AddComponent<Gallery>();
@@ -801,14 +844,31 @@ void Gallery::ShowPage(int page) {
     content_ = &scene.CreateObject("Page", &Object());
     GalleryPage builder{*this, scene, *resources_, *content_};
     switch (page_) {
-        case 1: builder.BoardResources(); break;
-        case 2: builder.GoalModels(); break;
-        case 3: builder.DragonStates(); break;
-        case 4: builder.Board(); builder.Goals(); break;
-        case 5: builder.BoardEffects(); break;
-        case 6: builder.Celebration(); break;
-        case 7: builder.SpriteSheet(); break;
-        default: MetaPage(builder, page_); break;
+    case 1:
+        builder.BoardResources();
+        break;
+    case 2:
+        builder.GoalModels();
+        break;
+    case 3:
+        builder.DragonStates();
+        break;
+    case 4:
+        builder.Board();
+        builder.Goals();
+        break;
+    case 5:
+        builder.BoardEffects();
+        break;
+    case 6:
+        builder.Celebration();
+        break;
+    case 7:
+        builder.SpriteSheet();
+        break;
+    default:
+        MetaPage(builder, page_);
+        break;
     }
 }
 

@@ -36,7 +36,8 @@ public:
     static constexpr int PAGE_COUNT = 13;
 
     // Builds the camera, the page (1 … PAGE_COUNT) and the player into `scene`.
-    static Gallery& Build(platform::Scene& scene, const platform::Resources& resources, AudioPlayer* audio, int page = 1);
+    static Gallery& Build(platform::Scene& scene, const platform::Resources& resources, AudioPlayer* audio,
+                          int page = 1);
 
     struct Cell {
         std::string resource;

@@ -26,8 +26,10 @@ platform::Image Icons::Shrink(const platform::Image& image, int size) {
             double r = 0, g = 0, b = 0, a = 0;
             for (int j = 0; j < block; ++j) {
                 for (int i = 0; i < block; ++i) {
-                    const std::size_t at = (static_cast<std::size_t>(y * block + j) * static_cast<std::size_t>(image.width) +
-                                            static_cast<std::size_t>(x * block + i)) * 4;
+                    const std::size_t at =
+                        (static_cast<std::size_t>(y * block + j) * static_cast<std::size_t>(image.width) +
+                         static_cast<std::size_t>(x * block + i)) *
+                        4;
                     const double alpha = image.rgba[at + 3];
                     r += image.rgba[at] * alpha;
                     g += image.rgba[at + 1] * alpha;
@@ -35,7 +37,8 @@ platform::Image Icons::Shrink(const platform::Image& image, int size) {
                     a += alpha;
                 }
             }
-            const std::size_t to = (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t to =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4;
             if (a > 0.0) {
                 out.rgba[to] = static_cast<std::uint8_t>(r / a + 0.5);
                 out.rgba[to + 1] = static_cast<std::uint8_t>(g / a + 0.5);

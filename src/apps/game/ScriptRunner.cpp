@@ -74,10 +74,10 @@ std::optional<double> Number(const std::string& text) {
 
 std::optional<platform::Key> KeyNamed(std::string_view name) {
     static const std::pair<std::string_view, platform::Key> KEYS[] = {
-        {"up", platform::Key::Up},     {"down", platform::Key::Down}, {"left", platform::Key::Left},
-        {"right", platform::Key::Right}, {"w", platform::Key::W},     {"a", platform::Key::A},
-        {"s", platform::Key::S},       {"d", platform::Key::D},       {"escape", platform::Key::Back},
-        {"return", platform::Key::Enter}, {"tab", platform::Key::Tab}, {"backspace", platform::Key::Backspace},
+        {"up", platform::Key::Up},        {"down", platform::Key::Down}, {"left", platform::Key::Left},
+        {"right", platform::Key::Right},  {"w", platform::Key::W},       {"a", platform::Key::A},
+        {"s", platform::Key::S},          {"d", platform::Key::D},       {"escape", platform::Key::Back},
+        {"return", platform::Key::Enter}, {"tab", platform::Key::Tab},   {"backspace", platform::Key::Backspace},
     };
     for (const auto& [key, value] : KEYS) {
         if (key == name) return value;
@@ -110,11 +110,13 @@ std::string Check(const ScriptCommand& c) {
             return "swipe needs up, down, left, right or best";
         }
     } else if (c.verb == "key") {
-        if (count != 1 || !KeyNamed(c.args[0])) return "key needs up, down, left, right, w, a, s, d, escape, return, tab or backspace";
+        if (count != 1 || !KeyNamed(c.args[0]))
+            return "key needs up, down, left, right, w, a, s, d, escape, return, tab or backspace";
     } else if (c.verb == "await-press" || c.verb == "await-release") {
         if (count != 3 || !number(0) || !number(1) || !number(2)) return c.verb + " needs X, Y and the seconds to wait";
     } else if (c.verb == "await-key") {
-        if (count != 2 || !KeyNamed(c.args[0]) || !number(1)) return "await-key needs a key's name and the seconds to wait";
+        if (count != 2 || !KeyNamed(c.args[0]) || !number(1))
+            return "await-key needs a key's name and the seconds to wait";
     } else if (c.verb == "click" || c.verb == "tap" || c.verb == "link" || c.verb == "screenshot" ||
                c.verb == "trace-steps") {
         if (count != 1) return c.verb + " needs one argument";
@@ -305,7 +307,8 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Await(const ScriptCommand& c)
             if (input.KeyPressedThisFrame(*KeyNamed(c.args[0]))) return std::nullopt;
             continue;
         }
-        const bool happened = c.verb == "await-press" ? input.PointerPressedThisFrame() : input.PointerReleasedThisFrame();
+        const bool happened =
+            c.verb == "await-press" ? input.PointerPressedThisFrame() : input.PointerReleasedThisFrame();
         if (!happened) continue;
         const glm::vec2 seen = input.PointerPosition();
         // A pixel either way: the window system rounds.
@@ -339,11 +342,20 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Swipe(std::string_view name) 
     const glm::vec2 centre = camera != nullptr ? camera->WorldToScreenPoint(glm::vec3(0.0f)) : screen * 0.5f;
     glm::vec2 step(0.0f);
     switch (*direction) {
-        case Direction::Up: step = {0.0f, 1.0f}; break;
-        case Direction::Down: step = {0.0f, -1.0f}; break;
-        case Direction::Right: step = {1.0f, 0.0f}; break;
-        case Direction::Left: step = {-1.0f, 0.0f}; break;
-        case Direction::None: break;
+    case Direction::Up:
+        step = {0.0f, 1.0f};
+        break;
+    case Direction::Down:
+        step = {0.0f, -1.0f};
+        break;
+    case Direction::Right:
+        step = {1.0f, 0.0f};
+        break;
+    case Direction::Left:
+        step = {-1.0f, 0.0f};
+        break;
+    case Direction::None:
+        break;
     }
     // Past the threshold in four moves, as a quick finger would.
     step *= GameInput::Threshold(screen) * 0.5f;
@@ -382,7 +394,8 @@ std::optional<ScriptRunner::Failure> ScriptRunner::PlayBest(int maxSwipes) {
         const std::size_t moves = level.playback.size();
         if (auto failed = Swipe("best")) return failed;
         // A press in the board's first 0.2 s is not read: try once more after it.
-        if (CurrentGame() == game && game->currentLevel().playback.size() == moves && game->views->IsCurrent(View::Level)) {
+        if (CurrentGame() == game && game->currentLevel().playback.size() == moves &&
+            game->views->IsCurrent(View::Level)) {
             if (auto failed = Frames(12)) return failed;
             if (auto failed = Swipe("best")) return failed;
         }
@@ -526,7 +539,8 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         });
         if (found == nullptr) return Failure{"no active text named " + arg};
         const auto* ui = found->GetComponent<platform::UiText>();
-        const std::string shown = WithoutTags(ui != nullptr ? ui->text : found->GetComponent<platform::TextRenderer>()->text);
+        const std::string shown =
+            WithoutTags(ui != nullptr ? ui->text : found->GetComponent<platform::TextRenderer>()->text);
         // A script line holds one line of text: "\n" in it stands for a line break.
         std::string expected = c.rest;
         for (std::size_t at = expected.find("\\n"); at != std::string::npos; at = expected.find("\\n", at + 1)) {
@@ -546,7 +560,8 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Execute(const ScriptCommand& 
         return Failure{what};
     }
     if (c.verb == "expect-absent") {
-        if (FindControl(game, scene, arg, [](SceneObject&) { return true; }) != nullptr) return Failure{arg + " is shown"};
+        if (FindControl(game, scene, arg, [](SceneObject&) { return true; }) != nullptr)
+            return Failure{arg + " is shown"};
         return std::nullopt;
     }
     if (c.verb == "expect-data") {
@@ -572,7 +587,7 @@ double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std
 }  // namespace
 
 std::optional<ScriptRunner::Failure> ScriptRunner::Contrast(Game& game, platform::Scene& scene, const std::string& name,
-                                                             double least) {
+                                                            double least) {
     SceneObject* found = FindControl(&game, scene, name, [](SceneObject& o) {
         auto* text = o.GetComponent<platform::UiText>();
         return text != nullptr && text->IsActiveAndEnabled() && !text->text.empty();
@@ -617,7 +632,8 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Contrast(Game& game, platform
         color = text->color;
         letters.push_back(text);
         for (SceneObject* child : world->Children()) {
-            if (auto* copy = child->GetComponent<platform::TextRenderer>(); copy != nullptr && copy->text == text->text) {
+            if (auto* copy = child->GetComponent<platform::TextRenderer>();
+                copy != nullptr && copy->text == text->text) {
                 letters.push_back(copy);
             }
         }
@@ -654,7 +670,8 @@ std::optional<ScriptRunner::Failure> ScriptRunner::Contrast(Game& game, platform
             const double r = p[0] / 255.0, g = p[1] / 255.0, b = p[2] / 255.0;
             const double a = color.a;
             const double back = Luminance(r, g, b);
-            const double front = Luminance(color.r * a + r * (1.0 - a), color.g * a + g * (1.0 - a), color.b * a + b * (1.0 - a));
+            const double front =
+                Luminance(color.r * a + r * (1.0 - a), color.g * a + g * (1.0 - a), color.b * a + b * (1.0 - a));
             ratios.push_back(ContrastRatio(front, back));
         }
     }

@@ -55,10 +55,10 @@ class Scene;
 //                               when negative, without frames; one frame then runs)
 struct ScriptCommand {
     int line = 0;
-    std::string verb;               // "pointer down", "swipe", "expect-text" ...
+    std::string verb;  // "pointer down", "swipe", "expect-text" ...
     std::vector<std::string> args;  // the words after the verb
-    std::string rest;               // everything after the verb's first argument (for texts)
-    bool await = false;             // an expectation awaited (see "await")
+    std::string rest;  // everything after the verb's first argument (for texts)
+    bool await = false;  // an expectation awaited (see "await")
 };
 
 class Script final {

@@ -25,7 +25,8 @@ const glm::vec4 INK{0.15f, 0.22f, 0.38f, 1.0f};
 const glm::vec4 TILE{0.9f, 0.95f, 1.0f, 1.0f};
 
 // An element placed from its parent's top centre (y down is negative).
-RectTransform& Place(platform::Scene& scene, SceneObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size) {
+RectTransform& Place(platform::Scene& scene, SceneObject& parent, const std::string& name, glm::vec2 at,
+                     glm::vec2 size) {
     RectTransform& rect = scene.CreateObject(name, &parent).AddComponent<RectTransform>();
     rect.anchorMin = rect.anchorMax = {0.5f, 1.0f};
     rect.pivot = {0.5f, 1.0f};
@@ -56,9 +57,7 @@ UiText& Text(RectTransform& rect, const std::string& text, float size, platform:
 // A soft cloud of three overlapping discs, drifting on the sky behind the pop-up.
 void Cloud(platform::Scene& scene, SceneObject& parent, glm::vec2 at, float size) {
     RectTransform& cloud = Place(scene, parent, "Cloud", at, {size * 2.2f, size});
-    const struct {
-        float x, y, d;
-    } puffs[] = {{-0.6f, -0.25f, 0.7f}, {0.0f, 0.0f, 1.0f}, {0.62f, -0.3f, 0.62f}};
+    const struct { float x, y, d; } puffs[] = {{-0.6f, -0.25f, 0.7f}, {0.0f, 0.0f, 1.0f}, {0.62f, -0.3f, 0.62f}};
     for (const auto& p : puffs) {
         RectTransform& puff = scene.CreateObject("Puff", &cloud.Object()).AddComponent<RectTransform>();
         puff.anchoredPosition = {p.x * size, p.y * size};
@@ -100,8 +99,9 @@ void UiGallery::Build(platform::Scene& scene) {
     PopupPanel::Options options;
     options.header = "Level 12";
     options.bodyName = "LevelText";
-    options.body = "Slide a row or a column to line up three gems of a kind. Every move counts, so plan ahead! "
-                   "Collect <sprite=0> coins on the way.";
+    options.body =
+        "Slide a row or a column to line up three gems of a kind. Every move counts, so plan ahead! "
+        "Collect <sprite=0> coins on the way.";
     options.size = {960.0f, 1480.0f};
     const PopupPanel::Parts popup = PopupPanel::Create(scene, canvasObject, "LevelStart", options);
     SceneObject& panel = popup.popup->Object();

@@ -11,13 +11,14 @@
 using namespace quillmere;
 
 int main(int argc, char** argv) {
-    CLI::App app{"Quillmere, the swipe puzzle game: swipe the board, squash a line of equal gems into a bigger one,\n"
-                 "meet the level's gem goals. Plays in a window (mouse, touch, keyboard or gamepad); --headless runs\n"
-                 "the same game without one, for scripted runs and pictures. A quillmere:// link opens in the game,\n"
-                 "handed to the running one if there is one. The saved game and the window's place are kept in\n"
-                 "$XDG_DATA_HOME/quillmere (default ~/.local/share/quillmere).\n"
-                 "Keys: arrows or W A S D swipe, Enter presses a pop-up's main button, Escape closes it, Tab moves\n"
-                 "the focus between buttons, F11 toggles fullscreen."};
+    CLI::App app{
+        "Quillmere, the swipe puzzle game: swipe the board, squash a line of equal gems into a bigger one,\n"
+        "meet the level's gem goals. Plays in a window (mouse, touch, keyboard or gamepad); --headless runs\n"
+        "the same game without one, for scripted runs and pictures. A quillmere:// link opens in the game,\n"
+        "handed to the running one if there is one. The saved game and the window's place are kept in\n"
+        "$XDG_DATA_HOME/quillmere (default ~/.local/share/quillmere).\n"
+        "Keys: arrows or W A S D swipe, Enter presses a pop-up's main button, Escape closes it, Tab moves\n"
+        "the focus between buttons, F11 toggles fullscreen."};
     platform::CommandLine::Prepare(app, "quillmere",
                                    "  quillmere\n"
                                    "  quillmere quillmere://tournament/winter-cup\n"
@@ -30,21 +31,22 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", options.headless, "Run without a window, with a fixed frame time of 1/60 s");
     app.add_option("--data-dir", options.dataDir, "The folder of the saved game (default: the player's data folder)");
     app.add_option("--seed", options.seed, "Seed the game's random generator, so a new game is reproducible");
-    app.add_option("--clock", options.clock,
-                   "Start a fake clock at this time (ISO 8601, e.g. 2026-12-24T10:00:00+01:00); it advances with the frames");
+    app.add_option(
+        "--clock", options.clock,
+        "Start a fake clock at this time (ISO 8601, e.g. 2026-12-24T10:00:00+01:00); it advances with the frames");
     app.add_option("--script", options.script, "Run the commands of this file against the game and exit");
     app.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file");
-    app.add_option("--frames", options.frames, "Stop after this many frames")
-        ->check(CLI::Range(1L, 100000000L));
+    app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(1L, 100000000L));
     app.add_option("--width", options.width, "Window width in pixels (default: as last time, or 540)")
         ->check(CLI::Range(64, 4096));
     app.add_option("--height", options.height, "Window height in pixels (default: as last time, or 960)")
         ->check(CLI::Range(64, 4096));
     app.add_flag("--reduced-motion", options.reducedMotion,
                  "Cut camera moves, screen shakes and particle bursts short (also a stored setting)");
-    app.add_option("--text-size", options.textSize,
-                   "Grow the interface's texts to 100, 150 or 200 percent, as far as their boxes hold them, for small or\n"
-                   "far screens (default: the stored setting, else 100)")
+    app.add_option(
+           "--text-size", options.textSize,
+           "Grow the interface's texts to 100, 150 or 200 percent, as far as their boxes hold them, for small or\n"
+           "far screens (default: the stored setting, else 100)")
         ->check(CLI::IsMember({100, 150, 200}));
     app.add_flag("--debug", options.debugMenu, "Show the debug menu (change level, previous, next, end level)");
     app.add_flag("--gallery", options.gallery, "Show every board resource, labelled and turning; click one to hear it");

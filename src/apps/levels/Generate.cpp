@@ -38,7 +38,8 @@ int Generate(const GenerateCommand& command, std::ostream& out, std::ostream& er
         std::optional<Dial> dial;
         if (recipe->dial >= 0) dial.emplace(recipe->tiles[static_cast<std::size_t>(recipe->dial)].count);
         for (int attempt = 0; attempt < recipe->attempts && !found; ++attempt) {
-            const Level candidate = Candidate(*recipe, number, attempt, dial ? std::optional<int>(dial->Count()) : std::nullopt);
+            const Level candidate =
+                Candidate(*recipe, number, attempt, dial ? std::optional<int>(dial->Count()) : std::nullopt);
             if (!LevelCheck::Problems(candidate).empty()) continue;
             const LevelOnEditor simulated = Simulate(candidate, options);
             const double pass = simulated.simulatedPassPercentage;

@@ -46,7 +46,8 @@ std::optional<Level> LevelFile::ReadLevel(const std::string& path, int number, s
                         std::to_string(list->size()) + " levels)");
         }
         entry = &(*list)[static_cast<std::size_t>(number - 1)];
-        if (!entry->is_object()) return fail("level " + std::to_string(number) + " of " + path + " is not a level object");
+        if (!entry->is_object())
+            return fail("level " + std::to_string(number) + " of " + path + " is not a level object");
     } else {
         if (number != 1) return fail(path + " holds a single level, not level " + std::to_string(number));
         entry = &*document;
@@ -74,10 +75,13 @@ std::optional<std::vector<Level>> LevelFile::ReadLevels(const std::string& path,
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json& entry = (*list)[i];
         Level level = Level::ReadJson(entry);
-        if (!entry.is_object()) why = "not a level object";
-        else if (LevelCheck::IsPlayable(level, &why)) why.clear();
+        if (!entry.is_object())
+            why = "not a level object";
+        else if (LevelCheck::IsPlayable(level, &why))
+            why.clear();
         if (!why.empty()) {
-            if (error != nullptr) *error = "level " + std::to_string(i + 1) + " of " + path + " cannot be played: " + why;
+            if (error != nullptr)
+                *error = "level " + std::to_string(i + 1) + " of " + path + " cannot be played: " + why;
             return std::nullopt;
         }
         levels.push_back(std::move(level));

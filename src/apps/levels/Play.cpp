@@ -19,7 +19,8 @@ namespace {
 const char* const HELP =
     "Keys: arrows or w a s d swipe, h hammer and z zap (then a cell such as c3), x shuffle, u undo, q quit.\n";
 const char* const LINE_HELP =
-    "Commands, one per line: w a s d (or up left down right) swipe, h CELL hammer, z CELL zap, x shuffle, u undo, q quit.\n";
+    "Commands, one per line: w a s d (or up left down right) swipe, h CELL hammer, z CELL zap, x shuffle, u undo, q "
+    "quit.\n";
 
 // Puts the terminal into key-by-key mode without echo for its lifetime.
 class RawTerminal final {
@@ -66,22 +67,36 @@ Key ReadKey() {
     const int second = ReadByte();
     if (second != '[' && second != 'O') return key;
     switch (ReadByte()) {
-        case 'A': key.arrow = Direction::Up; break;
-        case 'B': key.arrow = Direction::Down; break;
-        case 'C': key.arrow = Direction::Right; break;
-        case 'D': key.arrow = Direction::Left; break;
-        default: break;
+    case 'A':
+        key.arrow = Direction::Up;
+        break;
+    case 'B':
+        key.arrow = Direction::Down;
+        break;
+    case 'C':
+        key.arrow = Direction::Right;
+        break;
+    case 'D':
+        key.arrow = Direction::Left;
+        break;
+    default:
+        break;
     }
     return key;
 }
 
 Direction KeyDirection(char c) {
     switch (c) {
-        case 'w': return Direction::Up;
-        case 'd': return Direction::Right;
-        case 's': return Direction::Down;
-        case 'a': return Direction::Left;
-        default: return Direction::None;
+    case 'w':
+        return Direction::Up;
+    case 'd':
+        return Direction::Right;
+    case 's':
+        return Direction::Down;
+    case 'a':
+        return Direction::Left;
+    default:
+        return Direction::None;
     }
 }
 
@@ -111,8 +126,10 @@ public:
             lastSteps_ = session_.Swipe(d);
             if (lastSteps_.empty()) message_ = "Nothing moves that way.";
         } else if (word == "u" || word == "undo") {
-            if (!session_.Undo()) message_ = "Nothing to undo.";
-            else message_ = "Move taken back.";
+            if (!session_.Undo())
+                message_ = "Nothing to undo.";
+            else
+                message_ = "Move taken back.";
         } else if (word == "x" || word == "shuffle") {
             session_.UseBooster(Booster::Shuffle, 0);
             message_ = "Shuffled.";
@@ -123,7 +140,8 @@ public:
                 message_ = "Which cell? Give a column letter and a row number, such as " + session_.CellName(0) + ".";
             } else {
                 lastSteps_ = session_.UseBooster(hammer ? Booster::Hammer : Booster::Zap, *cell);
-                if (lastSteps_.empty()) message_ = std::string(hammer ? "The hammer" : "The zap") + " did nothing there.";
+                if (lastSteps_.empty())
+                    message_ = std::string(hammer ? "The hammer" : "The zap") + " did nothing there.";
             }
         } else if (word == "?" || word == "help") {
             message_ = "";
@@ -174,7 +192,10 @@ int PlayKeys(PlaySession& session, std::ostream& out, bool colours) {
         std::string word;
         std::string argument;
         if (key.arrow != Direction::None) {
-            word = key.arrow == Direction::Up ? "up" : key.arrow == Direction::Right ? "right" : key.arrow == Direction::Down ? "down" : "left";
+            word = key.arrow == Direction::Up      ? "up"
+                   : key.arrow == Direction::Right ? "right"
+                   : key.arrow == Direction::Down  ? "down"
+                                                   : "left";
         } else if (key.ch == 27) {
             continue;
         } else {

@@ -21,28 +21,47 @@ std::string CellText(const TileData& cell) {
     const Tile t = cell.tile;
     if (Tiles::IsGem(t)) return std::string(1, GemSymbol(t));
     switch (t) {
-        case Tile::Empty: return ".";
-        case Tile::Disabled: return "";
-        case Tile::Coin: return "$";
-        case Tile::Stone: return "#";
-        case Tile::BlackStone: return "@";
-        case Tile::Ice: return "~";
-        case Tile::HardIce: return "=" + std::to_string(cell.breaksIn());
-        case Tile::PortalBlue: return "O";
-        case Tile::PortalOrange: return "O";
-        case Tile::Bomb: return "B" + std::to_string(cell.explodesIn());
-        case Tile::DynamiteHorizontal: return "-" + std::to_string(cell.explodesIn());
-        case Tile::DynamiteVertical: return "|" + std::to_string(cell.explodesIn());
-        case Tile::Lock: return "L" + std::to_string(cell.unlocksIn());
-        case Tile::Turtle:
-            switch (cell.direction()) {
-                case Direction::Up: return "T^";
-                case Direction::Right: return "T>";
-                case Direction::Down: return "Tv";
-                case Direction::Left: return "T<";
-                default: return "T";
-            }
-        default: return "?";
+    case Tile::Empty:
+        return ".";
+    case Tile::Disabled:
+        return "";
+    case Tile::Coin:
+        return "$";
+    case Tile::Stone:
+        return "#";
+    case Tile::BlackStone:
+        return "@";
+    case Tile::Ice:
+        return "~";
+    case Tile::HardIce:
+        return "=" + std::to_string(cell.breaksIn());
+    case Tile::PortalBlue:
+        return "O";
+    case Tile::PortalOrange:
+        return "O";
+    case Tile::Bomb:
+        return "B" + std::to_string(cell.explodesIn());
+    case Tile::DynamiteHorizontal:
+        return "-" + std::to_string(cell.explodesIn());
+    case Tile::DynamiteVertical:
+        return "|" + std::to_string(cell.explodesIn());
+    case Tile::Lock:
+        return "L" + std::to_string(cell.unlocksIn());
+    case Tile::Turtle:
+        switch (cell.direction()) {
+        case Direction::Up:
+            return "T^";
+        case Direction::Right:
+            return "T>";
+        case Direction::Down:
+            return "Tv";
+        case Direction::Left:
+            return "T<";
+        default:
+            return "T";
+        }
+    default:
+        return "?";
     }
 }
 
@@ -54,18 +73,43 @@ std::string Colour(Tile t) {
         code = gems[Tiles::GemIndex(t)];
     } else {
         switch (t) {
-            case Tile::Empty: code = 240; break;
-            case Tile::Coin: code = 214; break;
-            case Tile::Stone: code = 250; break;
-            case Tile::BlackStone: code = 244; break;
-            case Tile::Ice: code = 159; break;
-            case Tile::HardIce: code = 117; break;
-            case Tile::PortalBlue: code = 27; break;
-            case Tile::PortalOrange: code = 208; break;
-            case Tile::Bomb: case Tile::DynamiteHorizontal: case Tile::DynamiteVertical: code = 196; break;
-            case Tile::Lock: code = 178; break;
-            case Tile::Turtle: code = 34; break;
-            default: break;
+        case Tile::Empty:
+            code = 240;
+            break;
+        case Tile::Coin:
+            code = 214;
+            break;
+        case Tile::Stone:
+            code = 250;
+            break;
+        case Tile::BlackStone:
+            code = 244;
+            break;
+        case Tile::Ice:
+            code = 159;
+            break;
+        case Tile::HardIce:
+            code = 117;
+            break;
+        case Tile::PortalBlue:
+            code = 27;
+            break;
+        case Tile::PortalOrange:
+            code = 208;
+            break;
+        case Tile::Bomb:
+        case Tile::DynamiteHorizontal:
+        case Tile::DynamiteVertical:
+            code = 196;
+            break;
+        case Tile::Lock:
+            code = 178;
+            break;
+        case Tile::Turtle:
+            code = 34;
+            break;
+        default:
+            break;
         }
     }
     return "\x1b[1;38;5;" + std::to_string(code) + "m";
@@ -103,9 +147,15 @@ Steps PlaySession::UseBooster(Booster booster, int index) {
     finishSteps_.clear();
     Steps steps;
     switch (booster) {
-        case Booster::Hammer: steps = current_.Hammer(index); break;
-        case Booster::Zap: steps = current_.Zap(index); break;
-        case Booster::Shuffle: current_.Shuffle(); break;
+    case Booster::Hammer:
+        steps = current_.Hammer(index);
+        break;
+    case Booster::Zap:
+        steps = current_.Zap(index);
+        break;
+    case Booster::Shuffle:
+        current_.Shuffle();
+        break;
     }
     AfterMove();
     return steps;
@@ -128,10 +178,17 @@ bool PlaySession::Undo() {
             replay.Step(static_cast<Direction>(recorded[begin]), true);
         } else if (end - begin == 3) {
             switch (recorded[begin + 1]) {
-                case 0: replay.Hammer(recorded[begin + 2]); break;
-                case 1: replay.Zap(recorded[begin + 2]); break;
-                case 2: replay.Shuffle(); break;
-                default: break;
+            case 0:
+                replay.Hammer(recorded[begin + 2]);
+                break;
+            case 1:
+                replay.Zap(recorded[begin + 2]);
+                break;
+            case 2:
+                replay.Shuffle();
+                break;
+            default:
+                break;
             }
         }
     }
@@ -175,8 +232,10 @@ std::string PlaySession::DrawBoard(bool colours) const {
             const int index = l.GetTileIndex(x, y);
             const TileData& cell = *l.GetTileData(index);
             const std::string text = Pad(CellText(cell), CELL);
-            if (colours) out << Colour(cell.tile) << text << RESET;
-            else out << text;
+            if (colours)
+                out << Colour(cell.tile) << text << RESET;
+            else
+                out << text;
             if (x + 1 < l.width) {
                 out << (l.IsSplitted(index, Direction::Right) || l.IsFenced(index, Direction::Right) ? '|' : ' ');
             }
@@ -208,7 +267,8 @@ std::string PlaySession::Status() const {
     out << "\nScore: " << l.score << "   Moves: " << l.stepCount << "   Next: " << TileName(l.next());
     if (l.undosTaken > 0) out << "   Undos in a row: " << l.undosTaken;
     if (l.boostersUsed()) {
-        out << "   Boosters: " << l.hammersUsed << " hammer, " << l.zapsUsed << " zap, " << l.shufflesUsed << " shuffle";
+        out << "   Boosters: " << l.hammersUsed << " hammer, " << l.zapsUsed << " zap, " << l.shufflesUsed
+            << " shuffle";
     }
     out << '\n';
     return out.str();
@@ -222,23 +282,39 @@ std::string PlaySession::DescribeSteps(const Steps& steps) const {
         for (std::size_t i = 0; i < step.route.size(); ++i) route += (i > 0 ? ">" : "") + CellName(step.route[i]);
         out << "  ";
         switch (step.action) {
-            case Step::Action::Move:
-                if (step.rotated) out << "turn " << kind << " at " << CellName(step.to());
-                else out << "move " << kind << ' ' << route;
-                if (step.rotated && step.route.size() > 1) out << " after moving " << route;
-                if (step.goesThroughPortal) out << " through a portal";
-                break;
-            case Step::Action::Add: out << "add " << kind << " at " << CellName(step.to()); break;
-            case Step::Action::Remove:
-                if (step.squashed) out << "squash " << kind << ' ' << route << " (" << step.squashIndex + 1 << " of " << step.squashCount << ")";
-                else if (step.removedByExplosion) out << "explode " << kind << " at " << CellName(step.from());
-                else if (step.removedOnLevelFinish) out << "clear " << kind << " at " << CellName(step.from());
-                else if (step.zapped) out << "zap " << kind << " at " << CellName(step.from());
-                else out << "remove " << kind << " at " << CellName(step.from());
-                break;
-            case Step::Action::AddSkippedGoal: out << "count skipped " << kind << " at " << CellName(step.to()); break;
-            case Step::Action::Stash: out << "lift " << kind << " at " << CellName(step.from()); break;
-            case Step::Action::Unstash: out << "set " << kind << ' ' << route; break;
+        case Step::Action::Move:
+            if (step.rotated)
+                out << "turn " << kind << " at " << CellName(step.to());
+            else
+                out << "move " << kind << ' ' << route;
+            if (step.rotated && step.route.size() > 1) out << " after moving " << route;
+            if (step.goesThroughPortal) out << " through a portal";
+            break;
+        case Step::Action::Add:
+            out << "add " << kind << " at " << CellName(step.to());
+            break;
+        case Step::Action::Remove:
+            if (step.squashed)
+                out << "squash " << kind << ' ' << route << " (" << step.squashIndex + 1 << " of " << step.squashCount
+                    << ")";
+            else if (step.removedByExplosion)
+                out << "explode " << kind << " at " << CellName(step.from());
+            else if (step.removedOnLevelFinish)
+                out << "clear " << kind << " at " << CellName(step.from());
+            else if (step.zapped)
+                out << "zap " << kind << " at " << CellName(step.from());
+            else
+                out << "remove " << kind << " at " << CellName(step.from());
+            break;
+        case Step::Action::AddSkippedGoal:
+            out << "count skipped " << kind << " at " << CellName(step.to());
+            break;
+        case Step::Action::Stash:
+            out << "lift " << kind << " at " << CellName(step.from());
+            break;
+        case Step::Action::Unstash:
+            out << "set " << kind << ' ' << route;
+            break;
         }
         if (step.score > 0) out << "  +" << step.score;
         if (step.goalCollectedCount > 0) out << "  goal " << step.goalCollectedCount;

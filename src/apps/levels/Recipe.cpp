@@ -26,7 +26,9 @@ std::optional<Tile> ReadKind(const Json& j) {
 bool ReadSpan(const Json& j, const char* key, Span& span, std::string& error) {
     const auto it = j.find(key);
     if (it == j.end()) return true;
-    auto whole = [](const Json& v) { return v.is_number_integer() && v.get<std::int64_t>() >= -1000000 && v.get<std::int64_t>() <= 1000000; };
+    auto whole = [](const Json& v) {
+        return v.is_number_integer() && v.get<std::int64_t>() >= -1000000 && v.get<std::int64_t>() <= 1000000;
+    };
     if (whole(*it)) {
         span.low = span.high = it->get<int>();
     } else if (it->is_array() && it->size() == 2 && whole((*it)[0]) && whole((*it)[1]) && (*it)[0] <= (*it)[1]) {
@@ -55,8 +57,12 @@ std::optional<Recipe> Recipe::Parse(const Json& j, std::string* error) {
         if (!it->is_number_integer()) return fail("\"seed\" must be a whole number");
         r.seed = it->get<int>();
     }
-    for (auto [key, span] : {std::pair{"width", &r.width}, {"height", &r.height}, {"holes", &r.holes},
-                             {"splits", &r.splits}, {"fences", &r.fences}, {"gems", &r.gems}}) {
+    for (auto [key, span] : {std::pair{"width", &r.width},
+                             {"height", &r.height},
+                             {"holes", &r.holes},
+                             {"splits", &r.splits},
+                             {"fences", &r.fences},
+                             {"gems", &r.gems}}) {
         if (!ReadSpan(j, key, *span, why)) return fail(why);
     }
     if (r.width.low < 2 || r.height.low < 2 || r.width.high > LevelCheck::MAX_BOARD_SIDE ||
@@ -69,7 +75,8 @@ std::optional<Recipe> Recipe::Parse(const Json& j, std::string* error) {
         if (!rows) return fail("\"shape\" must be a list of rows of text");
         for (const auto& row : *it) r.shape.push_back(row.get<std::string>());
         const std::size_t side = r.shape.front().size();
-        if (std::any_of(r.shape.begin(), r.shape.end(), [side](const std::string& row) { return row.size() != side; })) {
+        if (std::any_of(r.shape.begin(), r.shape.end(),
+                        [side](const std::string& row) { return row.size() != side; })) {
             return fail("the rows of \"shape\" must be equally long");
         }
         if (side < 2 || r.shape.size() < 2 || side > static_cast<std::size_t>(LevelCheck::MAX_BOARD_SIDE) ||
@@ -79,7 +86,8 @@ std::optional<Recipe> Recipe::Parse(const Json& j, std::string* error) {
         r.width = Span{static_cast<int>(side), static_cast<int>(side)};
         r.height = Span{static_cast<int>(r.shape.size()), static_cast<int>(r.shape.size())};
     }
-    if (r.holes.low < 0 || r.splits.low < 0 || r.fences.low < 0 || r.gems.low < 0) return fail("counts cannot be negative");
+    if (r.holes.low < 0 || r.splits.low < 0 || r.fences.low < 0 || r.gems.low < 0)
+        return fail("counts cannot be negative");
     if (const auto it = j.find("tiles"); it != j.end()) {
         if (!it->is_array()) return fail("\"tiles\" must be a list");
         for (const auto& entry : *it) {
@@ -120,8 +128,9 @@ std::optional<Recipe> Recipe::Parse(const Json& j, std::string* error) {
     }
     if (const auto it = j.find("dial"); it != j.end()) {
         const auto tile = ReadKind(*it);
-        const auto found = tile ? std::find_if(r.tiles.begin(), r.tiles.end(), [&](const Kind& k) { return k.tile == *tile; })
-                                : r.tiles.end();
+        const auto found =
+            tile ? std::find_if(r.tiles.begin(), r.tiles.end(), [&](const Kind& k) { return k.tile == *tile; })
+                 : r.tiles.end();
         if (found == r.tiles.end()) return fail("\"dial\" must name a kind of \"tiles\"");
         r.dial = static_cast<int>(found - r.tiles.begin());
     }
@@ -129,7 +138,8 @@ std::optional<Recipe> Recipe::Parse(const Json& j, std::string* error) {
         r.keepItemsOnInitialPositions = it->get<bool>();
     }
     if (const auto it = j.find("passBand"); it != j.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number() || (*it)[0] > (*it)[1]) {
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+            (*it)[0] > (*it)[1]) {
             return fail("\"passBand\" must be [low, high] in percent");
         }
         r.passLow = (*it)[0].get<double>();
@@ -162,7 +172,8 @@ void Dial::Tried(bool tooEasy) {
 Level Candidate(const Recipe& recipe, int number, int attempt, std::optional<int> dialCount) {
     // A generator of its own, so the shared one and other levels stay untouched.
     Random random(static_cast<std::int32_t>(static_cast<std::uint32_t>(recipe.seed) * 1000003u +
-                                            static_cast<std::uint32_t>(number) * 7919u + static_cast<std::uint32_t>(attempt)));
+                                            static_cast<std::uint32_t>(number) * 7919u +
+                                            static_cast<std::uint32_t>(attempt)));
     const int width = Draw(random, recipe.width);
     const int height = Draw(random, recipe.height);
     Level level(width, height);
@@ -205,16 +216,20 @@ Level Candidate(const Recipe& recipe, int number, int attempt, std::optional<int
         const bool horizontal = random.Range(0, 2) == 0;
         const int side = horizontal ? width : height;
         if (side < 2) continue;
-        const Split split{random.Range(0, side - 1), horizontal ? Split::Direction::Horizontal : Split::Direction::Vertical};
-        if (std::find(level.splits.begin(), level.splits.end(), split) == level.splits.end()) level.splits.push_back(split);
+        const Split split{random.Range(0, side - 1),
+                          horizontal ? Split::Direction::Horizontal : Split::Direction::Vertical};
+        if (std::find(level.splits.begin(), level.splits.end(), split) == level.splits.end())
+            level.splits.push_back(split);
     }
     const int fences = Draw(random, recipe.fences);
     for (int f = 0; f < fences; ++f) {
         const bool horizontal = random.Range(0, 2) == 0;
         const int x = random.Range(0, horizontal ? width : width - 1);
         const int y = random.Range(0, horizontal ? height - 1 : height);
-        const Fence fence{level.GetTileIndex(x, y), horizontal ? Fence::Direction::Horizontal : Fence::Direction::Vertical};
-        if (std::find(level.fences.begin(), level.fences.end(), fence) == level.fences.end()) level.fences.push_back(fence);
+        const Fence fence{level.GetTileIndex(x, y),
+                          horizontal ? Fence::Direction::Horizontal : Fence::Direction::Vertical};
+        if (std::find(level.fences.begin(), level.fences.end(), fence) == level.fences.end())
+            level.fences.push_back(fence);
     }
     for (const auto& goal : recipe.goals) level.AddGoal(goal.tile, Draw(random, goal.goal));
     level.nexts = recipe.nexts;

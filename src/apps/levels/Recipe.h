@@ -56,9 +56,9 @@ struct Recipe {
     std::vector<Tile> nexts;
     int dial = -1;  // index into `tiles`; -1: no dial
     bool keepItemsOnInitialPositions = false;
-    double passLow = 0;    // percent
+    double passLow = 0;  // percent
     double passHigh = 100;  // percent
-    double maxSteps = 0;    // average swipes per play; 0: any
+    double maxSteps = 0;  // average swipes per play; 0: any
     int plays = 200;
     int attempts = 60;  // candidates tried per level before giving up
 

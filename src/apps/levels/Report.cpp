@@ -24,10 +24,17 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -56,9 +63,11 @@ std::vector<std::string> Features(const Level& level) {
     return features;
 }
 
-std::string DifficultySvg(const std::vector<LevelOnEditor>& levels, const std::vector<std::optional<CasualFigures>>& casual) {
+std::string DifficultySvg(const std::vector<LevelOnEditor>& levels,
+                          const std::vector<std::optional<CasualFigures>>& casual) {
     const int n = static_cast<int>(levels.size());
-    constexpr int LEFT = 60, RIGHT = 60, TOP = 50, PLOT_HEIGHT = 300, BOTTOM = 130;  // BOTTOM holds the level numbers and the label rows
+    constexpr int LEFT = 60, RIGHT = 60, TOP = 50, PLOT_HEIGHT = 300,
+                  BOTTOM = 130;  // BOTTOM holds the level numbers and the label rows
     const int step = n > 600 ? 2 : n > 150 ? 4 : n > 60 ? 8 : 20;  // pixels per level
     const bool hasCasual = casual.size() == levels.size() &&
                            std::any_of(casual.begin(), casual.end(), [](const auto& c) { return c.has_value(); });
@@ -89,8 +98,8 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels, const std::v
     for (int p = 0; p <= 100; p += 10) {
         svg << "<line x1=\"" << LEFT << "\" x2=\"" << LEFT + plotWidth << "\" y1=\"" << Number(yPass(p)) << "\" y2=\""
             << Number(yPass(p)) << "\" stroke=\"" << (p == 0 ? "#444" : "#e4e4e4") << "\"/>\n";
-        svg << "<text x=\"" << LEFT - 6 << "\" y=\"" << Number(yPass(p) + 4) << "\" text-anchor=\"end\" fill=\"#1f6fd1\">" << p
-            << "</text>\n";
+        svg << "<text x=\"" << LEFT - 6 << "\" y=\"" << Number(yPass(p) + 4)
+            << "\" text-anchor=\"end\" fill=\"#1f6fd1\">" << p << "</text>\n";
         const double m = maxMoves * p / 100.0;
         svg << "<text x=\"" << LEFT + plotWidth + 6 << "\" y=\"" << Number(yPass(p) + 4) << "\" fill=\"#e07b00\">"
             << Number(m) << "</text>\n";
@@ -140,15 +149,18 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels, const std::v
             if (seen.insert(f).second) fresh += (fresh.empty() ? "" : ", ") + f;
         }
         if (i == 0 || (i + 1) % chestEvery == 0) {
-            svg << "<text x=\"" << x(i) + 3 << "\" y=\"" << baseline + 14 << "\" text-anchor=\"end\" transform=\"rotate(-60 "
-                << x(i) + 3 << ' ' << baseline + 14 << ")\" fill=\"#555\">" << i + 1 << "</text>\n";
+            svg << "<text x=\"" << x(i) + 3 << "\" y=\"" << baseline + 14
+                << "\" text-anchor=\"end\" transform=\"rotate(-60 " << x(i) + 3 << ' ' << baseline + 14
+                << ")\" fill=\"#555\">" << i + 1 << "</text>\n";
         }
         if (fresh.empty()) continue;
         const std::string label = std::to_string(i + 1) + " " + fresh;
         // The row where the label starts nearest its level.
         int row = 0;
         for (int r = 1; r < LABEL_ROWS; ++r) {
-            if (std::max(x(i), rowEnd[static_cast<std::size_t>(r)]) < std::max(x(i), rowEnd[static_cast<std::size_t>(row)])) row = r;
+            if (std::max(x(i), rowEnd[static_cast<std::size_t>(r)]) <
+                std::max(x(i), rowEnd[static_cast<std::size_t>(row)]))
+                row = r;
         }
         const int left = std::max(x(i), rowEnd[static_cast<std::size_t>(row)]);
         rowEnd[static_cast<std::size_t>(row)] = left + LABEL_CHAR_WIDTH * static_cast<int>(label.size()) + 10;
@@ -192,8 +204,7 @@ CurveFigures FiguresOfCurve(const std::vector<LevelOnEditor>& levels) {
             f.lowestBreather = std::min(f.lowestBreather, static_cast<double>(l.simulatedPassPercentage));
             f.highestBreather = std::max(f.highestBreather, static_cast<double>(l.simulatedPassPercentage));
         }
-        if (i > 0 && !breather &&
-            std::abs(l.simulatedPassPercentage - levels[i - 1].simulatedPassPercentage) > 35) {
+        if (i > 0 && !breather && std::abs(l.simulatedPassPercentage - levels[i - 1].simulatedPassPercentage) > 35) {
             f.jumps.push_back(number);
         }
     }
@@ -235,7 +246,8 @@ int Report(const std::string& path, const std::string& svgPath, std::ostream& ou
         double below;
         int count = 0;
     };
-    Band bands[] = {{"below 5 %", 5}, {"5 to 30 %", 30}, {"30 to 60 %", 60}, {"60 to 90 %", 90}, {"90 % and above", 1e9}};
+    Band bands[] = {
+        {"below 5 %", 5}, {"5 to 30 %", 30}, {"30 to 60 %", 60}, {"60 to 90 %", 90}, {"90 % and above", 1e9}};
     for (const auto& l : levels) {
         for (auto& band : bands) {
             if (l.simulatedPassPercentage < band.below) {

@@ -25,7 +25,7 @@ std::string DifficultySvg(const std::vector<LevelOnEditor>& levels,
 // the hard one, and the level after it the breather, which may lie far from
 // it by design.
 struct CurveFigures {
-    double medianSwipes = 0;         // the median over levels of the hint bot's average swipes per play
+    double medianSwipes = 0;  // the median over levels of the hint bot's average swipes per play
     double medianWinningSwipes = 0;  // the same for its winning plays
     double worstSwipes = 0;
     int worstLevel = 0;

@@ -102,7 +102,8 @@ LevelOnEditor Simulate(const Level& level, const SimulationOptions& options) {
         }
         for (std::size_t g = 0; g < goals && g < play.goalCollected.size(); ++g) {
             collected[g] += play.goalCollected[g];
-            simulated.simulatedMaxCollectedCounts[g] = std::max(simulated.simulatedMaxCollectedCounts[g], play.goalCollected[g]);
+            simulated.simulatedMaxCollectedCounts[g] =
+                std::max(simulated.simulatedMaxCollectedCounts[g], play.goalCollected[g]);
         }
         simulated.simulationData.push_back(play.data);
     }
@@ -132,7 +133,8 @@ Json FiguresJson(const LevelOnEditor& simulated) {
 }
 
 CasualFigures CasualFiguresOf(const LevelOnEditor& simulated) {
-    return {simulated.simulatedPassPercentage, simulated.simulatedAverageTotalSteps, simulated.simulatedAverageCompletedSteps};
+    return {simulated.simulatedPassPercentage, simulated.simulatedAverageTotalSteps,
+            simulated.simulatedAverageCompletedSteps};
 }
 
 void PutCasualFigures(Json& level, const CasualFigures& figures) {

@@ -16,14 +16,16 @@
 using namespace quillmere::levels;
 
 int main(int argc, char** argv) {
-    CLI::App app{"The level designer's tool of Quillmere: validates level files, replays move recordings, simulates\n"
-                 "plays with the hint bot, plays a level in the terminal, draws the difficulty curve and generates\n"
-                 "levels from recipes. Each command has its own --help."};
-    quillmere::platform::CommandLine::Prepare(app, "quillmere-levels",
-                                              "  quillmere-levels validate Levels.json\n"
-                                              "  quillmere-levels replay --level Levels.json --number 3 --playback 1234,1,2,3\n"
-                                              "  quillmere-levels simulate Levels.json --number 12 --plays 500\n"
-                                              "  quillmere-levels play Levels.json --number 1\n");
+    CLI::App app{
+        "The level designer's tool of Quillmere: validates level files, replays move recordings, simulates\n"
+        "plays with the hint bot, plays a level in the terminal, draws the difficulty curve and generates\n"
+        "levels from recipes. Each command has its own --help."};
+    quillmere::platform::CommandLine::Prepare(
+        app, "quillmere-levels",
+        "  quillmere-levels validate Levels.json\n"
+        "  quillmere-levels replay --level Levels.json --number 3 --playback 1234,1,2,3\n"
+        "  quillmere-levels simulate Levels.json --number 12 --plays 500\n"
+        "  quillmere-levels play Levels.json --number 1\n");
     app.require_subcommand(1);
 
     std::string validatePath;
@@ -34,21 +36,25 @@ int main(int argc, char** argv) {
     auto* replayCommand = app.add_subcommand("replay", "Replay a move recording on a level");
     replayCommand->add_option("--level", replay.levelPath, "level file or single level object")->required();
     replayCommand->add_option("--number", replay.number, "level number in the file (default 1)");
-    replayCommand->add_option("--playback", replay.playback, "the recording: seed,move,... (or a file holding it)")->required();
+    replayCommand->add_option("--playback", replay.playback, "the recording: seed,move,... (or a file holding it)")
+        ->required();
     replayCommand->add_flag("--trace", replay.trace, "one JSON line per move with its steps");
 
     SimulateCommand simulate;
     int simulateNumber = 0;
     auto* simulateCommand = app.add_subcommand("simulate", "Play a level (or every level) with the hint bot");
     simulateCommand->add_option("FILE", simulate.path, "level file")->required();
-    auto* numberOption = simulateCommand->add_option("--number", simulateNumber, "level number; without it every level");
+    auto* numberOption =
+        simulateCommand->add_option("--number", simulateNumber, "level number; without it every level");
     simulateCommand->add_option("--plays", simulate.plays, "plays per level (default 200)");
     simulateCommand->add_option("--seed", simulate.seed, "seed of the first play (default 0)");
     simulateCommand->add_option("--threads", simulate.threads, "worker threads (default: every core)");
-    simulateCommand->add_option("--casual-plays", simulate.casualPlays,
-                                "plays per level of the casual bot (best move 6 swipes in 10, else any; default 200; 0: none)");
-    simulateCommand->add_option("--repository", simulate.repositoryPath,
-                                "where a whole-file run writes its LevelRepository (default: FILE's name + Repository.json)");
+    simulateCommand->add_option(
+        "--casual-plays", simulate.casualPlays,
+        "plays per level of the casual bot (best move 6 swipes in 10, else any; default 200; 0: none)");
+    simulateCommand->add_option(
+        "--repository", simulate.repositoryPath,
+        "where a whole-file run writes its LevelRepository (default: FILE's name + Repository.json)");
 
     PlayOptions play;
     auto* playCommand = app.add_subcommand("play", "Play a level in the terminal");

@@ -31,9 +31,12 @@ constexpr int EXIT_BAD_INPUT = 2;
 
 std::string BoosterName(Booster b) {
     switch (b) {
-        case Booster::Hammer: return "hammer";
-        case Booster::Zap: return "zap";
-        case Booster::Shuffle: return "shuffle";
+    case Booster::Hammer:
+        return "hammer";
+    case Booster::Zap:
+        return "zap";
+    case Booster::Shuffle:
+        return "shuffle";
     }
     return "booster " + std::to_string(static_cast<int>(b));
 }
@@ -103,8 +106,8 @@ int Show(PlayerStore& player) {
     }
     const Level& l = d.currentLevel;
     std::cout << "current level: " << (l.tournamentId.empty() ? "campaign" : "tournament " + l.tournamentId) << ", "
-              << l.width << "x" << l.height << ", " << LevelState(l) << ", score " << l.score << ", "
-              << l.stepCount << " moves\n"
+              << l.width << "x" << l.height << ", " << LevelState(l) << ", score " << l.score << ", " << l.stepCount
+              << " moves\n"
               << "version:       " << d.gameplayVersion << "\n"
               << "stored in:     " << player.Open().DatabasePath().string() << " (generation " << g->number
               << ", written " << g->writtenAt << ")\n";
@@ -203,9 +206,10 @@ int Check(PlayerStore& player) {
 
 int main(int argc, char** argv) {
     using namespace quillmere;
-    CLI::App app{"Shows, exports, imports and checks the player's saved game of Quillmere (for players and\n"
-                 "support). Exit codes: 0 done, 1 nothing to work on (no saved game, a damaged newest record,\n"
-                 "no store or level catalogue), 2 bad input (nothing changed)."};
+    CLI::App app{
+        "Shows, exports, imports and checks the player's saved game of Quillmere (for players and\n"
+        "support). Exit codes: 0 done, 1 nothing to work on (no saved game, a damaged newest record,\n"
+        "no store or level catalogue), 2 bad input (nothing changed)."};
     platform::CommandLine::Prepare(app, "quillmere-save",
                                    "  quillmere-save show\n"
                                    "  quillmere-save export backup.json\n"

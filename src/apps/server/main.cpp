@@ -46,7 +46,8 @@ struct Common {
 };
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "quillmere-server").string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "quillmere-server").string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / ".local" / "share" / "quillmere-server").string();
     return "quillmere-server-data";
@@ -61,12 +62,14 @@ int Fail(const std::string& line, int code = 1) {
 void WarnAboutOpenPermissions(const std::string& dataDir) {
     const fs::path dir(dataDir);
     constexpr auto others = fs::perms::group_all | fs::perms::others_all;
-    for (const fs::path& path : {dir, dir / "server.db", dir / "server.db-wal", dir / "server.db-shm", dir / "token-secret"}) {
+    for (const fs::path& path :
+         {dir, dir / "server.db", dir / "server.db-wal", dir / "server.db-shm", dir / "token-secret"}) {
         std::error_code ec;
         const auto status = fs::status(path, ec);
         if (ec || !fs::exists(status)) continue;
         if ((status.permissions() & others) != fs::perms::none)
-            Log::Warning(path.string() + " can be read by other users than its owner; it holds the accounts (chmod go= it)");
+            Log::Warning(path.string() +
+                         " can be read by other users than its owner; it holds the accounts (chmod go= it)");
     }
 }
 
@@ -194,9 +197,9 @@ std::string Shown(std::string_view text) { return SafeText::Escape(text); }
 
 void PrintAttemptTable(const std::vector<AttemptRecord>& attempts) {
     for (const auto& a : attempts) {
-        std::cout << "  " << Store::IsoTimeUtc(a.createdAt) << "  " << Shown(a.uid) << "  " << Shown(a.name) << "  score "
-                  << a.score << "  attempt " << a.attempt << "  " << (a.accepted ? "accepted" : "REJECTED: " + a.verdict)
-                  << "\n";
+        std::cout << "  " << Store::IsoTimeUtc(a.createdAt) << "  " << Shown(a.uid) << "  " << Shown(a.name)
+                  << "  score " << a.score << "  attempt " << a.attempt << "  "
+                  << (a.accepted ? "accepted" : "REJECTED: " + a.verdict) << "\n";
     }
 }
 
@@ -206,23 +209,26 @@ int main(int argc, char** argv) {
     // Every file the server makes (the database and its journal, the token
     // secret) is its owner's only.
     umask(0077);
-    CLI::App app{"The back end of Quillmere: serve runs its web API (accounts, cloud saves, tournaments whose results\n"
-                 "are checked by replaying them; SQLite in the data folder, or PostgreSQL); the other commands are the\n"
-                 "operator's, on the same database. Each command has its own --help."};
-    platform::CommandLine::Prepare(app, "quillmere-server",
-                                   "  quillmere-server serve --port 8080\n"
-                                   "  quillmere-server tournament add --id winter-cup --name \"Winter cup\" --levels cup.json --number 1\n"
-                                   "  quillmere-server results winter-cup\n"
-                                   "  QUILLMERE_DATABASE=postgresql://quillmere@db/quillmere quillmere-server serve\n");
+    CLI::App app{
+        "The back end of Quillmere: serve runs its web API (accounts, cloud saves, tournaments whose results\n"
+        "are checked by replaying them; SQLite in the data folder, or PostgreSQL); the other commands are the\n"
+        "operator's, on the same database. Each command has its own --help."};
+    platform::CommandLine::Prepare(
+        app, "quillmere-server",
+        "  quillmere-server serve --port 8080\n"
+        "  quillmere-server tournament add --id winter-cup --name \"Winter cup\" --levels cup.json --number 1\n"
+        "  quillmere-server results winter-cup\n"
+        "  QUILLMERE_DATABASE=postgresql://quillmere@db/quillmere quillmere-server serve\n");
     app.require_subcommand(1);
     Common common;
     common.dataDir = DefaultDataDir();
     const auto addCommon = [&](CLI::App* command) {
         command->add_option("--data-dir", common.dataDir, "the server's data folder (database, token secret)")
             ->capture_default_str();
-        command->add_option("--database", common.database,
-                            "postgresql://... for PostgreSQL, or a SQLite file (default: the setting QUILLMERE_DATABASE, else "
-                            "server.db in the data folder)");
+        command->add_option(
+            "--database", common.database,
+            "postgresql://... for PostgreSQL, or a SQLite file (default: the setting QUILLMERE_DATABASE, else "
+            "server.db in the data folder)");
     };
 
     ServerOptions options;
@@ -231,7 +237,9 @@ int main(int argc, char** argv) {
     std::string audience = "quillmere";
     auto* serve = app.add_subcommand("serve", "serve the HTTP API");
     addCommon(serve);
-    serve->add_option("--port", options.port, "TCP port (0 picks a free one)")->capture_default_str()->check(CLI::Range(0, 65535));
+    serve->add_option("--port", options.port, "TCP port (0 picks a free one)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 65535));
     serve->add_option("--host", options.host, "address to listen on")->capture_default_str();
     serve->add_option("--threads", options.threads, "worker threads (and database connections)")
         ->capture_default_str()
@@ -254,41 +262,53 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
     serve->add_option("--user-burst", options.userBurst, "burst of requests per user")->capture_default_str();
-    serve->add_option("--signup-rate", options.signUpsPerSecond, "anonymous sign-ups per second per address (0: no limit)")
+    serve
+        ->add_option("--signup-rate", options.signUpsPerSecond,
+                     "anonymous sign-ups per second per address (0: no limit)")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
-    serve->add_option("--refresh-rate", options.refreshesPerSecond, "token refreshes per second per address (0: no limit)")
+    serve
+        ->add_option("--refresh-rate", options.refreshesPerSecond,
+                     "token refreshes per second per address (0: no limit)")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
-    serve->add_option("--connections-per-address", options.maxConnectionsPerAddress,
-                      "open connections one client address may hold")
+    serve
+        ->add_option("--connections-per-address", options.maxConnectionsPerAddress,
+                     "open connections one client address may hold")
         ->capture_default_str()
         ->check(CLI::Range(1, 100000));
-    serve->add_option("--max-connections", options.maxConnections,
-                      "open connections in all; then the one idle longest is closed for a new one")
+    serve
+        ->add_option("--max-connections", options.maxConnections,
+                     "open connections in all; then the one idle longest is closed for a new one")
         ->capture_default_str()
         ->check(CLI::Range(1, 1000000));
-    serve->add_option("--idle-timeout", options.idleTimeoutSeconds,
-                      "seconds a client's connection may wait for its next request")
+    serve
+        ->add_option("--idle-timeout", options.idleTimeoutSeconds,
+                     "seconds a client's connection may wait for its next request")
         ->capture_default_str()
         ->check(CLI::Range(1, 3600));
-    serve->add_option("--trusted-proxy", options.trustedProxies,
-                      "a proxy (address or prefix like 10.0.0.0/8) whose X-Forwarded-For names the client; repeatable")
+    serve
+        ->add_option("--trusted-proxy", options.trustedProxies,
+                     "a proxy (address or prefix like 10.0.0.0/8) whose X-Forwarded-For names the client; repeatable")
         ->check([](const std::string& entry) {
             const std::string address = entry.substr(0, entry.find('/'));
             return AddressInList(address, {address}) ? std::string() : "not an IP address or prefix: " + entry;
         });
-    serve->add_option("--analytics-per-day", options.analyticsPerDay,
-                      "analytics events and counter batches one user may post a day (0: no cap)")
+    serve
+        ->add_option("--analytics-per-day", options.analyticsPerDay,
+                     "analytics events and counter batches one user may post a day (0: no cap)")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
-    serve->add_option("--analytics-retention-days", options.analyticsRetentionDays,
-                      "days analytics events are kept as posted, then counted by day (0: kept)")
+    serve
+        ->add_option("--analytics-retention-days", options.analyticsRetentionDays,
+                     "days analytics events are kept as posted, then counted by day (0: kept)")
         ->capture_default_str()
         ->check(CLI::Range(0, 100000));
     serve->add_option("--max-playback", options.maxPlayback, "recording entries accepted in a results post")
         ->capture_default_str();
-    serve->add_option("--tls-cert", options.tlsCertificateFile, "PEM certificate chain: serve HTTPS only (with --tls-key)")
+    serve
+        ->add_option("--tls-cert", options.tlsCertificateFile,
+                     "PEM certificate chain: serve HTTPS only (with --tls-key)")
         ->check(CLI::ExistingFile);
     serve->add_option("--tls-key", options.tlsKeyFile, "PEM private key of --tls-cert")->check(CLI::ExistingFile);
     serve->add_option("--providers", providersFile, "JSON file of the accepted sign-in issuers and their public keys")
@@ -296,8 +316,9 @@ int main(int argc, char** argv) {
     serve->add_option("--token-issuer", issuer, "\"iss\" of our id tokens")->capture_default_str();
     serve->add_option("--token-audience", audience, "\"aud\" of our id tokens")->capture_default_str();
     std::string dailyRecipe;
-    serve->add_option("--daily-recipe", dailyRecipe,
-                      "a level generator recipe: open a daily cup each day (UTC) on a board the hint bot has won")
+    serve
+        ->add_option("--daily-recipe", dailyRecipe,
+                     "a level generator recipe: open a daily cup each day (UTC) on a board the hint bot has won")
         ->check(CLI::ExistingFile);
 
     auto* tournament = app.add_subcommand("tournament", "publish, list and close tournaments");
@@ -308,10 +329,12 @@ int main(int argc, char** argv) {
     addCommon(tAdd);
     tAdd->add_option("--id", tid, "tournament id (used in links)")->required();
     tAdd->add_option("--name", tname, "the tournament's title")->required();
-    tAdd->add_option("--levels", levelsFile, "a level file ({\"levels\": [...]})")->required()->check(CLI::ExistingFile);
+    tAdd->add_option("--levels", levelsFile, "a level file ({\"levels\": [...]})")
+        ->required()
+        ->check(CLI::ExistingFile);
     tAdd->add_option("--number", number, "which level of the file (1 = first)")->required()->check(CLI::PositiveNumber);
-    auto* tDaily = tournament->add_subcommand("open-daily",
-                                              "make the daily cups' boards of today and the next days, opening today's");
+    auto* tDaily = tournament->add_subcommand(
+        "open-daily", "make the daily cups' boards of today and the next days, opening today's");
     addCommon(tDaily);
     std::string recipeFile;
     int days = 1;
@@ -323,11 +346,14 @@ int main(int argc, char** argv) {
     addCommon(tClose);
     tClose->add_option("id", tid, "tournament id")->required();
 
-    auto* grant = app.add_subcommand("grant", "give a player coins, free night skips or a saved game, redeemed once by \"restore\"");
+    auto* grant = app.add_subcommand(
+        "grant", "give a player coins, free night skips or a saved game, redeemed once by \"restore\"");
     addCommon(grant);
     std::string guid, gkey, gvalue;
     grant->add_option("uid", guid, "the player's user id")->required();
-    grant->add_option("key", gkey, "coins, freeNightSkips or game")->required()->check(CLI::IsMember({"coins", "freeNightSkips", "game"}));
+    grant->add_option("key", gkey, "coins, freeNightSkips or game")
+        ->required()
+        ->check(CLI::IsMember({"coins", "freeNightSkips", "game"}));
     grant->add_option("value", gvalue, "the number, or for game a saved-game file")->required();
 
     auto* user = app.add_subcommand("user", "look at accounts");
@@ -391,7 +417,8 @@ int main(int argc, char** argv) {
         if (!text) return Fail(error);
         auto board = ReplayJudge::BoardFromLevelFile(*text, number, &error);
         if (!board) return Fail(levelsFile + ": " + error);
-        if (!ReplayJudge::TournamentBoard(*board, tid, tname, &error)) return Fail("level " + std::to_string(number) + ": " + error);
+        if (!ReplayJudge::TournamentBoard(*board, tid, tname, &error))
+            return Fail("level " + std::to_string(number) + ": " + error);
         auto added = store.AddTournament({tid, tname, *board, true, Now()});
         if (!added.ok()) return Fail("tournament " + tid + ": " + added.message);
         std::cout << "tournament " << tid << " \"" << tname << "\" published (level " << number << " of " << levelsFile
@@ -431,8 +458,8 @@ int main(int argc, char** argv) {
     if (grant->parsed()) {
         auto added = store.AddGrant(guid, gkey, value, Now());
         if (!added.ok()) return Fail("grant for " + guid + ": " + added.message);
-        std::cout << "granted " << gkey << (gkey == "game" ? "" : " " + value) << " to " << guid << " (grant " << added.value.id
-                  << ")\n";
+        std::cout << "granted " << gkey << (gkey == "game" ? "" : " " + value) << " to " << guid << " (grant "
+                  << added.value.id << ")\n";
         return 0;
     }
     if (uShow->parsed()) {
@@ -445,8 +472,9 @@ int main(int argc, char** argv) {
         std::cout << "  document " << (doc.ok() ? Shown(json::Dump(doc.value)) : std::string("none")) << "\n";
         auto grants = store.Grants(uid);
         for (const auto& g : grants.value) {
-            std::cout << "  grant " << g.id << " " << g.key << " " << (g.key == "game" ? "(saved game)" : g.value) << " "
-                      << (g.redeemedAt ? "redeemed " + Store::IsoTimeUtc(*g.redeemedAt) : std::string("open")) << "\n";
+            std::cout << "  grant " << g.id << " " << g.key << " " << (g.key == "game" ? "(saved game)" : g.value)
+                      << " " << (g.redeemedAt ? "redeemed " + Store::IsoTimeUtc(*g.redeemedAt) : std::string("open"))
+                      << "\n";
         }
         auto orders = store.Orders(uid, Now());
         for (const auto& o : orders.value) {
@@ -461,8 +489,8 @@ int main(int argc, char** argv) {
         auto ranking = store.Ranking(tid, 1000);
         auto attempts = store.Attempts(tid);
         if (!ranking.ok() || !attempts.ok()) return Fail("storage failure");
-        std::cout << "tournament " << t.value.id << " \"" << t.value.name << "\" (" << (t.value.isRunning ? "running" : "closed")
-                  << ")\nranking:\n";
+        std::cout << "tournament " << t.value.id << " \"" << t.value.name << "\" ("
+                  << (t.value.isRunning ? "running" : "closed") << ")\nranking:\n";
         int rank = 0;
         for (const auto& r : ranking.value) {
             std::cout << "  " << ++rank << ". " << Shown(r.name) << " (" << Shown(r.id) << ") level " << r.level
@@ -479,7 +507,8 @@ int main(int argc, char** argv) {
         std::cout << "counters:\n";
         for (const auto& [key, total] : counters.value) std::cout << "  " << key << " " << total << "\n";
         std::cout << "events:\n";
-        for (const auto& e : events.value) std::cout << "  " << e.name << " (" << e.parameter << ") " << e.count << "\n";
+        for (const auto& e : events.value)
+            std::cout << "  " << e.name << " (" << e.parameter << ") " << e.count << "\n";
         return 0;
     }
     return EXIT_USAGE;

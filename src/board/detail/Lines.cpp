@@ -24,10 +24,18 @@ void ScanBackToFront(int width, int height, Direction direction, LineStart&& lin
     const int lineLength = vertical ? height : width;
     int first = 0, step = 0, lineStep = 0;
     switch (direction) {
-        case Direction::Up: first = height - 1, step = -1, lineStep = height; break;         // x = k, y from the top
-        case Direction::Down: first = 0, step = 1, lineStep = height; break;                 // x = k, y from 0
-        case Direction::Right: first = 0, step = height, lineStep = 1; break;                // y = k, x from 0
-        default: first = (width - 1) * height, step = -height, lineStep = 1; break;          // y = k, x from the right
+    case Direction::Up:
+        first = height - 1, step = -1, lineStep = height;
+        break;  // x = k, y from the top
+    case Direction::Down:
+        first = 0, step = 1, lineStep = height;
+        break;  // x = k, y from 0
+    case Direction::Right:
+        first = 0, step = height, lineStep = 1;
+        break;  // y = k, x from 0
+    default:
+        first = (width - 1) * height, step = -height, lineStep = 1;
+        break;  // y = k, x from the right
     }
     for (int k = 0; k < lineCount; ++k, first += lineStep) {
         lineStart();
@@ -85,13 +93,15 @@ int Connect(const Level& level, const std::vector<Tile>& kinds, int i, int x, in
 // their back cells, as the search table would give them. Only splits and
 // fences can part two neighbouring sliding cells (every blocking kind is one
 // that never slides), so `next` is read only when the level has them.
-static_assert([] {
-    for (int i = 0; i <= static_cast<int>(Tile::HardIce); ++i) {
-        const Tile t = static_cast<Tile>(i);
-        if (Tiles::blockingTiles.Contains(t) && !Tiles::nonMovableTiles.Contains(t)) return false;
-    }
-    return true;
-}(), "a blocking kind must be one that never slides");
+static_assert(
+    [] {
+        for (int i = 0; i <= static_cast<int>(Tile::HardIce); ++i) {
+            const Tile t = static_cast<Tile>(i);
+            if (Tiles::blockingTiles.Contains(t) && !Tiles::nonMovableTiles.Contains(t)) return false;
+        }
+        return true;
+    }(),
+    "a blocking kind must be one that never slides");
 void PlainLines(const Level& level, Direction direction, LineSet& out, const LineScratch& scratch, bool edges) {
     int previous = -1;
     std::size_t runBegin = 0;

@@ -26,7 +26,7 @@ struct LineSet {
     std::span<const int> Line(int k) const {
         const auto b = static_cast<std::size_t>(starts[static_cast<std::size_t>(k)]);
         const auto e = static_cast<std::size_t>(k + 1 < Count() ? starts[static_cast<std::size_t>(k) + 1]
-                                                                 : static_cast<int>(cells.size()));
+                                                                : static_cast<int>(cells.size()));
         return std::span<const int>(cells).subspan(b, e - b);
     }
 };

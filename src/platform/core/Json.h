@@ -37,7 +37,8 @@ void Read(const Json& in, T& value);
 template <class T>
 bool HoldsInteger(const Json& in) {
     if (!in.is_number_integer()) return false;
-    if (in.is_number_unsigned()) return in.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    if (in.is_number_unsigned())
+        return in.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
     const auto v = in.get<std::int64_t>();
     return v >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
            (v < 0 || static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
@@ -136,11 +137,14 @@ struct FormChecker {
 
 template <class T>
 void CheckForm(const Json& in, const std::string& path, std::vector<std::string>& problems) {
-    auto expected = [&](const char* what) { problems.push_back(path + ": expected " + what + ", got " + Described(in)); };
+    auto expected = [&](const char* what) {
+        problems.push_back(path + ": expected " + what + ", got " + Described(in));
+    };
     if constexpr (std::is_same_v<T, bool>) {
         if (!in.is_boolean()) expected("true or false");
     } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
-        using Integer = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        using Integer =
+            typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
         if (!in.is_number()) {
             expected("a number");
         } else if (!in.is_number_integer()) {
@@ -220,7 +224,8 @@ void Read(const Json& in, T& value) {
         if (in.is_number_integer()) value = static_cast<T>(raw);
     } else if constexpr (std::is_integral_v<T>) {
         if (!HoldsInteger<T>(in)) return;
-        value = in.is_number_unsigned() ? static_cast<T>(in.get<std::uint64_t>()) : static_cast<T>(in.get<std::int64_t>());
+        value =
+            in.is_number_unsigned() ? static_cast<T>(in.get<std::uint64_t>()) : static_cast<T>(in.get<std::int64_t>());
     } else if constexpr (std::is_floating_point_v<T>) {
         if (in.is_number()) value = in.get<T>();
     } else if constexpr (std::is_same_v<T, std::string>) {

@@ -62,8 +62,7 @@ void Log::Error(std::string_view text) { Write(spdlog::level::err, text); }
 
 void Log::SetLevel(Level level) {
     static constexpr spdlog::level::level_enum levels[] = {spdlog::level::debug, spdlog::level::info,
-                                                           spdlog::level::warn, spdlog::level::err,
-                                                           spdlog::level::off};
+                                                           spdlog::level::warn, spdlog::level::err, spdlog::level::off};
     Instance().logger->set_level(levels[static_cast<int>(level)]);
 }
 

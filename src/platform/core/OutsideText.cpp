@@ -7,10 +7,10 @@ namespace {
 
 bool Invisible(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) ||  // controls
-           c == 0xAD ||                             // soft hyphen
-           (c >= 0x200B && c <= 0x200F) ||          // zero-width marks, direction marks
-           (c >= 0x202A && c <= 0x202E) ||          // direction embeddings and overrides
-           (c >= 0x2060 && c <= 0x206F) ||          // word joiner, invisible operators, isolates
+           c == 0xAD ||  // soft hyphen
+           (c >= 0x200B && c <= 0x200F) ||  // zero-width marks, direction marks
+           (c >= 0x202A && c <= 0x202E) ||  // direction embeddings and overrides
+           (c >= 0x2060 && c <= 0x206F) ||  // word joiner, invisible operators, isolates
            c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) || c == 0xFFFE || c == 0xFFFF;
 }
 

@@ -23,8 +23,7 @@ public:
 
     bool ok() const { return stmt_ != nullptr; }
     Statement& Bind(int i, std::string_view text) {
-        if (stmt_ != nullptr)
-            sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (stmt_ != nullptr) sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         return *this;
     }
     Statement& Bind(int i, std::int64_t value) {
@@ -83,8 +82,8 @@ bool SettingsStore::Open() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                             nullptr) != SQLITE_OK) {
-            Log::Error("Settings store " + path.string() + " cannot be opened: " +
-                       (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"));
+            Log::Error("Settings store " + path.string() +
+                       " cannot be opened: " + (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"));
             sqlite3_close_v2(db_);
             db_ = nullptr;
             return OpenReadOnly();
@@ -93,10 +92,12 @@ bool SettingsStore::Open() {
         // synchronous=FULL: a write has reached the disk when SetString returns,
         // so a power loss right after a save keeps that save.
         const bool ready = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
-                           Exec("CREATE TABLE IF NOT EXISTS settings(key TEXT NOT NULL, generation INTEGER NOT NULL, "
-                                "value TEXT NOT NULL, writtenAt TEXT NOT NULL, PRIMARY KEY(key, generation))") &&
-                           Exec("CREATE TABLE IF NOT EXISTS kept(id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NOT "
-                                "NULL, value TEXT NOT NULL, reason TEXT NOT NULL, keptAt TEXT NOT NULL)");
+                           Exec(
+                               "CREATE TABLE IF NOT EXISTS settings(key TEXT NOT NULL, generation INTEGER NOT NULL, "
+                               "value TEXT NOT NULL, writtenAt TEXT NOT NULL, PRIMARY KEY(key, generation))") &&
+                           Exec(
+                               "CREATE TABLE IF NOT EXISTS kept(id INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT NOT "
+                               "NULL, value TEXT NOT NULL, reason TEXT NOT NULL, keptAt TEXT NOT NULL)");
         if (ready) {
             unreadable_ = false;
             return true;
@@ -108,8 +109,8 @@ bool SettingsStore::Open() {
         if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT) return OpenReadOnly();
         // The file is not a database any more. Set it aside (never delete what
         // the player had: support may still recover it) and start a new one.
-        const auto stamp = std::to_string(
-            std::chrono::floor<std::chrono::seconds>(Clock::Now()).time_since_epoch().count());
+        const auto stamp =
+            std::to_string(std::chrono::floor<std::chrono::seconds>(Clock::Now()).time_since_epoch().count());
         auto aside = path;
         aside += ".damaged-" + stamp;
         for (int n = 2; std::filesystem::exists(aside, ec); ++n) {  // never replace an earlier one
@@ -181,7 +182,8 @@ std::optional<std::string> SettingsStore::GetString(std::string_view key) {
     s.Bind(1, key);
     const int rc = s.Next();
     if (rc == SQLITE_ROW) return s.Text(0);
-    if (rc != SQLITE_DONE) Log::Error("Settings store: reading " + std::string(key) + " failed: " + sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        Log::Error("Settings store: reading " + std::string(key) + " failed: " + sqlite3_errmsg(db_));
     return std::nullopt;
 }
 
@@ -192,8 +194,9 @@ std::optional<std::string> SettingsStore::GetString(std::string_view key) {
 // written (the table's rowid), with a log line, inside the caller's transaction.
 bool SettingsStore::RepairGenerations(std::string_view key) {
     {
-        Statement s(db_, "SELECT COUNT(*) FROM settings WHERE key = ?1 AND (typeof(generation) != 'integer' OR "
-                         "generation < 1 OR generation > ?2)");
+        Statement s(db_,
+                    "SELECT COUNT(*) FROM settings WHERE key = ?1 AND (typeof(generation) != 'integer' OR "
+                    "generation < 1 OR generation > ?2)");
         s.Bind(1, key).Bind(2, MAX_GENERATION);
         if (s.Next() != SQLITE_ROW) return false;
         if (s.Int(0) == 0) return true;
@@ -276,7 +279,8 @@ std::vector<SettingsStore::Generation> SettingsStore::Generations(std::string_vi
     s.Bind(1, key);
     int rc;
     while ((rc = s.Next()) == SQLITE_ROW) out.push_back({s.Int(0), s.Text(1), s.Text(2)});
-    if (rc != SQLITE_DONE) Log::Error("Settings store: reading " + std::string(key) + " failed: " + sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        Log::Error("Settings store: reading " + std::string(key) + " failed: " + sqlite3_errmsg(db_));
     return out;
 }
 

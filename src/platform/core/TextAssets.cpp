@@ -15,7 +15,8 @@ std::uint64_t rootGeneration = 0;
 std::filesystem::path SearchRoot() {
     if (const char* env = std::getenv("QUILLMERE_ASSETS"); env != nullptr && *env != '\0') return env;
     const auto dir = ExecutableDir();
-    for (const auto& candidate : {dir / "assets", dir.parent_path() / "assets", dir.parent_path() / "share/quillmere/assets"}) {
+    for (const auto& candidate :
+         {dir / "assets", dir.parent_path() / "assets", dir.parent_path() / "share/quillmere/assets"}) {
         std::error_code ec;
         if (std::filesystem::is_directory(candidate, ec)) return candidate;
     }

@@ -34,20 +34,29 @@ void Input::KeyDown(Key key) {
     state.pressed = true;
     if (swipe_ != SwipeKey::None) return;
     switch (key) {
-        case Key::Up:
-        case Key::W: swipe_ = SwipeKey::Up; break;
-        case Key::Right:
-        case Key::D: swipe_ = SwipeKey::Right; break;
-        case Key::Down:
-        case Key::S: swipe_ = SwipeKey::Down; break;
-        case Key::Left:
-        case Key::A: swipe_ = SwipeKey::Left; break;
-        case Key::Back:
-        case Key::Backspace:
-        case Key::Enter:
-        case Key::Tab:
-        case Key::Shift:
-        case Key::Count: break;
+    case Key::Up:
+    case Key::W:
+        swipe_ = SwipeKey::Up;
+        break;
+    case Key::Right:
+    case Key::D:
+        swipe_ = SwipeKey::Right;
+        break;
+    case Key::Down:
+    case Key::S:
+        swipe_ = SwipeKey::Down;
+        break;
+    case Key::Left:
+    case Key::A:
+        swipe_ = SwipeKey::Left;
+        break;
+    case Key::Back:
+    case Key::Backspace:
+    case Key::Enter:
+    case Key::Tab:
+    case Key::Shift:
+    case Key::Count:
+        break;
     }
 }
 

@@ -24,7 +24,7 @@ public:
     struct Clip {
         float length = 0.0f;  // seconds of state time
         std::string next;
-        float fade = 0.0f;    // seconds of state time
+        float fade = 0.0f;  // seconds of state time
     };
 
     // State time advances by frame time × speed (0 holds it; never negative).

@@ -27,7 +27,8 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec2 screen) const { return ScreenToWo
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec2 screen, glm::vec2 screenSize) const {
     const float aspect = screenSize.y > 0.0f ? screenSize.x / screenSize.y : 1.0f;
-    const glm::vec2 ndc = screenSize.x > 0.0f && screenSize.y > 0.0f ? screen / screenSize * 2.0f - 1.0f : glm::vec2(0.0f);
+    const glm::vec2 ndc =
+        screenSize.x > 0.0f && screenSize.y > 0.0f ? screen / screenSize * 2.0f - 1.0f : glm::vec2(0.0f);
     const glm::vec3 local(ndc.x * orthographicSize * aspect, ndc.y * orthographicSize, 0.0f);
     return Object().Position() + Object().Rotation() * local;
 }

@@ -14,7 +14,7 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width × height × 4
-    SliceBorder border;              // for images drawn as nine slices; none draws it whole
+    SliceBorder border;  // for images drawn as nine slices; none draws it whole
 
     bool Empty() const { return width <= 0 || height <= 0; }
 };

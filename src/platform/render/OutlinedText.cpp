@@ -22,7 +22,10 @@ Image OutlinedText(const Image& text, glm::vec3 fill, glm::vec4 outline, float r
         y -= pad;
         if (x < 0 || y < 0 || x >= text.width || y >= text.height) return 0.0f;
         return static_cast<float>(text.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(text.width) +
-                                             static_cast<std::size_t>(x)) * 4 + 3]) / 255.0f;
+                                             static_cast<std::size_t>(x)) *
+                                                4 +
+                                            3]) /
+               255.0f;
     };
     // The band is the letters grown by a disc of the radius, its edge a pixel soft.
     struct Offset {
@@ -33,7 +36,8 @@ Image OutlinedText(const Image& text, glm::vec3 fill, glm::vec4 outline, float r
     std::vector<Offset> disc;
     for (int dy = -pad; dy <= pad; ++dy) {
         for (int dx = -pad; dx <= pad; ++dx) {
-            const float weight = std::clamp(radius + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+            const float weight =
+                std::clamp(radius + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
             if (weight > 0.0f) disc.push_back({dx, dy, weight});
         }
     }
@@ -51,8 +55,10 @@ Image OutlinedText(const Image& text, glm::vec3 fill, glm::vec4 outline, float r
             if (a <= 0.0f) continue;
             const glm::vec3 rgb = (fill * letters + glm::vec3(outline) * under) / a;
             std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                                         static_cast<std::size_t>(x)) * 4];
-            for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f));
+                                         static_cast<std::size_t>(x)) *
+                                        4];
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<std::uint8_t>(std::lround(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f));
             p[3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
         }
     }

@@ -47,7 +47,8 @@ void ParticleSystem::Spawn(int count) {
         Particle particle{origin + direction * offset, direction * speed, 0.0f,
                           startLifetime * random_.Range(0.8f, 1.2f), startSize * random_.Range(0.7f, 1.3f)};
         // A draw only with a palette, so effects without one keep their sequence.
-        if (!palette.empty()) particle.tint = palette[static_cast<std::size_t>(random_.Range(0, static_cast<int>(palette.size())))];
+        if (!palette.empty())
+            particle.tint = palette[static_cast<std::size_t>(random_.Range(0, static_cast<int>(palette.size())))];
         particles_.push_back(particle);
     }
 }
@@ -70,9 +71,9 @@ void ParticleSystem::Update() {
         p.velocity *= std::max(0.0f, 1.0f - damping * dt);
         p.position += p.velocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
     if (!emitting_) return;
     elapsed_ += dt;
     owed_ += emissionRate * dt;

@@ -30,25 +30,25 @@ public:
         glm::vec4 tint{1.0f};  // its colour from the palette
     };
 
-    float duration = 1.0f;        // how long it emits after Play
-    bool loop = false;            // emits for ever
+    float duration = 1.0f;  // how long it emits after Play
+    bool loop = false;  // emits for ever
     bool playOnAwake = false;
-    float emissionRate = 20.0f;   // particles per second while emitting
-    int burst = 0;                // particles emitted at once by Play
+    float emissionRate = 20.0f;  // particles per second while emitting
+    int burst = 0;  // particles emitted at once by Play
     float startLifetime = 0.8f;
-    float startSpeed = 2.0f;      // ± 50 %
+    float startSpeed = 2.0f;  // ± 50 %
     float startSize = 0.2f;
-    float endSizeFactor = 0.2f;   // size at the end of its life, as a fraction
+    float endSizeFactor = 0.2f;  // size at the end of its life, as a fraction
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
     // Each particle takes one of these at random, times its start-to-end
     // colour (confetti, two-coloured bursts); empty: all white.
     std::vector<glm::vec4> palette;
     glm::vec3 gravity{0.0f, -4.0f, 0.0f};
-    float damping = 1.5f;         // per second
-    float simulationSpeed = 1.0f; // particles and emission run at frame time × this
-    float shapeRadius = 0.1f;     // particles start within this radius
-    bool flat = true;             // directions in the XY plane only
+    float damping = 1.5f;  // per second
+    float simulationSpeed = 1.0f;  // particles and emission run at frame time × this
+    float shapeRadius = 0.1f;  // particles start within this radius
+    bool flat = true;  // directions in the XY plane only
     int maxParticles = 500;
     int sortingOrder = 5;
     std::shared_ptr<const Image> sprite;

@@ -57,7 +57,7 @@ private:
 
     Scene& scene_;
     Resources::Factory source_;
-    std::vector<Handle<SceneObject>> pool_;        // a stack: the last returned goes out first
+    std::vector<Handle<SceneObject>> pool_;  // a stack: the last returned goes out first
     std::vector<Handle<SceneObject>> references_;  // handed out by GetAndKeepReference
 };
 

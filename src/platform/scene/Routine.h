@@ -16,9 +16,9 @@ class RoutineScheduler;
 struct RoutineState {
     RoutineScheduler* scheduler = nullptr;
     std::coroutine_handle<> root;
-    std::coroutine_handle<> leaf;   // the innermost routine being awaited; resumed next
-    std::int64_t resumeFrame = 0;   // resume on this frame or later ...
-    double resumeTime = 0.0;        // ... once the running time has reached this
+    std::coroutine_handle<> leaf;  // the innermost routine being awaited; resumed next
+    std::int64_t resumeFrame = 0;  // resume on this frame or later ...
+    double resumeTime = 0.0;  // ... once the running time has reached this
     bool finished = false;
 };
 

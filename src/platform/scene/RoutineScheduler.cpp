@@ -103,9 +103,9 @@ void RoutineScheduler::StopEverything() {
         }
         if (!any) break;
     }
-    order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [this](SlotTable::Key key) { return !keys_.IsAlive(key); }),
-                 order_.end());
+    order_.erase(
+        std::remove_if(order_.begin(), order_.end(), [this](SlotTable::Key key) { return !keys_.IsAlive(key); }),
+        order_.end());
 }
 
 void RoutineScheduler::ResumeDue() {
@@ -121,9 +121,9 @@ void RoutineScheduler::ResumeDue() {
         entry.running = false;
         if (entry.state.finished || entry.stopRequested) End(key.index);
     }
-    order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [this](SlotTable::Key key) { return !keys_.IsAlive(key); }),
-                 order_.end());
+    order_.erase(
+        std::remove_if(order_.begin(), order_.end(), [this](SlotTable::Key key) { return !keys_.IsAlive(key); }),
+        order_.end());
 }
 
 void RoutineScheduler::WaitFrames(RoutineState& state, int frames) const {

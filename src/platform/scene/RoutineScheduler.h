@@ -49,7 +49,7 @@ private:
         Component* host = nullptr;
         SlotTable::Key key{};
         bool alive = false;
-        bool running = false;       // its body is on the call stack now
+        bool running = false;  // its body is on the call stack now
         bool stopRequested = false;
     };
 

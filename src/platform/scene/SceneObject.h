@@ -31,9 +31,7 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     Scene& GetScene() const { return *scene_; }
-    Handle<SceneObject> GetHandle() const {
-        return Handle<SceneObject>(slots_, key_, const_cast<SceneObject*>(this));
-    }
+    Handle<SceneObject> GetHandle() const { return Handle<SceneObject>(slots_, key_, const_cast<SceneObject*>(this)); }
 
     // Tree. SetParent(nullptr) makes a root; with `worldPositionStays` the
     // world placement is kept, otherwise the local one.

@@ -31,9 +31,7 @@ public:
         free_.push_back(key.index);
     }
 
-    bool IsAlive(Key key) const {
-        return key.index < generations_.size() && generations_[key.index] == key.generation;
-    }
+    bool IsAlive(Key key) const { return key.index < generations_.size() && generations_[key.index] == key.generation; }
 
 private:
     std::vector<std::uint32_t> generations_;

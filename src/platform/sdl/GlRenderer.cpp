@@ -306,7 +306,8 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     const GLsizei instanceStride = INSTANCE_FLOATS * sizeof(float);
     for (GLuint k = 0; k < 6; ++k) {
         glEnableVertexAttribArray(3 + k);
-        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, instanceStride, reinterpret_cast<const void*>(k * 4 * sizeof(float)));
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, instanceStride,
+                              reinterpret_cast<const void*>(k * 4 * sizeof(float)));
         glVertexAttribDivisor(3 + k, 1);
     }
     glEnableVertexAttribArray(9);
@@ -334,7 +335,8 @@ unsigned GlRenderer::Texture(const std::shared_ptr<const Image>& image) {
     return slot->texture;
 }
 
-std::optional<glm::vec4> GlRenderer::PlainColor(const std::shared_ptr<const Image>& image, glm::vec2 uvMin, glm::vec2 uvMax) {
+std::optional<glm::vec4> GlRenderer::PlainColor(const std::shared_ptr<const Image>& image, glm::vec2 uvMin,
+                                                glm::vec2 uvMax) {
     if (!image || image->Empty()) return glm::vec4(1.0f);  // drawn with the white picture anyway
     // The texels the part reads, one more on every side for the filtering.
     const auto texel = [](float uv, int size) { return static_cast<int>(std::floor(uv * static_cast<float>(size))); };
@@ -348,7 +350,9 @@ std::optional<glm::vec4> GlRenderer::PlainColor(const std::shared_ptr<const Imag
         slot.image = image;
         slot.color.reset();
         const auto at = [&](int x, int y) {
-            return &image->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) + static_cast<std::size_t>(x)) * 4];
+            return &image->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) +
+                                 static_cast<std::size_t>(x)) *
+                                4];
         };
         const std::uint8_t* first = at(x0, y0);
         bool same = x1 >= x0 && y1 >= y0;
@@ -375,16 +379,16 @@ const std::shared_ptr<const Image>& GlRenderer::TextImage(const std::string& tex
     return slot.image ? slot.image : none;
 }
 
-const std::shared_ptr<const Image>& GlRenderer::OutlinedTextImage(const std::string& text, FontWeight weight, int pixels,
-                                                                  const TextOutlineKey& outline) {
+const std::shared_ptr<const Image>& GlRenderer::OutlinedTextImage(const std::string& text, FontWeight weight,
+                                                                  int pixels, const TextOutlineKey& outline) {
     static const std::shared_ptr<const Image> none;
     // Colours to 8 bits and the radius to quarter pixels: a text fading or
     // growing keeps its picture.
     auto byte = [](float v) { return static_cast<std::uint64_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     const std::uint64_t radius = static_cast<std::uint64_t>(std::clamp(std::lround(outline.radius * 4.0f), 1L, 255L));
     const std::uint64_t key = byte(outline.fill.r) | byte(outline.fill.g) << 8 | byte(outline.fill.b) << 16 |
-                              byte(outline.outline.r) << 24 | byte(outline.outline.g) << 32 | byte(outline.outline.b) << 40 |
-                              byte(outline.outline.a) << 48 | radius << 56;
+                              byte(outline.outline.r) << 24 | byte(outline.outline.g) << 32 |
+                              byte(outline.outline.b) << 40 | byte(outline.outline.a) << 48 | radius << 56;
     CachedText& slot = texts_[{weight, pixels, text, key}];
     slot.lastDrawn = frame_;
     if (!slot.image) {
@@ -411,7 +415,9 @@ void GlRenderer::DropUnusedTexts() {
     }
 }
 
-void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) { Draw(scene, drawableSize, {glm::ivec2(0), drawableSize}); }
+void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize) {
+    Draw(scene, drawableSize, {glm::ivec2(0), drawableSize});
+}
 
 void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area) {
     if (++frame_ % TEXT_KEEP_FRAMES == 0) DropUnusedTexts();
@@ -451,11 +457,13 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
         const glm::vec3 forward = camera->Forward();
         const float plane = (*split)->planeDistance;
         behind = static_cast<std::size_t>(
-            std::stable_partition(drawn.begin(), drawn.end(),
-                                  [&](const Drawn& item) { return glm::dot(item.object->Position() - eye, forward) >= plane; }) -
+            std::stable_partition(
+                drawn.begin(), drawn.end(),
+                [&](const Drawn& item) { return glm::dot(item.object->Position() - eye, forward) >= plane; }) -
             drawn.begin());
     }
-    const std::size_t under = split != canvases.end() ? static_cast<std::size_t>(split - canvases.begin()) + 1 : canvases.size();
+    const std::size_t under =
+        split != canvases.end() ? static_cast<std::size_t>(split - canvases.begin()) + 1 : canvases.size();
     const glm::vec2 screen = scene.GetInput().ScreenSize();
     const std::span<const Drawn> world(drawn);
     const std::span<const Canvas* const> interface(canvases);
@@ -492,8 +500,8 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
     }
     // The veil's picture: made again when the veil changed, and every few frames.
     const bool same = veilTexture_ != 0 && veilSize_ == drawableSize && veilDrawn_.canvas == cover.canvas &&
-                      veilDrawn_.item == cover.item && veilDrawn_.object == cover.object && veilDrawn_.color == cover.color &&
-                      frame_ - veilFrame_ < VEIL_FRAMES;
+                      veilDrawn_.item == cover.item && veilDrawn_.object == cover.object &&
+                      veilDrawn_.color == cover.color && frame_ - veilFrame_ < VEIL_FRAMES;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (!same) {
@@ -504,7 +512,8 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
                 glGenRenderbuffers(1, &veilDepth_);
             }
             glBindTexture(GL_TEXTURE_2D, veilTexture_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawableSize.x, drawableSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawableSize.x, drawableSize.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glBindRenderbuffer(GL_RENDERBUFFER, veilDepth_);
@@ -573,7 +582,8 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
             return item->sprite != nullptr && item->sprite->backdrop;
         });
         backdrop = static_cast<std::size_t>(rest - sprites.begin());
-        if (backdrop > 0) DrawBackdrop(std::span(sprites).first(backdrop), viewProjection, drawableSize, camera.backgroundColor);
+        if (backdrop > 0)
+            DrawBackdrop(std::span(sprites).first(backdrop), viewProjection, drawableSize, camera.backgroundColor);
     }
 
     glUseProgram(meshProgram_);
@@ -608,7 +618,8 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
     }
     auto drawInstances = [this](GpuMesh& gpu, const std::vector<float>& instances) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+                     GL_STREAM_DRAW);
         glBindVertexArray(gpu.vao);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(instances.size() / INSTANCE_FLOATS));
@@ -621,7 +632,8 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
         if (gpu->blended) {
             // The buffer still holds last frame's blend: back to the base shape.
             glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gpu->vertices.size() * sizeof(float)), gpu->vertices.data());
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gpu->vertices.size() * sizeof(float)),
+                            gpu->vertices.data());
             gpu->blended = false;
         }
         drawInstances(*gpu, instances);
@@ -635,7 +647,8 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
         for (std::size_t s = 0; s < weights.size() && s < mesh.blendShapes.size(); ++s) {
             const Mesh::BlendShape& shape = mesh.blendShapes[s];
             for (std::size_t i = 0; i < shape.deltaPositions.size() && i * 10 < vertices.size(); ++i) {
-                for (int k = 0; k < 3; ++k) vertices[i * 10 + static_cast<std::size_t>(k)] += weights[s] * shape.deltaPositions[i][k];
+                for (int k = 0; k < 3; ++k)
+                    vertices[i * 10 + static_cast<std::size_t>(k)] += weights[s] * shape.deltaPositions[i][k];
             }
         }
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -688,8 +701,9 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
                 const float a = std::clamp(text.color.a, 0.0f, 1.0f);
                 glm::vec4 ink = text.outlineColor;
                 ink.a *= std::round(a * a * a * 8.0f) / 8.0f;
-                const std::shared_ptr<const Image>& outlined = OutlinedTextImage(
-                    text.text, text.weight, TEXT_PIXELS, {glm::vec3(text.color), ink, text.outlineWidth * pixelsPerUnit});
+                const std::shared_ptr<const Image>& outlined =
+                    OutlinedTextImage(text.text, text.weight, TEXT_PIXELS,
+                                      {glm::vec3(text.color), ink, text.outlineWidth * pixelsPerUnit});
                 if (outlined && outlined->width > plain->width) {
                     size *= static_cast<float>(outlined->width) / static_cast<float>(plain->width);
                     size.y = size.x * static_cast<float>(outlined->height) / static_cast<float>(outlined->width);
@@ -700,9 +714,9 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
             }
             if (shown == plain.get()) picture = plain;
         }
-        const glm::mat4 model = item->object->LocalToWorld() *
-                                glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0),
-                                          glm::vec4(0, 0, 0, 1));
+        const glm::mat4 model =
+            item->object->LocalToWorld() * glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0),
+                                                     glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
         PictureQuad(model, color, picture);
     }
     Flush();
@@ -712,8 +726,8 @@ void GlRenderer::DrawWorld(std::span<const Drawn> drawn, const Camera& camera, g
 namespace {
 
 glm::mat4 SpriteModel(const SceneObject& object, glm::vec2 size) {
-    return object.LocalToWorld() *
-           glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+    return object.LocalToWorld() * glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0),
+                                             glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
 }
 
 }  // namespace
@@ -767,8 +781,8 @@ void GlRenderer::DrawBackdrop(std::span<const Drawn* const> items, const glm::ma
     }
     // Over the cleared area, as it is (its alpha too): a copy of memory, not a drawing.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFramebuffer_);
-    glBlitFramebuffer(0, 0, size.x, size.y, origin_.x, origin_.y, origin_.x + size.x, origin_.y + size.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, size.x, size.y, origin_.x, origin_.y, origin_.x + size.x, origin_.y + size.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
     glEnable(GL_DEPTH_TEST);
 }
@@ -778,13 +792,14 @@ void GlRenderer::BeginBatch(const glm::mat4& mvp) {
     batchMvp_ = mvp;
 }
 
-void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture, glm::vec2 uvMin, glm::vec2 uvMax) {
+void GlRenderer::Quad(const glm::mat4& model, const glm::vec4& color, unsigned texture, glm::vec2 uvMin,
+                      glm::vec2 uvMax) {
     // Nothing to see: blending it would leave every pixel as it is, its alpha too.
     if (color.a <= 0.0f) return;
     if (texture != batchTexture_) Flush();
     batchTexture_ = texture;
     static const float corners[6][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f},
-                                        {-0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+                                        {-0.5f, -0.5f}, {0.5f, 0.5f},  {-0.5f, 0.5f}};
     for (const auto& c : corners) {
         const glm::vec4 p = model * glm::vec4(c[0], c[1], 0.0f, 1.0f);
         const float u = uvMin.x + (uvMax.x - uvMin.x) * (c[0] + 0.5f);
@@ -805,7 +820,8 @@ std::pair<glm::vec2, glm::vec2> GlRenderer::OpaqueBounds(const std::shared_ptr<c
         int x1 = -1;
         int y1 = -1;
         for (int y = 0; y < image->height; ++y) {
-            const std::uint8_t* row = &image->rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) * 4];
+            const std::uint8_t* row =
+                &image->rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) * 4];
             for (int x = 0; x < image->width; ++x) {
                 if (row[x * 4 + 3] == 0) continue;
                 x0 = std::min(x0, x);
@@ -819,8 +835,10 @@ std::pair<glm::vec2, glm::vec2> GlRenderer::OpaqueBounds(const std::shared_ptr<c
         } else {
             // A sample reads the two texels about it: beyond one texel out, only transparent ones.
             const glm::vec2 size(static_cast<float>(image->width), static_cast<float>(image->height));
-            slot.uvMin = glm::max(glm::vec2(static_cast<float>(x0 - 1), static_cast<float>(y0 - 1)) / size, glm::vec2(0.0f));
-            slot.uvMax = glm::min(glm::vec2(static_cast<float>(x1 + 2), static_cast<float>(y1 + 2)) / size, glm::vec2(1.0f));
+            slot.uvMin =
+                glm::max(glm::vec2(static_cast<float>(x0 - 1), static_cast<float>(y0 - 1)) / size, glm::vec2(0.0f));
+            slot.uvMax =
+                glm::min(glm::vec2(static_cast<float>(x1 + 2), static_cast<float>(y1 + 2)) / size, glm::vec2(1.0f));
         }
     }
     return {slot.uvMin, slot.uvMax};
@@ -843,7 +861,8 @@ void GlRenderer::PictureQuad(const glm::mat4& model, const glm::vec4& color, con
     const glm::vec2 a = (from - uvMin) / span;
     const glm::vec2 b = (to - uvMin) / span;
     const glm::vec2 center((a.x + b.x) * 0.5f - 0.5f, 0.5f - (a.y + b.y) * 0.5f);
-    const glm::mat4 part(glm::vec4(b.x - a.x, 0, 0, 0), glm::vec4(0, b.y - a.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(center, 0, 1));
+    const glm::mat4 part(glm::vec4(b.x - a.x, 0, 0, 0), glm::vec4(0, b.y - a.y, 0, 0), glm::vec4(0, 0, 1, 0),
+                         glm::vec4(center, 0, 1));
     Quad(model * part, color, texture, from, to);
 }
 
@@ -857,7 +876,8 @@ void GlRenderer::Flush() {
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(float)), batch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(float)), batch_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size() / 9));
     glBindVertexArray(0);
     batch_.clear();
@@ -892,13 +912,14 @@ void CollectUi(const SceneObject& object, bool clipped, Rect clip, std::vector<U
 }
 
 glm::mat4 RectModel(glm::vec2 center, glm::vec2 size) {
-    return glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(center, 0, 1));
+    return glm::mat4(glm::vec4(size.x, 0, 0, 0), glm::vec4(0, size.y, 0, 0), glm::vec4(0, 0, 1, 0),
+                     glm::vec4(center, 0, 1));
 }
 
 // A turn in the screen's plane (RectTransform::ScreenTurn) as a model matrix.
 glm::mat4 TurnModel(const glm::mat3& turn) {
-    return glm::mat4(glm::vec4(turn[0].x, turn[0].y, 0, 0), glm::vec4(turn[1].x, turn[1].y, 0, 0), glm::vec4(0, 0, 1, 0),
-                     glm::vec4(turn[2].x, turn[2].y, 0, 1));
+    return glm::mat4(glm::vec4(turn[0].x, turn[0].y, 0, 0), glm::vec4(turn[1].x, turn[1].y, 0, 0),
+                     glm::vec4(0, 0, 1, 0), glm::vec4(turn[2].x, turn[2].y, 0, 1));
 }
 
 }  // namespace
@@ -915,11 +936,15 @@ GlRenderer::Cover GlRenderer::TopCover(std::span<const Canvas* const> canvases, 
             const SceneObject& object = *items[i].object;
             const UiImage* image = object.GetComponent<UiImage>();
             const RectTransform* rect = object.GetComponent<RectTransform>();
-            if (image == nullptr || rect == nullptr || !image->IsActiveAndEnabled() || image->color.a < VEIL_ALPHA) continue;
+            if (image == nullptr || rect == nullptr || !image->IsActiveAndEnabled() || image->color.a < VEIL_ALPHA)
+                continue;
             const Rect area = rect->ScreenRect();
-            if (area.min.x > SLACK || area.min.y > SLACK || area.Max().x < screen.x - SLACK || area.Max().y < screen.y - SLACK) continue;
+            if (area.min.x > SLACK || area.min.y > SLACK || area.Max().x < screen.x - SLACK ||
+                area.Max().y < screen.y - SLACK)
+                continue;
             const glm::mat3 turn = rect->ScreenTurn();
-            if (glm::length(turn[0] - glm::vec3(1, 0, 0)) > 1e-4f || glm::length(turn[1] - glm::vec3(0, 1, 0)) > 1e-4f) continue;
+            if (glm::length(turn[0] - glm::vec3(1, 0, 0)) > 1e-4f || glm::length(turn[1] - glm::vec3(0, 1, 0)) > 1e-4f)
+                continue;
             const std::optional<glm::vec4> plain = PlainColor(image->sprite, glm::vec2(0.0f), glm::vec2(1.0f));
             if (!plain || plain->a * image->color.a < VEIL_ALPHA) continue;
             cover = {true, c, i, plain->a * image->color.a, image->color * *plain, &object};
@@ -943,12 +968,15 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
         std::vector<UiItem> items;
         for (const SceneObject* child : canvas->Object().Children()) CollectUi(*child, false, Rect{}, items);
         if (canvas == canvases.back() && count < items.size()) items.resize(count);
-        if (canvas == canvases.front()) items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min(skip, items.size())));
+        if (canvas == canvases.front())
+            items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min(skip, items.size())));
         const glm::vec2 toPixels = glm::vec2(drawableSize) / screen;
         const float textScale = canvas->GetInput().TextScale();  // the player's text size
         for (const UiItem& item : items) {
             const SceneObject* object = item.object;
-            const bool clipChanges = item.clipped != clipping_ || (item.clipped && (item.clip.min != clipNow_.min || item.clip.size != clipNow_.size));
+            const bool clipChanges =
+                item.clipped != clipping_ ||
+                (item.clipped && (item.clip.min != clipNow_.min || item.clip.size != clipNow_.size));
             if (clipChanges) Flush();
             clipping_ = item.clipped;
             clipNow_ = item.clip;
@@ -956,7 +984,8 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(origin_.x + static_cast<GLint>(item.clip.min.x * toPixels.x),
                           origin_.y + static_cast<GLint>(item.clip.min.y * toPixels.y),
-                          static_cast<GLsizei>(item.clip.size.x * toPixels.x), static_cast<GLsizei>(item.clip.size.y * toPixels.y));
+                          static_cast<GLsizei>(item.clip.size.x * toPixels.x),
+                          static_cast<GLsizei>(item.clip.size.y * toPixels.y));
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
@@ -968,14 +997,17 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
             const Rect local = rect->LocalRect();
             // An element scaled to nothing (popping in from 0) draws nothing, its text included.
             const float scale = local.size.y > 0.0f ? area.size.y / local.size.y : canvas->ScaleFactor();
-            if (const UiImage* image = object->GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled()) {
+            if (const UiImage* image = object->GetComponent<UiImage>();
+                image != nullptr && image->IsActiveAndEnabled()) {
                 for (const NineSlice::Quad& piece : image->Pieces(area, scale)) {
                     // A part all of one colour (a panel's or a shadow's middle) is a plain fill.
                     const std::optional<glm::vec4> plain = PlainColor(image->sprite, piece.uvMin, piece.uvMax);
                     if (plain) {
-                        Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color * *plain, whiteTexture_);
+                        Quad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color * *plain,
+                             whiteTexture_);
                     } else {
-                        PictureQuad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, image->sprite, piece.uvMin, piece.uvMax);
+                        PictureQuad(turn * RectModel(piece.rect.Center(), piece.rect.size), image->color, image->sprite,
+                                    piece.uvMin, piece.uvMax);
                     }
                 }
             }
@@ -994,16 +1026,19 @@ void GlRenderer::DrawCanvases(std::span<const Canvas* const> canvases, glm::vec2
                         const auto index = static_cast<std::size_t>(piece.sprite);
                         const auto sprite = index < text->spriteSheet.size() ? text->spriteSheet[index] : nullptr;
                         const float side = piece.width * scale;
-                        PictureQuad(turn * RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
-                             sprite ? glm::vec4(1.0f) : text->color, sprite);
+                        PictureQuad(
+                            turn * RectModel({area.min.x + (piece.x + piece.width * 0.5f) * scale, y}, glm::vec2(side)),
+                            sprite ? glm::vec4(1.0f) : text->color, sprite);
                         continue;
                     }
                     const std::shared_ptr<const Image>& image = TextImage(piece.text, text->weight, raster);
                     if (!image || image->height <= 0) continue;
                     // The raster is `raster` pixels per em: scaled to the letter size, left edge where laid out.
-                    const glm::vec2 size = glm::vec2(static_cast<float>(image->width), static_cast<float>(image->height)) *
-                                           (letter / static_cast<float>(raster));
-                    PictureQuad(turn * RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color, image);
+                    const glm::vec2 size =
+                        glm::vec2(static_cast<float>(image->width), static_cast<float>(image->height)) *
+                        (letter / static_cast<float>(raster));
+                    PictureQuad(turn * RectModel({area.min.x + piece.x * scale + size.x * 0.5f, y}, size), text->color,
+                                image);
                 }
             }
         }

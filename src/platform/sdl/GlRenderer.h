@@ -84,7 +84,7 @@ private:
         bool found = false;
         std::size_t canvas = 0;
         std::size_t item = 0;  // in the canvas's drawing order
-        float alpha = 0.0f;    // its opacity
+        float alpha = 0.0f;  // its opacity
         glm::vec4 color{0.0f};
         const void* object = nullptr;
     };

@@ -24,35 +24,75 @@ constexpr float STICK_AT_REST = 0.3f;
 
 bool KeyFor(SDL_Keycode code, Key& key) {
     switch (code) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: key = Key::Back; return true;
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_w: key = Key::W; return true;
-        case SDLK_a: key = Key::A; return true;
-        case SDLK_s: key = Key::S; return true;
-        case SDLK_d: key = Key::D; return true;
-        case SDLK_BACKSPACE: key = Key::Backspace; return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: key = Key::Enter; return true;
-        case SDLK_TAB: key = Key::Tab; return true;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT: key = Key::Shift; return true;
-        default: return false;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        key = Key::Back;
+        return true;
+    case SDLK_UP:
+        key = Key::Up;
+        return true;
+    case SDLK_RIGHT:
+        key = Key::Right;
+        return true;
+    case SDLK_DOWN:
+        key = Key::Down;
+        return true;
+    case SDLK_LEFT:
+        key = Key::Left;
+        return true;
+    case SDLK_w:
+        key = Key::W;
+        return true;
+    case SDLK_a:
+        key = Key::A;
+        return true;
+    case SDLK_s:
+        key = Key::S;
+        return true;
+    case SDLK_d:
+        key = Key::D;
+        return true;
+    case SDLK_BACKSPACE:
+        key = Key::Backspace;
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        key = Key::Enter;
+        return true;
+    case SDLK_TAB:
+        key = Key::Tab;
+        return true;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        key = Key::Shift;
+        return true;
+    default:
+        return false;
     }
 }
 
 bool ButtonFor(Uint8 button, Key& key) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = Key::Right; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = Key::Left; return true;
-        case SDL_CONTROLLER_BUTTON_A: key = Key::Enter; return true;
-        case SDL_CONTROLLER_BUTTON_B: key = Key::Back; return true;
-        default: return false;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        key = Key::Up;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        key = Key::Right;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        key = Key::Down;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        key = Key::Left;
+        return true;
+    case SDL_CONTROLLER_BUTTON_A:
+        key = Key::Enter;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        key = Key::Back;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -235,83 +275,92 @@ bool SdlBackend::PollEvents(Input& input) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
-            case SDL_QUIT: open = false; break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.SetFocus(true);
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.SetFocus(false);
-                if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    RememberWindowedPlacement();
-                    measure();
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                    input.PointerDown(at(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-                    input.PointerUp(at(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                    input.PointerMove(at(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
-                }
-                break;
-            // The first finger down is the pointer until it lifts; the others are not read.
-            case SDL_FINGERDOWN:
-                if (!finger_ && !input.PointerHeld()) {
-                    finger_ = event.tfinger.fingerId;
-                    input.PointerDown(at(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)));
-                }
-                break;
-            case SDL_FINGERMOTION:
-                if (finger_ == event.tfinger.fingerId) {
-                    input.PointerMove(at(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)));
-                }
-                break;
-            case SDL_FINGERUP:
-                if (finger_ == event.tfinger.fingerId) {
-                    finger_.reset();
-                    input.PointerUp(at(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)));
-                }
-                break;
-            case SDL_TEXTINPUT: input.AddText(event.text.text); break;
-            case SDL_KEYDOWN: {
-                if (event.key.keysym.sym == SDLK_F11) {
-                    if (event.key.repeat == 0) SetFullscreen(!IsFullscreen());
-                    break;
-                }
-                Key key;
-                if (!KeyFor(event.key.keysym.sym, key)) break;
-                if (event.key.repeat != 0 && key == Key::Backspace) input.KeyUp(key);  // a held backspace repeats
-                if (event.key.repeat == 0 || key == Key::Backspace) input.KeyDown(key);
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.SetFocus(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.SetFocus(false);
+            if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                RememberWindowedPlacement();
+                measure();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                input.PointerDown(at(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                input.PointerUp(at(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                input.PointerMove(at(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            }
+            break;
+        // The first finger down is the pointer until it lifts; the others are not read.
+        case SDL_FINGERDOWN:
+            if (!finger_ && !input.PointerHeld()) {
+                finger_ = event.tfinger.fingerId;
+                input.PointerDown(at(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (finger_ == event.tfinger.fingerId) {
+                input.PointerMove(at(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)));
+            }
+            break;
+        case SDL_FINGERUP:
+            if (finger_ == event.tfinger.fingerId) {
+                finger_.reset();
+                input.PointerUp(at(event.tfinger.x * static_cast<float>(w), event.tfinger.y * static_cast<float>(h)));
+            }
+            break;
+        case SDL_TEXTINPUT:
+            input.AddText(event.text.text);
+            break;
+        case SDL_KEYDOWN: {
+            if (event.key.keysym.sym == SDLK_F11) {
+                if (event.key.repeat == 0) SetFullscreen(!IsFullscreen());
                 break;
             }
-            case SDL_KEYUP: {
-                Key key;
-                if (KeyFor(event.key.keysym.sym, key)) input.KeyUp(key);
-                break;
+            Key key;
+            if (!KeyFor(event.key.keysym.sym, key)) break;
+            if (event.key.repeat != 0 && key == Key::Backspace) input.KeyUp(key);  // a held backspace repeats
+            if (event.key.repeat == 0 || key == Key::Backspace) input.KeyDown(key);
+            break;
+        }
+        case SDL_KEYUP: {
+            Key key;
+            if (KeyFor(event.key.keysym.sym, key)) input.KeyUp(key);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            GamepadAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            GamepadRemoved(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            Key key;
+            if (!gamepads_.contains(event.cbutton.which) || !ButtonFor(event.cbutton.button, key)) break;
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                input.KeyDown(key);
+            } else {
+                input.KeyUp(key);
             }
-            case SDL_CONTROLLERDEVICEADDED: GamepadAdded(event.cdevice.which); break;
-            case SDL_CONTROLLERDEVICEREMOVED: GamepadRemoved(event.cdevice.which); break;
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                Key key;
-                if (!gamepads_.contains(event.cbutton.which) || !ButtonFor(event.cbutton.button, key)) break;
-                if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-                    input.KeyDown(key);
-                } else {
-                    input.KeyUp(key);
-                }
-                break;
-            }
-            case SDL_CONTROLLERAXISMOTION:
-                if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
-                if (auto pad = gamepads_.find(event.caxis.which); pad != gamepads_.end()) StickMoved(pad->second, input);
-                break;
-            default: break;
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
+            if (auto pad = gamepads_.find(event.caxis.which); pad != gamepads_.end()) StickMoved(pad->second, input);
+            break;
+        default:
+            break;
         }
     }
     return open;
@@ -346,7 +395,8 @@ void SdlBackend::Render(const Scene& scene) {
     GlRenderer::Viewport viewport;
     viewport.origin = {static_cast<int>(std::lround(area.x * density.x)),
                        static_cast<int>(std::lround((static_cast<float>(h) - area.y - area.w) * density.y))};
-    viewport.size = {static_cast<int>(std::lround(area.z * density.x)), static_cast<int>(std::lround(area.w * density.y))};
+    viewport.size = {static_cast<int>(std::lround(area.z * density.x)),
+                     static_cast<int>(std::lround(area.w * density.y))};
     renderer_->Draw(scene, drawable, viewport);
     if (captureRequested_) {
         // Read before the swap: afterwards the back buffer is undefined.

@@ -51,8 +51,8 @@ public:
         std::optional<int> y;
         bool fullscreen = false;
         bool hidden = false;
-        bool alpha = false;           // a frame buffer with an alpha channel (icons read back with it)
-        float aspect = ASPECT;        // the drawn area's width over height; 0 fills the window
+        bool alpha = false;  // a frame buffer with an alpha channel (icons read back with it)
+        float aspect = ASPECT;  // the drawn area's width over height; 0 fills the window
         float fixedFrameTime = 0.0f;  // seconds; 0 measures real frames and paces to the target rate
     };
 
@@ -108,7 +108,7 @@ private:
     Placement windowed_;
     glm::vec4 area_{0.0f};  // this frame's game area in window points
     std::optional<std::int64_t> finger_;  // the touch that is the primary pointer
-    std::map<int, Gamepad> gamepads_;     // by joystick instance id
+    std::map<int, Gamepad> gamepads_;  // by joystick instance id
     bool captureRequested_ = false;
     bool captureWritten_ = false;
     std::string capturePath_;

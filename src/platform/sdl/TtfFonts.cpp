@@ -12,7 +12,9 @@ namespace {
 
 TTF_Font* AsFont(void* font) { return static_cast<TTF_Font*>(font); }
 
-const char* FileOf(FontWeight weight) { return weight == FontWeight::Bold ? QUILLMERE_FONT_BOLD_FILE : QUILLMERE_FONT_REGULAR_FILE; }
+const char* FileOf(FontWeight weight) {
+    return weight == FontWeight::Bold ? QUILLMERE_FONT_BOLD_FILE : QUILLMERE_FONT_REGULAR_FILE;
+}
 
 void* Open(const char* path, int pixels = TtfFonts::PIXELS) {
     TTF_Font* font = TTF_OpenFont(path, pixels);
@@ -20,7 +22,9 @@ void* Open(const char* path, int pixels = TtfFonts::PIXELS) {
     return font;
 }
 
-bool Provided(TTF_Font* font, char32_t c) { return c <= 0xFFFF && TTF_GlyphIsProvided(font, static_cast<Uint16>(c)) != 0; }
+bool Provided(TTF_Font* font, char32_t c) {
+    return c <= 0xFFFF && TTF_GlyphIsProvided(font, static_cast<Uint16>(c)) != 0;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -109,7 +113,8 @@ float TtfFonts::LineHeight(FontWeight weight) const {
 std::shared_ptr<Image> TtfFonts::Render(const std::string& text, FontWeight weight, int pixels) const {
     void* font = FontAt(weight, pixels);
     if (font == nullptr || text.empty()) return nullptr;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(AsFont(font), Shown(text, font).c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(AsFont(font), Shown(text, font).c_str(), SDL_Color{255, 255, 255, 255});
     if (rendered == nullptr) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(rendered);

@@ -24,13 +24,13 @@ public:
 
 private:
     std::size_t lookahead_;
-    float release_;                 // per-sample step of the release towards 1
-    std::vector<float> delay_;      // the last `lookahead_` input samples
-    std::vector<float> needed_;     // the gain each of them needs
-    std::vector<float> held_;       // the released hold, for the smoothing average
+    float release_;  // per-sample step of the release towards 1
+    std::vector<float> delay_;  // the last `lookahead_` input samples
+    std::vector<float> needed_;  // the gain each of them needs
+    std::vector<float> held_;  // the released hold, for the smoothing average
     std::size_t at_ = 0;
     float release_gain_ = 1.0f;
-    double sum_ = 0.0;              // of held_
+    double sum_ = 0.0;  // of held_
     float smoothed_ = 1.0f;
 };
 

@@ -61,7 +61,8 @@ Loudness Loudness::Measure(const float* samples, std::size_t count, int sampleRa
     Loudness result;
     if (sampleRate <= 0) return result;
     result.seconds = static_cast<double>(count) / sampleRate;
-    for (std::size_t i = 0; i < count; ++i) result.samplePeak = std::max(result.samplePeak, std::fabs(double{samples[i]}));
+    for (std::size_t i = 0; i < count; ++i)
+        result.samplePeak = std::max(result.samplePeak, std::fabs(double{samples[i]}));
 
     // Two meters: the integrated loudness and the true peak of the samples
     // alone; the momentary maximum fed in 10 ms steps (so the loudest 400 ms
@@ -170,7 +171,8 @@ bool WavFile::Read(const std::string& path, std::vector<float>& samples, int& sa
             const std::size_t frames = size / (2 * static_cast<std::size_t>(channels));
             samples.resize(frames);
             for (std::size_t i = 0; i < frames; ++i) {
-                const auto value = static_cast<std::int16_t>(U16(chunk + 8 + 2 * i * static_cast<std::size_t>(channels)));
+                const auto value =
+                    static_cast<std::int16_t>(U16(chunk + 8 + 2 * i * static_cast<std::size_t>(channels)));
                 samples[i] = static_cast<float>(value) / 32768.0f;
             }
             return true;

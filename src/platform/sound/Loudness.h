@@ -14,9 +14,9 @@ struct Loudness {
     static constexpr double SILENCE = -200.0;
 
     double momentaryMax = SILENCE;  // LUFS
-    double integrated = SILENCE;    // LUFS
-    double truePeak = SILENCE;      // dBTP
-    double samplePeak = 0.0;        // the largest |sample|, 0 … 1 and above
+    double integrated = SILENCE;  // LUFS
+    double truePeak = SILENCE;  // dBTP
+    double samplePeak = 0.0;  // the largest |sample|, 0 … 1 and above
     double seconds = 0.0;
 
     static Loudness Measure(const float* samples, std::size_t count, int sampleRate);

@@ -62,8 +62,8 @@ float Mixer::NextSample(VoiceState& voice, bool& ended) const {
             ended = true;
             return 0.0f;
         }
-        voice.position = loopStart + std::fmod(voice.position - static_cast<double>(size),
-                                               static_cast<double>(size) - loopStart);
+        voice.position =
+            loopStart + std::fmod(voice.position - static_cast<double>(size), static_cast<double>(size) - loopStart);
     }
     const auto index = static_cast<std::size_t>(voice.position);
     const float fraction = static_cast<float>(voice.position - static_cast<double>(index));

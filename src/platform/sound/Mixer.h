@@ -39,9 +39,9 @@ private:
     struct VoiceState {
         std::shared_ptr<const AudioClip> clip;
         double position = 0.0;  // in the clip's samples
-        double step = 1.0;      // clip samples per mixer sample
-        float target = 0.0f;    // the volume asked for
-        float gain = 0.0f;      // the volume now, gliding to the target
+        double step = 1.0;  // clip samples per mixer sample
+        float target = 0.0f;  // the volume asked for
+        float gain = 0.0f;  // the volume now, gliding to the target
         bool loop = false;
         bool stopping = false;  // fading out after Stop; no longer "playing"
     };

@@ -28,17 +28,19 @@ private:
 float Sample(Synth::Wave wave, double phase, Noise& noise, float& lowpass, float cutoff) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-        case Synth::Wave::Sine: return static_cast<float>(std::sin(TAU * p));
-        case Synth::Wave::Triangle: return static_cast<float>(4.0 * std::fabs(p - 0.5) - 1.0);
-        case Synth::Wave::Square: {
-            // Softened square: a sine pushed through tanh, no harsh edges.
-            return static_cast<float>(std::tanh(3.0 * std::sin(TAU * p)) / std::tanh(3.0));
-        }
-        case Synth::Wave::Noise: {
-            // One-pole low-pass whose cutoff follows the glide: a whoosh or rumble.
-            lowpass += cutoff * (noise.Next() - lowpass);
-            return lowpass * 2.0f;
-        }
+    case Synth::Wave::Sine:
+        return static_cast<float>(std::sin(TAU * p));
+    case Synth::Wave::Triangle:
+        return static_cast<float>(4.0 * std::fabs(p - 0.5) - 1.0);
+    case Synth::Wave::Square: {
+        // Softened square: a sine pushed through tanh, no harsh edges.
+        return static_cast<float>(std::tanh(3.0 * std::sin(TAU * p)) / std::tanh(3.0));
+    }
+    case Synth::Wave::Noise: {
+        // One-pole low-pass whose cutoff follows the glide: a whoosh or rumble.
+        lowpass += cutoff * (noise.Next() - lowpass);
+        return lowpass * 2.0f;
+    }
     }
     return 0.0f;
 }

@@ -16,16 +16,16 @@ public:
     enum class Wave { Sine, Triangle, Square, Noise };
 
     struct Partial {
-        float start = 0.0f;       // seconds into the clip
-        float duration = 0.2f;    // seconds
-        float fromHz = 440.0f;    // pitch at the start ...
-        float toHz = 440.0f;      // ... and at the end (exponential glide)
+        float start = 0.0f;  // seconds into the clip
+        float duration = 0.2f;  // seconds
+        float fromHz = 440.0f;  // pitch at the start ...
+        float toHz = 440.0f;  // ... and at the end (exponential glide)
         Wave wave = Wave::Sine;
         float gain = 1.0f;
-        float attack = 0.005f;    // seconds to full level
-        float decay = 6.0f;       // per second, exp(−decay × t) after the attack
-        float vibratoHz = 0.0f;   // pitch wobble, ±2 %
-        float release = 0.005f;   // seconds of fade at the end, so no partial ends on a click
+        float attack = 0.005f;  // seconds to full level
+        float decay = 6.0f;  // per second, exp(−decay × t) after the attack
+        float vibratoHz = 0.0f;  // pitch wobble, ±2 %
+        float release = 0.005f;  // seconds of fade at the end, so no partial ends on a click
     };
 
     // The mixer's rate: the clips play without resampling.

@@ -12,8 +12,12 @@ namespace quillmere::platform {
 namespace {
 
 bool TakesPointer(const SceneObject& object) {
-    if (const auto* image = object.GetComponent<UiImage>(); image != nullptr && image->IsActiveAndEnabled() && image->raycastTarget) return true;
-    if (const auto* text = object.GetComponent<UiText>(); text != nullptr && text->IsActiveAndEnabled() && text->raycastTarget) return true;
+    if (const auto* image = object.GetComponent<UiImage>();
+        image != nullptr && image->IsActiveAndEnabled() && image->raycastTarget)
+        return true;
+    if (const auto* text = object.GetComponent<UiText>();
+        text != nullptr && text->IsActiveAndEnabled() && text->raycastTarget)
+        return true;
     const auto* button = object.GetComponent<Button>();
     return button != nullptr && button->IsActiveAndEnabled();
 }
@@ -60,15 +64,14 @@ void Button::SetHeld(bool held) {
 
 float Canvas::ScaleFactor() const {
     const glm::vec2 screen = GetScene().GetInput().ScreenSize();
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+        return 1.0f;
     const float byWidth = std::log2(screen.x / referenceResolution.x);
     const float byHeight = std::log2(screen.y / referenceResolution.y);
     return std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
 }
 
-Rect Canvas::CanvasRect() const {
-    return Rect{glm::vec2(0.0f), GetScene().GetInput().ScreenSize() / ScaleFactor()};
-}
+Rect Canvas::CanvasRect() const { return Rect{glm::vec2(0.0f), GetScene().GetInput().ScreenSize() / ScaleFactor()}; }
 
 RectTransform* Canvas::ControlAt(glm::vec2 screen) const {
     RectTransform* found = nullptr;
@@ -93,7 +96,8 @@ void Canvas::Update() {
         // The button is the control itself or the nearest one above it.
         for (SceneObject* object = control != nullptr ? &control->Object() : nullptr; object != nullptr;
              object = object == &Object() ? nullptr : object->Parent()) {
-            if (auto* button = object->GetComponent<Button>(); button != nullptr && button->IsActiveAndEnabled()) return button;
+            if (auto* button = object->GetComponent<Button>(); button != nullptr && button->IsActiveAndEnabled())
+                return button;
         }
         return nullptr;
     };

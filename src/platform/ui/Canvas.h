@@ -18,7 +18,7 @@ class Canvas final : public Component {
 public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
-    int sortingOrder = 0;             // higher canvases draw on top
+    int sortingOrder = 0;  // higher canvases draw on top
     // World objects nearer the camera than this (world units along its view)
     // draw over the canvas, such as items flying to a counter over a
     // full-screen panel; 0 or less: the whole world is under it. Only the

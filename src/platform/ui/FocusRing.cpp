@@ -20,9 +20,9 @@ constexpr glm::vec4 RING_COLOR{0.08f, 0.22f, 0.75f, 1.0f};
 
 void CollectButtons(const SceneObject& object, std::vector<Button*>& out) {
     if (!object.ActiveInHierarchy()) return;
-    if (auto* button = object.GetComponent<Button>(); button != nullptr && button->IsActiveAndEnabled() &&
-                                                      button->interactable && object.GetComponent<RectTransform>() != nullptr &&
-                                                      FocusRing::Shown(*button)) {
+    if (auto* button = object.GetComponent<Button>();
+        button != nullptr && button->IsActiveAndEnabled() && button->interactable &&
+        object.GetComponent<RectTransform>() != nullptr && FocusRing::Shown(*button)) {
         out.push_back(button);
     }
     for (const SceneObject* child : object.Children()) CollectButtons(*child, out);
@@ -57,7 +57,8 @@ FocusRing& FocusRing::Of(Scene& scene) {
 bool FocusRing::Shown(const Button& button) {
     constexpr float GROWN = 0.9f;  // of its size on the canvas
     glm::vec2 scale(1.0f);
-    for (const SceneObject* at = &button.Object(); at != nullptr && at->GetComponent<Canvas>() == nullptr; at = at->Parent()) {
+    for (const SceneObject* at = &button.Object(); at != nullptr && at->GetComponent<Canvas>() == nullptr;
+         at = at->Parent()) {
         scale *= glm::vec2(std::abs(at->localScale.x), std::abs(at->localScale.y));
     }
     return scale.x >= GROWN && scale.y >= GROWN;
@@ -72,8 +73,9 @@ std::vector<Button*> FocusRing::Order(const std::vector<const SceneObject*>& roo
     }
     // Rows first: a button whose centre lies within half a height of the
     // row's first button is in that row.
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const Button* a, const Button* b) { return ScreenRectOf(*a).Center().y > ScreenRectOf(*b).Center().y; });
+    std::stable_sort(buttons.begin(), buttons.end(), [](const Button* a, const Button* b) {
+        return ScreenRectOf(*a).Center().y > ScreenRectOf(*b).Center().y;
+    });
     std::vector<int> row(buttons.size(), 0);
     float rowTop = 0.0f;
     float rowHalf = 0.0f;
@@ -156,11 +158,14 @@ std::shared_ptr<const Image> FocusRing::Outline() {
         for (int y = 0; y < OUTLINE_SIDE; ++y) {
             for (int x = 0; x < OUTLINE_SIDE; ++x) {
                 // Distance from the rounded square's edge, antialiased over a pixel.
-                const glm::vec2 p(std::abs(static_cast<float>(x) + 0.5f - half), std::abs(static_cast<float>(y) + 0.5f - half));
+                const glm::vec2 p(std::abs(static_cast<float>(x) + 0.5f - half),
+                                  std::abs(static_cast<float>(y) + 0.5f - half));
                 const glm::vec2 q = glm::max(p - glm::vec2(half - OUTLINE_RADIUS), glm::vec2(0.0f));
                 const float outside = std::sqrt(q.x * q.x + q.y * q.y) - OUTLINE_RADIUS;  // < 0 inside the shape
-                const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f) * std::clamp(outside + OUTLINE_STROKE + 0.5f, 0.0f, 1.0f);
-                image->rgba[static_cast<std::size_t>((y * OUTLINE_SIDE + x) * 4 + 3)] = static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
+                const float coverage =
+                    std::clamp(0.5f - outside, 0.0f, 1.0f) * std::clamp(outside + OUTLINE_STROKE + 0.5f, 0.0f, 1.0f);
+                image->rgba[static_cast<std::size_t>((y * OUTLINE_SIDE + x) * 4 + 3)] =
+                    static_cast<std::uint8_t>(coverage * 255.0f + 0.5f);
             }
         }
         const float corner = OUTLINE_RADIUS + 2.0f;

@@ -31,7 +31,7 @@ public:
     bool raycastTarget = true;  // takes the pointer (and so hides what is under it)
     Type type = Type::Simple;
     std::optional<SliceBorder> border;  // sprite pixels; the sprite's own border when unset
-    float pixelsPerUnit = 1.0f;         // sprite pixels per canvas unit, for the corners' size
+    float pixelsPerUnit = 1.0f;  // sprite pixels per canvas unit, for the corners' size
 
     // The corner sizes in sprite pixels.
     SliceBorder Border() const;
@@ -55,7 +55,7 @@ public:
     VerticalAlignment verticalAlignment = VerticalAlignment::Middle;
     float lineSpacing = 1.0f;  // baseline distance in line heights
     bool wrap = true;
-    bool shrinkToFit = false;   // the size steps down until the text fits the rectangle
+    bool shrinkToFit = false;  // the size steps down until the text fits the rectangle
     float minFontSize = 16.0f;  // canvas units; shrinking stops here
     glm::vec4 color{1.0f};
     bool raycastTarget = false;
@@ -83,8 +83,8 @@ public:
     const TextLayout* LastLayout() const { return laidText_ == text && laidMetrics_ != nullptr ? &layout_ : nullptr; }
 
     struct Run {
-        std::string text;     // a piece of text, or
-        int sprite = -1;      // the index of an inline sprite
+        std::string text;  // a piece of text, or
+        int sprite = -1;  // the index of an inline sprite
     };
     // The text split at its sprite tags; a malformed tag stays text.
     static std::vector<Run> Runs(const std::string& text);

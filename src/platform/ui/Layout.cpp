@@ -140,15 +140,18 @@ SceneObject* Layout::Build(const Json& node, Scene& scene, SceneObject* parent, 
         }
         if (const auto it = node.find("border"); it != node.end()) {
             const bool four = it->is_array() && it->size() == 4 &&
-                              std::all_of(it->begin(), it->end(), [](const Json& n) { return n.is_number() && n.get<float>() >= 0.0f; });
+                              std::all_of(it->begin(), it->end(),
+                                          [](const Json& n) { return n.is_number() && n.get<float>() >= 0.0f; });
             if (four) {
                 image.border = SliceBorder{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
                                            (*it)[3].get<float>()};
             } else {
-                Log::Warning("Layout border of " + object.Name() + " is not four sizes of 0 or more; the sprite's is used.");
+                Log::Warning("Layout border of " + object.Name() +
+                             " is not four sizes of 0 or more; the sprite's is used.");
             }
         }
-        if (const auto it = node.find("pixelsPerUnit"); it != node.end() && it->is_number() && it->get<float>() > 0.0f) {
+        if (const auto it = node.find("pixelsPerUnit");
+            it != node.end() && it->is_number() && it->get<float>() > 0.0f) {
             image.pixelsPerUnit = it->get<float>();
         }
         image.raycastTarget = Flag(node, "raycastTarget", image.raycastTarget);

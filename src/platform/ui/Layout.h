@@ -36,7 +36,8 @@ class Layout final {
 public:
     // Builds the rest of an element of a registered kind: the element's
     // object already has its RectTransform; `node` is its JSON.
-    using KindBuilder = std::function<void(const Json& node, SceneObject& object, Scene& scene, const Resources* sprites)>;
+    using KindBuilder =
+        std::function<void(const Json& node, SceneObject& object, Scene& scene, const Resources* sprites)>;
     static void RegisterKind(std::string kind, KindBuilder builder);
 
     // Builds the layout under `parent`; null (and one log line) when the
@@ -44,8 +45,7 @@ public:
     static SceneObject* Instantiate(std::string_view resourceName, Scene& scene, SceneObject* parent,
                                     const Resources* sprites = nullptr);
     // The same from JSON already in hand.
-    static SceneObject* Build(const Json& node, Scene& scene, SceneObject* parent,
-                              const Resources* sprites = nullptr);
+    static SceneObject* Build(const Json& node, Scene& scene, SceneObject* parent, const Resources* sprites = nullptr);
     // The layout file of a resource name; none for names that could leave the layouts folder.
     static std::optional<std::string> PathOf(std::string_view resourceName);
     // The JSON of the first node named `nodeName` in a layout, depth first (a

@@ -10,7 +10,9 @@ std::array<NineSlice::Quad, 9> NineSlice::Quads(Rect rect, SliceBorder border, g
                                                 SliceBorder imageBorder) {
     // Negative sizes and NaN count as no corner.
     auto size = [](float v) { return v > 0.0f ? v : 0.0f; };
-    auto nonNegative = [&size](SliceBorder b) { return SliceBorder{size(b.left), size(b.bottom), size(b.right), size(b.top)}; };
+    auto nonNegative = [&size](SliceBorder b) {
+        return SliceBorder{size(b.left), size(b.bottom), size(b.right), size(b.top)};
+    };
     border = nonNegative(border);
     imageBorder = nonNegative(imageBorder);
     const glm::vec2 area(size(rect.size.x), size(rect.size.y));

@@ -13,7 +13,7 @@ namespace quillmere::platform {
 class NineSlice final {
 public:
     struct Quad {
-        Rect rect;          // where it is drawn (the units of the rect given)
+        Rect rect;  // where it is drawn (the units of the rect given)
         glm::vec2 uvMin{};  // the picture's part, 0..1; v = 0 is the top row
         glm::vec2 uvMax{};
     };

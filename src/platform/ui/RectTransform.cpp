@@ -10,9 +10,7 @@
 
 namespace quillmere::platform {
 
-Component* RectTransform::CloneInto(SceneObject& object) const {
-    return &object.AddComponent<RectTransform>(*this);
-}
+Component* RectTransform::CloneInto(SceneObject& object) const { return &object.AddComponent<RectTransform>(*this); }
 
 Canvas* RectTransform::GetCanvas() const {
     for (const SceneObject* object = &Object(); object != nullptr; object = object->Parent()) {
@@ -85,9 +83,9 @@ glm::mat3 RectTransform::ScreenTurn() const {
         const float c = std::cos(angle);
         const float s = std::sin(angle);
         // p' = pivot + R (p − pivot), columns first.
-        const glm::mat3 own(glm::vec3(c, s, 0.0f), glm::vec3(-s, c, 0.0f),
-                            glm::vec3(pivotAt.x - (c * pivotAt.x - s * pivotAt.y),
-                                      pivotAt.y - (s * pivotAt.x + c * pivotAt.y), 1.0f));
+        const glm::mat3 own(
+            glm::vec3(c, s, 0.0f), glm::vec3(-s, c, 0.0f),
+            glm::vec3(pivotAt.x - (c * pivotAt.x - s * pivotAt.y), pivotAt.y - (s * pivotAt.x + c * pivotAt.y), 1.0f));
         turn = own * turn;
     }
     return turn;

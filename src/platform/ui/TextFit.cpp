@@ -116,7 +116,8 @@ void Check(const SceneObject& object, const FontMetrics& metrics, glm::vec2 scre
             // Not drawn (or faded out): nothing more to see.
         } else if (!scrolled && !Holds(Rect{glm::vec2(0.0f), screen}, block)) {
             out.push_back(what + "reaches past the screen's edge");
-        } else if (const SceneObject* picture = group != nullptr ? OverlappedPicture(*group, object, block, passed) : nullptr) {
+        } else if (const SceneObject* picture =
+                       group != nullptr ? OverlappedPicture(*group, object, block, passed) : nullptr) {
             out.push_back(what + "runs into " + picture->Name());
         }
     }
@@ -167,8 +168,10 @@ std::optional<Seen> SeenText(const SceneObject& object, const TextRenderer& text
         width = text.maxWidth;
     }
     if (width <= 0.0f) return std::nullopt;
-    const glm::vec3 corners[4] = {{-width / 2, -letters / 2, 0}, {width / 2, -letters / 2, 0},
-                                  {-width / 2, letters / 2, 0}, {width / 2, letters / 2, 0}};
+    const glm::vec3 corners[4] = {{-width / 2, -letters / 2, 0},
+                                  {width / 2, -letters / 2, 0},
+                                  {-width / 2, letters / 2, 0},
+                                  {width / 2, letters / 2, 0}};
     return Project(object, camera, corners);
 }
 
@@ -224,7 +227,8 @@ std::vector<std::string> ClippedWorldTexts(const Scene& scene, const FontMetrics
         }
         const Seen* crossed = nullptr;
         for (const Seen& other : texts) {
-            if (&other != &text && !Under(*other.object, *group) && Overlap(other.screen, text.screen)) crossed = &other;
+            if (&other != &text && !Under(*other.object, *group) && Overlap(other.screen, text.screen))
+                crossed = &other;
         }
         if (crossed != nullptr) {
             out.push_back(what + "runs into " + crossed->object->Name() + " \"" +
@@ -252,7 +256,8 @@ Rect WorldTextRect(const SceneObject& object, const FontMetrics& metrics) {
 std::vector<std::string> ClippedTexts(const Scene& scene, const FontMetrics& metrics) {
     std::vector<std::string> out;
     const Input& input = scene.GetInput();
-    for (const SceneObject* root : scene.Roots()) Check(*root, metrics, input.ScreenSize(), input.TextScale(), false, out);
+    for (const SceneObject* root : scene.Roots())
+        Check(*root, metrics, input.ScreenSize(), input.TextScale(), false, out);
     return out;
 }
 

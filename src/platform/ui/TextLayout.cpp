@@ -81,8 +81,8 @@ public:
             piece.text = part.text;
             piece.sprite = part.sprite;
             piece.x = x;
-            piece.width = part.sprite >= 0 ? TextLayout::SPRITE_EMS * fontSize_
-                                           : metrics_.Width(part.text, weight_) * fontSize_;
+            piece.width =
+                part.sprite >= 0 ? TextLayout::SPRITE_EMS * fontSize_ : metrics_.Width(part.text, weight_) * fontSize_;
             x += piece.width;
             line.pieces.push_back(std::move(piece));
         }

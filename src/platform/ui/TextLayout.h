@@ -24,10 +24,10 @@ struct TextLayout {
         HorizontalAlignment horizontal = HorizontalAlignment::Center;
         VerticalAlignment vertical = VerticalAlignment::Middle;
         float lineSpacing = 1.0f;  // baseline distance as a multiple of the line height
-        bool wrap = true;          // false: only explicit line breaks start a line
+        bool wrap = true;  // false: only explicit line breaks start a line
         bool shrinkToFit = false;  // step the size down until the text fits the rectangle
-        float minFontSize = 16.0f; // shrinking stops here (and then the text may overflow)
-        bool richText = true;      // false: "<sprite=5>" is shown as those characters
+        float minFontSize = 16.0f;  // shrinking stops here (and then the text may overflow)
+        bool richText = true;  // false: "<sprite=5>" is shown as those characters
         // With `wrap` off: a line wider than the rectangle (at the size
         // finally used) is cut at a character and ends in "…".
         bool ellipsis = false;
@@ -37,20 +37,20 @@ struct TextLayout {
     struct Piece {
         std::string text;
         int sprite = -1;
-        float x = 0.0f;      // left edge, from the rectangle's left
+        float x = 0.0f;  // left edge, from the rectangle's left
         float width = 0.0f;
     };
     struct Line {
         std::vector<Piece> pieces;
-        float x = 0.0f;       // left edge of the line
-        float centerY = 0.0f; // from the rectangle's bottom
+        float x = 0.0f;  // left edge of the line
+        float centerY = 0.0f;  // from the rectangle's bottom
         float width = 0.0f;
     };
 
     float fontSize = 0.0f;  // the size used (smaller than asked when shrunk)
     float lineHeight = 0.0f;
-    glm::vec2 size{0.0f};   // of the whole block
-    bool fits = true;       // within the rectangle
+    glm::vec2 size{0.0f};  // of the whole block
+    bool fits = true;  // within the rectangle
     std::vector<Line> lines;
 
     // An inline sprite is a square this many ems wide.

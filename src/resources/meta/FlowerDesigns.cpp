@@ -362,7 +362,8 @@ FlowerDesign Petunia(int n, float t) {
 
 FlowerDesign Dahlia(int n, float t) {
     FlowerDesign d;
-    const int counts[][5] = {{10, 10, 0, 0, 0}, {12, 12, 10, 0, 0}, {14, 13, 12, 0, 0}, {15, 14, 12, 10, 0}, {16, 15, 13, 11, 9}};
+    const int counts[][5] = {
+        {10, 10, 0, 0, 0}, {12, 12, 10, 0, 0}, {14, 13, 12, 0, 0}, {15, 14, 12, 10, 0}, {16, 15, 13, 11, 9}};
     const glm::vec3 bases[] = {Rgb(0xff7a1f), Rgb(0xff5e5e), Rgb(0xe02a7a), Rgb(0x7a2fb0), Rgb(0xd8141e)};
     const glm::vec3 tips[] = {Rgb(0xffa84a), Rgb(0xffa08a), Rgb(0xff6fb0), Rgb(0xf2e2ff), Rgb(0xffd43b)};
     int ringCount = 0;
@@ -407,7 +408,8 @@ const char* const* FlowerDesigns::FamilyNames() {
 
 FlowerDesign FlowerDesigns::Design(int family, int level) {
     using Make = FlowerDesign (*)(int, float);
-    static constexpr std::array<Make, FAMILIES> makers{Daisy, Blue, Pink, Rose, Tulip, SunFlower, Orchid, Lily, Petunia, Dahlia};
+    static constexpr std::array<Make, FAMILIES> makers{Daisy,     Blue,   Pink, Rose,    Tulip,
+                                                       SunFlower, Orchid, Lily, Petunia, Dahlia};
     const int f = std::clamp(family, 0, FAMILIES - 1);
     const int n = std::clamp(level, 1, LEVELS);
     FlowerDesign design = makers[static_cast<std::size_t>(f)](n, static_cast<float>(n - 1) / (LEVELS - 1));

@@ -17,14 +17,14 @@ enum class PetalShape { Oval, Pointed, Spatula, Broad };
 struct PetalRing {
     int count = 5;
     std::vector<float> angles;  // where each petal points, round the centre; empty: `count` evenly
-    float offset = 0.0f;        // turn of the first petal, in petal steps (0.5 sits between the ring outside)
-    float inner = 0.05f;        // where the petals start, from the middle
+    float offset = 0.0f;  // turn of the first petal, in petal steps (0.5 sits between the ring outside)
+    float inner = 0.05f;  // where the petals start, from the middle
     float length = 0.3f;
-    float width = 0.08f;        // half width at the widest
-    float tilt = 0.2f;          // from the flower's face towards its axis, at the base
-    float curl = 0.0f;          // further along the petal (+ cups in, − bends back)
-    float cup = 0.3f;           // the sides lift by this fraction of the half width
-    float fringe = 0.0f;        // teeth cut into the tip, as a fraction of the length
+    float width = 0.08f;  // half width at the widest
+    float tilt = 0.2f;  // from the flower's face towards its axis, at the base
+    float curl = 0.0f;  // further along the petal (+ cups in, − bends back)
+    float cup = 0.3f;  // the sides lift by this fraction of the half width
+    float fringe = 0.0f;  // teeth cut into the tip, as a fraction of the length
     int teeth = 3;
     PetalShape shape = PetalShape::Oval;
     glm::vec3 base{1.0f};
@@ -47,17 +47,17 @@ struct Trumpet {
 };
 
 struct FlowerDesign {
-    std::string name;                 // "Daisy1"
+    std::string name;  // "Daisy1"
     float stemHeight = 1.5f;
-    float lean = 0.05f;               // the head's sideways offset from the root
-    float elevation = 0.55f;          // the face's turn up from facing the viewer (π/2: straight up)
-    float droop = 1.2f;               // asleep, the head bows down by this
+    float lean = 0.05f;  // the head's sideways offset from the root
+    float elevation = 0.55f;  // the face's turn up from facing the viewer (π/2: straight up)
+    float droop = 1.2f;  // asleep, the head bows down by this
     float headScale = 1.0f;
-    std::vector<PetalRing> rings;     // outside first
+    std::vector<PetalRing> rings;  // outside first
     std::vector<Trumpet> trumpets;
     float centreRadius = 0.08f;
     float centreHeight = 0.04f;
-    std::vector<glm::vec3> centre;    // colours from the centre's edge to its top
+    std::vector<glm::vec3> centre;  // colours from the centre's edge to its top
     int stamens = 0;
     float stamenLength = 0.25f;
     glm::vec3 stamen{0.9f, 0.85f, 0.5f};
@@ -65,7 +65,7 @@ struct FlowerDesign {
     int leaves = 2;
     float leafLength = 0.45f;
     float leafWidth = 0.1f;
-    float leafRise = 0.55f;           // the leaves' angle up from the horizontal
+    float leafRise = 0.55f;  // the leaves' angle up from the horizontal
     glm::vec3 stem{0.3f, 0.62f, 0.25f};
     glm::vec3 leaf{0.25f, 0.58f, 0.22f};
     glm::vec3 leafTip{0.5f, 0.8f, 0.35f};

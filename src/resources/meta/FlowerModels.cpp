@@ -23,11 +23,11 @@ struct Part {
     std::vector<glm::vec4> colors;  // per point of a sheet, or one
     int rows = 0;
     int cols = 0;
-    bool wrap = false;      // round its axis: a centre, a calyx, a trumpet
+    bool wrap = false;  // round its axis: a centre, a calyx, a trumpet
     bool twoSided = false;  // a sheet seen from both sides
     bool rimOutline = false;  // pictured by its last row (a trumpet's rim); else by its border or hull
-    bool head = false;      // framed by the picture
-    float radius = 0.0f;    // tube, ball
+    bool head = false;  // framed by the picture
+    float radius = 0.0f;  // tube, ball
 };
 
 glm::vec4 Opaque(const glm::vec3& c) { return {c, 1.0f}; }
@@ -35,10 +35,14 @@ glm::vec4 Opaque(const glm::vec3& c) { return {c, 1.0f}; }
 float Width(PetalShape shape, bool fringed, float s) {
     if (fringed) return std::pow(std::sin(PI * (0.12f + 0.6f * s)), 0.5f);  // a fan, wide at its teeth
     switch (shape) {
-        case PetalShape::Oval: return std::pow(std::max(std::sin(PI * (0.1f + 0.9f * s)), 0.0f), 0.7f);
-        case PetalShape::Pointed: return std::pow(std::max(std::sin(PI * (0.06f + 0.94f * s)), 0.0f), 0.9f) * (1.0f - 0.3f * s);
-        case PetalShape::Spatula: return (0.35f + 0.65f * std::sqrt(s)) * std::sqrt(std::max(1.0f - std::pow(s, 6.0f), 0.0f));
-        case PetalShape::Broad: return std::pow(std::max(std::sin(PI * (0.12f + 0.88f * s)), 0.0f), 0.4f);
+    case PetalShape::Oval:
+        return std::pow(std::max(std::sin(PI * (0.1f + 0.9f * s)), 0.0f), 0.7f);
+    case PetalShape::Pointed:
+        return std::pow(std::max(std::sin(PI * (0.06f + 0.94f * s)), 0.0f), 0.9f) * (1.0f - 0.3f * s);
+    case PetalShape::Spatula:
+        return (0.35f + 0.65f * std::sqrt(s)) * std::sqrt(std::max(1.0f - std::pow(s, 6.0f), 0.0f));
+    case PetalShape::Broad:
+        return std::pow(std::max(std::sin(PI * (0.12f + 0.88f * s)), 0.0f), 0.4f);
     }
     return 1.0f;
 }
@@ -112,14 +116,16 @@ void PetalGrid(const FlowerDesign& design, const PetalRing& ring, int& rows, int
 }
 
 // A lathe round the head's axis: the centre and the calyx.
-Part LathePart(const glm::mat4& frame, const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>& colors, int segments) {
+Part LathePart(const glm::mat4& frame, const std::vector<glm::vec2>& profile, const std::vector<glm::vec3>& colors,
+               int segments) {
     Part part;
     part.wrap = true;
     part.rows = static_cast<int>(profile.size());
     part.cols = segments;
     part.points = MetaMesh::LathePoints(profile, segments, frame);
     for (std::size_t r = 0; r < profile.size(); ++r) {
-        part.colors.insert(part.colors.end(), static_cast<std::size_t>(segments), Opaque(colors[std::min(r, colors.size() - 1)]));
+        part.colors.insert(part.colors.end(), static_cast<std::size_t>(segments),
+                           Opaque(colors[std::min(r, colors.size() - 1)]));
     }
     return part;
 }
@@ -133,9 +139,10 @@ std::vector<Part> Parts(const FlowerDesign& d, float sleep) {
     std::vector<Part> parts;
     const float k = d.headScale * HEAD;
     // The stem: a curve from the root up to the head, bending over as it sleeps.
-    const glm::vec3 tip = glm::mix(glm::vec3(d.lean, d.stemHeight, 0.0f),
-                                   glm::vec3(d.lean * 1.6f, d.stemHeight - 0.22f, -0.22f), sleep);
-    const glm::vec3 tangent = glm::normalize(glm::mix(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.25f, -1.0f), sleep));
+    const glm::vec3 tip =
+        glm::mix(glm::vec3(d.lean, d.stemHeight, 0.0f), glm::vec3(d.lean * 1.6f, d.stemHeight - 0.22f, -0.22f), sleep);
+    const glm::vec3 tangent =
+        glm::normalize(glm::mix(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 0.25f, -1.0f), sleep));
     const glm::vec3 c0(0.0f);
     const glm::vec3 c1(0.0f, 0.4f * d.stemHeight, 0.0f);
     const glm::vec3 c2 = tip - tangent * (0.35f * d.stemHeight);
@@ -152,7 +159,8 @@ std::vector<Part> Parts(const FlowerDesign& d, float sleep) {
     auto stemAt = [&](float u) {
         const float f = u * (STEM_POINTS - 1);
         const int i = std::min(static_cast<int>(f), STEM_POINTS - 2);
-        return glm::mix(stem.points[static_cast<std::size_t>(i)], stem.points[static_cast<std::size_t>(i + 1)], f - static_cast<float>(i));
+        return glm::mix(stem.points[static_cast<std::size_t>(i)], stem.points[static_cast<std::size_t>(i + 1)],
+                        f - static_cast<float>(i));
     };
     parts.push_back(stem);
 
@@ -188,8 +196,9 @@ std::vector<Part> Parts(const FlowerDesign& d, float sleep) {
     const glm::vec3 right(1.0f, 0.0f, 0.0f);
     const glm::vec3 up = glm::cross(right, axis);
     const glm::mat4 frame = FrameAt(tip, axis, right);
-    Part calyx = LathePart(frame, {{0.001f, -0.1f * k}, {0.04f * k, -0.085f * k}, {0.075f * k, -0.04f * k}, {0.085f * k, 0.0f}},
-                           {d.stem}, 8);
+    Part calyx =
+        LathePart(frame, {{0.001f, -0.1f * k}, {0.04f * k, -0.085f * k}, {0.075f * k, -0.04f * k}, {0.085f * k, 0.0f}},
+                  {d.stem}, 8);
     calyx.head = true;
     parts.push_back(calyx);
 
@@ -198,7 +207,8 @@ std::vector<Part> Parts(const FlowerDesign& d, float sleep) {
         std::vector<float> angles = ring.angles;
         if (angles.empty()) {
             for (int i = 0; i < ring.count; ++i) {
-                angles.push_back(PI / 2.0f + 2.0f * PI * (static_cast<float>(i) + ring.offset) / static_cast<float>(ring.count));
+                angles.push_back(PI / 2.0f +
+                                 2.0f * PI * (static_cast<float>(i) + ring.offset) / static_cast<float>(ring.count));
             }
         }
         int rows = 0;
@@ -243,10 +253,11 @@ std::vector<Part> Parts(const FlowerDesign& d, float sleep) {
                 const float a = 2.0f * PI * static_cast<float>(c) / static_cast<float>(trumpet.cols) + t.turn;
                 const float lobe = std::cos(static_cast<float>(t.lobes) * (a - PI / 2.0f));  // a lobe points up
                 // Asleep, the rim folds in towards the axis.
-                const float radius = (0.03f + (t.radius - 0.03f) * std::pow(s, 1.5f)) * (1.0f + t.lobeDepth * lobe * s * s) *
-                                     (1.0f - 0.6f * sleep * s * s) * k;
+                const float radius = (0.03f + (t.radius - 0.03f) * std::pow(s, 1.5f)) *
+                                     (1.0f + t.lobeDepth * lobe * s * s) * (1.0f - 0.6f * sleep * s * s) * k;
                 const float depth = (t.depth * (1.0f - (1.0f - s) * (1.0f - s)) * (1.0f + 0.6f * sleep) +
-                                     t.ruffle * std::sin(2.0f * static_cast<float>(t.lobes) * a) * s * s * s) * k;
+                                     t.ruffle * std::sin(2.0f * static_cast<float>(t.lobes) * a) * s * s * s) *
+                                    k;
                 trumpet.points.push_back(tip + axis * depth + (std::cos(a) * right + std::sin(a) * up) * radius);
                 glm::vec3 color = glm::mix(t.throat, t.rim, glm::smoothstep(0.1f, 0.65f, s));
                 const float stripe = std::pow(std::max(lobe, 0.0f), 8.0f) * glm::smoothstep(0.25f, 0.8f, s);
@@ -303,20 +314,20 @@ MetaMesh Shape(const FlowerDesign& design, float sleep) {
     MetaMesh mesh;
     for (const Part& part : Parts(design, sleep)) {
         switch (part.kind) {
-            case Part::Kind::Sheet:
-                mesh.Grid(part.points, part.colors, part.rows, part.cols, part.wrap, part.twoSided);
-                break;
-            case Part::Kind::Tube:
-                // A stamen is a hair: four sides are round enough.
-                mesh.Tube(part.points, std::vector<float>(part.points.size(), part.radius), part.radius > 0.02f ? 6 : 4,
-                          part.colors[0], false);
-                break;
-            case Part::Kind::Ball: {
-                glm::mat4 at(1.0f);
-                at[3] = glm::vec4(part.points[0], 1.0f);
-                mesh.Sphere(part.radius, 6, part.colors[0], at);
-                break;
-            }
+        case Part::Kind::Sheet:
+            mesh.Grid(part.points, part.colors, part.rows, part.cols, part.wrap, part.twoSided);
+            break;
+        case Part::Kind::Tube:
+            // A stamen is a hair: four sides are round enough.
+            mesh.Tube(part.points, std::vector<float>(part.points.size(), part.radius), part.radius > 0.02f ? 6 : 4,
+                      part.colors[0], false);
+            break;
+        case Part::Kind::Ball: {
+            glm::mat4 at(1.0f);
+            at[3] = glm::vec4(part.points[0], 1.0f);
+            mesh.Sphere(part.radius, 6, part.colors[0], at);
+            break;
+        }
         }
     }
     return mesh;
@@ -335,9 +346,12 @@ std::vector<glm::vec3> Border(const Part& part) {
 }
 
 std::vector<glm::vec2> Hull(std::vector<glm::vec2> points) {
-    std::sort(points.begin(), points.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (points.size() < 3) return points;
-    auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
     std::vector<glm::vec2> hull(points.size() * 2);
     std::size_t k = 0;
     for (const glm::vec2& p : points) {
@@ -395,7 +409,8 @@ std::shared_ptr<const platform::Image> FlowerModels::Picture(const FlowerDesign&
         }
         std::vector<glm::vec2> outline;
         if (part.rimOutline) {
-            for (int c = 0; c < part.cols; ++c) outline.push_back(project(part.points[static_cast<std::size_t>((part.rows - 1) * part.cols + c)]));
+            for (int c = 0; c < part.cols; ++c)
+                outline.push_back(project(part.points[static_cast<std::size_t>((part.rows - 1) * part.cols + c)]));
         } else if (part.wrap) {
             std::vector<glm::vec2> all;
             for (const glm::vec3& p : part.points) all.push_back(project(p));
@@ -419,17 +434,20 @@ std::shared_ptr<const platform::Image> FlowerModels::Picture(const FlowerDesign&
         const std::vector<glm::vec4>& colors = part.colors;
         const float near = 4.0f / static_cast<float>(size * size);
         // Between the points, their colours blend by nearness.
-        painter.Fill(outline, [&points, &colors, light, near](glm::vec2 q) {
-            glm::vec3 sum(0.0f);
-            float weights = 0.0f;
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                const glm::vec2 d = q - points[i];
-                const float w = 1.0f / ((glm::dot(d, d) + near) * (glm::dot(d, d) + near));
-                sum += glm::vec3(colors[i]) * w;
-                weights += w;
-            }
-            return glm::vec4(sum / weights * light, 1.0f);
-        }, rim);
+        painter.Fill(
+            outline,
+            [&points, &colors, light, near](glm::vec2 q) {
+                glm::vec3 sum(0.0f);
+                float weights = 0.0f;
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    const glm::vec2 d = q - points[i];
+                    const float w = 1.0f / ((glm::dot(d, d) + near) * (glm::dot(d, d) + near));
+                    sum += glm::vec3(colors[i]) * w;
+                    weights += w;
+                }
+                return glm::vec4(sum / weights * light, 1.0f);
+            },
+            rim);
     }
     return painter.Finish(design.name);
 }

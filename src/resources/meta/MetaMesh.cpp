@@ -25,14 +25,16 @@ glm::mat4 FrameAt(const glm::vec3& origin, const glm::vec3& yAxis, const glm::ve
     return glm::mat4(glm::vec4(x, 0.0f), glm::vec4(y, 0.0f), glm::vec4(z, 0.0f), glm::vec4(origin, 1.0f));
 }
 
-MetaMesh& MetaMesh::Grid(const std::vector<glm::vec3>& points, const std::vector<glm::vec4>& colors, int rows,
-                         int cols, bool wrap, bool twoSided) {
+MetaMesh& MetaMesh::Grid(const std::vector<glm::vec3>& points, const std::vector<glm::vec4>& colors, int rows, int cols,
+                         bool wrap, bool twoSided) {
     if (rows < 2 || cols < 2 || points.size() != static_cast<std::size_t>(rows * cols)) return *this;
     for (int side = 0; side < (twoSided ? 2 : 1); ++side) {
         const auto first = static_cast<std::uint32_t>(positions_.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
             positions_.push_back(points[i]);
-            colors_.push_back(colors.size() == points.size() ? colors[i] : colors.empty() ? glm::vec4(1.0f) : colors[0]);
+            colors_.push_back(colors.size() == points.size() ? colors[i]
+                              : colors.empty()               ? glm::vec4(1.0f)
+                                                             : colors[0]);
             pieces_.push_back(pieceCount_);
         }
         ++pieceCount_;
@@ -101,7 +103,8 @@ MetaMesh& MetaMesh::Tube(const std::vector<glm::vec3>& path, const std::vector<f
     addCap(n - 1, 1.0f, false);
     for (int k = 0; k < capRings; ++k) {
         rowNormals[static_cast<std::size_t>(k)] = rowNormals[static_cast<std::size_t>(capRings)];
-        rowNormals[rowNormals.size() - 1 - static_cast<std::size_t>(k)] = rowNormals[rowNormals.size() - 1 - static_cast<std::size_t>(capRings)];
+        rowNormals[rowNormals.size() - 1 - static_cast<std::size_t>(k)] =
+            rowNormals[rowNormals.size() - 1 - static_cast<std::size_t>(capRings)];
     }
     std::vector<glm::vec3> points;
     for (std::size_t r = 0; r < centres.size(); ++r) {
@@ -136,10 +139,13 @@ MetaMesh& MetaMesh::Lathe(const std::vector<glm::vec2>& profile, int segments, c
                           const glm::mat4& at) {
     std::vector<glm::vec4> pointColors;
     for (std::size_t r = 0; r < profile.size(); ++r) {
-        const glm::vec4 color = colors.size() == profile.size() ? colors[r] : colors.empty() ? glm::vec4(1.0f) : colors[0];
+        const glm::vec4 color = colors.size() == profile.size() ? colors[r]
+                                : colors.empty()                ? glm::vec4(1.0f)
+                                                                : colors[0];
         pointColors.insert(pointColors.end(), static_cast<std::size_t>(segments), color);
     }
-    return Grid(LathePoints(profile, segments, at), pointColors, static_cast<int>(profile.size()), segments, true, false);
+    return Grid(LathePoints(profile, segments, at), pointColors, static_cast<int>(profile.size()), segments, true,
+                false);
 }
 
 MetaMesh& MetaMesh::Sphere(float radius, int segments, const glm::vec4& color, const glm::mat4& at) {
@@ -178,8 +184,8 @@ MetaMesh& MetaMesh::RoundedBox(const glm::vec3& size, float radius, const glm::v
         std::vector<glm::vec3> points;
         for (float v : along) {
             for (float u : across) {
-                const glm::vec3 p = axes[face.normal] * (face.sign * half[face.normal]) + axes[face.across] * u +
-                                    axes[face.along] * v;
+                const glm::vec3 p =
+                    axes[face.normal] * (face.sign * half[face.normal]) + axes[face.across] * u + axes[face.along] * v;
                 const glm::vec3 inner = glm::clamp(p, -(half - r), half - r);
                 const glm::vec3 out = p - inner;
                 points.push_back(glm::length(out) > 1e-6f ? inner + glm::normalize(out) * r : p);
@@ -233,9 +239,11 @@ std::shared_ptr<platform::Mesh> MetaMesh::Build(const std::string& name, bool fa
     for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) std::swap(mesh->indices[t + 1], mesh->indices[t + 2]);
     if (facetted) {
         // Facet takes its normals from the drawing order: turned back for it, and again after.
-        for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) std::swap(mesh->indices[t + 1], mesh->indices[t + 2]);
+        for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3)
+            std::swap(mesh->indices[t + 1], mesh->indices[t + 2]);
         mesh->Facet();
-        for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) std::swap(mesh->indices[t + 1], mesh->indices[t + 2]);
+        for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3)
+            std::swap(mesh->indices[t + 1], mesh->indices[t + 2]);
     }
     return mesh;
 }

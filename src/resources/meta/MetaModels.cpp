@@ -41,7 +41,8 @@ std::optional<MetaModels::ChestLook> MetaModels::ChestLookOf(std::string_view ch
     if (chest == "LevelChest") return ChestLook{{0.72f, 0.45f, 0.23f}, {0.55f, 0.58f, 0.66f}, {1.0f, 0.78f, 0.24f}};
     if (chest == "DailyChest") return ChestLook{{0.85f, 0.33f, 0.25f}, {1.0f, 0.78f, 0.24f}, {1.0f, 0.85f, 0.35f}};
     if (chest == "AdChest") return ChestLook{{0.3f, 0.48f, 0.86f}, {0.86f, 0.9f, 0.95f}, {0.95f, 0.97f, 1.0f}};
-    if (chest == "GoldenChest") return ChestLook{{1.0f, 0.78f, 0.22f}, {0.92f, 0.58f, 0.1f}, {1.0f, 0.88f, 0.45f}, true};
+    if (chest == "GoldenChest")
+        return ChestLook{{1.0f, 0.78f, 0.22f}, {0.92f, 0.58f, 0.1f}, {1.0f, 0.88f, 0.45f}, true};
     return std::nullopt;
 }
 
@@ -64,7 +65,8 @@ std::shared_ptr<platform::Mesh> MetaModels::ChestBody(const ChestLook& look) {
         }
     }
     // Inside, where the opened lid shows it: dark, as a deep box is.
-    m.RoundedBox({WIDTH - 0.1f, 0.02f, DEPTH - 0.1f}, 0.008f, Opaque(look.wood * 0.3f), Place({0.0f, BODY + 0.002f, 0.0f}));
+    m.RoundedBox({WIDTH - 0.1f, 0.02f, DEPTH - 0.1f}, 0.008f, Opaque(look.wood * 0.3f),
+                 Place({0.0f, BODY + 0.002f, 0.0f}));
     // The lock: a plate with a keyhole, or a jewel on the golden chest.
     m.RoundedBox({0.28f, 0.3f, 0.08f}, 0.04f, Opaque(look.lock), Place({0.0f, BODY - 0.13f, -DEPTH / 2.0f - 0.03f}));
     if (look.gem) {
@@ -91,20 +93,24 @@ std::shared_ptr<platform::Mesh> MetaModels::ChestLid(const ChestLook& look) {
         m.Deform(from, Arch);
     }
     // The lid's underside: wood, just under its rim band.
-    m.RoundedBox({WIDTH - 0.02f, 0.02f, DEPTH - 0.02f}, 0.008f, Opaque(look.wood * 0.55f), Place({0.0f, BODY - 0.004f, 0.0f}));
+    m.RoundedBox({WIDTH - 0.02f, 0.02f, DEPTH - 0.02f}, 0.008f, Opaque(look.wood * 0.55f),
+                 Place({0.0f, BODY - 0.004f, 0.0f}));
     // Seen when it stands open: two boards with a groove between them, and the bands running on round.
     const float under = BODY - 0.016f;
     for (const float z : {-DEPTH / 4.0f, DEPTH / 4.0f}) {
-        m.RoundedBox({WIDTH - 0.12f, 0.012f, DEPTH / 2.0f - 0.09f}, 0.005f, Opaque(look.wood * 0.72f), Place({0.0f, under, z}));
+        m.RoundedBox({WIDTH - 0.12f, 0.012f, DEPTH / 2.0f - 0.09f}, 0.005f, Opaque(look.wood * 0.72f),
+                     Place({0.0f, under, z}));
     }
     for (const float x : {-BAND_X, BAND_X}) {
-        m.RoundedBox({0.12f, 0.016f, DEPTH - 0.03f}, 0.006f, metal * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f), Place({x, under - 0.004f, 0.0f}));
+        m.RoundedBox({0.12f, 0.016f, DEPTH - 0.03f}, 0.006f, metal * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f),
+                     Place({x, under - 0.004f, 0.0f}));
     }
     // The latch hangs over the lock.
     m.RoundedBox({0.2f, 0.13f, 0.06f}, 0.025f, Opaque(look.lock), Place({0.0f, BODY + 0.02f, -DEPTH / 2.0f - 0.045f}));
     const glm::vec3 hinge = ChestHinge();
     // The lid object turns by CHEST_LID_CLOSED to close: undo that turn here.
-    const glm::mat4 toLid = glm::rotate(glm::mat4(1.0f), -CHEST_LID_CLOSED, glm::vec3(1.0f, 0.0f, 0.0f)) * Place(-hinge);
+    const glm::mat4 toLid =
+        glm::rotate(glm::mat4(1.0f), -CHEST_LID_CLOSED, glm::vec3(1.0f, 0.0f, 0.0f)) * Place(-hinge);
     m.Deform(0, [&toLid](const glm::vec3& p) { return glm::vec3(toLid * glm::vec4(p, 1.0f)); });
     return m.Build("ChestLid");
 }
@@ -166,33 +172,36 @@ struct Stroke {
 // The strokes of each letter in a box 1 high, centred on 0.
 std::vector<Stroke> Strokes(char letter) {
     switch (letter) {
-        case 'Q': {
-            std::vector<glm::vec2> ring = Arc({0.0f, 0.02f}, {0.34f, 0.42f}, PI / 2.0f, PI / 2.0f + 2.0f * PI, 28);
-            ring.pop_back();
-            return {{ring, true}, {{{0.08f, -0.2f}, {0.36f, -0.5f}}}};
-        }
-        case 'U': {
-            std::vector<glm::vec2> line{{-0.3f, 0.42f}};
-            const std::vector<glm::vec2> bottom = Arc({0.0f, -0.1f}, {0.3f, 0.3f}, PI, 2.0f * PI, 12);
-            line.insert(line.end(), bottom.begin(), bottom.end());
-            line.push_back({0.3f, 0.42f});
-            return {{line}};
-        }
-        case 'I': return {{{{0.0f, 0.42f}, {0.0f, -0.42f}}}};
-        case 'L': return {{Rounded({{-0.2f, 0.42f}, {-0.2f, -0.42f}, {0.26f, -0.42f}}, 0.12f)}};
-        case 'M':
-            return {{Rounded({{-0.36f, -0.42f}, {-0.3f, 0.42f}, {0.0f, -0.06f}, {0.3f, 0.42f}, {0.36f, -0.42f}}, 0.1f)}};
-        case 'E':
-            return {{Rounded({{0.27f, 0.42f}, {-0.22f, 0.42f}, {-0.22f, -0.42f}, {0.27f, -0.42f}}, 0.12f)},
-                    {{{-0.22f, 0.0f}, {0.17f, 0.0f}}}};
-        case 'R': {
-            std::vector<glm::vec2> line = Rounded({{-0.24f, -0.42f}, {-0.24f, 0.42f}, {0.02f, 0.42f}}, 0.1f);
-            const std::vector<glm::vec2> bowl = Arc({0.02f, 0.19f}, {0.24f, 0.23f}, PI / 2.0f, -PI / 2.0f, 12);
-            line.insert(line.end(), bowl.begin() + 1, bowl.end());
-            line.push_back({-0.24f, -0.04f});
-            return {{line}, {{{-0.02f, -0.04f}, {0.28f, -0.42f}}}};
-        }
-        default: return {};
+    case 'Q': {
+        std::vector<glm::vec2> ring = Arc({0.0f, 0.02f}, {0.34f, 0.42f}, PI / 2.0f, PI / 2.0f + 2.0f * PI, 28);
+        ring.pop_back();
+        return {{ring, true}, {{{0.08f, -0.2f}, {0.36f, -0.5f}}}};
+    }
+    case 'U': {
+        std::vector<glm::vec2> line{{-0.3f, 0.42f}};
+        const std::vector<glm::vec2> bottom = Arc({0.0f, -0.1f}, {0.3f, 0.3f}, PI, 2.0f * PI, 12);
+        line.insert(line.end(), bottom.begin(), bottom.end());
+        line.push_back({0.3f, 0.42f});
+        return {{line}};
+    }
+    case 'I':
+        return {{{{0.0f, 0.42f}, {0.0f, -0.42f}}}};
+    case 'L':
+        return {{Rounded({{-0.2f, 0.42f}, {-0.2f, -0.42f}, {0.26f, -0.42f}}, 0.12f)}};
+    case 'M':
+        return {{Rounded({{-0.36f, -0.42f}, {-0.3f, 0.42f}, {0.0f, -0.06f}, {0.3f, 0.42f}, {0.36f, -0.42f}}, 0.1f)}};
+    case 'E':
+        return {{Rounded({{0.27f, 0.42f}, {-0.22f, 0.42f}, {-0.22f, -0.42f}, {0.27f, -0.42f}}, 0.12f)},
+                {{{-0.22f, 0.0f}, {0.17f, 0.0f}}}};
+    case 'R': {
+        std::vector<glm::vec2> line = Rounded({{-0.24f, -0.42f}, {-0.24f, 0.42f}, {0.02f, 0.42f}}, 0.1f);
+        const std::vector<glm::vec2> bowl = Arc({0.02f, 0.19f}, {0.24f, 0.23f}, PI / 2.0f, -PI / 2.0f, 12);
+        line.insert(line.end(), bowl.begin() + 1, bowl.end());
+        line.push_back({-0.24f, -0.04f});
+        return {{line}, {{{-0.02f, -0.04f}, {0.28f, -0.42f}}}};
+    }
+    default:
+        return {};
     }
 }
 
@@ -200,7 +209,7 @@ std::vector<Stroke> Strokes(char letter) {
 
 std::vector<MetaModels::Letter> MetaModels::Logo() {
     const std::string word = "QUILLMERE";
-    const glm::vec3 colours[] = {{1.0f, 0.42f, 0.36f}, {1.0f, 0.65f, 0.23f}, {1.0f, 0.83f, 0.23f},
+    const glm::vec3 colours[] = {{1.0f, 0.42f, 0.36f},  {1.0f, 0.65f, 0.23f},  {1.0f, 0.83f, 0.23f},
                                  {0.44f, 0.83f, 0.35f}, {0.25f, 0.79f, 0.75f}, {0.31f, 0.61f, 1.0f},
                                  {0.48f, 0.42f, 1.0f},  {0.72f, 0.42f, 0.94f}, {1.0f, 0.44f, 0.71f}};
     constexpr float HEIGHT = 0.72f;
@@ -229,7 +238,8 @@ std::vector<MetaModels::Letter> MetaModels::Logo() {
             m.Deform(from, [](const glm::vec3& p) { return glm::vec3(p.x, p.y, p.z * 0.75f); });
             // Its rim: the same stroke a little fatter, darker and behind.
             from = m.PointCount();
-            m.Tube(path, std::vector<float>(path.size(), (THICK + 0.045f) * HEIGHT), 10, Opaque(colour * 0.55f), true, s.loop);
+            m.Tube(path, std::vector<float>(path.size(), (THICK + 0.045f) * HEIGHT), 10, Opaque(colour * 0.55f), true,
+                   s.loop);
             m.Deform(from, [](const glm::vec3& p) { return glm::vec3(p.x, p.y, p.z * 0.45f + 0.06f); });
         }
         const float width = (high - low + 2.0f * (THICK + 0.045f)) * HEIGHT;

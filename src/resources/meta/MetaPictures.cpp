@@ -22,7 +22,9 @@ glm::vec4 Opaque(const glm::vec3& c) { return {c, 1.0f}; }
 
 // A bubble's body: white, a touch bluer at the bottom, rimmed.
 Painter::Shade BubbleShade() {
-    return [](glm::vec2 p) { return glm::mix(glm::vec4(0.9f, 0.94f, 1.0f, 1.0f), WHITE, std::clamp(p.y * 0.5f + 0.7f, 0.0f, 1.0f)); };
+    return [](glm::vec2 p) {
+        return glm::mix(glm::vec4(0.9f, 0.94f, 1.0f, 1.0f), WHITE, std::clamp(p.y * 0.5f + 0.7f, 0.0f, 1.0f));
+    };
 }
 
 }  // namespace
@@ -43,7 +45,10 @@ std::shared_ptr<const platform::Image> MetaPictures::NightSky() {
         });
         // Still stars, thinning out towards the horizon; always the same sky.
         std::minstd_rand draw(20261224);
-        auto unit = [&draw] { return static_cast<float>(draw() - std::minstd_rand::min()) / static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min()); };
+        auto unit = [&draw] {
+            return static_cast<float>(draw() - std::minstd_rand::min()) /
+                   static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min());
+        };
         const float pixel = 2.0f / HEIGHT;
         for (int i = 0; i < 260; ++i) {
             const glm::vec2 at((unit() * 2.0f - 1.0f) * across, 1.0f - 2.0f * std::pow(unit(), 1.4f));
@@ -77,12 +82,17 @@ std::shared_ptr<const platform::Image> MetaPictures::Moon() {
             const glm::vec2 q = shade + hidden * glm::vec2(std::cos(a), std::sin(a));
             if (glm::length(q) < r) inner.push_back(q);
         }
-        if (!inner.empty() && glm::distance(inner.front(), crescent.back()) > glm::distance(inner.back(), crescent.back())) {
+        if (!inner.empty() &&
+            glm::distance(inner.front(), crescent.back()) > glm::distance(inner.back(), crescent.back())) {
             std::reverse(inner.begin(), inner.end());
         }
         crescent.insert(crescent.end(), inner.begin(), inner.end());
-        p.Fill(crescent, [](glm::vec2 q) { return glm::mix(glm::vec4(1.0f, 0.88f, 0.55f, 1.0f), glm::vec4(1.0f, 0.98f, 0.86f, 1.0f), q.y + 0.5f); },
-               0.03f, 0.85f);
+        p.Fill(
+            crescent,
+            [](glm::vec2 q) {
+                return glm::mix(glm::vec4(1.0f, 0.88f, 0.55f, 1.0f), glm::vec4(1.0f, 0.98f, 0.86f, 1.0f), q.y + 0.5f);
+            },
+            0.03f, 0.85f);
         return p.Finish("Moon");
     }();
     return image;
@@ -186,17 +196,22 @@ std::shared_ptr<const platform::Image> MetaPictures::DragonAvatar(const glm::vec
     p.Fill(Painter::Ellipse({0.0f, -0.7f}, {0.2f, 0.16f}), Opaque(light), rim);
     for (const float side : {-1.0f, 1.0f}) {
         // Horns, then the fins at the sides of the head.
-        p.Fill({{side * 0.12f, 0.32f}, {side * 0.3f, 0.72f}, {side * 0.36f, 0.7f}, {side * 0.3f, 0.28f}}, Opaque(cream), rim, 0.7f);
+        p.Fill({{side * 0.12f, 0.32f}, {side * 0.3f, 0.72f}, {side * 0.36f, 0.7f}, {side * 0.3f, 0.28f}}, Opaque(cream),
+               rim, 0.7f);
         p.Fill({{side * 0.42f, 0.22f}, {side * 0.8f, 0.42f}, {side * 0.62f, 0.04f}}, Opaque(dark), rim);
     }
     for (int k = -1; k <= 1; ++k) {
         const float x = 0.12f * static_cast<float>(k);
-        p.Fill({{x - 0.06f, 0.4f}, {x, 0.52f - 0.04f * static_cast<float>(k * k)}, {x + 0.06f, 0.4f}}, Opaque(dark), rim);
+        p.Fill({{x - 0.06f, 0.4f}, {x, 0.52f - 0.04f * static_cast<float>(k * k)}, {x + 0.06f, 0.4f}}, Opaque(dark),
+               rim);
     }
-    p.Fill(Painter::Ellipse({0.0f, -0.02f}, {0.52f, 0.46f}), [&](glm::vec2 q) {
-        // Lit from the upper left, like the models.
-        return Opaque(skin * (1.0f + 0.12f * std::clamp(q.y - q.x * 0.5f, -1.0f, 1.0f)));
-    }, rim);
+    p.Fill(
+        Painter::Ellipse({0.0f, -0.02f}, {0.52f, 0.46f}),
+        [&](glm::vec2 q) {
+            // Lit from the upper left, like the models.
+            return Opaque(skin * (1.0f + 0.12f * std::clamp(q.y - q.x * 0.5f, -1.0f, 1.0f)));
+        },
+        rim);
     p.Fill(Painter::Ellipse({0.0f, -0.24f}, {0.34f, 0.2f}), Opaque(light), rim, 0.8f);
     for (const float side : {-1.0f, 1.0f}) {
         p.Fill(Painter::Ellipse({side * 0.09f, -0.19f}, {0.03f, 0.022f}), Opaque(dark * 0.6f));
@@ -206,8 +221,9 @@ std::shared_ptr<const platform::Image> MetaPictures::DragonAvatar(const glm::vec
         p.Fill(Painter::Circle({side * 0.19f + 0.03f, 0.01f}, 0.016f), glm::vec4(1.0f));
         p.Fill(Painter::Ellipse({side * 0.36f, -0.1f}, {0.08f, 0.05f}), glm::vec4(1.0f, 0.45f, 0.55f, 0.45f));
     }
-    p.Fill(Painter::Stroke({{-0.1f, -0.31f}, {-0.05f, -0.35f}, {0.0f, -0.36f}, {0.05f, -0.35f}, {0.1f, -0.31f}}, 0.028f),
-           Opaque(dark * 0.55f));
+    p.Fill(
+        Painter::Stroke({{-0.1f, -0.31f}, {-0.05f, -0.35f}, {0.0f, -0.36f}, {0.05f, -0.35f}, {0.1f, -0.31f}}, 0.028f),
+        Opaque(dark * 0.55f));
     return p.Finish("DragonAvatar");
 }
 

@@ -39,7 +39,8 @@ constexpr int AVATARS = 10;
 
 using kit::Entry;
 
-SceneObject& Model(Scene& scene, SceneObject* parent, const std::string& name, std::shared_ptr<const Mesh> mesh, float gloss) {
+SceneObject& Model(Scene& scene, SceneObject* parent, const std::string& name, std::shared_ptr<const Mesh> mesh,
+                   float gloss) {
     return kit::Model(scene, parent, name, std::move(mesh), kit::WHITE, gloss);
 }
 
@@ -66,7 +67,8 @@ void AddChests(std::vector<Entry>& entries) {
                                SceneObject& object = Model(s, p, name, body(), gloss);
                                SceneObject& top = Model(s, &object, "Top", lid(), gloss);
                                top.localPosition = MetaModels::ChestHinge();
-                               top.localRotation = glm::angleAxis(MetaModels::CHEST_LID_CLOSED, glm::vec3(1.0f, 0.0f, 0.0f));
+                               top.localRotation =
+                                   glm::angleAxis(MetaModels::CHEST_LID_CLOSED, glm::vec3(1.0f, 0.0f, 0.0f));
                                return object;
                            }});
     }
@@ -149,27 +151,28 @@ void AddEffects(std::vector<Entry>& entries) {
 }
 
 void AddNightSky(std::vector<Entry>& entries) {
-    entries.push_back({"_NightSky/NightSky", [](Scene& s, SceneObject* p) -> SceneObject& {
-                           // Far behind the scene but over the day's sky; 16 × 28, more than a screen.
-                           SceneObject& sky = Picture(s, p, "NightSky", MetaPictures::NightSky(), {16.0f, 28.0f}, {}, -95);
-                           Picture(s, &sky, "Moon", MetaPictures::Moon(), {2.0f, 2.0f}, {1.5f, 3.3f, -0.1f}, -94);
-                           // Twinkles coming and going among the still stars.
-                           ParticleSystem& twinkles = Particles(s.CreateObject("Twinkles", &sky), MetaPictures::Twinkle());
-                           twinkles.loop = true;
-                           twinkles.emissionRate = 3.0f;
-                           twinkles.startLifetime = 2.2f;
-                           twinkles.startSpeed = 0.0f;
-                           twinkles.startSize = 0.3f;
-                           twinkles.endSizeFactor = 0.0f;
-                           twinkles.startColor = {1.0f, 1.0f, 1.0f, 1.0f};
-                           twinkles.endColor = {0.8f, 0.85f, 1.0f, 0.0f};
-                           twinkles.gravity = glm::vec3(0.0f);
-                           twinkles.shapeRadius = 8.5f;
-                           twinkles.sortingOrder = -94;
-                           twinkles.playOnAwake = true;
-                           twinkles.Play();
-                           return sky;
-                       }});
+    entries.push_back(
+        {"_NightSky/NightSky", [](Scene& s, SceneObject* p) -> SceneObject& {
+             // Far behind the scene but over the day's sky; 16 × 28, more than a screen.
+             SceneObject& sky = Picture(s, p, "NightSky", MetaPictures::NightSky(), {16.0f, 28.0f}, {}, -95);
+             Picture(s, &sky, "Moon", MetaPictures::Moon(), {2.0f, 2.0f}, {1.5f, 3.3f, -0.1f}, -94);
+             // Twinkles coming and going among the still stars.
+             ParticleSystem& twinkles = Particles(s.CreateObject("Twinkles", &sky), MetaPictures::Twinkle());
+             twinkles.loop = true;
+             twinkles.emissionRate = 3.0f;
+             twinkles.startLifetime = 2.2f;
+             twinkles.startSpeed = 0.0f;
+             twinkles.startSize = 0.3f;
+             twinkles.endSizeFactor = 0.0f;
+             twinkles.startColor = {1.0f, 1.0f, 1.0f, 1.0f};
+             twinkles.endColor = {0.8f, 0.85f, 1.0f, 0.0f};
+             twinkles.gravity = glm::vec3(0.0f);
+             twinkles.shapeRadius = 8.5f;
+             twinkles.sortingOrder = -94;
+             twinkles.playOnAwake = true;
+             twinkles.Play();
+             return sky;
+         }});
 }
 
 platform::BoxCollider& Tappable(SceneObject& object, glm::vec2 size) {
@@ -182,43 +185,47 @@ void AddBubbles(std::vector<Entry>& entries) {
     // Drawn over the garden; the tail sits under the bubble's edge, at the
     // height the garden puts its point.
     constexpr int ORDER = 30;
-    entries.push_back({"_Bubbles/TimeBubble", [](Scene& s, SceneObject* p) -> SceneObject& {
-                           const glm::vec2 size(1.7f, 0.85f);
-                           SceneObject& bubble = Picture(s, p, "TimeBubble", MetaPictures::BubblePill(), size, {}, ORDER);
-                           Tappable(bubble, size);
-                           Picture(s, &bubble, "Pointer", MetaPictures::BubbleTail(), {0.3f, 0.3f}, {0.0f, -0.442f, 0.01f}, ORDER - 1);
-                           Picture(s, &bubble, "Icon", MetaPictures::Clock(), {0.4f, 0.4f}, {-0.5f, 0.0f, -0.01f}, ORDER + 1);
-                           // "29min 59s" at the most, right of the clock.
-                           SceneObject& label = s.CreateObject("Text", &bubble);
-                           label.localPosition = {0.18f, -0.01f, -0.02f};
-                           platform::TextRenderer& text = label.AddComponent<platform::TextRenderer>();
-                           text.fontSize = 0.27f;
-                           text.maxWidth = 0.9f;
-                           text.weight = platform::FontWeight::Bold;
-                           text.color = {0.22f, 0.32f, 0.6f, 1.0f};
-                           text.sortingOrder = ORDER + 2;
-                           return bubble;
-                       }});
-    entries.push_back({"_Bubbles/NewBubble", [](Scene& s, SceneObject* p) -> SceneObject& {
-                           static const std::shared_ptr<const Image> icon =
-                               FlowerModels::Picture(FlowerDesigns::Design(0, 3), 96);
-                           const glm::vec2 size(0.8f, 0.8f);
-                           SceneObject& bubble = Picture(s, p, "NewBubble", MetaPictures::BubbleDisc(), size, {}, ORDER);
-                           Tappable(bubble, size);
-                           Picture(s, &bubble, "Pointer", MetaPictures::BubbleTail(), {0.26f, 0.26f}, {0.0f, -0.45f, 0.01f}, ORDER - 1);
-                           Picture(s, &bubble, "Icon", icon, {0.62f, 0.62f}, {0.0f, 0.02f, -0.01f}, ORDER + 1);
-                           Picture(s, &bubble, "Plus", MetaPictures::PlusBadge(), {0.3f, 0.3f}, {0.29f, 0.29f, -0.02f}, ORDER + 2);
-                           return bubble;
-                       }});
+    entries.push_back(
+        {"_Bubbles/TimeBubble", [](Scene& s, SceneObject* p) -> SceneObject& {
+             const glm::vec2 size(1.7f, 0.85f);
+             SceneObject& bubble = Picture(s, p, "TimeBubble", MetaPictures::BubblePill(), size, {}, ORDER);
+             Tappable(bubble, size);
+             Picture(s, &bubble, "Pointer", MetaPictures::BubbleTail(), {0.3f, 0.3f}, {0.0f, -0.442f, 0.01f},
+                     ORDER - 1);
+             Picture(s, &bubble, "Icon", MetaPictures::Clock(), {0.4f, 0.4f}, {-0.5f, 0.0f, -0.01f}, ORDER + 1);
+             // "29min 59s" at the most, right of the clock.
+             SceneObject& label = s.CreateObject("Text", &bubble);
+             label.localPosition = {0.18f, -0.01f, -0.02f};
+             platform::TextRenderer& text = label.AddComponent<platform::TextRenderer>();
+             text.fontSize = 0.27f;
+             text.maxWidth = 0.9f;
+             text.weight = platform::FontWeight::Bold;
+             text.color = {0.22f, 0.32f, 0.6f, 1.0f};
+             text.sortingOrder = ORDER + 2;
+             return bubble;
+         }});
+    entries.push_back(
+        {"_Bubbles/NewBubble", [](Scene& s, SceneObject* p) -> SceneObject& {
+             static const std::shared_ptr<const Image> icon = FlowerModels::Picture(FlowerDesigns::Design(0, 3), 96);
+             const glm::vec2 size(0.8f, 0.8f);
+             SceneObject& bubble = Picture(s, p, "NewBubble", MetaPictures::BubbleDisc(), size, {}, ORDER);
+             Tappable(bubble, size);
+             Picture(s, &bubble, "Pointer", MetaPictures::BubbleTail(), {0.26f, 0.26f}, {0.0f, -0.45f, 0.01f},
+                     ORDER - 1);
+             Picture(s, &bubble, "Icon", icon, {0.62f, 0.62f}, {0.0f, 0.02f, -0.01f}, ORDER + 1);
+             Picture(s, &bubble, "Plus", MetaPictures::PlusBadge(), {0.3f, 0.3f}, {0.29f, 0.29f, -0.02f}, ORDER + 2);
+             return bubble;
+         }});
 }
 
 void AddStarAndLogo(std::vector<Entry>& entries) {
     auto star = kit::Once<Mesh>([] { return std::shared_ptr<const Mesh>(MetaModels::Star()); });
-    entries.push_back({"_Star/Star", [star](Scene& s, SceneObject* p) -> SceneObject& {
-                           SceneObject& object = Model(s, p, "Star", star(), 0.9f);
-                           object.GetComponent<MeshRenderer>()->material.SetColor("_EmissionColor", {0.12f, 0.08f, 0.0f, 0.0f});
-                           return object;
-                       }});
+    entries.push_back(
+        {"_Star/Star", [star](Scene& s, SceneObject* p) -> SceneObject& {
+             SceneObject& object = Model(s, p, "Star", star(), 0.9f);
+             object.GetComponent<MeshRenderer>()->material.SetColor("_EmissionColor", {0.12f, 0.08f, 0.0f, 0.0f});
+             return object;
+         }});
     auto letters = std::make_shared<std::vector<MetaModels::Letter>>();
     entries.push_back({"_Logo/Logo", [letters](Scene& s, SceneObject* p) -> SceneObject& {
                            if (letters->empty()) *letters = MetaModels::Logo();
@@ -270,7 +277,8 @@ public:
     }
     void RegisterAll(platform::Resources& resources) {
         for (std::size_t i = 0; i < names_.size(); ++i) {
-            resources.RegisterSprite(names_[i], std::async(std::launch::deferred, [this, i] { return Get(i); }).share());
+            resources.RegisterSprite(names_[i],
+                                     std::async(std::launch::deferred, [this, i] { return Get(i); }).share());
         }
     }
 
@@ -288,14 +296,16 @@ std::vector<PictureBatch>& Pictures() {
         for (int family = 0; family < FlowerDesigns::FAMILIES; ++family) {
             for (int level = 1; level <= FlowerDesigns::LEVELS; ++level) {
                 const FlowerDesign design = FlowerDesigns::Design(family, level);
-                made[0].Add("_FlowerRenders/" + design.name, [design] { return FlowerModels::Picture(design, FLOWER_PICTURE); });
+                made[0].Add("_FlowerRenders/" + design.name,
+                            [design] { return FlowerModels::Picture(design, FLOWER_PICTURE); });
             }
         }
         for (int avatar = 0; avatar < AVATARS; ++avatar) {
             // The dragon of the avatar's gem (avatar 0 the first gem), in its colour.
             const Color c = Tiles::GetTileColor(Tiles::Gem(avatar));
-            made[1].Add("_Avatars/" + std::to_string(avatar + 1) + "_dragon_avatar",
-                        [c] { return MetaPictures::DragonAvatar({c.r, c.g, c.b}, AVATAR_PICTURE); });
+            made[1].Add("_Avatars/" + std::to_string(avatar + 1) + "_dragon_avatar", [c] {
+                return MetaPictures::DragonAvatar({c.r, c.g, c.b}, AVATAR_PICTURE);
+            });
         }
         return made;
     }();

@@ -20,7 +20,8 @@ Painter::Painter(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), glm::vec4(0.0f)) {}
 
 void Painter::Fill(const std::vector<glm::vec2>& outline, const glm::vec4& color, float rim, float rimShade) {
-    Fill(outline, [color](glm::vec2) { return color; }, rim, rimShade);
+    Fill(
+        outline, [color](glm::vec2) { return color; }, rim, rimShade);
 }
 
 void Painter::Fill(const std::vector<glm::vec2>& outline, const Shade& shade, float rim, float rimShade) {
@@ -67,13 +68,16 @@ void Painter::Fill(const std::vector<glm::vec2>& outline, const Shade& shade, fl
             for (int k = 0; k < 3; ++k) {
                 const auto after = std::upper_bound(rows[k].begin(), rows[k].end(), p.x);
                 inside[k] = (after - rows[k].begin()) % 2 == 1;
-                if ((after != rows[k].end() && *after - p.x < band) || (after != rows[k].begin() && p.x - *(after - 1) < band)) nearEdge = true;
+                if ((after != rows[k].end() && *after - p.x < band) ||
+                    (after != rows[k].begin() && p.x - *(after - 1) < band))
+                    nearEdge = true;
             }
             nearEdge = nearEdge || inside[0] != inside[1] || inside[1] != inside[2];
             if (!nearEdge && !inside[1]) continue;
             float distance = band;
             for (std::size_t i = 0; nearEdge && i < near.size(); ++i) {
-                distance = std::min(distance, kit::SegmentDistance(p, outline[near[i]], outline[(near[i] + 1) % outline.size()]));
+                distance = std::min(distance,
+                                    kit::SegmentDistance(p, outline[near[i]], outline[(near[i] + 1) % outline.size()]));
             }
             const float signedDistance = inside[1] ? -distance : distance;
             const float coverage = std::clamp(0.5f - signedDistance / pixel, 0.0f, 1.0f);
@@ -93,7 +97,8 @@ void Painter::Fill(const std::vector<glm::vec2>& outline, const Shade& shade, fl
 
 void Painter::Glow(glm::vec2 centre, float radius, float inner, const glm::vec4& color) {
     Fill(Circle(centre, radius), [=](glm::vec2 p) {
-        const float t = std::clamp((glm::distance(p, centre) / radius - inner) / std::max(1.0f - inner, 1e-3f), 0.0f, 1.0f);
+        const float t =
+            std::clamp((glm::distance(p, centre) / radius - inner) / std::max(1.0f - inner, 1e-3f), 0.0f, 1.0f);
         return glm::vec4(glm::vec3(color), color.a * (1.0f - t) * (1.0f - t));
     });
 }
@@ -108,7 +113,9 @@ std::shared_ptr<platform::Image> Painter::Finish(const std::string& name) const 
         const glm::vec4 p = pixels_[i];
         // Back to straight alpha, as images hold it.
         const glm::vec3 rgb = p.a > 0.0f ? glm::vec3(p) / p.a : glm::vec3(0.0f);
-        for (int k = 0; k < 3; ++k) image->rgba[i * 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+        for (int k = 0; k < 3; ++k)
+            image->rgba[i * 4 + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255.0f + 0.5f);
         image->rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::clamp(p.a, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
     return image;
@@ -155,7 +162,8 @@ std::vector<glm::vec2> Painter::Stroke(const std::vector<glm::vec2>& line, float
 std::vector<glm::vec2> Painter::RoundedRect(glm::vec2 centre, glm::vec2 half, float radius) {
     std::vector<glm::vec2> outline;
     const float r = std::min({radius, half.x, half.y});
-    const glm::vec2 corners[] = {{half.x - r, half.y - r}, {-half.x + r, half.y - r}, {-half.x + r, -half.y + r}, {half.x - r, -half.y + r}};
+    const glm::vec2 corners[] = {
+        {half.x - r, half.y - r}, {-half.x + r, half.y - r}, {-half.x + r, -half.y + r}, {half.x - r, -half.y + r}};
     for (int c = 0; c < 4; ++c) {
         for (int i = 0; i <= 8; ++i) {
             const float a = PI / 2.0f * (static_cast<float>(c) + static_cast<float>(i) / 8.0f);

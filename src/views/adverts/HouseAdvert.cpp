@@ -71,11 +71,13 @@ void HouseAdvert::Find() {
     egg_ = actors_[4].place;
     dragon_ = actors_[5].place;
     if (skip_ != nullptr) {
-        if (auto* button = skip_->GetComponent<platform::Button>()) button->AddListener([this]() { End(State::Skipped); });
+        if (auto* button = skip_->GetComponent<platform::Button>())
+            button->AddListener([this]() { End(State::Skipped); });
         skip_->SetActive(false);
     }
     if (close_ != nullptr) {
-        if (auto* button = close_->GetComponent<platform::Button>()) button->AddListener([this]() { End(State::Completed); });
+        if (auto* button = close_->GetComponent<platform::Button>())
+            button->AddListener([this]() { End(State::Completed); });
         close_->SetActive(false);
     }
 }
@@ -94,7 +96,8 @@ void HouseAdvert::Update() {
 
 const HouseAdvert::Actor* HouseAdvert::ActorOn(std::string_view place) const {
     for (const Actor& actor : actors_) {
-        if (actor.place != nullptr && actor.place->Object().Name() == place) return actor.model != nullptr ? &actor : nullptr;
+        if (actor.place != nullptr && actor.place->Object().Name() == place)
+            return actor.model != nullptr ? &actor : nullptr;
     }
     return nullptr;
 }
@@ -111,7 +114,8 @@ void HouseAdvert::Cast(Actor& actor, const std::string& resource) {
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(std::numeric_limits<float>::lowest());
     std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
-        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>(); renderer != nullptr && renderer->mesh) {
+        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>();
+            renderer != nullptr && renderer->mesh) {
             const glm::mat4 toRoot = toModel * object.LocalToWorld();
             for (const glm::vec3& p : renderer->mesh->positions) {
                 const glm::vec3 at(toRoot * glm::vec4(p, 1.0f));

@@ -38,7 +38,7 @@ class UiText;
 // ended and then removes itself.
 class HouseAdvert final : public platform::Component {
 public:
-    static constexpr float SECONDS = 10.0f;    // the advert's length
+    static constexpr float SECONDS = 10.0f;  // the advert's length
     static constexpr float SKIP_AFTER = 3.0f;  // when the skippable one can be skipped
 
     using Finished = std::function<void(RewardedAd::ShowCompletionState state)>;
@@ -58,7 +58,7 @@ public:
         platform::SceneObject* model = nullptr;
         platform::Handle<platform::SceneObject> handle;  // the model's, to know it is still there
         glm::vec3 centre{0.0f};  // of the model's shape, in its own space
-        float size = 1.0f;       // the larger of its height and width
+        float size = 1.0f;  // the larger of its height and width
     };
     const Actor* ActorOn(std::string_view place) const;
 

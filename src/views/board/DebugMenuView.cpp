@@ -35,7 +35,8 @@ RectTransform& Element(platform::Scene& scene, SceneObject& parent, const char* 
 
 std::optional<int> DebugMenuView::TypedLevel(std::string_view text) {
     if (text.empty() || text.size() > 4) return std::nullopt;
-    if (!std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+    if (!std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
         return std::nullopt;
     }
     return std::stoi(std::string(text));

@@ -12,8 +12,8 @@
 
 namespace quillmere {
 
-std::shared_ptr<LevelItem> LevelItem::Load(Tile tile, bool gemGlows, AssetPools& pools,
-                                           platform::ObjectPool& tileGlows, platform::Scene& scene) {
+std::shared_ptr<LevelItem> LevelItem::Load(Tile tile, bool gemGlows, AssetPools& pools, platform::ObjectPool& tileGlows,
+                                           platform::Scene& scene) {
     platform::ObjectPool* pool = pools.Tile(tile);
     if (pool == nullptr) return nullptr;
     auto item = std::make_shared<LevelItem>();

@@ -37,8 +37,8 @@ public:
     // A new item of `tile` at the origin, its model from the tile pools and,
     // with `gemGlows`, a glow in the kind's colour from `tileGlows`. Null for
     // a kind without a pool (Empty, Disabled).
-    static std::shared_ptr<LevelItem> Load(Tile tile, bool gemGlows, AssetPools& pools,
-                                           platform::ObjectPool& tileGlows, platform::Scene& scene);
+    static std::shared_ptr<LevelItem> Load(Tile tile, bool gemGlows, AssetPools& pools, platform::ObjectPool& tileGlows,
+                                           platform::Scene& scene);
 
     platform::SceneObject* Holder() const { return holder.Get(); }
     platform::SceneObject* Gem() const { return gemObject.Get(); }
@@ -58,7 +58,7 @@ public:
     void CollectedAnimation(float delay, bool animateToGoal, glm::vec3 goalPosition, Action onComplete);
 
 private:
-    platform::ObjectPool* pool_ = nullptr;   // where the model goes back
+    platform::ObjectPool* pool_ = nullptr;  // where the model goes back
     platform::ObjectPool* glows_ = nullptr;  // where the glow goes back
     bool cleared_ = false;
 };

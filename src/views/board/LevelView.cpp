@@ -88,8 +88,10 @@ glm::vec2 LevelView::bounds() const {
     const float h = static_cast<float>(l.height);
     const int hs = l.horizontalSplitsCount();
     const int vs = l.verticalSplitsCount();
-    const float x = splitSpace * static_cast<float>(std::max(0, hs - vs)) + 5.0f * std::clamp(h > 0 ? w / h : 0.0f, 0.0f, 1.0f);
-    const float y = splitSpace * static_cast<float>(std::max(0, vs - hs)) + 5.0f * std::clamp(w > 0 ? h / w : 0.0f, 0.0f, 1.0f);
+    const float x =
+        splitSpace * static_cast<float>(std::max(0, hs - vs)) + 5.0f * std::clamp(h > 0 ? w / h : 0.0f, 0.0f, 1.0f);
+    const float y =
+        splitSpace * static_cast<float>(std::max(0, vs - hs)) + 5.0f * std::clamp(w > 0 ? h / w : 0.0f, 0.0f, 1.0f);
     return {x, y};
 }
 
@@ -119,10 +121,14 @@ glm::vec3 LevelView::GetTilePosition(int x, int y) const {
         if (split.vertical() && split.after < y) ++vb;
     }
     const float s = splitSpace;
-    const float columnSteps = s * static_cast<float>(l.horizontalSplitsCount()) + static_cast<float>(std::max(l.width - 1, 1));
-    const float rowSteps = s * static_cast<float>(l.verticalSplitsCount()) + static_cast<float>(std::max(l.height - 1, 1));
-    const float px = -b.x / 2.0f + m.x + (b.x - 2.0f * m.x) * (s * static_cast<float>(hb) + static_cast<float>(x)) / columnSteps;
-    const float py = b.y / 2.0f - m.y - (b.y - 2.0f * m.y) * (s * static_cast<float>(vb) + static_cast<float>(y)) / rowSteps;
+    const float columnSteps =
+        s * static_cast<float>(l.horizontalSplitsCount()) + static_cast<float>(std::max(l.width - 1, 1));
+    const float rowSteps =
+        s * static_cast<float>(l.verticalSplitsCount()) + static_cast<float>(std::max(l.height - 1, 1));
+    const float px =
+        -b.x / 2.0f + m.x + (b.x - 2.0f * m.x) * (s * static_cast<float>(hb) + static_cast<float>(x)) / columnSteps;
+    const float py =
+        b.y / 2.0f - m.y - (b.y - 2.0f * m.y) * (s * static_cast<float>(vb) + static_cast<float>(y)) / rowSteps;
     return {px, py, 0.0f};
 }
 
@@ -251,15 +257,22 @@ void LevelView::SetInitialRotation(int index, const TileData& cell, platform::Sc
     random.InitState(index);
     object.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     switch (cell.tile) {
-        case Tile::Stone: object.localRotation = AboutZ(static_cast<float>(random.Range(0, 360))); break;
-        case Tile::Ice: object.localRotation = AboutZ(90.0f * static_cast<float>(random.Range(0, 5))); break;
-        case Tile::Turtle: object.localRotation = Facing(cell.direction()); break;
-        case Tile::HardIce:
-            if (platform::SceneObject* ice = object.Find("Ice")) {
-                ice->localRotation = AboutZ(90.0f * static_cast<float>(random.Range(0, 5)));
-            }
-            break;
-        default: break;
+    case Tile::Stone:
+        object.localRotation = AboutZ(static_cast<float>(random.Range(0, 360)));
+        break;
+    case Tile::Ice:
+        object.localRotation = AboutZ(90.0f * static_cast<float>(random.Range(0, 5)));
+        break;
+    case Tile::Turtle:
+        object.localRotation = Facing(cell.direction());
+        break;
+    case Tile::HardIce:
+        if (platform::SceneObject* ice = object.Find("Ice")) {
+            ice->localRotation = AboutZ(90.0f * static_cast<float>(random.Range(0, 5)));
+        }
+        break;
+    default:
+        break;
     }
     random.SetState(saved);
 }
@@ -280,7 +293,8 @@ void LevelView::LoadFences() {
         const glm::vec3 p = GetTilePosition(fence.index);
         const bool horizontal = fence.horizontal();
         platform::SceneObject& bar = (horizontal ? horizontalFences : verticalFences)->GetAndKeepReference();
-        const glm::vec2 size = horizontal ? glm::vec2(w * 0.8f * 1.5f, h * 0.8f * 0.7f) : glm::vec2(w * 0.8f * 0.7f, h * 0.8f * 1.5f);
+        const glm::vec2 size =
+            horizontal ? glm::vec2(w * 0.8f * 1.5f, h * 0.8f * 0.7f) : glm::vec2(w * 0.8f * 0.7f, h * 0.8f * 1.5f);
         if (bar.GetComponent<platform::SpriteRenderer>() != nullptr) {
             SetSize(bar, size);
         } else {
@@ -292,7 +306,8 @@ void LevelView::LoadFences() {
             bar.localRotation = horizontal ? AboutZ(90.0f) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
             bar.localScale = {thickness, length, thickness};
         }
-        bar.SetPosition(p + (horizontal ? glm::vec3(0.0f, -h / 2.0f - 0.025f, 0.25f) : glm::vec3(w / 2.0f, -0.025f, 0.25f)));
+        bar.SetPosition(
+            p + (horizontal ? glm::vec3(0.0f, -h / 2.0f - 0.025f, 0.25f) : glm::vec3(w / 2.0f, -0.025f, 0.25f)));
     }
 }
 
@@ -406,7 +421,8 @@ void LevelView::RotateItemsOnBoard() {
         platform::SceneObject* holder = item->Holder();
         if (holder == nullptr) continue;
         if (item->tile == Tile::Coin) {
-            holder->localRotation = holder->localRotation * glm::angleAxis(glm::radians(frameTime * 20.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+            holder->localRotation =
+                holder->localRotation * glm::angleAxis(glm::radians(frameTime * 20.0f), glm::vec3(0.0f, 1.0f, 0.0f));
         } else if (Tiles::portalTiles.Contains(item->tile)) {
             holder->localRotation = holder->localRotation * AboutZ(-15.0f * frameTime);
         } else if (Tiles::IsGem(item->tile)) {
@@ -446,11 +462,20 @@ void LevelView::ShowTileHighlights(int index) {
     };
     auto look = [&](int cell) {
         switch (l.GetTile(cell)) {
-            case Tile::Bomb: add(BombShape(cell)); break;
-            case Tile::DynamiteHorizontal: add(DynamiteShape(cell, true)); break;
-            case Tile::DynamiteVertical: add(DynamiteShape(cell, false)); break;
-            case Tile::Lock: add({cell}); break;
-            default: break;
+        case Tile::Bomb:
+            add(BombShape(cell));
+            break;
+        case Tile::DynamiteHorizontal:
+            add(DynamiteShape(cell, true));
+            break;
+        case Tile::DynamiteVertical:
+            add(DynamiteShape(cell, false));
+            break;
+        case Tile::Lock:
+            add({cell});
+            break;
+        default:
+            break;
         }
     };
     if (index >= 0) {
@@ -512,7 +537,8 @@ void LevelView::DetectInput(bool enabled) {
     input = {};
     if (!enabled) return;
     input = StartRoutine(GameInput::DetectInputCoroutine(
-        GetScene(), [this]() { return CanDetectInput(); }, [this](Direction direction) { game->MoveToDirection(direction); }));
+        GetScene(), [this]() { return CanDetectInput(); },
+        [this](Direction direction) { game->MoveToDirection(direction); }));
 }
 
 bool LevelView::CanDetectInput() {

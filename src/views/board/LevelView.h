@@ -184,9 +184,9 @@ private:
     platform::ParticleSystem* explosion = nullptr;
     platform::ParticleSystem* smoke = nullptr;
     platform::ParticleSystem* portalBurst = nullptr;
-    std::unique_ptr<platform::ObjectPool> scoreAdded;   // score pop-ups and the board's texts
+    std::unique_ptr<platform::ObjectPool> scoreAdded;  // score pop-ups and the board's texts
     std::unique_ptr<platform::ObjectPool> iceBreaking;  // ice pieces
-    std::unique_ptr<platform::ObjectPool> tileGlows;    // the glows under goal gems
+    std::unique_ptr<platform::ObjectPool> tileGlows;  // the glows under goal gems
     platform::RoutineHandle shuffleAnimation;
     platform::RoutineHandle stepSoundsDelay;
     Steps previousStep;

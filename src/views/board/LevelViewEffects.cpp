@@ -37,12 +37,19 @@ float ClearestHalfway(float t) { return 1.0f - std::abs(0.5f - t) * 2.0f; }
 void LevelView::DisplayTileData(const TileData& tile, platform::SceneObject& gemObject) {
     int shown = 0;
     switch (tile.tile) {
-        case Tile::Bomb:
-        case Tile::DynamiteHorizontal:
-        case Tile::DynamiteVertical: shown = tile.explodesIn(); break;
-        case Tile::Lock: shown = tile.unlocksIn(); break;
-        case Tile::HardIce: shown = tile.breaksIn(); break;
-        default: return;
+    case Tile::Bomb:
+    case Tile::DynamiteHorizontal:
+    case Tile::DynamiteVertical:
+        shown = tile.explodesIn();
+        break;
+    case Tile::Lock:
+        shown = tile.unlocksIn();
+        break;
+    case Tile::HardIce:
+        shown = tile.breaksIn();
+        break;
+    default:
+        return;
     }
     if (platform::TextRenderer* text = CountdownOf(gemObject)) text->text = std::to_string(shown);
 }
@@ -125,9 +132,11 @@ void LevelView::FloatingText(const std::string& text, glm::vec3 from, glm::vec3 
             platform::SceneObject* object = handle.Get();
             if (object == nullptr) return;
             object->SetPosition(from + (to - from) * t);
-            if (auto* shown = object->GetComponent<platform::TextRenderer>()) shown->color = glm::vec4(fill, opacity(t));
+            if (auto* shown = object->GetComponent<platform::TextRenderer>())
+                shown->color = glm::vec4(fill, opacity(t));
             if (platform::SceneObject* under = object->FindRecursive("Plate")) {
-                if (auto* picture = under->GetComponent<platform::SpriteRenderer>()) picture->color.a = 0.9f * opacity(t);
+                if (auto* picture = under->GetComponent<platform::SpriteRenderer>())
+                    picture->color.a = 0.9f * opacity(t);
             }
         },
         0.0f, 1.0f, seconds, delay, ease,
@@ -188,8 +197,8 @@ void LevelView::AnimateShuffle(Action onComplete) {
     }
     const int a = static_cast<int>(cycle->size());
     const int b = Random::Shared().Range(8, 12);
-    auto curve = std::make_shared<ShapeCurve>(std::vector<ShapeCurve::Key>{
-        {0.0f, 0.0f}, {0.015f, -0.25f}, {0.5f, static_cast<float>(a * b)}, {1.0f, 0.0f}});
+    auto curve = std::make_shared<ShapeCurve>(
+        std::vector<ShapeCurve::Key>{{0.0f, 0.0f}, {0.015f, -0.25f}, {0.5f, static_cast<float>(a * b)}, {1.0f, 0.0f}});
     const float margin = boundsMargin().y;
     auto refreshed = std::make_shared<bool>(false);
     StopRoutine(shuffleAnimation);

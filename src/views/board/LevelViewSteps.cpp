@@ -111,29 +111,31 @@ const Steps& LevelView::ApplyStepsToItems(const Steps& steps, float stepTime) {
         const int to = step.to();
         LevelItemRef item;
         switch (step.action) {
-            case quillmere::Step::Action::Move:
-                item = take(from);
-                if (item) enter(to, item);
-                break;
-            case quillmere::Step::Action::Add:
-                if (step.tile) item = LoadItem(*step.tile, to);
-                if (item) enter(to, item);
-                break;
-            case quillmere::Step::Action::Remove: item = take(from); break;
-            case quillmere::Step::Action::AddSkippedGoal:
-                if (step.tile) item = LoadItem(*step.tile, to);
-                break;
-            case quillmere::Step::Action::Stash:
-                item = take(from);
-                if (item) stash.push_front(item);
-                break;
-            case quillmere::Step::Action::Unstash:
-                if (!stash.empty()) {
-                    item = stash.front();
-                    stash.pop_front();
-                    enter(to, item);
-                }
-                break;
+        case quillmere::Step::Action::Move:
+            item = take(from);
+            if (item) enter(to, item);
+            break;
+        case quillmere::Step::Action::Add:
+            if (step.tile) item = LoadItem(*step.tile, to);
+            if (item) enter(to, item);
+            break;
+        case quillmere::Step::Action::Remove:
+            item = take(from);
+            break;
+        case quillmere::Step::Action::AddSkippedGoal:
+            if (step.tile) item = LoadItem(*step.tile, to);
+            break;
+        case quillmere::Step::Action::Stash:
+            item = take(from);
+            if (item) stash.push_front(item);
+            break;
+        case quillmere::Step::Action::Unstash:
+            if (!stash.empty()) {
+                item = stash.front();
+                stash.pop_front();
+                enter(to, item);
+            }
+            break;
         }
         if (item) AnimateStep(step, item, stepTime);
     }
@@ -189,8 +191,7 @@ void LevelView::RunLevelItemAnimations() {
 void LevelView::RunToTheEnd(PendingAnimations& pending) {
     for (ItemAnimation& animation : pending.animations) {
         // Each advance ends a phase; a turtle's has two.
-        for (int i = 0; i < 4 && AdvanceAnimation(animation, pending.item, AT_ONCE); ++i) {
-        }
+        for (int i = 0; i < 4 && AdvanceAnimation(animation, pending.item, AT_ONCE); ++i) {}
     }
     pending.animations.clear();
 }
@@ -240,73 +241,74 @@ bool LevelView::AdvanceAnimation(ItemAnimation& a, const LevelItemRef& item, flo
     const float g = gemScale();
     const Level& l = level();
     switch (a.kind) {
-        case ItemAnimation::Kind::Movement: {
-            const CellList& route = a.step.animationRoute ? *a.step.animationRoute : a.step.route;
-            const int n = static_cast<int>(route.size());
-            if (n >= 2) {
-                const float p = eased * static_cast<float>(n - 1);
-                const int i = std::clamp(static_cast<int>(std::floor(p)), 0, n - 2);
-                const int a0 = route[static_cast<std::size_t>(i)];
-                const int b0 = route[static_cast<std::size_t>(std::min(i + 1, n - 1))];
-                const float f = std::clamp(p - static_cast<float>(i), 0.0f, 1.0f);
-                holder->SetPosition(GetTilePosition(a0) + (GetTilePosition(b0) - GetTilePosition(a0)) * f);
-                holder->SetActive(!(l.IsPortal(a0) && l.IsPortal(b0)));
-                // Each portal on the way bursts once, as the item reaches the segment that ends there.
-                for (int j = i + 1; j > a.scannedUpTo; --j) {
-                    const int cell = route[static_cast<std::size_t>(j)];
-                    if (!l.IsPortal(cell)) continue;
-                    if (!a.portalBurst) game->Play(AudioEvents::PORTAL);
-                    a.portalBurst = true;
-                    PlayAt(portalBurst, GetTilePosition(cell) + glm::vec3(0.0f, 0.0f, -0.1f));
-                }
-                a.scannedUpTo = std::max(a.scannedUpTo, i + 1);
+    case ItemAnimation::Kind::Movement: {
+        const CellList& route = a.step.animationRoute ? *a.step.animationRoute : a.step.route;
+        const int n = static_cast<int>(route.size());
+        if (n >= 2) {
+            const float p = eased * static_cast<float>(n - 1);
+            const int i = std::clamp(static_cast<int>(std::floor(p)), 0, n - 2);
+            const int a0 = route[static_cast<std::size_t>(i)];
+            const int b0 = route[static_cast<std::size_t>(std::min(i + 1, n - 1))];
+            const float f = std::clamp(p - static_cast<float>(i), 0.0f, 1.0f);
+            holder->SetPosition(GetTilePosition(a0) + (GetTilePosition(b0) - GetTilePosition(a0)) * f);
+            holder->SetActive(!(l.IsPortal(a0) && l.IsPortal(b0)));
+            // Each portal on the way bursts once, as the item reaches the segment that ends there.
+            for (int j = i + 1; j > a.scannedUpTo; --j) {
+                const int cell = route[static_cast<std::size_t>(j)];
+                if (!l.IsPortal(cell)) continue;
+                if (!a.portalBurst) game->Play(AudioEvents::PORTAL);
+                a.portalBurst = true;
+                PlayAt(portalBurst, GetTilePosition(cell) + glm::vec3(0.0f, 0.0f, -0.1f));
+            }
+            a.scannedUpTo = std::max(a.scannedUpTo, i + 1);
+        }
+        if (a.t < 1.0f) return true;
+        ApplyStepAnimation(a.step, item);
+        return false;
+    }
+    case ItemAnimation::Kind::Turtle: {
+        platform::SceneObject* gem = item->Gem();
+        if (a.phase == 0) {
+            const int from = a.step.from();
+            const int to = a.step.to();
+            if (a.t >= 0.0f && from != to) {
+                const glm::vec3 start = GetTilePosition(from);
+                const glm::vec3 end = GetTilePosition(to);
+                holder->SetPosition(start + (end - start) * eased);
+                const glm::vec3 travel = end - start;
+                // Its head (the model's up) leads the way.
+                if (gem != nullptr)
+                    gem->localRotation = glm::angleAxis(std::atan2(-travel.x, travel.y), glm::vec3(0, 0, 1));
             }
             if (a.t < 1.0f) return true;
-            ApplyStepAnimation(a.step, item);
-            return false;
+            a.phase = 1;
+            a.t -= 1.0f;
+            a.turnFrom = gem != nullptr ? gem->localRotation : glm::quat(1, 0, 0, 0);
+            return true;
         }
-        case ItemAnimation::Kind::Turtle: {
-            platform::SceneObject* gem = item->Gem();
-            if (a.phase == 0) {
-                const int from = a.step.from();
-                const int to = a.step.to();
-                if (a.t >= 0.0f && from != to) {
-                    const glm::vec3 start = GetTilePosition(from);
-                    const glm::vec3 end = GetTilePosition(to);
-                    holder->SetPosition(start + (end - start) * eased);
-                    const glm::vec3 travel = end - start;
-                    // Its head (the model's up) leads the way.
-                    if (gem != nullptr) gem->localRotation = glm::angleAxis(std::atan2(-travel.x, travel.y), glm::vec3(0, 0, 1));
-                }
-                if (a.t < 1.0f) return true;
-                a.phase = 1;
-                a.t -= 1.0f;
-                a.turnFrom = gem != nullptr ? gem->localRotation : glm::quat(1, 0, 0, 0);
-                return true;
-            }
-            if (gem != nullptr && a.t >= 0.0f) gem->localRotation = glm::slerp(a.turnFrom, TurtleFacing(a.step), eased);
-            if (a.t < 1.0f) return true;
-            ApplyStepAnimation(a.step, item);
-            return false;
+        if (gem != nullptr && a.t >= 0.0f) gem->localRotation = glm::slerp(a.turnFrom, TurtleFacing(a.step), eased);
+        if (a.t < 1.0f) return true;
+        ApplyStepAnimation(a.step, item);
+        return false;
+    }
+    case ItemAnimation::Kind::Remove: {
+        if (a.t >= 0.0f && item->tile != Tile::Ice && item->tile != Tile::HardIce) {
+            holder->localScale = glm::vec3(g * (1.3f + (1.0f - 1.3f) * eased));
         }
-        case ItemAnimation::Kind::Remove: {
-            if (a.t >= 0.0f && item->tile != Tile::Ice && item->tile != Tile::HardIce) {
-                holder->localScale = glm::vec3(g * (1.3f + (1.0f - 1.3f) * eased));
-            }
-            if (a.t < 1.0f) return true;
-            ApplyStepAnimation(a.step, item);
-            return false;
-        }
-        case ItemAnimation::Kind::Added: {
-            holder->localScale = glm::vec3(g * AddedCurve(a.step.zapped).Evaluate(a.t));
-            if (a.t < 1.0f) return true;
-            ApplyStepAnimation(a.step, item);
-            return false;
-        }
-        case ItemAnimation::Kind::Bumb: {
-            if (a.t >= 0.0f) holder->localScale = glm::vec3(g * BumbCurve().Evaluate(a.t));
-            return a.t < 1.0f;
-        }
+        if (a.t < 1.0f) return true;
+        ApplyStepAnimation(a.step, item);
+        return false;
+    }
+    case ItemAnimation::Kind::Added: {
+        holder->localScale = glm::vec3(g * AddedCurve(a.step.zapped).Evaluate(a.t));
+        if (a.t < 1.0f) return true;
+        ApplyStepAnimation(a.step, item);
+        return false;
+    }
+    case ItemAnimation::Kind::Bumb: {
+        if (a.t >= 0.0f) holder->localScale = glm::vec3(g * BumbCurve().Evaluate(a.t));
+        return a.t < 1.0f;
+    }
     }
     return false;
 }
@@ -334,9 +336,10 @@ void LevelView::ApplyStepAnimation(const quillmere::Step& step, const LevelItemR
     const Goal* goal = l.GetGoal(kind);
     if (kind == Tile::Coin) {
         auto* topBar = game->ViewAs<ITopBarView>(View::TopBar);
-        item->CollectedAnimation(step.delay, topBar != nullptr, topBar != nullptr ? topBar->GetCoinsPosition() : glm::vec3(0.0f),
-                                 [this]() {
-                                     if (auto* bar = game->ViewAs<ITopBarView>(View::TopBar)) bar->IncrementCoinsNumber(1);
+        item->CollectedAnimation(step.delay, topBar != nullptr,
+                                 topBar != nullptr ? topBar->GetCoinsPosition() : glm::vec3(0.0f), [this]() {
+                                     if (auto* bar = game->ViewAs<ITopBarView>(View::TopBar))
+                                         bar->IncrementCoinsNumber(1);
                                  });
         FollowFlight(item);
     } else if (kind == Tile::Lock) {
@@ -399,7 +402,8 @@ void LevelView::PlayStepAudioEvents(const Steps& steps) {
         if (!step.tile) continue;
         const Tile tile = step.tile->tile;
         if (step.squashed && step.squashIndex == 0) {
-            m = std::max(m, std::min(Tiles::GemIndex(tile) + step.squashCount - 2, Tiles::GemIndex(Tiles::lastGemToGet())));
+            m = std::max(
+                m, std::min(Tiles::GemIndex(tile) + step.squashCount - 2, Tiles::GemIndex(Tiles::lastGemToGet())));
             if (l.HasTile(step.to()) && l.HasNeighbour(step.to(), TileSet{Tile::HardIce})) iceCracks = true;
         }
         if (step.removed() && !step.removedOnLevelFinish) m = std::max(m, Tiles::GemIndex(tile));
@@ -418,9 +422,11 @@ void LevelView::PlayStepAudioEvents(const Steps& steps) {
     }
     if (m >= 0) game->Play(AudioEvents::GemMatch(m));
     const std::pair<bool, std::string_view> events[] = {
-        {iceBreaks, AudioEvents::ICE_BREAKS},        {iceCracks, AudioEvents::ICE_CRACKS},     {lockUnlocked, AudioEvents::LOCK_UNLOCKED},
-        {stoneRemoved, AudioEvents::STONE_REMOVED},  {bombExplodes, AudioEvents::BOMB_EXPLODE}, {dynamiteExplodes, AudioEvents::DYNAMITE_EXPLODE},
-        {turtleMoves, AudioEvents::TURTLE_MOVE},     {turtleRotates, AudioEvents::TURTLE_ROTATE}, {turtleRemoved, AudioEvents::TURTLE_REMOVED},
+        {iceBreaks, AudioEvents::ICE_BREAKS},         {iceCracks, AudioEvents::ICE_CRACKS},
+        {lockUnlocked, AudioEvents::LOCK_UNLOCKED},   {stoneRemoved, AudioEvents::STONE_REMOVED},
+        {bombExplodes, AudioEvents::BOMB_EXPLODE},    {dynamiteExplodes, AudioEvents::DYNAMITE_EXPLODE},
+        {turtleMoves, AudioEvents::TURTLE_MOVE},      {turtleRotates, AudioEvents::TURTLE_ROTATE},
+        {turtleRemoved, AudioEvents::TURTLE_REMOVED},
     };
     for (const auto& [due, name] : events) {
         if (due) game->Play(name);

@@ -56,9 +56,12 @@ AnimationExtensions::FloatSetter Posing(platform::Handle<SceneObject> object, st
 
 const char* BoostersUseView::InfoText(Booster booster) {
     switch (booster) {
-        case Booster::Hammer: return "Tap an item to remove it!";
-        case Booster::Zap: return "Tap any gem to level it up!";
-        case Booster::Shuffle: return "Tap anywhere to shuffle the game board!";
+    case Booster::Hammer:
+        return "Tap an item to remove it!";
+    case Booster::Zap:
+        return "Tap any gem to level it up!";
+    case Booster::Shuffle:
+        return "Tap anywhere to shuffle the game board!";
     }
     return "";
 }
@@ -79,9 +82,15 @@ void BoostersUseView::Visible(bool visible, bool /*animate*/) { Object().SetActi
 void BoostersUseView::Open(Booster booster, bool consumeBooster) {
     if (boosterInfo != nullptr) boosterInfo->text = InfoText(booster);
     switch (booster) {
-        case Booster::Shuffle: game->Play(AudioEvents::SHUFFLE_SELECT); break;
-        case Booster::Zap: game->Play(AudioEvents::ZAP_SELECT); break;
-        case Booster::Hammer: game->Play(AudioEvents::HAMMER_SELECT); break;
+    case Booster::Shuffle:
+        game->Play(AudioEvents::SHUFFLE_SELECT);
+        break;
+    case Booster::Zap:
+        game->Play(AudioEvents::ZAP_SELECT);
+        break;
+    case Booster::Hammer:
+        game->Play(AudioEvents::HAMMER_SELECT);
+        break;
     }
     if (auto* row = game->views->Get<BoostersView>(View::Boosters)) row->HideOtherBoosterButtons(booster);
     StopRoutine(tap_);
@@ -107,25 +116,25 @@ void BoostersUseView::TapReported(Booster booster, bool consumeBooster, bool suc
         game->progress.LevelAdvertBoosterUsed();
     }
     switch (booster) {
-        case Booster::Hammer:
-            game->Play(AudioEvents::HAMMER_USE);
-            AnimateHammerHit(index, [this, index]() {
-                Close();
-                game->Hammer(index);
-            });
-            break;
-        case Booster::Zap:
-            game->Play(AudioEvents::ZAP_USE);
-            AnimateZapHit(index, [this, index]() {
-                Close();
-                game->Zap(index);
-            });
-            break;
-        case Booster::Shuffle:
-            AnimateShuffleDice();
+    case Booster::Hammer:
+        game->Play(AudioEvents::HAMMER_USE);
+        AnimateHammerHit(index, [this, index]() {
             Close();
-            game->Shuffle();
-            break;
+            game->Hammer(index);
+        });
+        break;
+    case Booster::Zap:
+        game->Play(AudioEvents::ZAP_USE);
+        AnimateZapHit(index, [this, index]() {
+            Close();
+            game->Zap(index);
+        });
+        break;
+    case Booster::Shuffle:
+        AnimateShuffleDice();
+        Close();
+        game->Shuffle();
+        break;
     }
 }
 
@@ -206,8 +215,8 @@ void BoostersUseView::AnimateHammerHit(int index, Action onComplete) {
     const auto handle = hammer->GetHandle();
     Game& controller = *game;
     AnimationExtensions::Animate(
-        controller, Posing(handle, [start, mid](float t) { return Pose::Blend(start, mid, t); }), 0.0f, 1.0f, 1.0f, 0.0f,
-        Easing::Cubic::Out, [&controller, handle, mid, end, index, onComplete]() {
+        controller, Posing(handle, [start, mid](float t) { return Pose::Blend(start, mid, t); }), 0.0f, 1.0f, 1.0f,
+        0.0f, Easing::Cubic::Out, [&controller, handle, mid, end, index, onComplete]() {
             AnimationExtensions::Animate(
                 controller, Posing(handle, [mid, end](float t) { return Pose::Blend(mid, end, t); }), 0.0f, 1.0f, 0.2f,
                 0.0f, Easing::Circular::In, [&controller, handle, index, onComplete]() {
@@ -280,10 +289,12 @@ void BoostersUseView::AnimateZapHit(int index, Action onComplete) {
                     AnimationExtensions::Animate(
                         controller, Posing(handle, [from, to](float t) { return Pose::Blend(from, to, t); }), 0.0f,
                         1.0f, 0.1f, 0.0f, {}, [this, &controller, handle, index, onComplete]() {
-                            if (SceneObject* object = handle.Get()) controller.pools->Booster(Booster::Zap)->Return(*object);
+                            if (SceneObject* object = handle.Get())
+                                controller.pools->Booster(Booster::Zap)->Return(*object);
                             auto* level = controller.views->Get<LevelView>(View::Level);
                             if (zapHit != nullptr && level != nullptr) {
-                                zapHit->Object().SetPosition(level->GetTilePosition(index) + glm::vec3(0.0f, 0.0f, -1.0f));
+                                zapHit->Object().SetPosition(level->GetTilePosition(index) +
+                                                             glm::vec3(0.0f, 0.0f, -1.0f));
                                 zapHit->Play();
                             }
                             if (controller.camera != nullptr) controller.camera->Shake();

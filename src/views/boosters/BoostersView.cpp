@@ -23,7 +23,7 @@ namespace quillmere {
 namespace {
 
 constexpr float SLIDE_FROM = -200.0f;  // canvas units below the panels' place
-constexpr float JUMP_HEIGHT = 0.5f;    // world units
+constexpr float JUMP_HEIGHT = 0.5f;  // world units
 
 platform::RectTransform* RectOf(platform::SceneObject* object) {
     return object != nullptr ? object->GetComponent<platform::RectTransform>() : nullptr;
@@ -54,7 +54,8 @@ void BoostersView::Create() {
     if (boosterUndoButton != nullptr) boosterUndoButton->AddListener([this]() { UndoPressed(); });
     if (boosterHammerButton != nullptr) boosterHammerButton->AddListener([this]() { BoosterPressed(Booster::Hammer); });
     if (boosterZapButton != nullptr) boosterZapButton->AddListener([this]() { BoosterPressed(Booster::Zap); });
-    if (boosterShuffleButton != nullptr) boosterShuffleButton->AddListener([this]() { BoosterPressed(Booster::Shuffle); });
+    if (boosterShuffleButton != nullptr)
+        boosterShuffleButton->AddListener([this]() { BoosterPressed(Booster::Shuffle); });
     if (boosterShopButton != nullptr) boosterShopButton->AddListener([this]() { ShopPressed(); });
     for (platform::Button* button :
          {boosterUndoButton, boosterHammerButton, boosterZapButton, boosterShuffleButton, boosterShopButton}) {
@@ -64,7 +65,8 @@ void BoostersView::Create() {
 
 void BoostersView::DataUpdated(const GameData& data) {
     for (const Booster booster : {Booster::Hammer, Booster::Zap, Booster::Shuffle}) {
-        if (platform::UiText* count = GetBoosterCount(booster)) count->text = std::to_string(data.BoosterCount(booster));
+        if (platform::UiText* count = GetBoosterCount(booster))
+            count->text = std::to_string(data.BoosterCount(booster));
     }
 }
 
@@ -170,18 +172,24 @@ void BoostersView::AnimateBoosterJump(Booster booster) {
 
 platform::Button* BoostersView::GetBoosterButton(Booster booster) const {
     switch (booster) {
-        case Booster::Hammer: return boosterHammerButton;
-        case Booster::Zap: return boosterZapButton;
-        case Booster::Shuffle: return boosterShuffleButton;
+    case Booster::Hammer:
+        return boosterHammerButton;
+    case Booster::Zap:
+        return boosterZapButton;
+    case Booster::Shuffle:
+        return boosterShuffleButton;
     }
     return nullptr;
 }
 
 platform::UiText* BoostersView::GetBoosterCount(Booster booster) const {
     switch (booster) {
-        case Booster::Hammer: return boosterHammerCount;
-        case Booster::Zap: return boosterZapCount;
-        case Booster::Shuffle: return boosterShuffleCount;
+    case Booster::Hammer:
+        return boosterHammerCount;
+    case Booster::Zap:
+        return boosterZapCount;
+    case Booster::Shuffle:
+        return boosterShuffleCount;
     }
     return nullptr;
 }

@@ -40,7 +40,7 @@ namespace {
 using platform::SceneObject;
 
 constexpr float LID_CLOSED = -90.0f;  // degrees about x
-constexpr float LID_SWING = 120.0f;   // to +30°, open
+constexpr float LID_SWING = 120.0f;  // to +30°, open
 
 // The first object of this name below `object`, active or not.
 SceneObject* Below(SceneObject* object, std::string_view name) {
@@ -59,15 +59,19 @@ void Show(SceneObject* object, bool shown) {
 // The angles about x and y (degrees) of a rotation made as about z, then x, then y.
 glm::vec2 PitchAndTurn(const glm::quat& rotation) {
     const glm::vec3 forward = rotation * Rotations::FORWARD;
-    return {glm::degrees(std::asin(std::clamp(-forward.y, -1.0f, 1.0f))), glm::degrees(std::atan2(forward.x, forward.z))};
+    return {glm::degrees(std::asin(std::clamp(-forward.y, -1.0f, 1.0f))),
+            glm::degrees(std::atan2(forward.x, forward.z))};
 }
 
 // The sound of a booster won from a chest, as it appears or as it lands.
 std::string_view RewardSound(Booster booster, bool collected) {
     switch (booster) {
-        case Booster::Hammer: return collected ? AudioEvents::CHEST_REWARD_HAMMER_COLLECTED : AudioEvents::CHEST_REWARD_HAMMER;
-        case Booster::Zap: return collected ? AudioEvents::CHEST_REWARD_ZAP_COLLECTED : AudioEvents::CHEST_REWARD_ZAP;
-        case Booster::Shuffle: return collected ? AudioEvents::CHEST_REWARD_SHUFFLE_COLLECTED : AudioEvents::CHEST_REWARD_SHUFFLE;
+    case Booster::Hammer:
+        return collected ? AudioEvents::CHEST_REWARD_HAMMER_COLLECTED : AudioEvents::CHEST_REWARD_HAMMER;
+    case Booster::Zap:
+        return collected ? AudioEvents::CHEST_REWARD_ZAP_COLLECTED : AudioEvents::CHEST_REWARD_ZAP;
+    case Booster::Shuffle:
+        return collected ? AudioEvents::CHEST_REWARD_SHUFFLE_COLLECTED : AudioEvents::CHEST_REWARD_SHUFFLE;
     }
     return AudioEvents::CHEST_REWARD_HAMMER;
 }
@@ -98,7 +102,8 @@ void OpenChestView::Create() {
     chestOpenGlow = FindRecursive("ChestOpenGlow");
     chestItemCount = FindRecursive<platform::UiText>("ChestItemCount");
     chestToOpenPosition = FindRecursive<platform::RectTransform>("ChestToOpenPosition");
-    if (auto* label = chestItemCount != nullptr ? chestItemCount->Object().GetComponent<platform::RectTransform>() : nullptr) {
+    if (auto* label =
+            chestItemCount != nullptr ? chestItemCount->Object().GetComponent<platform::RectTransform>() : nullptr) {
         labelRestY_ = label->anchoredPosition.y;
     }
     if (SceneObject* effect = game->InstantiateResource("_Effects/Burst")) {
@@ -133,7 +138,8 @@ void OpenChestView::Open(const Chest& chestToOpen, platform::SceneObject* chestO
     for (const platform::RoutineHandle& running : running_) StopRoutine(running);
     running_.clear();
     ReturnItem();
-    if (SceneObject* previous = chest_.Get(); previous != nullptr && previous != chestObject) GetScene().Destroy(*previous);
+    if (SceneObject* previous = chest_.Get(); previous != nullptr && previous != chestObject)
+        GetScene().Destroy(*previous);
     chestToOpen_ = chestToOpen;
     chest_ = chestObject != nullptr ? chestObject->GetHandle() : platform::Handle<SceneObject>{};
     lid_ = {};
@@ -174,8 +180,8 @@ platform::Routine OpenChestView::Opening() {
     co_await platform::NextFrame{};
 
     SceneObject* chest = chest_.Get();
-    const glm::vec3 end = chestToOpenPosition != nullptr ? InterfacePoint::World(*chestToOpenPosition, CHEST_DISTANCE)
-                                                         : chestPosition_;
+    const glm::vec3 end =
+        chestToOpenPosition != nullptr ? InterfacePoint::World(*chestToOpenPosition, CHEST_DISTANCE) : chestPosition_;
     if (chest != nullptr) {
         if (SceneObject* top = chest->FindRecursive("Top")) lid_ = top->GetHandle();
         chest->SetParent(nullptr, true);
@@ -185,8 +191,9 @@ platform::Routine OpenChestView::Opening() {
 
         // As wide as its place on the screen, in the proportions it rests in.
         const glm::vec3 model = ModelSize(*chest);
-        const float width = chestToOpenPosition != nullptr ? InterfacePoint::WorldSize(*chestToOpenPosition, chestToOpenPosition->sizeDelta.x)
-                                                           : model.x * chestScale_.x;
+        const float width = chestToOpenPosition != nullptr
+                                ? InterfacePoint::WorldSize(*chestToOpenPosition, chestToOpenPosition->sizeDelta.x)
+                                : model.x * chestScale_.x;
         endScale_ = END_SCALE * (width / (model.x * END_SCALE.x));
         if (burst != nullptr) burst->Object().SetPosition(end + Rotations::UP * (model.y * endScale_.y));
 
@@ -195,7 +202,8 @@ platform::Routine OpenChestView::Opening() {
         const glm::vec2 angles = PitchAndTurn(chest->Rotation());
         const ShapeCurve x({{0.1f, start.x}, {1.0f, end.x}});
         // A dip, then a hop over the middle of the way.
-        const ShapeCurve y({{0.0f, start.y}, {0.2f, start.y - 0.1f}, {0.6f, (start.y + end.y) * 0.5f + 1.25f}, {1.0f, end.y}});
+        const ShapeCurve y(
+            {{0.0f, start.y}, {0.2f, start.y - 0.1f}, {0.6f, (start.y + end.y) * 0.5f + 1.25f}, {1.0f, end.y}});
         const ShapeCurve turn({{0.2f, angles.y}, {1.0f, -360.0f}});
         const ShapeCurve squash({{0.0f, 1.0f}, {0.2f, 0.5f}, {0.3f, 0.5f}, {0.6f, 1.5f}, {0.8f, 1.0f}, {1.0f, 1.0f}});
         const glm::vec3 endScale = endScale_;
@@ -297,13 +305,15 @@ void OpenChestView::OpenTheChest() {
                 [label, text, rest](float y) {
                     label->anchoredPosition.y = y;
                     const float risen = rest != 0.0f ? y / rest : 1.0f;
-                    text->color.a = std::clamp((risen - LABEL_SHOWS_FROM) / (1.0f - LABEL_SHOWS_FROM) * 2.0f, 0.0f, 1.0f);
+                    text->color.a =
+                        std::clamp((risen - LABEL_SHOWS_FROM) / (1.0f - LABEL_SHOWS_FROM) * 2.0f, 0.0f, 1.0f);
                 },
                 0.0f, labelRestY_, 1.0f, 0.0f, Easing::Circular::Out));
         }
     }
     if (reward_ && game->pools != nullptr) {
-        itemPool_ = reward_->type == ChestRewardType::Coins ? game->pools->Tile(Tile::Coin) : game->pools->Booster(reward_->booster);
+        itemPool_ = reward_->type == ChestRewardType::Coins ? game->pools->Tile(Tile::Coin)
+                                                            : game->pools->Booster(reward_->booster);
         if (itemPool_ != nullptr) {
             SceneObject& item = itemPool_->Get();
             item_ = item.GetHandle();
@@ -313,16 +323,16 @@ void OpenChestView::OpenTheChest() {
             itemSpin_ = AnimationExtensions::AnimateLoop(
                 *this,
                 [handle](float degrees) {
-                    if (SceneObject* spun = handle.Get()) spun->localRotation = glm::angleAxis(glm::radians(degrees), Rotations::UP);
+                    if (SceneObject* spun = handle.Get())
+                        spun->localRotation = glm::angleAxis(glm::radians(degrees), Rotations::UP);
                 },
                 0.0f, 360.0f, ITEM_TURN_SECONDS);
             LateUpdate();
         }
     }
 
-    running_.push_back(AnimationExtensions::Delay(*this, 1.0f, [this]() {
-        Show(doubleUpEnabled_ ? buttonsWithDoubleUp : buttonsWithoutDoubleUp, true);
-    }));
+    running_.push_back(AnimationExtensions::Delay(
+        *this, 1.0f, [this]() { Show(doubleUpEnabled_ ? buttonsWithDoubleUp : buttonsWithoutDoubleUp, true); }));
     for (platform::Button* claim : {claimButton, claimButtonWithDoubleUp}) {
         if (claim != nullptr) claim->AddListener([this]() { Claim(false); });
     }
@@ -330,14 +340,16 @@ void OpenChestView::OpenTheChest() {
 }
 
 glm::vec3 OpenChestView::LabelPoint(float distance) const {
-    const auto* label = chestItemCount != nullptr ? chestItemCount->Object().GetComponent<platform::RectTransform>() : nullptr;
+    const auto* label =
+        chestItemCount != nullptr ? chestItemCount->Object().GetComponent<platform::RectTransform>() : nullptr;
     return label != nullptr ? InterfacePoint::World(*label, distance) : chestPosition_;
 }
 
 void OpenChestView::LateUpdate() {
     // The reward's item stands above its label as the label rises.
     SceneObject* item = item_.Get();
-    const auto* label = chestItemCount != nullptr ? chestItemCount->Object().GetComponent<platform::RectTransform>() : nullptr;
+    const auto* label =
+        chestItemCount != nullptr ? chestItemCount->Object().GetComponent<platform::RectTransform>() : nullptr;
     if (item == nullptr || label == nullptr) return;
     const platform::Camera* camera = platform::Camera::Main(GetScene());
     const glm::vec3 up = camera != nullptr ? camera->Object().Rotation() * Rotations::UP : Rotations::UP;
@@ -426,7 +438,8 @@ void OpenChestView::FlyReward(glm::vec3 from, int share, bool withSound) {
     if (withSound) controller->Play(RewardSound(booster, false));
     // A chest of the shop pays into the shop's booster button, a level chest into the play button.
     glm::vec3 to = from;
-    auto* shop = controller->views->IsVisible(View::Shop) ? controller->ViewAs<IBoosterPurchaseTargets>(View::Shop) : nullptr;
+    auto* shop =
+        controller->views->IsVisible(View::Shop) ? controller->ViewAs<IBoosterPurchaseTargets>(View::Shop) : nullptr;
     auto* menu = controller->ViewAs<IMenuScreen>(View::Menu);
     if (shop != nullptr) {
         to = shop->BoosterPurchaseButton(booster);

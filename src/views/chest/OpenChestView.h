@@ -43,8 +43,8 @@ public:
     // nearer than the canvas plane, so they draw over the dimmed interface.
     static constexpr float CHEST_DISTANCE = 3.0f;
     static constexpr float ITEM_DISTANCE = 2.0f;
-    static constexpr float ITEM_SIZE = 200.0f;    // canvas units
-    static constexpr float ITEM_RAISE = 90.0f;    // canvas units above the reward label
+    static constexpr float ITEM_SIZE = 200.0f;  // canvas units
+    static constexpr float ITEM_RAISE = 90.0f;  // canvas units above the reward label
     static constexpr float ITEM_TURN_SECONDS = 5.0f;
     // A reward of more items flies as this many, each carrying a share; only
     // the first few play their sounds.
@@ -57,7 +57,7 @@ public:
     platform::UiImage* background = nullptr;
     platform::SceneObject* buttonsWithoutDoubleUp = nullptr;
     platform::SceneObject* buttonsWithDoubleUp = nullptr;
-    platform::Button* claimButton = nullptr;              // without double-up
+    platform::Button* claimButton = nullptr;  // without double-up
     platform::Button* claimButtonWithDoubleUp = nullptr;  // beside the double-up
     platform::Button* doubleUpButton = nullptr;
     platform::UiText* chestTapToOpen = nullptr;

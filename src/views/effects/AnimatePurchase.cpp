@@ -50,7 +50,8 @@ int AnimatePurchase::CoinsPerFlyingCoin(int coins) {
 }
 
 void AnimatePurchase::Animate(int coins, int boostersCount, Action onComplete) {
-    StartRoutine(PurchasedAnimation(FlyingCoins(coins), CoinsPerFlyingCoin(coins), boostersCount, std::move(onComplete)));
+    StartRoutine(
+        PurchasedAnimation(FlyingCoins(coins), CoinsPerFlyingCoin(coins), boostersCount, std::move(onComplete)));
 }
 
 platform::Routine AnimatePurchase::PurchasedAnimation(int spawnCoins, int incrementCoinsCount, int boostersCount,
@@ -75,7 +76,8 @@ platform::Routine AnimatePurchase::PurchasedAnimation(int spawnCoins, int increm
             coin.AddComponent<AnimateCollectedEffect>().AnimatePurchased(
                 counter, [game, coins, landed = coin.GetHandle(), incrementCoinsCount]() {
                     if (SceneObject* item = landed.Get()) coins->Return(*item);
-                    if (auto* bar = game->ViewAs<ITopBarView>(View::TopBar)) bar->IncrementCoinsNumber(incrementCoinsCount);
+                    if (auto* bar = game->ViewAs<ITopBarView>(View::TopBar))
+                        bar->IncrementCoinsNumber(incrementCoinsCount);
                 });
             co_await platform::NextFrame();
         }

@@ -14,7 +14,7 @@ class AnimatePurchase final : public platform::Component {
 public:
     using Action = AnimationExtensions::Action;
 
-    static constexpr float COIN_SIZE = 150.0f;     // canvas units
+    static constexpr float COIN_SIZE = 150.0f;  // canvas units
     static constexpr float BOOSTER_SIZE = 200.0f;  // canvas units
 
     // Coins flying for a purchase of `coins`: 21 for 50, 28 for 200, 251 at

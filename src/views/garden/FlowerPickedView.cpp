@@ -86,8 +86,9 @@ void FlowerPickedView::Show(const std::string& id, int newCoins, std::function<v
     game->Play(AudioEvents::FLOWER_CHOOSE_CARD);
     if (highlight != nullptr) highlight->Object().SetActive(false);
     if (middle != nullptr) {
-        middle->sprite = game->services.resources != nullptr ? game->services.resources->Sprite(Flowers::GetFlower(id).render)
-                                                            : nullptr;
+        middle->sprite = game->services.resources != nullptr
+                             ? game->services.resources->Sprite(Flowers::GetFlower(id).render)
+                             : nullptr;
         middle->color = {1.0f, 1.0f, 1.0f, 0.0f};
     }
     if (mystery != nullptr) mystery->SetActive(true);
@@ -155,7 +156,8 @@ platform::Routine FlowerPickedView::Sequence() {
     }
     if (shine != nullptr) {
         Track(AnimationExtensions::Animate(
-            *this, [shine](float a) { shine->color.a = a; }, GLOW_ALPHA, 1.0f, SPIN_SECONDS, 0.0f, Easing::Exponential::In));
+            *this, [shine](float a) { shine->color.a = a; }, GLOW_ALPHA, 1.0f, SPIN_SECONDS, 0.0f,
+            Easing::Exponential::In));
     }
     if (claimButton != nullptr) claimButton->AddListener([this]() { Claim(); });
 
@@ -184,7 +186,8 @@ platform::Routine FlowerPickedView::Sequence() {
 
 void FlowerPickedView::Update() {
     if (swaying_ && card != nullptr) {
-        card->Object().localRotation = AboutScreenAxis(SWAY_DEGREES * static_cast<float>(std::sin(6.0 * GetTime().runningTime)));
+        card->Object().localRotation =
+            AboutScreenAxis(SWAY_DEGREES * static_cast<float>(std::sin(6.0 * GetTime().runningTime)));
     }
 }
 
@@ -218,7 +221,8 @@ void FlowerPickedView::Claim() {
         finish();
     }
     auto* from = coins != nullptr ? coins->Object().GetComponent<platform::RectTransform>() : nullptr;
-    if (from != nullptr && newCoins_ > 0) game->AnimateCoinsCollected(newCoins_, InterfacePoint::World(*from, COINS_DISTANCE));
+    if (from != nullptr && newCoins_ > 0)
+        game->AnimateCoinsCollected(newCoins_, InterfacePoint::World(*from, COINS_DISTANCE));
 }
 
 }  // namespace quillmere

@@ -26,7 +26,7 @@ class FlowerPickedView final : public BaseView {
 public:
     static constexpr float BACKGROUND_ALPHA = 0.98f;
     static constexpr float GLOW_ALPHA = 0.1f;
-    static constexpr float TAP_AFTER = 0.75f;       // s before a tap reveals
+    static constexpr float TAP_AFTER = 0.75f;  // s before a tap reveals
     static constexpr float SPIN_SECONDS = 3.5f;
     static constexpr float SPIN_DEGREES = -2520.0f;  // seven turns
     static constexpr float SWAY_DEGREES = 7.0f;

@@ -88,7 +88,8 @@ void FlowerPickerView::CreateCards() {
             rect->anchoredPosition = {0.0f, -(static_cast<float>(row) + 0.5f) * ROW_HEIGHT};
         }
         cards.emplace_back(game->data.GetFlowerInCollection(position), *object, game->services.resources);
-        if (cards.back().button != nullptr) cards.back().button->AddListener([this, position]() { CardPressed(position); });
+        if (cards.back().button != nullptr)
+            cards.back().button->AddListener([this, position]() { CardPressed(position); });
     }
     if (content != nullptr) {
         const int rows = (count + COLUMNS - 1) / COLUMNS;
@@ -123,9 +124,10 @@ void FlowerPickerView::UpdateData() {
             std::to_string(data.nextFlowerScoreCollected) + " / " + std::to_string(data.NextFlowerScoreToCollect());
     }
     if (flowerInfoText != nullptr) {
-        flowerInfoText->text = data.CanUnlockNewFlower() ? "Completed! Choose and unlock a new flower!"
-                                                         : "Score " + std::to_string(data.NextFlowerCollectStillAmount()) +
-                                                               " more to unlock a new flower!";
+        flowerInfoText->text =
+            data.CanUnlockNewFlower()
+                ? "Completed! Choose and unlock a new flower!"
+                : "Score " + std::to_string(data.NextFlowerCollectStillAmount()) + " more to unlock a new flower!";
     }
     const std::string focused = data.GetFlowerId(currentlyFocusedFlower);
     for (FlowerCard& card : cards) {
@@ -154,7 +156,8 @@ void FlowerPickerView::ResetCardRotations() {
 
 void FlowerPickerView::Update() {
     // The desktop's Escape closes the picker as it closes pop-ups.
-    if (close != nullptr && GetInput().KeyPressedThisFrame(platform::Key::Back) && game->views->IsCurrent(View::FlowerPicker)) {
+    if (close != nullptr && GetInput().KeyPressedThisFrame(platform::Key::Back) &&
+        game->views->IsCurrent(View::FlowerPicker)) {
         close->Click();
         return;
     }

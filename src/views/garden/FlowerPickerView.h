@@ -30,9 +30,9 @@ public:
     static constexpr float WOBBLE_DEGREES = 7.0f;
 
     std::vector<FlowerCard> cards;  // by card position, 0 to 49
-    platform::SceneObject* flowerCardTemplate = nullptr;    // "FlowerCard", hidden
+    platform::SceneObject* flowerCardTemplate = nullptr;  // "FlowerCard", hidden
     platform::SceneObject* flowerCardsContainer = nullptr;  // "FlowerCards"
-    platform::RectTransform* content = nullptr;             // "Content", the scrolled rectangle
+    platform::RectTransform* content = nullptr;  // "Content", the scrolled rectangle
     platform::RectTransform* flowerProgressBar = nullptr;
     platform::UiText* flowerProgressText = nullptr;
     platform::UiText* flowerInfoText = nullptr;

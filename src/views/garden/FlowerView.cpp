@@ -138,7 +138,8 @@ void FlowerView::Update() {
 
 void FlowerView::AnimateZ() {
     if (game->pools == nullptr) return;
-    AnimateFlyUp& z = AnimateFlyUp::Animate(game->pools->sleepZs, Object().Position() + glm::vec3(0.0f, HEIGHT * 0.9f, -0.2f), 0.4f);
+    AnimateFlyUp& z =
+        AnimateFlyUp::Animate(game->pools->sleepZs, Object().Position() + glm::vec3(0.0f, HEIGHT * 0.9f, -0.2f), 0.4f);
     // Under the garden's holder the "Z" takes the flowers' size; it keeps its place.
     if (flowersView->sleepZs != nullptr) {
         const glm::vec3 at = z.Object().Position();

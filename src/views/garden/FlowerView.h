@@ -33,8 +33,8 @@ public:
 
     Game* game = nullptr;
     FlowersView* flowersView = nullptr;
-    int index = 0;                               // the garden spot, 0 to 4
-    platform::SceneObject* flower = nullptr;     // the model's copy
+    int index = 0;  // the garden spot, 0 to 4
+    platform::SceneObject* flower = nullptr;  // the model's copy
     platform::MeshRenderer* renderer = nullptr;  // blend shape 0: 0 awake … 1 asleep
     bool isSleeping = false;
     bool visible = true;

@@ -164,7 +164,8 @@ void FlowersView::ShowTimeLeft(const FlowerView& flower) {
         if (timeBubble == nullptr) return;
         timeBubble->SetParent(flowersObject, false);
         timeBubblePointer = timeBubble->Find("Pointer");
-        if (platform::SceneObject* text = timeBubble->Find("Text")) timeBubbleText = text->GetComponent<platform::TextRenderer>();
+        if (platform::SceneObject* text = timeBubble->Find("Text"))
+            timeBubbleText = text->GetComponent<platform::TextRenderer>();
         timeBubble->AddComponent<ITappableDelegate>();
     }
     const int spot = flower.index;
@@ -214,7 +215,8 @@ void FlowersView::Update() {
         const bool shown = !data.isNightTime() && data.CanUnlockNewFlower() && data.flowersAppeared() &&
                            !game->views->IsCurrent(View::FlowerPicker) && flower != nullptr;
         if (newBubble->ActiveSelf() != shown) newBubble->SetActive(shown);
-        if (shown) newBubble->SetPosition(flower->Object().Position() + glm::vec3(0.0f, NEW_BUBBLE_HEIGHT, BUBBLE_DEPTH));
+        if (shown)
+            newBubble->SetPosition(flower->Object().Position() + glm::vec3(0.0f, NEW_BUBBLE_HEIGHT, BUBBLE_DEPTH));
     }
     if (timeBubble != nullptr && timeBubble->ActiveSelf() && timeBubbleText != nullptr) {
         timeBubbleText->text = TimeLeftText(data.NextFlowerRegenerationTimeLeft());

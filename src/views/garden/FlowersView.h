@@ -38,7 +38,7 @@ public:
 
     std::vector<FlowerView*> flowers;  // by spot
     platform::SceneObject* flowersObject = nullptr;  // "Flowers"
-    platform::SceneObject* timeBubble = nullptr;     // made on first use
+    platform::SceneObject* timeBubble = nullptr;  // made on first use
     platform::SceneObject* timeBubblePointer = nullptr;
     platform::TextRenderer* timeBubbleText = nullptr;
     platform::RoutineHandle timer;  // the time bubble's hiding

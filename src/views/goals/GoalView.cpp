@@ -95,14 +95,16 @@ void GoalView::Load(Game& controller, const Goal& shown, glm::vec3 position, flo
     }
 
     shadow = Place(*game, "_Effects/Shadow", Object(), position, scale);
-    if (SceneObject* sparkle = Place(*game, "_Effects/GoalSparkle", Object(), position + glm::vec3(0.0f, 0.5f, -1.0f), scale)) {
+    if (SceneObject* sparkle =
+            Place(*game, "_Effects/GoalSparkle", Object(), position + glm::vec3(0.0f, 0.5f, -1.0f), scale)) {
         goalSparkle = sparkle->GetComponentInChildren<platform::ParticleSystem>(true);
     }
 
     progressBar = Place(*game, "_Goal/ProgressBar", Object(), position + progressBarOffset, 1.0f);
     progressBarScale = glm::vec3(1.0f) * progressBarSize * std::log2(scale + 1.0f);
     // Four eggs stand closer than one bar is wide: each bar keeps to its egg's share of the row.
-    const float share = GoalsView::ROW_WIDTH / static_cast<float>(std::max<std::size_t>(controller.currentLevel().goals.size(), 1));
+    const float share =
+        GoalsView::ROW_WIDTH / static_cast<float>(std::max<std::size_t>(controller.currentLevel().goals.size(), 1));
     progressBarScale *= std::min(1.0f, 0.94f * share / (GoalResources::BAR_WIDTH * progressBarScale.x));
     if (progressBar != nullptr) {
         progressBar->localScale = progressBarScale;
@@ -276,11 +278,13 @@ void GoalView::OnTap() {
         if (dragonAnimator != nullptr) dragonAnimator->CrossFade("Smile", 0.05f);
         symbol = game->pools ? &game->pools->hearts : nullptr;
     }
-    if (symbol != nullptr) AnimateFlyUp::Animate(*symbol, p + glm::vec3(0.0f, 1.3f * d, 0.0f) + glm::vec3(-r, 0.0f, 0.0f), 0.7f);
+    if (symbol != nullptr)
+        AnimateFlyUp::Animate(*symbol, p + glm::vec3(0.0f, 1.3f * d, 0.0f) + glm::vec3(-r, 0.0f, 0.0f), 0.7f);
 }
 
 void GoalView::TiltEgg(float degrees) {
-    if (egg != nullptr) egg->localRotation = eggRotation_ * glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
+    if (egg != nullptr)
+        egg->localRotation = eggRotation_ * glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f));
 }
 
 void GoalView::Shake(float turns, float seconds, float degrees) {

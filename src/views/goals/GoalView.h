@@ -42,7 +42,7 @@ public:
     platform::ParticleSystem* goalSparkle = nullptr;
     platform::SceneObject* progressBar = nullptr;
     platform::SceneObject* progressBarScaler = nullptr;  // "HighlightScaler": the fill, scaled along x
-    platform::TextRenderer* progressBarText = nullptr;   // "ProgressText"
+    platform::TextRenderer* progressBarText = nullptr;  // "ProgressText"
     platform::SceneObject* progressBarObject = nullptr;  // the small gem on the bar, from the tile pool
     platform::BoxCollider* collider = nullptr;
 

@@ -115,7 +115,8 @@ std::shared_ptr<const platform::Image> InterfaceIcons::Trophy() {
         // A cup: a bowl, two handles, a stem and a foot.
         const float bowl = std::max(Circle(p - vec2(0.0f, 22.0f), 34.0f), p.y - 44.0f);
         const float rim = Box(p - vec2(0.0f, 42.0f), vec2(36.0f, 5.0f), 2.0f);
-        const float handles = Union(Ring(p - vec2(-34.0f, 24.0f), 13.0f, 8.0f), Ring(p - vec2(34.0f, 24.0f), 13.0f, 8.0f));
+        const float handles =
+            Union(Ring(p - vec2(-34.0f, 24.0f), 13.0f, 8.0f), Ring(p - vec2(34.0f, 24.0f), 13.0f, 8.0f));
         const float stem = Box(p - vec2(0.0f, -22.0f), vec2(7.0f, 14.0f));
         const float foot = Box(p - vec2(0.0f, -42.0f), vec2(28.0f, 9.0f), 4.0f);
         return Union(Union(Union(bowl, rim), Cut(handles, Circle(p - vec2(0.0f, 22.0f), 30.0f))), Union(stem, foot));

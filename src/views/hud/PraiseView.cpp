@@ -22,7 +22,8 @@ using platform::SceneObject;
 void PraiseView::Create() {
     praise = Object().GetComponent<platform::UiText>();
     rectTransform = Object().GetComponent<platform::RectTransform>();
-    if (!Object().Children().empty()) sparkleMarker_ = Object().Children().front()->GetComponent<platform::RectTransform>();
+    if (!Object().Children().empty())
+        sparkleMarker_ = Object().Children().front()->GetComponent<platform::RectTransform>();
     // The sparkle is a world effect: it follows the word on the screen from in front of the camera.
     if (SceneObject* effect = game->InstantiateResource("_Effects/Sparkle")) {
         sparkle = effect->GetComponentInChildren<platform::ParticleSystem>(true);
@@ -66,7 +67,8 @@ void PraiseView::Animate(const std::string& text) {
     animation = AnimationExtensions::Animate(
         *this,
         [this](float t) {
-            if (rectTransform != nullptr) rectTransform->anchoredPosition = {0.0f, 600.0f * std::clamp(t, 0.0f, 1.0f) - 450.0f};
+            if (rectTransform != nullptr)
+                rectTransform->anchoredPosition = {0.0f, 600.0f * std::clamp(t, 0.0f, 1.0f) - 450.0f};
             const float fade = 1.0f - std::abs(2.0f * t - 1.0f);
             if (praise != nullptr) praise->color.a = fade * fade;
         },

@@ -26,9 +26,10 @@ public:
     platform::RectTransform* rectTransform = nullptr;
     platform::ParticleSystem* sparkle = nullptr;
     platform::RoutineHandle animation;
-    static constexpr std::array<const char*, 16> praises{
-        "Great!",  "Excellent!", "Fantastic!", "Brilliant!",  "Terrific!",  "Outstanding!", "Wonderful!", "Awesome!",
-        "Magnificent!", "Superb!", "Bravo!",   "Fierce!",     "Impressive!", "Beautiful!",  "Splendid!", "Unstoppable!"};
+    static constexpr std::array<const char*, 16> praises{"Great!",       "Excellent!",   "Fantastic!", "Brilliant!",
+                                                         "Terrific!",    "Outstanding!", "Wonderful!", "Awesome!",
+                                                         "Magnificent!", "Superb!",      "Bravo!",     "Fierce!",
+                                                         "Impressive!",  "Beautiful!",   "Splendid!",  "Unstoppable!"};
 
     void Create() override;
     void Step(const Steps& steps) override;

@@ -67,11 +67,20 @@ void SwipeHintView::ClearTimer() {
 
 void SwipeHintView::AnimateArrow(Action onComplete) {
     switch (HintDirection(*game)) {
-        case Direction::Up: Animate({0.0f, -REACH, 0.0f}, {0.0f, REACH, 0.0f}, std::move(onComplete)); break;
-        case Direction::Down: Animate({0.0f, REACH, 0.0f}, {0.0f, -REACH, 0.0f}, std::move(onComplete)); break;
-        case Direction::Right: Animate({-REACH, 0.0f, 0.0f}, {REACH, 0.0f, 0.0f}, std::move(onComplete)); break;
-        case Direction::Left: Animate({REACH, 0.0f, 0.0f}, {-REACH, 0.0f, 0.0f}, std::move(onComplete)); break;
-        case Direction::None: break;  // quiet until the next move or view
+    case Direction::Up:
+        Animate({0.0f, -REACH, 0.0f}, {0.0f, REACH, 0.0f}, std::move(onComplete));
+        break;
+    case Direction::Down:
+        Animate({0.0f, REACH, 0.0f}, {0.0f, -REACH, 0.0f}, std::move(onComplete));
+        break;
+    case Direction::Right:
+        Animate({-REACH, 0.0f, 0.0f}, {REACH, 0.0f, 0.0f}, std::move(onComplete));
+        break;
+    case Direction::Left:
+        Animate({REACH, 0.0f, 0.0f}, {-REACH, 0.0f, 0.0f}, std::move(onComplete));
+        break;
+    case Direction::None:
+        break;  // quiet until the next move or view
     }
 }
 

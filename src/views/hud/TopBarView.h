@@ -27,8 +27,8 @@ public:
     // than the canvas plane so that they draw over the bar.
     static constexpr float DEPTH = 1.5f;
     static constexpr float NEXT_SCALE = 1.15f;
-    static constexpr float NEXT_POP = 7.5f;         // the pop starts at this many times the scale
-    static constexpr float NEXT_TURN = 20.0f;       // degrees per second
+    static constexpr float NEXT_POP = 7.5f;  // the pop starts at this many times the scale
+    static constexpr float NEXT_TURN = 20.0f;  // degrees per second
     static constexpr std::size_t NAME_LENGTH = 24;  // characters of the player's name shown
 
     platform::SceneObject* topBar = nullptr;

@@ -21,8 +21,8 @@ using platform::UiImage;
 namespace {
 
 constexpr float PRESS = 0.25f;  // s: the hand comes down
-constexpr float SLIDE = 0.6f;   // s: from start to end
-constexpr float LIFT = 0.4f;    // s: the hand fades at the end
+constexpr float SLIDE = 0.6f;  // s: from start to end
+constexpr float LIFT = 0.4f;  // s: the hand fades at the end
 
 void Collect(SceneObject& object, std::vector<UiImage*>& out) {
     for (UiImage* image : object.GetComponents<UiImage>()) out.push_back(image);
@@ -67,11 +67,20 @@ TutorialGesture::TutorialGesture(SceneObject& bubble) {
 void TutorialGesture::Aim(Direction direction) {
     glm::vec2 way(0.0f);
     switch (direction) {
-        case Direction::Up: way = {0.0f, 1.0f}; break;
-        case Direction::Down: way = {0.0f, -1.0f}; break;
-        case Direction::Right: way = {1.0f, 0.0f}; break;
-        case Direction::Left: way = {-1.0f, 0.0f}; break;
-        case Direction::None: return;
+    case Direction::Up:
+        way = {0.0f, 1.0f};
+        break;
+    case Direction::Down:
+        way = {0.0f, -1.0f};
+        break;
+    case Direction::Right:
+        way = {1.0f, 0.0f};
+        break;
+    case Direction::Left:
+        way = {-1.0f, 0.0f};
+        break;
+    case Direction::None:
+        return;
     }
     aimed_ = direction;
     start_ = middle_ - way * reach_;
@@ -102,9 +111,11 @@ void TutorialGesture::Pose(float time) {
         const glm::vec2 way = at - start_;
         const bool across = std::abs(end_.x - start_.x) >= std::abs(end_.y - start_.y);
         const float length = across ? std::abs(way.x) : std::abs(way.y);
-        trail->pivot = across ? glm::vec2(way.x >= 0.0f ? 0.0f : 1.0f, 0.5f) : glm::vec2(0.5f, way.y >= 0.0f ? 0.0f : 1.0f);
+        trail->pivot =
+            across ? glm::vec2(way.x >= 0.0f ? 0.0f : 1.0f, 0.5f) : glm::vec2(0.5f, way.y >= 0.0f ? 0.0f : 1.0f);
         trail->anchoredPosition = start_;
-        trail->sizeDelta = across ? glm::vec2(length + trailHeight_, trailHeight_) : glm::vec2(trailHeight_, length + trailHeight_);
+        trail->sizeDelta =
+            across ? glm::vec2(length + trailHeight_, trailHeight_) : glm::vec2(trailHeight_, length + trailHeight_);
         Fade(trailParts_, std::min(handAlpha, 1.0f) * std::clamp(length / 40.0f, 0.0f, 1.0f));
     }
     if (RectTransform* ripple = ripple_.Get()) {

@@ -47,7 +47,7 @@ private:
     glm::vec2 start_{0.0f};
     glm::vec2 end_{0.0f};
     glm::vec2 middle_{0.0f};  // of the layout's swipe
-    float reach_ = 0.0f;      // half its length
+    float reach_ = 0.0f;  // half its length
     Direction aimed_ = Direction::None;
     float trailHeight_ = 0.0f;
     std::vector<Tinted> handParts_;

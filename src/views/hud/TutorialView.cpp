@@ -35,12 +35,14 @@ void TutorialView::Create() {
     if (tutorialText != nullptr) tutorialText->text.clear();
     if (shadow_ != nullptr) shadow_->text.clear();
 
-    levelTexts[1] = std::make_unique<LevelTutorialText>("Swipe and match the green gems\ntogether to hatch the dragon egg!");
+    levelTexts[1] =
+        std::make_unique<LevelTutorialText>("Swipe and match the green gems\ntogether to hatch the dragon egg!");
     levelTexts[2] = std::make_unique<LevelTutorialText>("Merge two green gems together\nto produce a yellow gem!");
     levelTexts[3] = std::make_unique<LevelTutorialText>(
         "Light blue gems can be made by merging:\n<sprite=6> + <sprite=6> = <sprite=7>\n"
         "<sprite=5> + <sprite=5> + <sprite=5> = <sprite=7>");
-    levelTexts[4] = std::make_unique<LevelTutorialText>("New <sprite=5> or <sprite=6> spawns in\na random free spot after each move!");
+    levelTexts[4] = std::make_unique<LevelTutorialText>(
+        "New <sprite=5> or <sprite=6> spawns in\na random free spot after each move!");
     levelTexts[5] = std::make_unique<LevelTutorialText>("Hatch the dragon egg before\nthe game board fills up!");
 }
 

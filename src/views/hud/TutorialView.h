@@ -24,7 +24,7 @@ class UiText;
 class TutorialView final : public BaseView {
 public:
     static constexpr float REST_Y = 100.0f;  // canvas units the text rises to
-    static constexpr float BOB = 5.0f;       // canvas units of its bounce
+    static constexpr float BOB = 5.0f;  // canvas units of its bounce
 
     platform::UiText* tutorialText = nullptr;
     platform::RectTransform* tutorialTextTransform = nullptr;

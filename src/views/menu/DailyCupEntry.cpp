@@ -28,7 +28,8 @@ void DailyCupEntry::OnDestroy() { request_.Stop(); }
 void DailyCupEntry::Refresh(bool force) {
     if (game == nullptr || game->webApi == nullptr || request_.Running()) return;
     const double now = GetTime().runningTime;
-    if (!force && answered_ && cup_ && !cup_->id.empty() && now - answeredAt_ < REFRESH_SECONDS && SecondsLeft() > 0) return;
+    if (!force && answered_ && cup_ && !cup_->id.empty() && now - answeredAt_ < REFRESH_SECONDS && SecondsLeft() > 0)
+        return;
     request_ = game->webApi->GetDailyCup([this](std::optional<DailyCupFromApi> answer) {
         answered_ = true;
         cup_ = std::move(answer);

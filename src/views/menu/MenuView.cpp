@@ -106,7 +106,8 @@ void MenuView::Create() {
         playPress_->jumpAmount = 16.0f;
     }
     if (shopButton != nullptr) shopButton->AddListener([this]() { game->views->Open(View::Shop, true); });
-    if (topPlayersButton != nullptr) topPlayersButton->AddListener([this]() { game->views->Open(View::TopPlayers, true); });
+    if (topPlayersButton != nullptr)
+        topPlayersButton->AddListener([this]() { game->views->Open(View::TopPlayers, true); });
     if (achievementsButton != nullptr) {
         achievementsButton->AddListener([this]() { game->views->Open(View::Achievements, true); });
     }
@@ -187,7 +188,8 @@ void MenuView::SetProgress(float fill) {
 }
 
 void MenuView::PressPlay() {
-    if (playButton != nullptr && playButton->IsActiveAndEnabled() && playButton->Object().ActiveInHierarchy()) playButton->Click();
+    if (playButton != nullptr && playButton->IsActiveAndEnabled() && playButton->Object().ActiveInHierarchy())
+        playButton->Click();
 }
 
 void MenuView::PlayPressed() {
@@ -264,7 +266,8 @@ void MenuView::PlayButtonAnimation(float delay) {
 
 void MenuView::AnimateGameProgressBar() {
     StopProgressBarAnimations();
-    progressBarAnimations.push_back(AnimationExtensions::Delay(*this, 1.05f, [this]() { game->Play(AudioEvents::CHEST_BAR_FILL); }));
+    progressBarAnimations.push_back(
+        AnimationExtensions::Delay(*this, 1.05f, [this]() { game->Play(AudioEvents::CHEST_BAR_FILL); }));
     const float from = ProgressAt(game->data.level - 1);
     SetProgress(from);
     progressBarAnimations.push_back(AnimationExtensions::Animate(
@@ -273,7 +276,8 @@ void MenuView::AnimateGameProgressBar() {
             SetProgress(fill);
             if (fill > from) EmitSparkles(Random::Shared().Range(0, 2));
         },
-        from, from + 0.1f, 0.75f, 0.8f, Easing::Circular::InOut, [this]() {
+        from, from + 0.1f, 0.75f, 0.8f, Easing::Circular::InOut,
+        [this]() {
             if (!OpenChestIfThereIsOne()) PlayButtonAnimation(0.25f);
         }));
 }

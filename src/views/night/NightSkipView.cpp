@@ -65,7 +65,8 @@ void NightSkipView::Update() {
     if (body != nullptr) {
         std::string shown = text;
         if (const std::size_t at = shown.find(TIME_LEFT); at != std::string::npos) {
-            shown.replace(at, std::string_view(TIME_LEFT).size(), TimeLeftText(game->data.NextFlowerRegenerationTimeLeft()));
+            shown.replace(at, std::string_view(TIME_LEFT).size(),
+                          TimeLeftText(game->data.NextFlowerRegenerationTimeLeft()));
         }
         body->text = shown;
     }

@@ -18,12 +18,12 @@ public:
     static constexpr const char* TIME_LEFT = "{TIME_LEFT}";
 
     platform::UiText* header = nullptr;  // "PopUpHeaderText"
-    platform::UiText* body = nullptr;    // "NightSkipText"
-    std::string text;                    // the body's designed text, with TIME_LEFT in it
+    platform::UiText* body = nullptr;  // "NightSkipText"
+    std::string text;  // the body's designed text, with TIME_LEFT in it
     platform::Button* skipNightButton = nullptr;
-    platform::UiText* cost = nullptr;          // "SkipNightButtonCost"
-    platform::SceneObject* free = nullptr;     // "SkipNightButtonFree"
-    platform::UiText* freeLeft = nullptr;      // "SkipNightButtonFreeLeft"
+    platform::UiText* cost = nullptr;  // "SkipNightButtonCost"
+    platform::SceneObject* free = nullptr;  // "SkipNightButtonFree"
+    platform::UiText* freeLeft = nullptr;  // "SkipNightButtonFreeLeft"
     bool openShop = false;  // the player already pressed once without the coins
 
     void Create() override;

@@ -43,7 +43,8 @@ void ReplayView::Watch(const std::string& playerName, int score, std::vector<int
 void ReplayView::TogglePause() {
     paused_ = !paused_;
     if (pause != nullptr) {
-        if (auto* label = pause->Object().GetComponentInChildren<platform::UiText>(true)) label->text = paused_ ? "Play" : "Pause";
+        if (auto* label = pause->Object().GetComponentInChildren<platform::UiText>(true))
+            label->text = paused_ ? "Play" : "Pause";
     }
     ShowProgress();
 }

@@ -24,12 +24,12 @@ public:
     static constexpr int MAX_SPEED = 4;
     static constexpr const char* LINK_COPIED = "Replay link copied to clipboard!";
 
-    platform::UiText* title = nullptr;     // "ReplayTitle"
+    platform::UiText* title = nullptr;  // "ReplayTitle"
     platform::UiText* progress = nullptr;  // "ReplayProgress"
-    platform::Button* pause = nullptr;     // "ReplayPause"
-    platform::Button* faster = nullptr;    // "ReplayFaster"
-    platform::Button* share = nullptr;     // "ReplayShare"
-    platform::Button* close = nullptr;     // "ClosePopUp"
+    platform::Button* pause = nullptr;  // "ReplayPause"
+    platform::Button* faster = nullptr;  // "ReplayFaster"
+    platform::Button* share = nullptr;  // "ReplayShare"
+    platform::Button* close = nullptr;  // "ClosePopUp"
 
     void Create() override;
     void Visible(bool visible, bool animate) override;

@@ -17,8 +17,10 @@ void SignInView::Create() {
     if (signInWithApple != nullptr) signInWithApple->AddListener([this]() { game->account->LoginWithApple(); });
     if (signInWithGoogle != nullptr) signInWithGoogle->AddListener([this]() { game->account->LoginWithGoogle(); });
     // The layout puts Apple's button first; Google's stands there instead, each keeping its own x.
-    auto* google = signInWithGoogle != nullptr ? signInWithGoogle->Object().GetComponent<platform::RectTransform>() : nullptr;
-    auto* apple = signInWithApple != nullptr ? signInWithApple->Object().GetComponent<platform::RectTransform>() : nullptr;
+    auto* google =
+        signInWithGoogle != nullptr ? signInWithGoogle->Object().GetComponent<platform::RectTransform>() : nullptr;
+    auto* apple =
+        signInWithApple != nullptr ? signInWithApple->Object().GetComponent<platform::RectTransform>() : nullptr;
     if (google != nullptr && apple != nullptr) std::swap(google->anchoredPosition.y, apple->anchoredPosition.y);
 }
 

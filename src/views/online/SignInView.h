@@ -11,7 +11,7 @@ namespace quillmere {
 class SignInView final : public PopupView {
 public:
     platform::Button* signInWithGoogle = nullptr;  // "SignInWithGoogle"
-    platform::Button* signInWithApple = nullptr;   // "SignInWithApple"
+    platform::Button* signInWithApple = nullptr;  // "SignInWithApple"
 
     void Create() override;
     void Visible(bool visible, bool animate) override;

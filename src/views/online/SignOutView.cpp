@@ -18,8 +18,6 @@ void SignOutView::Create() {
     if (platform::Button* cancel = FindButton("CancelButton")) cancel->AddListener([this]() { ClosePopUp(); });
 }
 
-void SignOutView::Visible(bool visible, bool animate) {
-    Show(visible, animate, 0.3f);
-}
+void SignOutView::Visible(bool visible, bool animate) { Show(visible, animate, 0.3f); }
 
 }  // namespace quillmere

@@ -55,10 +55,11 @@ void TopPlayersView::Visible(bool visible, bool animate) {
         return;
     }
     game->Play(AudioEvents::TOP_PLAYERS_HIDE);
-    slide_ = AnimationExtensions::Animate(*this, slide, 0.0f, -SlideDistance(), 0.25f, 0.0f, Easing::Circular::In, [this]() {
-        Object().SetActive(false);
-        UnLoad();
-    });
+    slide_ =
+        AnimationExtensions::Animate(*this, slide, 0.0f, -SlideDistance(), 0.25f, 0.0f, Easing::Circular::In, [this]() {
+            Object().SetActive(false);
+            UnLoad();
+        });
 }
 
 void TopPlayersView::Load() {
@@ -114,7 +115,8 @@ void TopPlayersView::ShowEntries(const LeaderboardFromApi& lb) {
         if (pictured) {
             platform::SceneObject* found = FindRecursive(*row, "Avatar");
             auto* image = found != nullptr ? found->GetComponent<platform::UiImage>() : nullptr;
-            if (auto picture = pictures->Sprite(Avatars::avatars()[static_cast<std::size_t>(avatar)]); image && picture) {
+            if (auto picture = pictures->Sprite(Avatars::avatars()[static_cast<std::size_t>(avatar)]);
+                image && picture) {
                 image->sprite = std::move(picture);
                 image->color = glm::vec4(1.0f);
             }

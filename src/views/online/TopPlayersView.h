@@ -20,11 +20,11 @@ class RectTransform;
 // the screen and back down.
 class TopPlayersView final : public BaseView {
 public:
-    platform::RectTransform* safeArea = nullptr;     // "SafeArea", the part that slides
-    RowList leaderboardEntries;                      // copies of "LeaderboardEntry"
-    platform::SceneObject* loadingSpinner = nullptr; // "LoadingSpinner"
-    platform::SceneObject* emptyText = nullptr;      // "EmptyText": said over a list with nobody on it
-    platform::Button* closeButton = nullptr;         // "Close"
+    platform::RectTransform* safeArea = nullptr;  // "SafeArea", the part that slides
+    RowList leaderboardEntries;  // copies of "LeaderboardEntry"
+    platform::SceneObject* loadingSpinner = nullptr;  // "LoadingSpinner"
+    platform::SceneObject* emptyText = nullptr;  // "EmptyText": said over a list with nobody on it
+    platform::Button* closeButton = nullptr;  // "Close"
     std::optional<LeaderboardFromApi> globalLeaderboard;
     WebRequest loadingOperation;
 

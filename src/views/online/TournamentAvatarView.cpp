@@ -72,8 +72,8 @@ void TournamentAvatarView::OnDragonTapped() {
     const float sideways = Random::Shared().Range(-0.25f, 0.25f);
     const glm::vec3 up(0.0f, 1.0f, 0.0f);
     const glm::vec3 left(-1.0f, 0.0f, 0.0f);
-    AnimateFlyUp::Animate(game->pools->hearts, avatar->Position() + up * (1.3f * avatar->localScale.x) + left * sideways,
-                          0.7f);
+    AnimateFlyUp::Animate(game->pools->hearts,
+                          avatar->Position() + up * (1.3f * avatar->localScale.x) + left * sideways, 0.7f);
 }
 
 }  // namespace quillmere

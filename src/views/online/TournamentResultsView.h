@@ -21,10 +21,10 @@ public:
     static constexpr const char* TOURNAMENT_ENDED = "This tournament has ended. Your score was not posted.";
     static constexpr const char* ATTEMPT_NOT_ACCEPTED = "Your attempt was not accepted.";
 
-    platform::UiText* tournamentTitle = nullptr;     // "TournamentTitle"
-    platform::RectTransform* content = nullptr;      // "Content", the scrolled rows
-    platform::SceneObject* loadingSpinner = nullptr; // "LoadingSpinner"
-    RowList leaderboardEntries;                      // copies of "TournamentEntry"
+    platform::UiText* tournamentTitle = nullptr;  // "TournamentTitle"
+    platform::RectTransform* content = nullptr;  // "Content", the scrolled rows
+    platform::SceneObject* loadingSpinner = nullptr;  // "LoadingSpinner"
+    RowList leaderboardEntries;  // copies of "TournamentEntry"
     WebRequest postResultsCoroutine;
     std::optional<TournamentResultsFromApi> resultsFromApi;
 

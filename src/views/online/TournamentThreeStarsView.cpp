@@ -37,10 +37,11 @@ float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 }  // namespace
 
 std::array<TournamentThreeStarsView::Star, 3> TournamentThreeStarsView::Stars() {
-    return {{{GameData::ONE_STAR_REWARD, &Level::oneStarLimit, oneStarScore, oneStarCoins, oneStarLabel, oneStarCompleted},
-             {GameData::TWO_STAR_REWARD, &Level::twoStarLimit, twoStarScore, twoStarCoins, twoStarLabel, twoStarCompleted},
-             {GameData::THREE_STAR_REWARD, &Level::threeStarLimit, threeStarScore, threeStarCoins, threeStarLabel,
-              threeStarCompleted}}};
+    return {
+        {{GameData::ONE_STAR_REWARD, &Level::oneStarLimit, oneStarScore, oneStarCoins, oneStarLabel, oneStarCompleted},
+         {GameData::TWO_STAR_REWARD, &Level::twoStarLimit, twoStarScore, twoStarCoins, twoStarLabel, twoStarCompleted},
+         {GameData::THREE_STAR_REWARD, &Level::threeStarLimit, threeStarScore, threeStarCoins, threeStarLabel,
+          threeStarCompleted}}};
 }
 
 float TournamentThreeStarsView::ProgressBarScale(int score, int oneStarLimit, int twoStarLimit, int threeStarLimit) {
@@ -48,7 +49,8 @@ float TournamentThreeStarsView::ProgressBarScale(int score, int oneStarLimit, in
     const auto l1 = static_cast<float>(oneStarLimit);
     const auto l2 = static_cast<float>(twoStarLimit);
     const auto l3 = static_cast<float>(threeStarLimit);
-    const float scale = Clamp01(s / l1) * 0.5f + Clamp01((s - l1) / (l2 - l1)) * 0.25f + Clamp01((s - l2) / (l3 - l2)) * 0.25f;
+    const float scale =
+        Clamp01(s / l1) * 0.5f + Clamp01((s - l1) / (l2 - l1)) * 0.25f + Clamp01((s - l2) / (l3 - l2)) * 0.25f;
     return std::isnan(scale) ? 0.0f : scale;
 }
 
@@ -96,8 +98,8 @@ void TournamentThreeStarsView::DataUpdated(const GameData& data) {
 void TournamentThreeStarsView::UpdateProgressBar() {
     if (progressBar == nullptr) return;
     const Level& level = game->currentLevel();
-    progressBar->localScale = {ProgressBarScale(level.score, level.oneStarLimit, level.twoStarLimit, level.threeStarLimit),
-                               1.0f, 1.0f};
+    progressBar->localScale = {
+        ProgressBarScale(level.score, level.oneStarLimit, level.twoStarLimit, level.threeStarLimit), 1.0f, 1.0f};
 }
 
 void TournamentThreeStarsView::Step(const Steps& /*steps*/) {
@@ -115,7 +117,8 @@ void TournamentThreeStarsView::Step(const Steps& /*steps*/) {
         if (star.label != nullptr) {
             platform::SceneObject* label = star.label;
             AnimationExtensions::Animate(
-                *this, [label](float s) { label->localScale = glm::vec3(s); }, 2.0f, 1.0f, 0.2f, 0.0f, Easing::Circular::In);
+                *this, [label](float s) { label->localScale = glm::vec3(s); }, 2.0f, 1.0f, 0.2f, 0.0f,
+                Easing::Circular::In);
         }
         StartRoutine(AnimateTournamentReward(star.reward, from, {}));
     }

@@ -18,7 +18,7 @@ class TextRenderer;
 // unless Load is called.
 class TwoPlayerView final : public BaseView {
 public:
-    static constexpr glm::vec3 leftPlayerPosition{-1.5f, 2.75f, 10.0f};   // world units
+    static constexpr glm::vec3 leftPlayerPosition{-1.5f, 2.75f, 10.0f};  // world units
     static constexpr glm::vec3 rightPlayerPosition{1.5f, 2.75f, 10.0f};
     static constexpr glm::vec3 matchBarPosition{0.0f, 2.4f, 5.0f};
     static constexpr glm::vec3 cameraPosition{0.0f, 4.0f, -20.0f};

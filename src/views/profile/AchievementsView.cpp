@@ -51,7 +51,8 @@ void MeasureModel(SceneObject& model, AchievementsView::Item& item) {
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(std::numeric_limits<float>::lowest());
     std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
-        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>(); renderer != nullptr && renderer->mesh) {
+        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>();
+            renderer != nullptr && renderer->mesh) {
             const glm::mat4 toRoot = toModel * object.LocalToWorld();
             for (const glm::vec3& p : renderer->mesh->positions) {
                 const glm::vec3 at(toRoot * glm::vec4(p, 1.0f));
@@ -72,9 +73,12 @@ void MeasureModel(SceneObject& model, AchievementsView::Item& item) {
 
 int Rank(AchievementsView::RowState state) {
     switch (state) {
-        case AchievementsView::RowState::Claimable: return 0;
-        case AchievementsView::RowState::InProgress: return 1;
-        case AchievementsView::RowState::Completed: return 2;
+    case AchievementsView::RowState::Claimable:
+        return 0;
+    case AchievementsView::RowState::InProgress:
+        return 1;
+    case AchievementsView::RowState::Completed:
+        return 2;
     }
     return 1;
 }
@@ -106,7 +110,8 @@ void AchievementsView::Create() {
                 : nullptr;
     // The title is the header's: the rows have titles of their own.
     if (SceneObject* header = FindRecursive("Header")) {
-        if (SceneObject* title = FindRecursive(*header, "Title")) achievementsTitle = title->GetComponent<platform::UiText>();
+        if (SceneObject* title = FindRecursive(*header, "Title"))
+            achievementsTitle = title->GetComponent<platform::UiText>();
     }
     close = FindRecursive<platform::Button>("Close");
     rows.Find(*this, RESOURCE, "Achievement");
@@ -146,11 +151,11 @@ void AchievementsView::Visible(bool visible, bool animate) {
         return;
     }
     game->Play(AudioEvents::ACHIEVEMENTS_HIDE);
-    slide_ = AnimationExtensions::Animate(*this, slide, 0.0f, -SlideDistance(), 0.25f, 0.0f, Easing::Circular::In,
-                                          [this]() {
-                                              Object().SetActive(false);
-                                              ClearRows();
-                                          });
+    slide_ =
+        AnimationExtensions::Animate(*this, slide, 0.0f, -SlideDistance(), 0.25f, 0.0f, Easing::Circular::In, [this]() {
+            Object().SetActive(false);
+            ClearRows();
+        });
 }
 
 void AchievementsView::BuildRows() {
@@ -191,33 +196,33 @@ void AchievementsView::Fill(Item& item) {
     platform::Button* claim = item.claim;
     if (claim != nullptr) claim->RemoveAllListeners();
     switch (StateOf(*item.achievement, data)) {
-        case RowState::Completed:
-            Show(row, "ProgressBar", false);
-            Show(row, "ClaimButton", false);
-            Show(row, "Reward", false);
-            break;
-        case RowState::Claimable:
-            Show(row, "ProgressBar", false);
-            Show(row, "Completed", false);
-            if (claim != nullptr) {
-                Item* claimed = &item;
-                claim->AddListener([this, claimed]() { Claim(*claimed); });
-            }
-            break;
-        case RowState::InProgress: {
-            Show(row, "ClaimButton", false);
-            Show(row, "Completed", false);
-            if (auto* text = PartOf<platform::UiText>(row, "ProgressBarText")) {
-                text->text = tier.progressbar ? tier.progressbar(data) : std::string();
-            }
-            if (SceneObject* background = Part(row, "ProgresssBarBackground")) {
-                if (SceneObject* bar = background->FindRecursive("ProgressBarHighlight")) {
-                    const float done = tier.percentage ? tier.percentage(data) : 0.0f;
-                    bar->localScale.x = std::clamp(done, 0.0f, 1.0f);
-                }
-            }
-            break;
+    case RowState::Completed:
+        Show(row, "ProgressBar", false);
+        Show(row, "ClaimButton", false);
+        Show(row, "Reward", false);
+        break;
+    case RowState::Claimable:
+        Show(row, "ProgressBar", false);
+        Show(row, "Completed", false);
+        if (claim != nullptr) {
+            Item* claimed = &item;
+            claim->AddListener([this, claimed]() { Claim(*claimed); });
         }
+        break;
+    case RowState::InProgress: {
+        Show(row, "ClaimButton", false);
+        Show(row, "Completed", false);
+        if (auto* text = PartOf<platform::UiText>(row, "ProgressBarText")) {
+            text->text = tier.progressbar ? tier.progressbar(data) : std::string();
+        }
+        if (SceneObject* background = Part(row, "ProgresssBarBackground")) {
+            if (SceneObject* bar = background->FindRecursive("ProgressBarHighlight")) {
+                const float done = tier.percentage ? tier.percentage(data) : 0.0f;
+                bar->localScale.x = std::clamp(done, 0.0f, 1.0f);
+            }
+        }
+        break;
+    }
     }
 }
 
@@ -268,11 +273,11 @@ void AchievementsView::LateUpdate() {
         item.turn = std::fmod(item.turn + turned, 360.0f);
         // Models of every size fill their place alike, turning about their own middle.
         const float scale = InterfacePoint::WorldSize(*place, fits) / item.modelSize;
-        const glm::quat rotation = glm::angleAxis(glm::radians(item.turn), glm::vec3(0.0f, 1.0f, 0.0f)) * item.modelRotation;
+        const glm::quat rotation =
+            glm::angleAxis(glm::radians(item.turn), glm::vec3(0.0f, 1.0f, 0.0f)) * item.modelRotation;
         // Against the edge it stands in the middle of what shows of its place.
         const float middle = std::clamp(at.Center().y, low + fits * 0.5f / points, high - fits * 0.5f / points);
-        const glm::vec3 centre =
-            camera->ScreenToWorldPoint({at.Center().x, middle}) + camera->Forward() * MODEL_DEPTH;
+        const glm::vec3 centre = camera->ScreenToWorldPoint({at.Center().x, middle}) + camera->Forward() * MODEL_DEPTH;
         item.model->localScale = glm::vec3(scale);
         item.model->localRotation = rotation;
         item.model->SetPosition(centre - rotation * (item.modelCentre * scale));

@@ -32,20 +32,20 @@ public:
         const Achievement* achievement = nullptr;
         platform::SceneObject* row = nullptr;
         platform::RectTransform* itemPosition = nullptr;  // the row's "ItemPosition"
-        platform::Button* claim = nullptr;                // the row's "ClaimButton"
-        platform::SceneObject* model = nullptr;           // in the world, in front of `itemPosition`
+        platform::Button* claim = nullptr;  // the row's "ClaimButton"
+        platform::SceneObject* model = nullptr;  // in the world, in front of `itemPosition`
         glm::quat modelRotation{1.0f, 0.0f, 0.0f, 0.0f};  // as the model was made
         glm::vec3 modelCentre{0.0f};  // of its shape, in its own space: the point placed on `itemPosition`
-        float modelSize = 1.0f;       // the larger of its height and its width as it turns
-        float turn = 0.0f;            // degrees about the vertical axis
+        float modelSize = 1.0f;  // the larger of its height and its width as it turns
+        float turn = 0.0f;  // degrees about the vertical axis
     };
 
     static constexpr float TURN_SPEED = 30.0f;  // degrees per second
     static constexpr float MODEL_DEPTH = 2.0f;  // world units in front of the camera: over the interface
-    static constexpr float MODEL_FILL = 0.8f;   // of the row's "ItemPosition", whatever the model's own size
+    static constexpr float MODEL_FILL = 0.8f;  // of the row's "ItemPosition", whatever the model's own size
 
     platform::RectTransform* safeArea = nullptr;  // "SafeArea", which slides in and out
-    platform::RectTransform* content = nullptr;   // "Content", the scrolled list
+    platform::RectTransform* content = nullptr;  // "Content", the scrolled list
     platform::UiText* achievementsTitle = nullptr;
     platform::Button* close = nullptr;
     RowList rows;  // made from the template row "Achievement"

@@ -14,7 +14,8 @@ ContactSettings ContactSettings::Load() {
     const std::optional<std::string> text = TextAssets::Load("settings/Contact");
     const std::optional<Json> settings = text ? json::Parse(*text) : std::nullopt;
     if (!settings || !settings->is_object()) {
-        Log::Warning("The support address and the store page are not set (settings/Contact): their buttons are hidden.");
+        Log::Warning(
+            "The support address and the store page are not set (settings/Contact): their buttons are hidden.");
         return contact;
     }
     json::Read(*settings, contact);

@@ -112,19 +112,20 @@ void LogoAnimationView::AnimateLetters(int kind, float delay, float stagger) {
         const glm::vec3 scale = letter->initialScale;
         AnimationExtensions::FloatSetter dance;
         switch (kind) {
-            case 0:
-                dance = [object, position](float t) {
-                    object->localPosition = position + glm::vec3(0.0f, 0.4f * Jump().Evaluate(t), 0.0f);
-                };
-                break;
-            case 1:
-                dance = [object, rotation](float t) {
-                    object->localRotation = rotation * glm::angleAxis(glm::two_pi<float>() * t, glm::vec3(0.0f, 1.0f, 0.0f));
-                };
-                break;
-            default:
-                dance = [object, scale](float t) { object->localScale = scale * (1.0f + 0.5f * Jump().Evaluate(t)); };
-                break;
+        case 0:
+            dance = [object, position](float t) {
+                object->localPosition = position + glm::vec3(0.0f, 0.4f * Jump().Evaluate(t), 0.0f);
+            };
+            break;
+        case 1:
+            dance = [object, rotation](float t) {
+                object->localRotation =
+                    rotation * glm::angleAxis(glm::two_pi<float>() * t, glm::vec3(0.0f, 1.0f, 0.0f));
+            };
+            break;
+        default:
+            dance = [object, scale](float t) { object->localScale = scale * (1.0f + 0.5f * Jump().Evaluate(t)); };
+            break;
         }
         letterMoves_.push_back(AnimationExtensions::Animate(*this, dance, 0.0f, 1.0f, LETTER_SECONDS,
                                                             delay + static_cast<float>(n) * stagger,

@@ -75,7 +75,8 @@ void ProfileView::Create() {
     if (close != nullptr) close->AddListener([this]() { Close(); });
     if (avatarsContainer_ != nullptr) {
         const auto& buttons = avatarsContainer_->Children();
-        for (std::size_t avatar = 0; avatar < buttons.size() && avatar < static_cast<std::size_t>(Avatars::count); ++avatar) {
+        for (std::size_t avatar = 0; avatar < buttons.size() && avatar < static_cast<std::size_t>(Avatars::count);
+             ++avatar) {
             auto* button = buttons[avatar]->GetComponent<platform::Button>();
             if (button == nullptr) continue;
             const int chosen = static_cast<int>(avatar);
@@ -115,7 +116,8 @@ std::string ProfileView::StreakText(int days) {
 void ProfileView::DataUpdated(const GameData& data) {
     if (playerNameInput != nullptr) {
         playerNameInput->text = data.name;
-        if (auto* shown = playerNameInput->Object().GetComponentInChildren<platform::UiText>(true)) shown->text = data.name;
+        if (auto* shown = playerNameInput->Object().GetComponentInChildren<platform::UiText>(true))
+            shown->text = data.name;
     }
     if (dailyCupStreak != nullptr) dailyCupStreak->text = StreakText(data.DailyCupStreak(DailyCupDays::Today()));
     selectedAvatar = data.avatar >= 0 && data.avatar < Avatars::count ? data.avatar : 0;
@@ -148,7 +150,8 @@ void ProfileView::ShowDragon() {
 void ProfileView::ShowAvatars() {
     if (avatarsContainer_ == nullptr) return;
     const auto& buttons = avatarsContainer_->Children();
-    for (std::size_t avatar = 0; avatar < buttons.size() && avatar < static_cast<std::size_t>(Avatars::count); ++avatar) {
+    for (std::size_t avatar = 0; avatar < buttons.size() && avatar < static_cast<std::size_t>(Avatars::count);
+         ++avatar) {
         platform::SceneObject& button = *buttons[avatar];
         const int threshold = Avatars::tresholds[avatar];
         const bool locked = game->data.level < threshold;
@@ -157,9 +160,11 @@ void ProfileView::ShowAvatars() {
         }
         if (platform::SceneObject* text = button.FindRecursive("Text")) {
             text->SetActive(locked);
-            if (auto* lock = text->GetComponent<platform::UiText>()) lock->text = "<sprite=4>\nLEVEL\n" + std::to_string(threshold);
+            if (auto* lock = text->GetComponent<platform::UiText>())
+                lock->text = "<sprite=4>\nLEVEL\n" + std::to_string(threshold);
         }
-        if (auto* picture = PartOf<platform::UiImage>(button, "Dragon")) picture->color.a = locked ? LOCKED_ALPHA : 1.0f;
+        if (auto* picture = PartOf<platform::UiImage>(button, "Dragon"))
+            picture->color.a = locked ? LOCKED_ALPHA : 1.0f;
     }
 }
 
@@ -184,7 +189,8 @@ void ProfileView::EditPlayerName() {
 
 void ProfileView::Save() {
     std::string problem;
-    const std::optional<std::string> name = PlayerName(playerNameInput != nullptr ? playerNameInput->text : "", &problem);
+    const std::optional<std::string> name =
+        PlayerName(playerNameInput != nullptr ? playerNameInput->text : "", &problem);
     if (!name) {
         game->Toast(problem, 2.0f);
         return;

@@ -76,7 +76,7 @@ private:
 
     platform::SceneObject* avatarsContainer_ = nullptr;
     platform::UiImage* nameFrame_ = nullptr;  // the field's rim, brighter while typing
-    int dragonAvatar_ = -1;                   // whose dragon `dragon` is
+    int dragonAvatar_ = -1;  // whose dragon `dragon` is
 };
 
 }  // namespace quillmere

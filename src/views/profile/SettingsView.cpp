@@ -111,7 +111,9 @@ void SettingsView::Visible(bool visible, bool animate) {
     }
 }
 
-std::string SettingsView::PlayerId() const { return game->account != nullptr ? game->account->currentId() : std::string(); }
+std::string SettingsView::PlayerId() const {
+    return game->account != nullptr ? game->account->currentId() : std::string();
+}
 
 void SettingsView::ShowPlayerId() {
     const std::string id = PlayerId();
@@ -146,8 +148,10 @@ void SettingsView::DataUpdated(const GameData& data) {
 void SettingsView::ShowSoundSettings() {
     const SoundSettings sound =
         game->services.settings != nullptr ? SoundSettings::Load(*game->services.settings) : SoundSettings{};
-    if (effectsVolumeButtonText != nullptr) effectsVolumeButtonText->text = "Effects " + std::to_string(sound.effectsVolume) + " %";
-    if (musicVolumeButtonText != nullptr) musicVolumeButtonText->text = "Music " + std::to_string(sound.musicVolume) + " %";
+    if (effectsVolumeButtonText != nullptr)
+        effectsVolumeButtonText->text = "Effects " + std::to_string(sound.effectsVolume) + " %";
+    if (musicVolumeButtonText != nullptr)
+        musicVolumeButtonText->text = "Music " + std::to_string(sound.musicVolume) + " %";
 }
 
 void SettingsView::NextEffectsVolume() { ChangeVolume(false); }
@@ -171,15 +175,18 @@ void SettingsView::ShowDisplaySettings() {
     // What is in force in this run (an option may have set it for this run only).
     const platform::Input& input = GetInput();
     if (motionButtonIcon != nullptr) motionButtonIcon->SetActive(input.ReducedMotion());
-    if (motionButtonText_ != nullptr) motionButtonText_->text = std::string("Less motion ") + (input.ReducedMotion() ? "On" : "Off");
-    if (textSizeButtonText != nullptr) textSizeButtonText->text = "Text size " + std::to_string(TextSizePercent(input)) + " %";
+    if (motionButtonText_ != nullptr)
+        motionButtonText_->text = std::string("Less motion ") + (input.ReducedMotion() ? "On" : "Off");
+    if (textSizeButtonText != nullptr)
+        textSizeButtonText->text = "Text size " + std::to_string(TextSizePercent(input)) + " %";
 }
 
 void SettingsView::ToggleReducedMotion() {
     platform::Input& input = GetInput();
     const bool reduced = !input.ReducedMotion();
     input.SetReducedMotion(reduced);
-    ChangeDisplay(game->services.settings, [reduced](platform::DisplaySettings& display) { display.reducedMotion = reduced; });
+    ChangeDisplay(game->services.settings,
+                  [reduced](platform::DisplaySettings& display) { display.reducedMotion = reduced; });
     ShowDisplaySettings();
 }
 

@@ -33,7 +33,7 @@ public:
     platform::Button* effectsVolumeButton = nullptr;
     platform::UiText* effectsVolumeButtonText = nullptr;  // "Effects 75 %"
     platform::Button* musicVolumeButton = nullptr;
-    platform::UiText* musicVolumeButtonText = nullptr;    // "Music 50 %"
+    platform::UiText* musicVolumeButtonText = nullptr;  // "Music 50 %"
     platform::Button* notificationsButton = nullptr;
     platform::UiText* notificationsButtonText = nullptr;
     platform::SceneObject* notificationsButtonIcon = nullptr;  // lit while notifications are on

@@ -54,7 +54,8 @@ std::shared_ptr<const platform::Image> LevelCompletedView::Rays() {
                 const float ray = 0.5f + 0.5f * std::cos(std::atan2(v, u) * RAYS);
                 const float beam = std::clamp((ray - 0.35f) * 2.5f, 0.0f, 1.0f);
                 const float fade = std::clamp(1.0f - r, 0.0f, 1.0f);
-                const float alpha = std::clamp(fade * fade * (0.35f + 0.65f * beam) + 0.5f * std::pow(fade, 6.0f), 0.0f, 1.0f);
+                const float alpha =
+                    std::clamp(fade * fade * (0.35f + 0.65f * beam) + 0.5f * std::pow(fade, 6.0f), 0.0f, 1.0f);
                 std::uint8_t* p = &image->rgba[(static_cast<std::size_t>(y) * SIDE + static_cast<std::size_t>(x)) * 4];
                 p[0] = p[1] = p[2] = 255;
                 p[3] = static_cast<std::uint8_t>(std::lround(alpha * 255.0f));
@@ -81,7 +82,8 @@ void LevelCompletedView::Create() {
     level = FindRecursive<platform::UiText>("LevelCompletedText");
     score = FindRecursive<platform::UiText>("LevelCompletedScore");
     if (SceneObject* safeArea = FindRecursive("SafeArea")) {
-        if (SceneObject* found = FindRecursive(*safeArea, "LevelCompletedButton")) button = found->GetComponent<platform::Button>();
+        if (SceneObject* found = FindRecursive(*safeArea, "LevelCompletedButton"))
+            button = found->GetComponent<platform::Button>();
     }
     gemsCollected = FindRecursive("GemsCollected");
     gemsCollectedSecondRow = FindRecursive("GemsCollectedSecondRow");
@@ -120,7 +122,8 @@ void LevelCompletedView::Show(int levelNumber, const std::vector<int>& gems, flo
         Ext::Animate(
             // Opaque at the end: nothing of the bar or the board shows through.
             *this, [this](float a) { levelCompletedColor->color.a = a; }, 0.0f, 1.0f, 0.9f, delay + 0.1f,
-            Easing::Circular::Out, [this]() {
+            Easing::Circular::Out,
+            [this]() {
                 // The screen is covered now: the board and the bars can go.
                 if (auto* goals = game->ViewAs<GoalsView>(View::Goals)) goals->ShowGoalProgressBars(false);
                 if (auto* board = game->ViewAs<ILevelView>(View::Level)) board->ClearAssets();
@@ -128,7 +131,8 @@ void LevelCompletedView::Show(int levelNumber, const std::vector<int>& gems, flo
     }
     if (level != nullptr) {
         SceneObject* text = &level->Object();
-        Ext::Animate(*this, [text](float s) { SetScale(text, s); }, 0.0f, 1.0f, 0.5f, delay + 0.25f, Easing::Bounce::Out);
+        Ext::Animate(
+            *this, [text](float s) { SetScale(text, s); }, 0.0f, 1.0f, 0.5f, delay + 0.25f, Easing::Bounce::Out);
     }
     if (glow != nullptr) {
         const ShapeCurve curve({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.45f}});
@@ -146,14 +150,16 @@ void LevelCompletedView::Show(int levelNumber, const std::vector<int>& gems, flo
     }
     if (score != nullptr) {
         SceneObject* text = &score->Object();
-        Ext::Animate(*this, [text](float s) { SetScale(text, s); }, 0.0f, 1.0f, 0.25f, delay + 0.75f, Easing::Circular::Out);
+        Ext::Animate(
+            *this, [text](float s) { SetScale(text, s); }, 0.0f, 1.0f, 0.25f, delay + 0.75f, Easing::Circular::Out);
         Ext::Animate(
             *this, [this](float value) { score->text = ScoreText(value); }, 0.0f,
             static_cast<float>(game->currentLevel().score), 2.25f, delay + 0.5f, Easing::Circular::Out);
     }
     if (button != nullptr) {
         SceneObject* pill = &button->Object();
-        Ext::Animate(*this, [pill](float s) { SetScale(pill, s); }, 0.0f, 1.0f, 0.5f, delay + 2.0f, Easing::Bounce::Out);
+        Ext::Animate(
+            *this, [pill](float s) { SetScale(pill, s); }, 0.0f, 1.0f, 0.5f, delay + 2.0f, Easing::Bounce::Out);
     }
 
     Ext::Delay(*this, delay + 0.5f, [this]() { game->Play(AudioEvents::SCORE_COUNTER); });
@@ -175,12 +181,14 @@ void LevelCompletedView::Show(int levelNumber, const std::vector<int>& gems, flo
         if (row == nullptr) continue;
         SceneObject& entry = GetScene().Clone(*gemCollected, row);
         entry.SetActive(true);
-        if (auto* text = entry.GetComponentInChildren<platform::UiText>()) text->text = GemText(i, gems[static_cast<std::size_t>(i)]);
+        if (auto* text = entry.GetComponentInChildren<platform::UiText>())
+            text->text = GemText(i, gems[static_cast<std::size_t>(i)]);
         // Side by side, the row centred on its middle.
         const int inRow = first ? std::min(count, GEMS_IN_FIRST_ROW) : count - GEMS_IN_FIRST_ROW;
         const int place = first ? i : i - GEMS_IN_FIRST_ROW;
         if (auto* rect = entry.GetComponent<platform::RectTransform>()) {
-            rect->anchoredPosition.x = (static_cast<float>(place) - static_cast<float>(inRow - 1) * 0.5f) * rect->sizeDelta.x;
+            rect->anchoredPosition.x =
+                (static_cast<float>(place) - static_cast<float>(inRow - 1) * 0.5f) * rect->sizeDelta.x;
         }
         SceneObject* popping = &entry;
         Ext::Animate(

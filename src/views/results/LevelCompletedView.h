@@ -24,11 +24,11 @@ class UiText;
 class LevelCompletedView final : public BaseView, public ILevelCompletedView {
 public:
     platform::UiImage* levelCompletedColor = nullptr;  // the view's own background
-    platform::UiImage* glow = nullptr;                 // "LevelCompletedGlow"
-    platform::UiText* level = nullptr;                 // "LevelCompletedText"
-    platform::UiText* score = nullptr;                 // "LevelCompletedScore"
-    platform::Button* button = nullptr;                // "LevelCompletedButton" in "SafeArea"
-    platform::SceneObject* gemsCollected = nullptr;           // the first row
+    platform::UiImage* glow = nullptr;  // "LevelCompletedGlow"
+    platform::UiText* level = nullptr;  // "LevelCompletedText"
+    platform::UiText* score = nullptr;  // "LevelCompletedScore"
+    platform::Button* button = nullptr;  // "LevelCompletedButton" in "SafeArea"
+    platform::SceneObject* gemsCollected = nullptr;  // the first row
     platform::SceneObject* gemsCollectedSecondRow = nullptr;  // gems from the ninth on
     // One gem entry as the layout draws it, detached from the view and hidden.
     platform::SceneObject* gemCollected = nullptr;

@@ -43,9 +43,12 @@ std::array<LevelFailedView::BoosterRow, BOOSTER_COUNT> LevelFailedView::Rows() {
 
 std::string LevelFailedView::BoosterName(Booster booster) {
     switch (booster) {
-        case Booster::Hammer: return "Hammer";
-        case Booster::Zap: return "Zap";
-        case Booster::Shuffle: return "Shuffle";
+    case Booster::Hammer:
+        return "Hammer";
+    case Booster::Zap:
+        return "Zap";
+    case Booster::Shuffle:
+        return "Shuffle";
     }
     return {};
 }
@@ -78,7 +81,8 @@ void LevelFailedView::Visible(bool visible, bool /*animate*/) { Object().SetActi
 void LevelFailedView::ViewChanged(View view, bool /*animate*/) {
     if (view != View::LevelFailed) return;
     for (const BoosterRow& row : Rows()) {
-        if (row.button == nullptr || row.count == nullptr || row.cost == nullptr || row.ad == nullptr || row.use == nullptr) {
+        if (row.button == nullptr || row.count == nullptr || row.cost == nullptr || row.ad == nullptr ||
+            row.use == nullptr) {
             continue;
         }
         row.button->RemoveAllListeners();
@@ -128,10 +132,18 @@ void LevelFailedView::BoosterButton(Booster booster, platform::Button& button, p
     button.RemoveAllListeners();
     platform::Button* pressed = &button;
     switch (offer) {
-        case Offer::Count: button.AddListener([this, booster]() { UseBooster(booster, true); }); break;
-        case Offer::Use: button.AddListener([this, booster]() { UseBooster(booster, false); }); break;
-        case Offer::Ad: button.AddListener([this, booster, pressed]() { WatchAdvert(booster, *pressed); }); break;
-        case Offer::Cost: button.AddListener([this, booster]() { BuyBooster(booster); }); break;
+    case Offer::Count:
+        button.AddListener([this, booster]() { UseBooster(booster, true); });
+        break;
+    case Offer::Use:
+        button.AddListener([this, booster]() { UseBooster(booster, false); });
+        break;
+    case Offer::Ad:
+        button.AddListener([this, booster, pressed]() { WatchAdvert(booster, *pressed); });
+        break;
+    case Offer::Cost:
+        button.AddListener([this, booster]() { BuyBooster(booster); });
+        break;
     }
 }
 

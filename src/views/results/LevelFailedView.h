@@ -28,9 +28,9 @@ public:
     enum class Offer { Count, Use, Ad, Cost };
 
     platform::RectTransform* popup = nullptr;  // "Popup"
-    platform::UiImage* bg = nullptr;           // the view's own background, darkening
-    platform::Button* close = nullptr;         // "ClosePopUp": give the level up
-    platform::Button* viewGameBoard = nullptr; // "ViewGameBoard"
+    platform::UiImage* bg = nullptr;  // the view's own background, darkening
+    platform::Button* close = nullptr;  // "ClosePopUp": give the level up
+    platform::Button* viewGameBoard = nullptr;  // "ViewGameBoard"
     platform::Button* hammer = nullptr;
     platform::Button* zap = nullptr;
     platform::Button* shuffle = nullptr;

@@ -55,7 +55,8 @@ T* In(SceneObject* panel, std::string_view name) {
 Button* ButtonIn(SceneObject* panel, std::string_view name) { return In<Button>(panel, name); }
 
 void CollectParticles(SceneObject& object, std::vector<platform::ParticleSystem*>& out) {
-    for (platform::ParticleSystem* particles : object.GetComponents<platform::ParticleSystem>()) out.push_back(particles);
+    for (platform::ParticleSystem* particles : object.GetComponents<platform::ParticleSystem>())
+        out.push_back(particles);
     for (SceneObject* child : object.Children()) CollectParticles(*child, out);
 }
 
@@ -99,7 +100,8 @@ const std::array<ShopView::BoosterBundle, 3>& ShopView::Bundles() {
     static const std::array<BoosterBundle, 3> bundles = {{
         {Booster::Hammer, GameData::BOOSTER_HAMMER_PURCHASE_COST, GameData::BOOSTER_HAMMER_PURCHASE_COUNT, "Hammer",
          AudioEvents::PURCHASED_HAMMERS},
-        {Booster::Zap, GameData::BOOSTER_ZAP_PURCHASE_COST, GameData::BOOSTER_ZAP_PURCHASE_COUNT, "Zap", AudioEvents::PURCHASED_ZAPS},
+        {Booster::Zap, GameData::BOOSTER_ZAP_PURCHASE_COST, GameData::BOOSTER_ZAP_PURCHASE_COUNT, "Zap",
+         AudioEvents::PURCHASED_ZAPS},
         {Booster::Shuffle, GameData::BOOSTER_SHUFFLE_PURCHASE_COST, GameData::BOOSTER_SHUFFLE_PURCHASE_COUNT, "Shuffle",
          AudioEvents::PURCHASED_SHUFFLES},
     }};
@@ -113,10 +115,12 @@ void ShopView::Create() {
     dailyChest = FindRecursive<Button>("DailyChest");
     dailyChestImage = FindRecursive<RectTransform>("DailyChestImage");
     // The pictures of the chests the buttons open, in those chests' looks.
-    for (const auto& [picture, chest] : {std::pair{"DailyChestImage", "DailyChest"}, std::pair{"AdChestImage", "AdChest"},
-                                         std::pair{"CoinChestImage", "GoldenChest"}}) {
+    for (const auto& [picture, chest] :
+         {std::pair{"DailyChestImage", "DailyChest"}, std::pair{"AdChestImage", "AdChest"},
+          std::pair{"CoinChestImage", "GoldenChest"}}) {
         SceneObject* found = FindRecursive(picture);
-        if (const auto look = MetaModels::ChestLookOf(chest); found != nullptr && look) PaintChestPicture(*found, *look);
+        if (const auto look = MetaModels::ChestLookOf(chest); found != nullptr && look)
+            PaintChestPicture(*found, *look);
     }
     dailyChestPrice = FindRecursive<UiText>("DailyChestPrice");
     balance_ = FindRecursive<UiText>("ShopCoinsNumber");
@@ -161,7 +165,8 @@ void ShopView::Create() {
     }
     burst = game->InstantiateResource("_Effects/PlayBurst");
     Bind();
-    for (Button* button : {dailyChest, adChest, coinChest, boosters_[0].button, boosters_[1].button, boosters_[2].button}) {
+    for (Button* button :
+         {dailyChest, adChest, coinChest, boosters_[0].button, boosters_[1].button, boosters_[2].button}) {
         if (button != nullptr) animateButtonsIn.push_back(button->Object().GetComponent<RectTransform>());
     }
     for (const CoinPackControls& pack : coinPacks_) {
@@ -178,11 +183,13 @@ void ShopView::Bind() {
     if (dailyChest != nullptr) dailyChest->AddListener([this]() { OpenDailyChest(); });
     if (adChest != nullptr) adChest->AddListener([this]() { OpenAdChest(); });
     if (coinChest != nullptr) coinChest->AddListener([this]() { OpenCoinChest(); });
-    if (chestProbabilitiesButton != nullptr) chestProbabilitiesButton->AddListener([this]() { ShowPanel(chestProbabilities, true); });
+    if (chestProbabilitiesButton != nullptr)
+        chestProbabilitiesButton->AddListener([this]() { ShowPanel(chestProbabilities, true); });
     if (boosterInfoButton != nullptr) boosterInfoButton->AddListener([this]() { ShowPanel(boosterInfo, true); });
     for (SceneObject* panel : {chestProbabilities, boosterInfo}) {
         for (const char* name : {"ClosePopUp", "GotIt"}) {
-            if (Button* button = ButtonIn(panel, name)) button->AddListener([this, panel]() { ShowPanel(panel, false); });
+            if (Button* button = ButtonIn(panel, name))
+                button->AddListener([this, panel]() { ShowPanel(panel, false); });
         }
     }
     if (Button* pay = ButtonIn(confirmation, "Pay")) pay->AddListener([this]() { AnswerConfirmation(true); });
@@ -255,7 +262,8 @@ void ShopView::ShowParticles(bool onOff) {
 
 void ShopView::DataUpdated(const GameData& data) {
     for (const BoosterBundle& bundle : Bundles()) {
-        if (UiText* count = Controls(bundle.booster).count) count->text = std::to_string(data.BoosterCount(bundle.booster));
+        if (UiText* count = Controls(bundle.booster).count)
+            count->text = std::to_string(data.BoosterCount(bundle.booster));
     }
     UpdateAdChestCount();
 }
@@ -265,7 +273,8 @@ void ShopView::UpdateCoinPackButtonPrices() {
         const InAppPurchaseData* record = InAppPurchases::GetInAppPurchase(pack.iap);
         if (pack.text != nullptr && record != nullptr) pack.text->text = std::to_string(record->coins) + " Coins";
         if (pack.price != nullptr) {
-            pack.price->text = game->inAppPurchases->IsInitialized() ? game->inAppPurchases->GetLocalizedPrice(pack.iap) : NO_PRICE;
+            pack.price->text =
+                game->inAppPurchases->IsInitialized() ? game->inAppPurchases->GetLocalizedPrice(pack.iap) : NO_PRICE;
         }
     }
 }
@@ -315,7 +324,8 @@ void ShopView::Toast(const std::string& text) { game->Toast(text, TOAST_SECONDS)
 // ---- Boosters
 
 void ShopView::PurchaseBooster(Booster booster, glm::vec3 purchaseButtonPosition) {
-    const auto bundle = std::find_if(Bundles().begin(), Bundles().end(), [&](const BoosterBundle& b) { return b.booster == booster; });
+    const auto bundle =
+        std::find_if(Bundles().begin(), Bundles().end(), [&](const BoosterBundle& b) { return b.booster == booster; });
     if (bundle == Bundles().end()) return;
     if (game->progress.BuyBooster(booster, bundle->count, bundle->cost, PlayerProgress::Counter::Shop) !=
         PlayerProgress::Outcome::Done) {
@@ -387,13 +397,14 @@ void ShopView::OpenChest(const Chest& chest, const char* model, Button& button, 
 
 void ShopView::OpenDailyChest() {
     switch (game->progress.StartDailyChest()) {
-        case PlayerProgress::Outcome::Done: break;
-        case PlayerProgress::Outcome::NotReady:
-            Toast("Next Daily Chest in " + game->data.DailyChestTimeToOpen() + ".");
-            return;
-        default:
-            Toast("Complete your current level first to open a new daily chest!");
-            return;
+    case PlayerProgress::Outcome::Done:
+        break;
+    case PlayerProgress::Outcome::NotReady:
+        Toast("Next Daily Chest in " + game->data.DailyChestTimeToOpen() + ".");
+        return;
+    default:
+        Toast("Complete your current level first to open a new daily chest!");
+        return;
     }
     OpenChest(Chest::GenerateDailyChest(), "_Chests/DailyChest", *dailyChest, true);
 }

@@ -42,7 +42,7 @@ public:
         Booster booster;
         int cost;
         int count;
-        const char* name;   // "Hammer"
+        const char* name;  // "Hammer"
         std::string_view sound;  // AudioEvents::PURCHASED_HAMMERS …
     };
     static const std::array<BoosterBundle, 3>& Bundles();

@@ -19,11 +19,11 @@ public:
     // its anchor (put the anchor on the control's corner). Its children:
     // "Fill" (the coloured disc in the rim) and "Count" (the text).
     static platform::RectTransform& Create(platform::Scene& scene, platform::SceneObject& parent,
-                                           const std::string& name, const std::string& text,
-                                           glm::vec4 color = COLOR, float height = 76.0f);
+                                           const std::string& name, const std::string& text, glm::vec4 color = COLOR,
+                                           float height = 76.0f);
     // The same on an element that exists already (a layout's).
-    static platform::RectTransform& Build(platform::Scene& scene, platform::RectTransform& root, const std::string& text,
-                                          glm::vec4 color = COLOR, float height = 76.0f);
+    static platform::RectTransform& Build(platform::Scene& scene, platform::RectTransform& root,
+                                          const std::string& text, glm::vec4 color = COLOR, float height = 76.0f);
     // Shows another text and fits the badge's width to it.
     static void SetText(platform::RectTransform& badge, const std::string& text);
     // The width for a text at a height: the height itself up to two
@@ -31,8 +31,8 @@ public:
     static float Width(std::string_view text, float height);
 
     static constexpr glm::vec4 COLOR{0.96f, 0.27f, 0.38f, 1.0f};  // a warm red
-    static constexpr float RIM = 0.08f;                           // of the height
-    static constexpr float LETTER = 0.58f;                        // the text's size, of the height
+    static constexpr float RIM = 0.08f;  // of the height
+    static constexpr float LETTER = 0.58f;  // the text's size, of the height
 };
 
 }  // namespace quillmere

@@ -32,12 +32,12 @@ public:
     };
 
     struct Parts {
-        platform::SceneObject* root = nullptr;      // the view: a full-screen dimmed image
-        platform::RectTransform* popup = nullptr;   // "Popup" (its panelName), centred on the screen
-        platform::UiText* header = nullptr;         // "PopUpHeaderText"
+        platform::SceneObject* root = nullptr;  // the view: a full-screen dimmed image
+        platform::RectTransform* popup = nullptr;  // "Popup" (its panelName), centred on the screen
+        platform::UiText* header = nullptr;  // "PopUpHeaderText"
         platform::UiText* body = nullptr;
-        platform::Button* close = nullptr;          // "ClosePopUp"
-        platform::RectTransform* buttons = nullptr; // "Buttons", the row at the foot
+        platform::Button* close = nullptr;  // "ClosePopUp"
+        platform::RectTransform* buttons = nullptr;  // "Buttons", the row at the foot
     };
 
     // Builds the pop-up as `name` under `parent` (a canvas or an element
@@ -54,10 +54,10 @@ public:
     static constexpr glm::vec4 DIM_COLOR{0.04f, 0.08f, 0.24f, 0.32f};
     static constexpr float CORNER_RADIUS = 48.0f;  // the panel's and the ribbon's top corners
     static constexpr float HEADER_HEIGHT = 170.0f;
-    static constexpr float CLOSE_SIZE = 104.0f;     // the close button's diameter
-    static constexpr float CLOSE_SINK = 6.0f;       // how far its face sinks while held
+    static constexpr float CLOSE_SIZE = 104.0f;  // the close button's diameter
+    static constexpr float CLOSE_SINK = 6.0f;  // how far its face sinks while held
     static constexpr float BUTTON_ROW_HEIGHT = 150.0f;
-    static constexpr float MARGIN = 48.0f;          // between the panel's edge and its contents
+    static constexpr float MARGIN = 48.0f;  // between the panel's edge and its contents
 };
 
 }  // namespace quillmere

@@ -22,9 +22,9 @@ class UiText;
 class PopupView : public BaseView {
 public:
     platform::RectTransform* popup = nullptr;  // "Popup"
-    platform::UiImage* bg = nullptr;           // the view's own image
-    platform::Button* close = nullptr;         // "ClosePopUp"
-    platform::UiText* header = nullptr;        // "PopUpHeaderText"
+    platform::UiImage* bg = nullptr;  // the view's own image
+    platform::Button* close = nullptr;  // "ClosePopUp"
+    platform::UiText* header = nullptr;  // "PopUpHeaderText"
     platform::UiText* body = nullptr;
 
     static constexpr float DIMMED = 0.6f;  // the background's alpha once the pop-up is in

@@ -33,9 +33,12 @@ void Pill(RectTransform& rect, float height, glm::vec4 color) {
 
 glm::vec4 PrimaryButton::FaceColor(Kind kind) {
     switch (kind) {
-        case Kind::Go: return {0.36f, 0.78f, 0.33f, 1.0f};
-        case Kind::Buy: return {1.0f, 0.62f, 0.16f, 1.0f};
-        case Kind::Close: return {0.66f, 0.69f, 0.74f, 1.0f};
+    case Kind::Go:
+        return {0.36f, 0.78f, 0.33f, 1.0f};
+    case Kind::Buy:
+        return {1.0f, 0.62f, 0.16f, 1.0f};
+    case Kind::Close:
+        return {0.66f, 0.69f, 0.74f, 1.0f};
     }
     return glm::vec4(1.0f);
 }

@@ -39,8 +39,8 @@ bool RowList::Find(BaseView& view, std::string_view resource, std::string_view n
 
 platform::SceneObject* RowList::Add() {
     if (template_ == nullptr || view_ == nullptr) return nullptr;
-    platform::SceneObject* row = platform::Layout::Build(*node_, template_->GetScene(), template_->Parent(),
-                                                         view_->game->services.resources);
+    platform::SceneObject* row =
+        platform::Layout::Build(*node_, template_->GetScene(), template_->Parent(), view_->game->services.resources);
     if (row == nullptr) return nullptr;
     auto* rect = row->GetComponent<platform::RectTransform>();
     const auto* model = template_->GetComponent<platform::RectTransform>();

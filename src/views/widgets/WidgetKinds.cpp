@@ -50,32 +50,34 @@ void RegisterWidgetKinds() {
         auto& rect = *object.GetComponent<platform::RectTransform>();
         Badge::Build(scene, rect, Text(node, "text"), Color(node, "color", Badge::COLOR), rect.sizeDelta.y);
     });
-    platform::Layout::RegisterKind("Popup", [](const Json& node, SceneObject& object, Scene& scene,
-                                               const Resources* sprites) {
-        PopupPanel::Options options;
-        options.header = Text(node, "header");
-        options.body = Text(node, "body");
-        options.bodyName = Text(node, "bodyName", options.bodyName);
-        options.panelName = Text(node, "panelName", options.panelName);
-        options.headerColor = Color(node, "headerColor", options.headerColor);
-        if (const auto it = node.find("size"); it != node.end() && it->is_array() && it->size() == 2 &&
-                                               (*it)[0].is_number() && (*it)[1].is_number()) {
-            options.size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-        }
-        const PopupPanel::Parts parts = PopupPanel::Build(scene, *object.GetComponent<platform::RectTransform>(), options);
-        if (sprites != nullptr) {
-            if (const auto* sheet = sprites->SpriteSheet("Default")) parts.body->spriteSheet = *sheet;
-        }
-        if (const auto it = node.find("buttons"); it != node.end() && it->is_array()) {
-            for (const Json& button : *it) {
-                if (!button.is_object()) continue;
-                PopupPanel::AddButton(scene, parts, Text(button, "name", "Button"), Text(button, "label"), Style(button));
+    platform::Layout::RegisterKind(
+        "Popup", [](const Json& node, SceneObject& object, Scene& scene, const Resources* sprites) {
+            PopupPanel::Options options;
+            options.header = Text(node, "header");
+            options.body = Text(node, "body");
+            options.bodyName = Text(node, "bodyName", options.bodyName);
+            options.panelName = Text(node, "panelName", options.panelName);
+            options.headerColor = Color(node, "headerColor", options.headerColor);
+            if (const auto it = node.find("size");
+                it != node.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
+                options.size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
             }
-        }
-        if (const auto it = node.find("content"); it != node.end() && it->is_array()) {
-            for (const Json& child : *it) platform::Layout::Build(child, scene, &parts.popup->Object(), sprites);
-        }
-    });
+            const PopupPanel::Parts parts =
+                PopupPanel::Build(scene, *object.GetComponent<platform::RectTransform>(), options);
+            if (sprites != nullptr) {
+                if (const auto* sheet = sprites->SpriteSheet("Default")) parts.body->spriteSheet = *sheet;
+            }
+            if (const auto it = node.find("buttons"); it != node.end() && it->is_array()) {
+                for (const Json& button : *it) {
+                    if (!button.is_object()) continue;
+                    PopupPanel::AddButton(scene, parts, Text(button, "name", "Button"), Text(button, "label"),
+                                          Style(button));
+                }
+            }
+            if (const auto it = node.find("content"); it != node.end() && it->is_array()) {
+                for (const Json& child : *it) platform::Layout::Build(child, scene, &parts.popup->Object(), sprites);
+            }
+        });
 }
 
 }  // namespace quillmere

@@ -24,9 +24,12 @@ struct Vision {
 };
 constexpr Vision VISIONS[] = {
     {"typical", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
-    {"protanopia", {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
-    {"deuteranopia", {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
-    {"tritanopia", {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
+    {"protanopia",
+     {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
+    {"deuteranopia",
+     {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
+    {"tritanopia",
+     {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
 };
 // A CIE76 distance a glance tells apart on a gem-sized patch (2.3 is the
 // barely noticed step; the game's closest pair, hex and sapphire for a
@@ -52,7 +55,8 @@ TEST(ColourVisionTest, NeighbouringGemsStayApartForEveryEye) {
     constexpr int GEMS = 14;
     for (const Vision& vision : VISIONS) {
         for (int gem = 0; gem + 1 < GEMS; ++gem) {
-            const double apart = glm::distance(Seen(GemShapes::Color(gem), vision.m), Seen(GemShapes::Color(gem + 1), vision.m));
+            const double apart =
+                glm::distance(Seen(GemShapes::Color(gem), vision.m), Seen(GemShapes::Color(gem + 1), vision.m));
             EXPECT_GE(apart, APART) << "gems " << gem + 1 << " and " << gem + 2 << " under " << vision.name;
         }
     }

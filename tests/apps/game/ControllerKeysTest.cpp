@@ -27,7 +27,8 @@ public:
 
     void Create() override {
         platform::SceneObject& root = Object();
-        if (root.GetComponent<platform::RectTransform>() == nullptr) root.AddComponent<platform::RectTransform>().Stretch();
+        if (root.GetComponent<platform::RectTransform>() == nullptr)
+            root.AddComponent<platform::RectTransform>().Stretch();
         Add(root, "ClosePopUp", {900.0f, 1500.0f});
         platform::SceneObject& row = GetScene().CreateObject("Buttons", &root);
         row.AddComponent<platform::RectTransform>().Stretch();
@@ -213,8 +214,9 @@ protected:
             for (std::size_t i = before; i < log.size(); ++i) seen.push_back(std::to_string(frame) + " " + log[i]);
         }
         const Level& level = controller->currentLevel();
-        seen.push_back("level " + std::to_string(controller->data.level) + ", coins " + std::to_string(controller->data.coins) +
-                       ", score " + std::to_string(level.score) + ", moves " + std::to_string(level.playback.size()));
+        seen.push_back("level " + std::to_string(controller->data.level) + ", coins " +
+                       std::to_string(controller->data.coins) + ", score " + std::to_string(level.score) + ", moves " +
+                       std::to_string(level.playback.size()));
         return seen;
     }
 
@@ -230,9 +232,10 @@ TEST_F(SameGameTest, LessMotionChangesNoTimingAndNoResult) {
     const std::vector<std::string> calm = Play(true);
     EXPECT_EQ(calm, full);
     EXPECT_LT(camera->orthographicSize, zoomed) << "only the full run zoomed out at the level's end";
-    EXPECT_NE(std::find_if(full.begin(), full.end(),
-                           [](const std::string& line) { return line.find("LevelCompleted.Show") != std::string::npos; }),
-              full.end())
+    EXPECT_NE(
+        std::find_if(full.begin(), full.end(),
+                     [](const std::string& line) { return line.find("LevelCompleted.Show") != std::string::npos; }),
+        full.end())
         << "the level was played to its end";
 }
 

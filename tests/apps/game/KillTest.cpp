@@ -40,7 +40,8 @@ bool SameBoard(const Level& a, const Level& b) {
 // saved game that loads without damage, whose board is one the rules reached
 // (its recording replays to exactly that board), and play goes on from it.
 TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("quillmere-kill-" + std::to_string(getpid()));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("quillmere-kill-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     std::mt19937 random(7);
     int kills = 0;
@@ -50,8 +51,8 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             const std::string seed = std::to_string(round + 1);
-            execl(QUILLMERE_PROGRAM, QUILLMERE_PROGRAM, "--headless", "--data-dir", data.c_str(), "--seed", seed.c_str(),
-                  "--script", QUILLMERE_KILL_SCRIPT, static_cast<char*>(nullptr));
+            execl(QUILLMERE_PROGRAM, QUILLMERE_PROGRAM, "--headless", "--data-dir", data.c_str(), "--seed",
+                  seed.c_str(), "--script", QUILLMERE_KILL_SCRIPT, static_cast<char*>(nullptr));
             _exit(127);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(400, 2500)(random)));

@@ -37,7 +37,8 @@ TEST(Catalogue, ShippedLevelsLoadAndHaveNoProblems) {
     for (int i = 0; i < data->MaxLevel(); ++i) {
         const Level& level = data->levels[static_cast<std::size_t>(i)];
         EXPECT_FALSE(level.goals.empty()) << "level " << i + 1;
-        for (const auto& problem : LevelCheck::Problems(level)) ADD_FAILURE() << "level " << i + 1 << ": " << problem.text;
+        for (const auto& problem : LevelCheck::Problems(level))
+            ADD_FAILURE() << "level " << i + 1 << ": " << problem.text;
     }
 }
 
@@ -125,7 +126,8 @@ TEST(Catalogue, TheCurveIsShortAndShaped) {
         }
         if (number > 30 && number % 10 == 0) {
             for (std::size_t k = i - 9; k < i; ++k) {
-                EXPECT_LE(pass, levels[k].simulatedPassPercentage) << "level " << number << " is not its block's hardest";
+                EXPECT_LE(pass, levels[k].simulatedPassPercentage)
+                    << "level " << number << " is not its block's hardest";
             }
         }
     }

@@ -31,9 +31,9 @@ TEST(Generate, KeepsOnlyLevelsInsideTheBandAndIsDeterministic) {
     int code = -1;
     const std::string text = GenerateText(31, 2, 1, &code);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(GenerateText(31, 2, 4), text);          // threads change nothing
-    EXPECT_NE(GenerateText(33, 2, 1), text);          // other numbers, other levels
-    EXPECT_EQ(GenerateText(32, 1, 1), [&] {           // a level depends only on its own number
+    EXPECT_EQ(GenerateText(31, 2, 4), text);  // threads change nothing
+    EXPECT_NE(GenerateText(33, 2, 1), text);  // other numbers, other levels
+    EXPECT_EQ(GenerateText(32, 1, 1), [&] {  // a level depends only on its own number
         const auto data = LevelData::Parse(text);
         return "{\"levels\":[\n" + json::Dump(data->levels[1].ToJson()) + "\n]}\n";
     }());
@@ -179,7 +179,8 @@ TEST(Generate, BadRecipesAreRefused) {
 
 TEST(Generate, AnImpossibleBandExitsOne) {
     // A pass rate above 100 % is never reached.
-    const std::string recipe = R"({"width": 4, "height": 4, "goals": [{"tile": "Tri", "goal": 2}], "passBand": [101, 200], "plays": 5, "attempts": 2})";
+    const std::string recipe =
+        R"({"width": 4, "height": 4, "goals": [{"tile": "Tri", "goal": 2}], "passBand": [101, 200], "plays": 5, "attempts": 2})";
     const std::string path = testing::TempDir() + "/impossible-recipe.json";
     ASSERT_TRUE(WriteTextFileAtomically(path, recipe));
     const auto run = test::RunTool("generate --from 1 --count 1 --recipe '" + path + "'");

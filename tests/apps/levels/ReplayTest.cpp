@@ -40,7 +40,8 @@ TEST(Replay, PinnedRecordingGivesTheGoldenLevel) {
     EXPECT_EQ((*level)["seed"], 14);
     EXPECT_EQ((*level)["playback"], Json::parse("[5,4,4]"));
     EXPECT_EQ((*level)["gemsCollected"], Json::parse("[2,2]"));
-    EXPECT_EQ((*level)["tiles"], Json::parse(R"([{"tile":0,"data":[]},{"tile":18,"data":[]},{"tile":0,"data":[]},{"tile":0,"data":[]}])"));
+    EXPECT_EQ((*level)["tiles"],
+              Json::parse(R"([{"tile":0,"data":[]},{"tile":18,"data":[]},{"tile":0,"data":[]},{"tile":0,"data":[]}])"));
 }
 
 TEST(Replay, PinnedTraceGivesTheGoldenLines) {
@@ -74,10 +75,10 @@ TEST(Replay, PinnedTraceGivesTheGoldenLines) {
     // Keys in the order of the step record.
     std::vector<std::string> keys;
     for (auto it = first[0].begin(); it != first[0].end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"route", "score", "action", "tile", "delay", "squashed", "squashCount",
-                                              "squashIndex", "goalCollectedCount", "zapped", "rotated",
-                                              "removedByExplosion", "removedOnLevelFinish", "animationRoute",
-                                              "goesThroughPortal"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"route", "score", "action", "tile", "delay", "squashed", "squashCount",
+                                        "squashIndex", "goalCollectedCount", "zapped", "rotated", "removedByExplosion",
+                                        "removedOnLevelFinish", "animationRoute", "goesThroughPortal"}));
 }
 
 TEST(Replay, ShuffleHasNoStepsAndAFileRecordingWorks) {
@@ -111,14 +112,10 @@ TEST(Replay, BadInputExitsTwoWithOneLine) {
         std::string playback;
     };
     const Case cases[] = {
-        {"Missing.json", 1, "5,4"},
-        {"NotJson.json", 1, "5,4"},
-        {"Pinned.json", 2, "5,4"},     // no such level
-        {"Problems.json", 2, "5,4"},   // wrong tile count
-        {"Problems.json", 3, "5,4"},   // unknown kind
-        {"Pinned.json", 1, "5,left"},
-        {"Pinned.json", 1, ""},
-        {"Pinned.json", 1, "-3,4"},   // negative seed
+        {"Missing.json", 1, "5,4"},   {"NotJson.json", 1, "5,4"}, {"Pinned.json", 2, "5,4"},  // no such level
+        {"Problems.json", 2, "5,4"},  // wrong tile count
+        {"Problems.json", 3, "5,4"},  // unknown kind
+        {"Pinned.json", 1, "5,left"}, {"Pinned.json", 1, ""},     {"Pinned.json", 1, "-3,4"},  // negative seed
     };
     for (const auto& c : cases) {
         ReplayOptions options;
@@ -140,7 +137,7 @@ TEST(Replay, BinaryPrintsTheGoldenLineAndRefusesBadInput) {
     EXPECT_EQ(run.out, test::ReadFixture("Pinned.replay.json"));
     EXPECT_EQ(test::RunTool("replay --level '" + Fixture("Pinned.json") + "' --playback 5,a").code, 2);
     EXPECT_EQ(test::RunTool("replay --level '" + Fixture("Pinned.json") + "'").code, 2);  // no recording
-    EXPECT_EQ(test::RunTool("replay --playback 5,4").code, 2);                            // no level
+    EXPECT_EQ(test::RunTool("replay --playback 5,4").code, 2);  // no level
 }
 
 // A 0 that is a booster entry's booster or cell (the hammer on cell 0 of the
@@ -150,9 +147,11 @@ TEST(Replay, AnIncompleteBoosterEntryIsNamed) {
         const char* playback;
         const char* reason;  // empty: the recording is sound
     } cases[] = {
-        {"5,4,0", "bad playback: the booster entry at playback entry 3 is incomplete: no booster and no cell index follow\n"},
+        {"5,4,0",
+         "bad playback: the booster entry at playback entry 3 is incomplete: no booster and no cell index follow\n"},
         {"5,0,1", "bad playback: the booster entry at playback entry 2 is incomplete: booster 1 has no cell index\n"},
-        {"5,0,2,0,4,0,0", "bad playback: the booster entry at playback entry 6 is incomplete: booster 0 has no cell index\n"},
+        {"5,0,2,0,4,0,0",
+         "bad playback: the booster entry at playback entry 6 is incomplete: booster 0 has no cell index\n"},
         {"5,0,0,0", ""},
     };
     for (const auto& c : cases) {

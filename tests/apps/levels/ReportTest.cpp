@@ -58,7 +58,8 @@ TEST(Report, WholeFileSimulationThenCurve) {
     EXPECT_THAT(svg, HasSubstr("<polyline"));
     EXPECT_THAT(svg, HasSubstr("pass rate % (casual bot)"));
     std::size_t polylines = 0;
-    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++polylines;
+    for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1))
+        ++polylines;
     EXPECT_EQ(polylines, 3u);  // both bots' pass rates and the moves
     EXPECT_THAT(svg, HasSubstr("level 2 introduces stones, kept layout"));
     EXPECT_THAT(svg, ::testing::Not(HasSubstr("level 1 introduces")));
@@ -76,9 +77,10 @@ LevelOnEditor Figured(float pass, float steps) {
 // breathers are measured after level 30 only.
 TEST(Report, FiguresOfACurve) {
     std::vector<LevelOnEditor> levels;
-    const float passes[] = {100, 90, 54, 50, 50, 50, 50, 50, 50, 20, 90, 60, 60, 60, 60, 60, 60, 60, 60, 30,
-                            95, 95, 95, 95, 95, 95, 95, 95, 95, 30, 88, 80, 80, 80, 80, 80, 80, 80, 80, 40, 93};
-    for (std::size_t i = 0; i < std::size(passes); ++i) levels.push_back(Figured(passes[i], 10.0f + static_cast<float>(i)));
+    const float passes[] = {100, 90, 54, 50, 50, 50, 50, 50, 50, 20, 90, 60, 60, 60, 60, 60, 60, 60, 60, 30, 95,
+                            95,  95, 95, 95, 95, 95, 95, 95, 30, 88, 80, 80, 80, 80, 80, 80, 80, 80, 40, 93};
+    for (std::size_t i = 0; i < std::size(passes); ++i)
+        levels.push_back(Figured(passes[i], 10.0f + static_cast<float>(i)));
     const CurveFigures f = FiguresOfCurve(levels);
     // 90 -> 54 onto level 3, 95 -> 30 onto 30, 80 -> 40 onto 40; not 50 -> 20
     // (30 points), nor the breathers' 20 -> 90, 30 -> 95 and 30 -> 88.
@@ -94,10 +96,14 @@ TEST(Report, FiguresOfACurve) {
 
 TEST(Report, FeaturesOfALevel) {
     Level level(3, 3);
-    level.SetTile(0, Tile::Stone).SetTile(1, Tile::PortalOrange).SetTile(2, Tile::DynamiteVertical).SetTile(3, Tile::Disabled);
+    level.SetTile(0, Tile::Stone)
+        .SetTile(1, Tile::PortalOrange)
+        .SetTile(2, Tile::DynamiteVertical)
+        .SetTile(3, Tile::Disabled);
     level.splits.push_back({0, Split::Direction::Horizontal});
     level.nexts = {Tile::Tri};
-    EXPECT_EQ(Features(level), (std::vector<std::string>{"stones", "portals", "dynamite", "holes", "splits", "preset next tiles"}));
+    EXPECT_EQ(Features(level),
+              (std::vector<std::string>{"stones", "portals", "dynamite", "holes", "splits", "preset next tiles"}));
 }
 
 TEST(Report, RefusesFilesWithoutFigures) {

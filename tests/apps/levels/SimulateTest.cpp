@@ -103,9 +103,9 @@ TEST(Simulate, CommandPrintsOneLineOfFigures) {
     const Json figures = Json::parse(out.str());
     EXPECT_EQ(figures["level"], 1);
     EXPECT_EQ(figures["plays"], 10);
-    for (const char* key : {"simulatedPassPercentage", "simulatedAverageTotalSteps", "simulatedAverageCompletedSteps",
-                            "simulatedAverageScore", "simulatedAvgCollectedCounts", "simulatedMaxCollectedCounts",
-                            "winningPlayback"}) {
+    for (const char* key :
+         {"simulatedPassPercentage", "simulatedAverageTotalSteps", "simulatedAverageCompletedSteps",
+          "simulatedAverageScore", "simulatedAvgCollectedCounts", "simulatedMaxCollectedCounts", "winningPlayback"}) {
         EXPECT_TRUE(figures.contains(key)) << key;
     }
     // The binary gives the same figures.

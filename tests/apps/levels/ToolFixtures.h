@@ -22,9 +22,10 @@ struct Run {
 // Runs the built tool with `arguments` (shell words) and `input` on stdin;
 // stdout is collected, stderr goes to `errFile` when given. `input` is a
 // printf format: "a\\nb\\n" gives two lines.
-inline Run RunTool(const std::string& arguments, const std::string& input = "", const std::string& errFile = "/dev/null") {
-    const std::string command = "printf '" + input + "' | '" + std::string(QUILLMERE_LEVELS_TOOL) + "' " + arguments +
-                                " 2>" + errFile;
+inline Run RunTool(const std::string& arguments, const std::string& input = "",
+                   const std::string& errFile = "/dev/null") {
+    const std::string command =
+        "printf '" + input + "' | '" + std::string(QUILLMERE_LEVELS_TOOL) + "' " + arguments + " 2>" + errFile;
     Run run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;

@@ -115,7 +115,8 @@ TEST(DeepLinkChannelTest, ATricklingCallerNeverHoldsUpTheFrame) {
     });
     std::vector<std::string> got;
     int frames = 0;
-    const auto until = std::chrono::steady_clock::now() + DeepLinkChannel::CONNECTION_DEADLINE + std::chrono::milliseconds(500);
+    const auto until =
+        std::chrono::steady_clock::now() + DeepLinkChannel::CONNECTION_DEADLINE + std::chrono::milliseconds(500);
     bool sent = false;
     while (std::chrono::steady_clock::now() < until) {
         if (!sent && frames == 10) sent = DeepLinkChannel(path).SendToRunning("quillmere://add?coins=5");

@@ -50,9 +50,11 @@ TEST(DisplaySettingsTest, ADamagedRecordNeverOpensAWindowNobodyCanSee) {
         int textSize;
     } cases[] = {
         {"not json", 540, 960, false, false, 100},
-        {R"({"windowWidth": 0, "windowHeight": 800, "reducedMotion": true, "textSize": 200})", 540, 960, false, true, 200},
+        {R"({"windowWidth": 0, "windowHeight": 800, "reducedMotion": true, "textSize": 200})", 540, 960, false, true,
+         200},
         {R"({"windowWidth": 900000, "windowHeight": 800, "textSize": 175})", 540, 960, false, false, 100},
-        {R"({"windowWidth": "wide", "windowHeight": 700, "windowX": 5, "windowY": 6, "textSize": "big"})", 540, 700, true, false, 100},
+        {R"({"windowWidth": "wide", "windowHeight": 700, "windowX": 5, "windowY": 6, "textSize": "big"})", 540, 700,
+         true, false, 100},
         {R"({"windowX": 99999999, "windowY": 6, "textSize": 0})", 540, 960, false, false, 100},
         {R"({"windowWidth": 400, "windowHeight": 720, "extra": [1], "textSize": 150})", 400, 720, false, false, 150},
     };
@@ -67,7 +69,8 @@ TEST(DisplaySettingsTest, ADamagedRecordNeverOpensAWindowNobodyCanSee) {
 }
 
 TEST(DeepLinkChannelTest, EachSavedGameHasItsOwnRunningGame) {
-    const std::string own = DeepLinkChannel::PathFor("/home/p/.local/share/quillmere", "/home/p/.local/share/quillmere");
+    const std::string own =
+        DeepLinkChannel::PathFor("/home/p/.local/share/quillmere", "/home/p/.local/share/quillmere");
     const std::string other = DeepLinkChannel::PathFor("/tmp/try", "/home/p/.local/share/quillmere");
     EXPECT_EQ(own, DeepLinkChannel::DefaultPath());
     EXPECT_NE(other, own);

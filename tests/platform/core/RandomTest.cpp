@@ -33,7 +33,8 @@ TEST(RandomTest, ReproducesTheFrozenVectors) {
         }
 
         Random floats(seed);
-        for (const auto& expected : c["rangeFloat01"]) EXPECT_NEAR(floats.Range(0.0f, 1.0f), expected.get<float>(), 1e-6);
+        for (const auto& expected : c["rangeFloat01"])
+            EXPECT_NEAR(floats.Range(0.0f, 1.0f), expected.get<float>(), 1e-6);
 
         Random mixed(seed);
         const auto& m = c["rangeMinus5To5_then10To10_then3To7"];

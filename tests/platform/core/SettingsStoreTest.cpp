@@ -178,8 +178,14 @@ TEST(SettingsStoreTest, DefaultFolderFollowsTheOverrideThenXdgThenHome) {
     EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path("/chosen"));
     SettingsStore::SetDefaultFolder({});
 
-    if (oldXdg != nullptr) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
-    if (oldHome != nullptr) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+    if (oldXdg != nullptr)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (oldHome != nullptr)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 // The record written as number n: its padding is derived from n, so a record

@@ -28,7 +28,7 @@ TEST_F(EffectsTest, ParticlesEmitLiveAndDie) {
     const Random::State shared = Random::Shared().GetState();
     effect.Play();
     EXPECT_EQ(effect.Particles().size(), 3u);  // the burst
-    loop.Run(4);                                // 0.5 s of emission: 4 more
+    loop.Run(4);  // 0.5 s of emission: 4 more
     EXPECT_FALSE(effect.IsPlaying());
     EXPECT_GE(effect.Particles().size(), 4u);
     EXPECT_TRUE(effect.IsAlive());

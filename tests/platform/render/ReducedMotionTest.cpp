@@ -12,9 +12,9 @@ namespace {
 TEST(ReducedMotionTest, BurstsAndOneOffEffectsAreSkippedLoopsPlayOn) {
     const struct {
         bool reduced;
-        std::size_t afterBurst;    // particles out right after Play
+        std::size_t afterBurst;  // particles out right after Play
         bool oneOffPlays;
-        std::size_t afterEmit;     // particles out after Emit(5) on a cleared effect
+        std::size_t afterEmit;  // particles out after Emit(5) on a cleared effect
     } cases[] = {
         {false, 4u, true, 5u},
         {true, 0u, false, 0u},

@@ -31,7 +31,7 @@ TEST_F(RenderSceneTest, CameraMapsScreenToWorldBothWays) {
         glm::vec2 screen;
         glm::vec2 world;
     } cases[] = {
-        {{540.0f, 960.0f}, {1.0f, 2.0f}},      // centre
+        {{540.0f, 960.0f}, {1.0f, 2.0f}},  // centre
         {{0.0f, 0.0f}, {1.0f - 4.5f, -6.0f}},  // bottom-left: 8 × 1080/1920 = 4.5 wide
         {{1080.0f, 1920.0f}, {5.5f, 10.0f}},
     };
@@ -77,8 +77,8 @@ TEST_F(RenderSceneTest, RaysHitTheNearestActiveBox) {
     hit = BoxCollider::Raycast(scene, origin, forward, 100.0f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(&hit->collider->Object(), &far);
-    EXPECT_FALSE(BoxCollider::Raycast(scene, origin, forward, 10.0f));      // too short
-    EXPECT_FALSE(BoxCollider::Raycast(scene, origin, -forward, 100.0f));    // behind
+    EXPECT_FALSE(BoxCollider::Raycast(scene, origin, forward, 10.0f));  // too short
+    EXPECT_FALSE(BoxCollider::Raycast(scene, origin, -forward, 100.0f));  // behind
     EXPECT_FALSE(BoxCollider::Raycast(scene, {9.0f, 0.0f, -10.0f}, forward, 100.0f));
 }
 

@@ -110,9 +110,9 @@ TEST(FrameLoopTest, KeyboardSwipeTable) {
         Key key;
         SwipeKey swipe;
     } cases[] = {
-        {Key::Up, SwipeKey::Up},     {Key::W, SwipeKey::Up},    {Key::Right, SwipeKey::Right},
+        {Key::Up, SwipeKey::Up},     {Key::W, SwipeKey::Up},      {Key::Right, SwipeKey::Right},
         {Key::D, SwipeKey::Right},   {Key::Down, SwipeKey::Down}, {Key::S, SwipeKey::Down},
-        {Key::Left, SwipeKey::Left}, {Key::A, SwipeKey::Left},  {Key::Back, SwipeKey::None},
+        {Key::Left, SwipeKey::Left}, {Key::A, SwipeKey::Left},    {Key::Back, SwipeKey::None},
     };
     for (const auto& c : cases) {
         Input input;

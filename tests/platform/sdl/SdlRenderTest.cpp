@@ -50,8 +50,9 @@ protected:
 
     glm::u8vec4 Pixel(int x, int yFromTop) const {
         const Image& image = backend->LastCapture();
-        const std::size_t at = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
-                                static_cast<std::size_t>(x)) * 4;
+        const std::size_t at =
+            (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) *
+            4;
         return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2], image.rgba[at + 3]};
     }
 
@@ -62,9 +63,11 @@ protected:
 std::shared_ptr<const Mesh> Cube() {
     auto mesh = std::make_shared<Mesh>();
     for (int i = 0; i < 8; ++i) {
-        mesh->positions.push_back({(i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f, (i & 4) != 0 ? 0.5f : -0.5f});
+        mesh->positions.push_back(
+            {(i & 1) != 0 ? 0.5f : -0.5f, (i & 2) != 0 ? 0.5f : -0.5f, (i & 4) != 0 ? 0.5f : -0.5f});
     }
-    mesh->indices = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4, 2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
+    mesh->indices = {0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                     2, 6, 7, 2, 7, 3, 0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5};
     mesh->Facet();
     return mesh;
 }
@@ -134,7 +137,7 @@ TEST_F(SdlRenderTest, TexturedSpritesAndTextShowTheirPictures) {
     sprite.size = {8.0f, 4.0f};
     backend->RequestCapture();
     loop->RunFrame();
-    const glm::u8vec4 left = Pixel(15, 80);   // world (−3, 0)
+    const glm::u8vec4 left = Pixel(15, 80);  // world (−3, 0)
     const glm::u8vec4 right = Pixel(75, 80);  // world (3, 0)
     EXPECT_GT(left.r, 200);
     EXPECT_GT(left.g, 200);
@@ -259,8 +262,8 @@ TEST_F(SdlRenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesWhatIsUnderIt) {
         float inset;  // points short of the top and the bottom
         char centre, top;
     } cases[] = {
-        {1.0f, 0.0f, 'b', 'b'},   // opaque over the whole screen
-        {0.5f, 0.0f, 'm', 'm'},   // see-through: the red shows through
+        {1.0f, 0.0f, 'b', 'b'},  // opaque over the whole screen
+        {0.5f, 0.0f, 'm', 'm'},  // see-through: the red shows through
         {1.0f, 10.0f, 'b', 'r'},  // short of the edges: the red shows above it
     };
     auto colorAt = [&](int x, int y) {
@@ -341,7 +344,7 @@ TEST_F(SdlRenderTest, WorldObjectsNearerThanTheCanvasPlaneDrawOverIt) {
         renderer.size = {2.0f, 2.0f};
     };
     sprite("Near", {-2.5f, 4.0f, -8.0f}, {1.0f, 0.0f, 0.0f, 1.0f});  // 2 units from the camera: pixels 10…30, 30…50
-    sprite("Far", {2.5f, 4.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 1.0f});     // 10 units: pixels 60…80, 30…50
+    sprite("Far", {2.5f, 4.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 1.0f});  // 10 units: pixels 60…80, 30…50
 
     // A full-screen green panel, and above it a canvas with a white square
     // over the left half of the near sprite.
@@ -373,10 +376,10 @@ TEST_F(SdlRenderTest, WorldObjectsNearerThanTheCanvasPlaneDrawOverIt) {
         float planeDistance;
         char near, far, underSquare;
     } cases[] = {
-        {0.0f, 'g', 'g', 'w'},   // by default the whole world is under the interface
-        {5.0f, 'r', 'g', 'w'},   // the near sprite over the panel, under the higher canvas
+        {0.0f, 'g', 'g', 'w'},  // by default the whole world is under the interface
+        {5.0f, 'r', 'g', 'w'},  // the near sprite over the panel, under the higher canvas
         {12.0f, 'r', 'b', 'w'},  // both nearer than the plane
-        {1.5f, 'g', 'g', 'w'},   // neither
+        {1.5f, 'g', 'g', 'w'},  // neither
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.planeDistance);
@@ -536,13 +539,13 @@ TEST_F(SdlRenderTest, AStretchedNineSliceImageKeepsRoundCorners) {
     image.type = UiImage::Type::Sliced;
     backend->RequestCapture();
     loop->RunFrame();
-    EXPECT_TRUE(black(5, 60));    // the rect's very corner is cut away,
+    EXPECT_TRUE(black(5, 60));  // the rect's very corner is cut away,
     EXPECT_TRUE(black(7, 62));
-    EXPECT_TRUE(white(11, 64));   // inside the 16-pixel round corner,
-    EXPECT_TRUE(white(45, 61));   // the top edge is straight and full,
-    EXPECT_TRUE(white(6, 80));    // the left edge too,
-    EXPECT_TRUE(white(45, 80));   // and the centre is filled
-    EXPECT_TRUE(black(45, 57));   // nothing outside the rect
+    EXPECT_TRUE(white(11, 64));  // inside the 16-pixel round corner,
+    EXPECT_TRUE(white(45, 61));  // the top edge is straight and full,
+    EXPECT_TRUE(white(6, 80));  // the left edge too,
+    EXPECT_TRUE(white(45, 80));  // and the centre is filled
+    EXPECT_TRUE(black(45, 57));  // nothing outside the rect
     EXPECT_TRUE(black(2, 80));
 }
 

@@ -28,8 +28,8 @@ TEST(SdlWindowTest, TheGameKeepsItsShapeInAnyWindow) {
         glm::vec4 area;  // x, y from the top-left, width, height
     } cases[] = {
         {{540, 960}, SdlBackend::ASPECT, {0, 0, 540, 960}},
-        {{1000, 960}, SdlBackend::ASPECT, {230, 0, 540, 960}},    // landscape: bars left and right
-        {{540, 1200}, SdlBackend::ASPECT, {0, 120, 540, 960}},    // taller: bars above and below
+        {{1000, 960}, SdlBackend::ASPECT, {230, 0, 540, 960}},  // landscape: bars left and right
+        {{540, 1200}, SdlBackend::ASPECT, {0, 120, 540, 960}},  // taller: bars above and below
         {{1920, 1080}, SdlBackend::ASPECT, {656, 0, 607, 1079}},  // whole points, the shape kept
         {{361, 641}, SdlBackend::ASPECT, {0, 0, 360, 640}},
         {{300, 300}, 0.0f, {0, 0, 300, 300}},  // no shape: the whole window
@@ -199,8 +199,9 @@ TEST_F(SdlWindowEvents, KeysOfTheDesktop) {
         SDL_Keycode code;
         Key key;
     } cases[] = {
-        {SDLK_ESCAPE, Key::Back}, {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_TAB, Key::Tab},
-        {SDLK_LSHIFT, Key::Shift}, {SDLK_UP, Key::Up},      {SDLK_d, Key::D},
+        {SDLK_ESCAPE, Key::Back}, {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
+        {SDLK_TAB, Key::Tab},     {SDLK_LSHIFT, Key::Shift}, {SDLK_UP, Key::Up},
+        {SDLK_d, Key::D},
     };
     for (const auto& c : cases) {
         KeyEvent(SDL_KEYDOWN, c.code);
@@ -255,8 +256,10 @@ TEST_F(SdlWindowEvents, AGamepadPluggedInWhileRunningSwipesPressesAndCloses) {
         SDL_GameControllerButton button;
         Key key;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_A, Key::Enter},        {SDL_CONTROLLER_BUTTON_B, Key::Back},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left}, {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
+        {SDL_CONTROLLER_BUTTON_A, Key::Enter},
+        {SDL_CONTROLLER_BUTTON_B, Key::Back},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},
     };
     for (const auto& c : cases) {
         button(c.button, true);

@@ -56,9 +56,9 @@ TEST_F(ControlsTest, ScrollListDragsItsContentWithinBounds) {
     EXPECT_FLOAT_EQ(content.anchoredPosition.y, 1200.0f);
     Drag({540.0f, 1300.0f}, {540.0f, 100.0f});  // back past the top: the top stays at the view's top
     EXPECT_FLOAT_EQ(content.anchoredPosition.y, 0.0f);
-    Drag({540.0f, 900.0f}, {800.0f, 900.0f});   // sideways does nothing on a vertical list
+    Drag({540.0f, 900.0f}, {800.0f, 900.0f});  // sideways does nothing on a vertical list
     EXPECT_FLOAT_EQ(content.anchoredPosition.x, 0.0f);
-    Drag({100.0f, 100.0f}, {100.0f, 600.0f});   // a drag that starts outside does not scroll it
+    Drag({100.0f, 100.0f}, {100.0f, 600.0f});  // a drag that starts outside does not scroll it
     EXPECT_FLOAT_EQ(content.anchoredPosition.y, 0.0f);
 }
 

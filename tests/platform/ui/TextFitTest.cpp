@@ -17,7 +17,9 @@ namespace {
 // Every byte is half an em wide; lines are one em tall.
 class HalfEmMetrics final : public FontMetrics {
 public:
-    float Width(std::string_view text, FontWeight /*weight*/) const override { return static_cast<float>(text.size()) * 0.5f; }
+    float Width(std::string_view text, FontWeight /*weight*/) const override {
+        return static_cast<float>(text.size()) * 0.5f;
+    }
     float LineHeight(FontWeight /*weight*/) const override { return 1.0f; }
 };
 

@@ -54,7 +54,8 @@ TEST(TextLayoutTest, BreaksLinesAtSpacesToTheWidth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<TextLayout::Line> lines = TextLayout::BreakLines(c.text, metrics, FontWeight::Regular, 10.0f, c.width);
+        const std::vector<TextLayout::Line> lines =
+            TextLayout::BreakLines(c.text, metrics, FontWeight::Regular, 10.0f, c.width);
         ASSERT_EQ(lines.size(), c.lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(Joined(lines[i]), c.lines[i]);
@@ -87,7 +88,8 @@ TEST(TextLayoutTest, AnEllipsisCutsALineToItsRectangle) {
     // A text that fits is left whole; without the flag it overflows as before.
     EXPECT_EQ(Joined(TextLayout::Lay("Ann", style, metrics, {100.0f, 20.0f}).lines[0]), "Ann");
     style.ellipsis = false;
-    EXPECT_EQ(Joined(TextLayout::Lay(std::string(32, 'W'), style, metrics, {100.0f, 20.0f}).lines[0]), std::string(32, 'W'));
+    EXPECT_EQ(Joined(TextLayout::Lay(std::string(32, 'W'), style, metrics, {100.0f, 20.0f}).lines[0]),
+              std::string(32, 'W'));
 }
 
 TEST(TextLayoutTest, WithoutRichTextATagIsShownAsItsCharacters) {

@@ -31,17 +31,20 @@ TEST(MetaMeshTest, ClosedPiecesAreDrawnAndLitFromOutside) {
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), at);
     ExpectSeenFromOutside(*MetaMesh().Sphere(0.5f, 12, glm::vec4(1.0f), place).Build("sphere"), at);
     ExpectSeenFromOutside(*MetaMesh().RoundedBox({1.5f, 0.7f, 1.0f}, 0.1f, glm::vec4(1.0f), place).Build("box"), at);
-    ExpectSeenFromOutside(*MetaMesh().RoundedBox({1.5f, 0.7f, 1.0f}, 0.1f, glm::vec4(1.0f), place).Build("cut", true), at);
+    ExpectSeenFromOutside(*MetaMesh().RoundedBox({1.5f, 0.7f, 1.0f}, 0.1f, glm::vec4(1.0f), place).Build("cut", true),
+                          at);
     // A ring-shaped tube: outside is away from its own centre line.
     std::vector<glm::vec3> loop;
     for (int i = 0; i < 24; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 24.0f;
         loop.push_back({std::cos(a), std::sin(a), 0.0f});
     }
-    const auto ring = MetaMesh().Tube(loop, std::vector<float>(loop.size(), 0.2f), 8, glm::vec4(1.0f), false, true).Build("ring");
+    const auto ring =
+        MetaMesh().Tube(loop, std::vector<float>(loop.size(), 0.2f), 8, glm::vec4(1.0f), false, true).Build("ring");
     for (std::size_t t = 0; t + 2 < ring->indices.size(); t += 3) {
         const glm::vec3 centre = (ring->positions[ring->indices[t]] + ring->positions[ring->indices[t + 1]] +
-                                  ring->positions[ring->indices[t + 2]]) / 3.0f;
+                                  ring->positions[ring->indices[t + 2]]) /
+                                 3.0f;
         const glm::vec3 line = glm::normalize(glm::vec3(centre.x, centre.y, 0.0f));
         const glm::vec3 drawn = glm::cross(ring->positions[ring->indices[t + 1]] - ring->positions[ring->indices[t]],
                                            ring->positions[ring->indices[t + 2]] - ring->positions[ring->indices[t]]);
@@ -53,7 +56,8 @@ TEST(MetaMeshTest, ASheetShowsBothItsSidesAndAPoseBecomesBlendShapeZero) {
     auto sheet = [](float lift) {
         std::vector<glm::vec3> points;
         for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) points.push_back({static_cast<float>(c), static_cast<float>(r), lift * static_cast<float>(r * r)});
+            for (int c = 0; c < 3; ++c)
+                points.push_back({static_cast<float>(c), static_cast<float>(r), lift * static_cast<float>(r * r)});
         }
         MetaMesh mesh;
         mesh.Grid(points, {glm::vec4(1.0f)}, 3, 3, false, true);
@@ -65,7 +69,8 @@ TEST(MetaMeshTest, ASheetShowsBothItsSidesAndAPoseBecomesBlendShapeZero) {
     int away = 0;
     for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
         const glm::vec3 a = mesh->positions[mesh->indices[t]];
-        const float z = glm::cross(mesh->positions[mesh->indices[t + 1]] - a, mesh->positions[mesh->indices[t + 2]] - a).z;
+        const float z =
+            glm::cross(mesh->positions[mesh->indices[t + 1]] - a, mesh->positions[mesh->indices[t + 2]] - a).z;
         if (z > 0.0f) {
             ++away;
         } else {

@@ -62,15 +62,24 @@ Box Bounds(const SceneObject& object, float weight = 0.0f) {
 }
 
 TEST_F(MetaResourcesTest, EveryNameTheMetaScreensUseIsThere) {
-    std::vector<std::string> names = {"_Chests/LevelChest", "_Chests/DailyChest", "_Chests/AdChest",
-                                      "_Chests/GoldenChest", "_NightSky/NightSky", "_Bubbles/TimeBubble",
-                                      "_Bubbles/NewBubble", "_Star/Star", "_Effects/Burst", "_Effects/Spawn",
-                                      "_Effects/FlowerToBeUnlocked", "_Logo/Logo"};
+    std::vector<std::string> names = {"_Chests/LevelChest",
+                                      "_Chests/DailyChest",
+                                      "_Chests/AdChest",
+                                      "_Chests/GoldenChest",
+                                      "_NightSky/NightSky",
+                                      "_Bubbles/TimeBubble",
+                                      "_Bubbles/NewBubble",
+                                      "_Star/Star",
+                                      "_Effects/Burst",
+                                      "_Effects/Spawn",
+                                      "_Effects/FlowerToBeUnlocked",
+                                      "_Logo/Logo"};
     for (const Flower& flower : Flowers::flowers()) names.push_back(flower.resource);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(resources.Exists(name));
-        EXPECT_NE(std::find(MetaResources::Names().begin(), MetaResources::Names().end(), name), MetaResources::Names().end());
+        EXPECT_NE(std::find(MetaResources::Names().begin(), MetaResources::Names().end(), name),
+                  MetaResources::Names().end());
     }
     for (const std::string& name : MetaResources::Names()) {
         SCOPED_TRACE(name);
@@ -118,7 +127,7 @@ TEST_F(MetaResourcesTest, EveryChestLidIsHingedAtTheBackAndSwingsOpenUpwards) {
         top->localRotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
         const Box shut = Bounds(*top);
         EXPECT_GT(shut.low.y, body.high.y - 0.08f);
-        EXPECT_LT(shut.low.z, body.low.z + 0.1f);   // reaching over the front
+        EXPECT_LT(shut.low.z, body.low.z + 0.1f);  // reaching over the front
         EXPECT_NEAR(shut.high.z, body.high.z, 0.1f);  // to the back
         // At +30°, turned over on its back edge: risen high, all of it behind the chest's back.
         top->localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(1.0f, 0.0f, 0.0f));

@@ -119,7 +119,8 @@ TEST_F(HouseAdvertTest, TheAdvertPlaysWithTheGamesGemEggAndDragonModels) {
         ASSERT_NE(actor, nullptr);
         ASSERT_TRUE(actor->model->ActiveSelf());
         EXPECT_NE(actor->model->GetComponentInChildren<platform::MeshRenderer>(), nullptr);
-        const glm::vec3 middle = actor->model->Position() + actor->model->localRotation * (actor->centre * actor->model->localScale.x);
+        const glm::vec3 middle =
+            actor->model->Position() + actor->model->localRotation * (actor->centre * actor->model->localScale.x);
         const glm::vec2 seen = camera->WorldToScreenPoint(middle);
         const glm::vec2 place = actor->place->ScreenRect().Center();
         EXPECT_NEAR(seen.x, place.x, 2.0f);

@@ -50,7 +50,8 @@ protected:
     // Coins and boosters on their way to where they are counted.
     int Flying() {
         int count = 0;
-        for (platform::SceneObject* root : loop.GetScene().Roots()) count += root->GetComponent<AnimateCollectedEffect>() != nullptr;
+        for (platform::SceneObject* root : loop.GetScene().Roots())
+            count += root->GetComponent<AnimateCollectedEffect>() != nullptr;
         return count;
     }
     float LidAngle() {

@@ -63,7 +63,9 @@ TEST_F(AnimatePurchaseTest, BoostersFlyToTheShopOnlyWhenThereIsOne) {
     resources.Register("_Views/Shop", [](platform::Scene& s, platform::SceneObject* parent) -> platform::SceneObject& {
         return s.CreateObject("Shop", parent);
     });
-    extraViews[View::Shop] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<ShopStandIn>(); };
+    extraViews[View::Shop] = [](platform::SceneObject& object) -> BaseView& {
+        return object.AddComponent<ShopStandIn>();
+    };
     Start();
     game->Object().AddComponent<AnimatePurchase>().Animate(0, 2, {});
     Seconds(4.0f);

@@ -25,7 +25,7 @@ TEST(TimeLeftTextTest, MinutesAndSecondsNeverNegative) {
         {seconds(42), "42s"},
         {std::chrono::milliseconds(999), "0s"},
         {Ticks::zero(), "0s"},
-        {-minutes(5), "0s"},                       // the clock was set forward past the wake
+        {-minutes(5), "0s"},  // the clock was set forward past the wake
         {std::chrono::hours(2) + minutes(5), "125min 0s"},  // set back: the whole wait, in minutes
     };
     for (const auto& c : cases) EXPECT_EQ(TimeLeftText(c.left), c.shown);

@@ -11,9 +11,7 @@
 namespace quillmere::viewtest {
 namespace {
 
-Step Squash(Tile tile, int count) {
-    return Step::Squash(TileData::New(tile), CellList{0, 1}, 10, count, 0);
-}
+Step Squash(Tile tile, int count) { return Step::Squash(TileData::New(tile), CellList{0, 1}, 10, count, 0); }
 
 // The first seed from `from` on whose first coin toss comes up `side`.
 std::int32_t SeedTossing(int side, std::int32_t from = 1) {
@@ -27,9 +25,9 @@ TEST(PraiseViewRules, OnlyABigEnoughSquashForItsRankIsPraisedAndOnlyOnHeads) {
         int count;
         bool praised;
     } cases[] = {
-        {Tile::Crystal, 4, false}, {Tile::Crystal, 5, true},  {Tile::Tri, 3, false},     {Tile::Tri, 4, true},
-        {Tile::Quad, 3, false},    {Tile::Penta, 3, true},    {Tile::Gem, 3, true},      {Tile::Hex, 2, false},
-        {Tile::Sapphire, 2, true}, {Tile::Eggem, 2, true},    {Tile::Sapphire, 1, false}, {Tile::Coin, 6, false},
+        {Tile::Crystal, 4, false}, {Tile::Crystal, 5, true}, {Tile::Tri, 3, false},      {Tile::Tri, 4, true},
+        {Tile::Quad, 3, false},    {Tile::Penta, 3, true},   {Tile::Gem, 3, true},       {Tile::Hex, 2, false},
+        {Tile::Sapphire, 2, true}, {Tile::Eggem, 2, true},   {Tile::Sapphire, 1, false}, {Tile::Coin, 6, false},
     };
     for (const auto& c : cases) {
         Random::Shared().InitState(SeedTossing(1));

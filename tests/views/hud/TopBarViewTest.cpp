@@ -96,9 +96,10 @@ TEST_F(TopBarViewTest, ANextCrystalArrivesSilentlyAndAnyOtherTilePops) {
 }
 
 TEST_F(TopBarViewTest, ItShowsTheLevelOnTheBoardThePlayerInTheMenuAndNothingOverTheProfile) {
-    resources.Register("_Views/Profile", [](platform::Scene& s, platform::SceneObject* parent) -> platform::SceneObject& {
-        return s.CreateObject("Profile", parent);
-    });
+    resources.Register("_Views/Profile",
+                       [](platform::Scene& s, platform::SceneObject* parent) -> platform::SceneObject& {
+                           return s.CreateObject("Profile", parent);
+                       });
     extraViews[View::Profile] = [](platform::SceneObject& object) -> BaseView& {
         return object.AddComponent<ProfileStandIn>();
     };
@@ -107,13 +108,15 @@ TEST_F(TopBarViewTest, ItShowsTheLevelOnTheBoardThePlayerInTheMenuAndNothingOver
     StoredGame(*game).name = "Ada\n<sprite=1> Lovelace, the very first programmer";
     game->UpdateViews();
     ASSERT_TRUE(game->views->IsCurrent(View::Level));
-    for (platform::SceneObject* shown : {bar.next, bar.levelScore, bar.levelStar}) EXPECT_TRUE(shown->ActiveInHierarchy());
+    for (platform::SceneObject* shown : {bar.next, bar.levelScore, bar.levelStar})
+        EXPECT_TRUE(shown->ActiveInHierarchy());
     EXPECT_FALSE(bar.player->ActiveInHierarchy());
     EXPECT_EQ(bar.levelNumber->text, "1");
     EXPECT_EQ(bar.levelScoreText->text, "0");
 
     game->views->Change(View::Menu, false);
-    for (platform::SceneObject* hidden : {bar.next, bar.levelScore, bar.levelStar}) EXPECT_FALSE(hidden->ActiveInHierarchy());
+    for (platform::SceneObject* hidden : {bar.next, bar.levelScore, bar.levelStar})
+        EXPECT_FALSE(hidden->ActiveInHierarchy());
     EXPECT_TRUE(bar.player->ActiveInHierarchy());
     // A name is shown as typed, on one line and cut to a length the bar can hold.
     const std::string& name = bar.playerName->text;

@@ -65,8 +65,9 @@ TEST_F(TutorialViewTest, EachOfTheFirstFiveLevelsHasItsLineAndNoneLaterOrInATour
     } cases[] = {
         {1, "Swipe and match the green gems\ntogether to hatch the dragon egg!"},
         {2, "Merge two green gems together\nto produce a yellow gem!"},
-        {3, "Light blue gems can be made by merging:\n<sprite=6> + <sprite=6> = <sprite=7>\n"
-            "<sprite=5> + <sprite=5> + <sprite=5> = <sprite=7>"},
+        {3,
+         "Light blue gems can be made by merging:\n<sprite=6> + <sprite=6> = <sprite=7>\n"
+         "<sprite=5> + <sprite=5> + <sprite=5> = <sprite=7>"},
         {4, "New <sprite=5> or <sprite=6> spawns in\na random free spot after each move!"},
         {5, "Hatch the dragon egg before\nthe game board fills up!"},
     };

@@ -14,7 +14,8 @@ namespace {
 // A web API whose daily cup the test answers; nothing else is online.
 class DailyCupWebApi final : public WebApi {
 public:
-    std::vector<std::pair<std::shared_ptr<WebRequest::State>, std::function<void(std::optional<DailyCupFromApi>)>>> asked;
+    std::vector<std::pair<std::shared_ptr<WebRequest::State>, std::function<void(std::optional<DailyCupFromApi>)>>>
+        asked;
     // Answers the i-th call as the web requests do: finished, then called back.
     void Answer(std::size_t i, std::optional<DailyCupFromApi> cup) {
         ASSERT_LT(i, asked.size());
@@ -25,7 +26,8 @@ public:
         onAnswer(std::nullopt);
         return {};
     }
-    WebRequest PostTournamentResults(const GameData&, std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) override {
+    WebRequest PostTournamentResults(const GameData&,
+                                     std::function<void(std::optional<TournamentResultsFromApi>)> onAnswer) override {
         onAnswer(std::nullopt);
         return {};
     }
@@ -39,7 +41,9 @@ public:
 class TournamentsAsked final : public TournamentLoader {
 public:
     std::vector<std::string> ids;
-    void Load(const std::string& id, std::function<void(std::optional<TournamentRecord>)>) override { ids.push_back(id); }
+    void Load(const std::string& id, std::function<void(std::optional<TournamentRecord>)>) override {
+        ids.push_back(id);
+    }
 };
 
 class DailyCupEntryTest : public SceneFixture {
@@ -86,7 +90,8 @@ TEST(DailyCupEntryText, SaysWhatThePlayerCanDo) {
         {true, cup, false, 59, "1 min left"},
         {true, cup, false, 0, DailyCupEntry::NO_CUP},  // the day has ended: the next is asked for
     };
-    for (const auto& c : cases) EXPECT_EQ(DailyCupEntry::InfoText(c.answered, c.cup, c.played, c.left), c.text) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(DailyCupEntry::InfoText(c.answered, c.cup, c.played, c.left), c.text) << c.text;
 }
 
 TEST_F(DailyCupEntryTest, OfflineTheEntrySaysSoAndOpensNothing) {

@@ -20,7 +20,8 @@ public:
     int opened = 0;
     platform::SceneObject* chestObject = nullptr;
     Action finished;  // what the real screen runs once the chest is claimed
-    void Open(const Chest&, platform::SceneObject* object, glm::vec3, glm::vec3, bool doubleUp, Action onFinished) override {
+    void Open(const Chest&, platform::SceneObject* object, glm::vec3, glm::vec3, bool doubleUp,
+              Action onFinished) override {
         ++opened;
         chestObject = object;
         finished = std::move(onFinished);
@@ -32,9 +33,10 @@ class MenuViewTest : public SceneFixture {
 protected:
     // Builds the game with a chest screen.
     void WithChestScreen() {
-        resources.Register("_Views/OpenChest", [](platform::Scene& s, platform::SceneObject* parent) -> platform::SceneObject& {
-            return s.CreateObject("OpenChest", parent);
-        });
+        resources.Register("_Views/OpenChest",
+                           [](platform::Scene& s, platform::SceneObject* parent) -> platform::SceneObject& {
+                               return s.CreateObject("OpenChest", parent);
+                           });
         extraViews[View::OpenChest] = [](platform::SceneObject& object) -> BaseView& {
             return object.AddComponent<ChestScreenStandIn>();
         };
@@ -153,7 +155,9 @@ TEST_F(MenuViewTest, AtNightPlayExplainsTheFirstNightOnceAndOtherwiseOffersTheSk
         });
     }
     for (const View view : {View::NightInfo, View::NightSkip}) {
-        extraViews[view] = [](platform::SceneObject& object) -> BaseView& { return object.AddComponent<NightScreenStandIn>(); };
+        extraViews[view] = [](platform::SceneObject& object) -> BaseView& {
+            return object.AddComponent<NightScreenStandIn>();
+        };
     }
     Start();
     const struct {
@@ -195,9 +199,9 @@ TEST_F(MenuViewTest, WithAChestScreenThePendingChestOpensAndTheButtonsWait) {
     Start();
     GiveLevelChest();
     ToMenuAtLevel(11);
-    for (platform::Button* button : {Menu().playButton, Menu().shopButton, Menu().topPlayersButton,
-                                     Menu().achievementsButton, Bar().coinsButton, Bar().settingsButton,
-                                     Bar().playerButton}) {
+    for (platform::Button* button :
+         {Menu().playButton, Menu().shopButton, Menu().topPlayersButton, Menu().achievementsButton, Bar().coinsButton,
+          Bar().settingsButton, Bar().playerButton}) {
         EXPECT_FALSE(button->interactable);
     }
     const int opened = game->data.stats.totalLevelChestsOpened;
@@ -264,7 +268,8 @@ TEST_F(MenuViewTest, WithoutAChestTheFilledBarPopsThePlayButton) {
 TEST_F(MenuViewTest, TheBottomBarOpensTheShopAndTheLeaderboardOverTheMenu) {
     Start();
     ToMenuAtLevel(11);
-    for (const auto& [button, view] : {std::pair{Menu().shopButton, View::Shop}, std::pair{Menu().topPlayersButton, View::TopPlayers}}) {
+    for (const auto& [button, view] :
+         {std::pair{Menu().shopButton, View::Shop}, std::pair{Menu().topPlayersButton, View::TopPlayers}}) {
         button->Click();
         EXPECT_EQ(game->views->visibleViews(), (std::vector<View>{View::Menu, view})) << ViewName(view);
         game->views->PopToPrevious(false);

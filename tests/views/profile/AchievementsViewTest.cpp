@@ -41,7 +41,9 @@ TEST(AchievementsViewSortTest, ClaimableFirstThenInProgressThenCompletedEachByOr
         // A score of 300 meets "Score higher than 100" (order 30) and three
         // green gems the first green tier (order 0): both above order 1 in progress.
         {"claimable tiers first",
-         R"({"level": 1, "stats": {"highestLevelScore": 300, "highestGemMatches": [3]}})", {"0", "30", "1"}, 100},
+         R"({"level": 1, "stats": {"highestLevelScore": 300, "highestGemMatches": [3]}})",
+         {"0", "30", "1"},
+         100},
         {"completed last", "", {"0", "1", "2"}, 20},
     };
     for (const auto& c : cases) {
@@ -211,7 +213,8 @@ TEST_F(ProfileScreensTest, AModelClipsWithItsRowAtTheListsEdge) {
     ASSERT_NE(first.model, nullptr);
     ASSERT_TRUE(first.model->ActiveSelf());
     const float whole = first.model->localScale.x;
-    const platform::Rect window = view->content->Object().Parent()->GetComponent<platform::RectTransform>()->ScreenRect();
+    const platform::Rect window =
+        view->content->Object().Parent()->GetComponent<platform::RectTransform>()->ScreenRect();
     const float pointsToUnits = first.itemPosition->LocalRect().size.y / first.itemPosition->ScreenRect().size.y;
     // Scrolled up by `shown` of its place's height past the window's top.
     const auto scrollTo = [&](float shown) {
@@ -231,9 +234,11 @@ TEST_F(ProfileScreensTest, AModelClipsWithItsRowAtTheListsEdge) {
         // What shows of the place holds the whole model: it shrinks with its row, never past the edge.
         const float scale = first.model->localScale.x;
         EXPECT_NEAR(scale, whole * std::min(1.0f, c.shown / AchievementsView::MODEL_FILL), whole * 0.02f);
-        const float half = whole > 0.0f ? 0.5f * first.itemPosition->ScreenRect().size.y * AchievementsView::MODEL_FILL * scale / whole : 0.0f;
-        const glm::vec2 middle = camera->WorldToScreenPoint(
-            first.model->Position() + first.model->localRotation * (first.modelCentre * scale));
+        const float half =
+            whole > 0.0f ? 0.5f * first.itemPosition->ScreenRect().size.y * AchievementsView::MODEL_FILL * scale / whole
+                         : 0.0f;
+        const glm::vec2 middle = camera->WorldToScreenPoint(first.model->Position() +
+                                                            first.model->localRotation * (first.modelCentre * scale));
         EXPECT_LE(middle.y + half, window.Max().y + 1.0f);
         EXPECT_GE(middle.y - half, first.itemPosition->ScreenRect().min.y - 1.0f);
     }

@@ -70,18 +70,18 @@ TEST_F(LogoTest, ATapMakesTheLettersDanceOneAfterTheOtherAndEndWhereTheyBegan) {
         const platform::SceneObject& a = first.Object();
         const platform::SceneObject& z = last.Object();
         switch (k.kind) {
-            case 0:
-                EXPECT_GT(a.localPosition.y, first.initialPosition.y + 0.2f);
-                EXPECT_FLOAT_EQ(z.localPosition.y, last.initialPosition.y);
-                break;
-            case 1:
-                EXPECT_LT(std::abs(glm::dot(a.localRotation, first.initialRotation)), 0.9f);
-                EXPECT_GT(std::abs(glm::dot(z.localRotation, last.initialRotation)), 0.9999f);
-                break;
-            default:
-                EXPECT_GT(a.localScale.x, first.initialScale.x * 1.25f);
-                EXPECT_FLOAT_EQ(z.localScale.x, last.initialScale.x);
-                break;
+        case 0:
+            EXPECT_GT(a.localPosition.y, first.initialPosition.y + 0.2f);
+            EXPECT_FLOAT_EQ(z.localPosition.y, last.initialPosition.y);
+            break;
+        case 1:
+            EXPECT_LT(std::abs(glm::dot(a.localRotation, first.initialRotation)), 0.9f);
+            EXPECT_GT(std::abs(glm::dot(z.localRotation, last.initialRotation)), 0.9999f);
+            break;
+        default:
+            EXPECT_GT(a.localScale.x, first.initialScale.x * 1.25f);
+            EXPECT_FLOAT_EQ(z.localScale.x, last.initialScale.x);
+            break;
         }
         Seconds(0.8f);
         for (const TransformReset* letter : logo.letters) {

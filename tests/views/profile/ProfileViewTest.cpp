@@ -24,16 +24,16 @@ TEST(ProfileViewNameTest, ANameIsCleanedAndRefusedWhenEmptyOrTooLong) {
         std::string problem;
     } cases[] = {
         {"Sir Gem", "Sir Gem", ""},
-        {"  Sir \t  Gem  ", "Sir Gem", ""},          // blank runs become one space, the ends trimmed
-        {"Ann\nBee\x1b[31m", "Ann Bee[31m", ""},      // a line break is a blank; control characters go
-        {"<b>Wren</b>", "<b>Wren</b>", ""},          // tags are characters like any: names are drawn with tags off
+        {"  Sir \t  Gem  ", "Sir Gem", ""},  // blank runs become one space, the ends trimmed
+        {"Ann\nBee\x1b[31m", "Ann Bee[31m", ""},  // a line break is a blank; control characters go
+        {"<b>Wren</b>", "<b>Wren</b>", ""},  // tags are characters like any: names are drawn with tags off
         {"", std::nullopt, empty},
         {"   ", std::nullopt, empty},
-        {"\u200B\u202E", std::nullopt, empty},         // only invisible marks
+        {"\u200B\u202E", std::nullopt, empty},  // only invisible marks
         {"abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwx", ""},  // 24
-        {"abcdefghijklmnopqrstuvwxy", std::nullopt, tooLong},          // 25
-        {"abcdefghijklmnopqrstuvwx yz", std::nullopt, tooLong},        // refused, not cut short
-        {twentyFourE, twentyFourE, ""},                                // characters, not bytes
+        {"abcdefghijklmnopqrstuvwxy", std::nullopt, tooLong},  // 25
+        {"abcdefghijklmnopqrstuvwx yz", std::nullopt, tooLong},  // refused, not cut short
+        {twentyFourE, twentyFourE, ""},  // characters, not bytes
         {twentyFourE + "é", std::nullopt, tooLong},
     };
     for (const auto& c : cases) {
@@ -90,7 +90,7 @@ TEST_F(ProfileTest, AtLevelEightTheFirstTwoAvatarsCanBeChosenAndTheThirdWaitsFor
     EXPECT_EQ(Alpha(Avatar(1), "Selected"), 1.0f);
     EXPECT_EQ(Alpha(Avatar(0), "Selected"), 0.0f);
     EXPECT_NE(view.dragon, firstDragon);  // the yellow dragon now
-    EXPECT_EQ(game->data.avatar, 0);      // nothing stored yet
+    EXPECT_EQ(game->data.avatar, 0);  // nothing stored yet
 }
 
 TEST_F(ProfileTest, EmptyAndTooLongNamesAreRefusedWithAMessageAndAGoodOneIsStored) {

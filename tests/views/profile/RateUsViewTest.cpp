@@ -71,8 +71,9 @@ TEST_F(RateUsTest, ComesInSlowlyThenRatingOpensTheStorePageAndIsRemembered) {
 
     ASSERT_TRUE(Click("FeedbackButton"));
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1], "mailto:support@quillmere.example?subject=Quillmere%21%20Feedback"
-                         "&body=My%20player%20ID%3A%20player-42");
+    EXPECT_EQ(opened[1],
+              "mailto:support@quillmere.example?subject=Quillmere%21%20Feedback"
+              "&body=My%20player%20ID%3A%20player-42");
 }
 
 TEST_F(RateUsTest, HeartsRiseFromTheRateButtonAndClosingFreesThePopup) {

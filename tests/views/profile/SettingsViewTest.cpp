@@ -37,7 +37,8 @@ protected:
 TEST_F(SettingsTest, SoundGoesOffAndStaysOffInTheSavedGame) {
     Start();
     SettingsView& view = Open();
-    const glm::vec4 colour = BaseView::FindRecursive(view.soundButton->Object(), "Face")->GetComponent<platform::UiImage>()->color;
+    const glm::vec4 colour =
+        BaseView::FindRecursive(view.soundButton->Object(), "Face")->GetComponent<platform::UiImage>()->color;
     EXPECT_EQ(TextOf("SoundButtonText"), "Sounds On");
     EXPECT_TRUE(Shown("SoundButtonIconToggle"));
     EXPECT_EQ(game->audio->mainAudioListener->Volume(), 1.0f);
@@ -48,7 +49,8 @@ TEST_F(SettingsTest, SoundGoesOffAndStaysOffInTheSavedGame) {
     EXPECT_EQ(game->audio->mainAudioListener->Volume(), 0.0f);
     EXPECT_EQ(TextOf("SoundButtonText"), "Sounds Off");
     EXPECT_FALSE(Shown("SoundButtonIconToggle"));
-    const glm::vec4 grey = BaseView::FindRecursive(view.soundButton->Object(), "Face")->GetComponent<platform::UiImage>()->color;
+    const glm::vec4 grey =
+        BaseView::FindRecursive(view.soundButton->Object(), "Face")->GetComponent<platform::UiImage>()->color;
     EXPECT_EQ(grey, SettingsView::SoundButtonColor(colour, false));
     EXPECT_FLOAT_EQ(grey.r, grey.g);
     EXPECT_LT(grey.r, 0.85f);
@@ -58,7 +60,8 @@ TEST_F(SettingsTest, SoundGoesOffAndStaysOffInTheSavedGame) {
     EXPECT_TRUE(Stored().soundsEnabled);
     EXPECT_EQ(game->audio->mainAudioListener->Volume(), 1.0f);
     EXPECT_EQ(Played("settings_sound_on"), 1);
-    EXPECT_EQ(BaseView::FindRecursive(view.soundButton->Object(), "Face")->GetComponent<platform::UiImage>()->color, colour);
+    EXPECT_EQ(BaseView::FindRecursive(view.soundButton->Object(), "Face")->GetComponent<platform::UiImage>()->color,
+              colour);
 }
 
 TEST_F(SettingsTest, AGameSavedWithSoundsOffStartsSilent) {
@@ -200,8 +203,9 @@ TEST_F(SettingsTest, LessMotionAndTheTextSizeTakeHoldAtOnceAndAreKeptForTheNextS
     EXPECT_TRUE(Shown("MotionButtonIconToggle"));
     EXPECT_TRUE(platform::DisplaySettings::Load(SettingsStore::Shared()).reducedMotion);
 
-    for (const auto& [text, scale, stored] : {std::tuple{"Text size 150 %", 1.5f, 150}, std::tuple{"Text size 200 %", 2.0f, 200},
-                                              std::tuple{"Text size 100 %", 1.0f, 100}}) {
+    for (const auto& [text, scale, stored] :
+         {std::tuple{"Text size 150 %", 1.5f, 150}, std::tuple{"Text size 200 %", 2.0f, 200},
+          std::tuple{"Text size 100 %", 1.0f, 100}}) {
         ASSERT_TRUE(Click("TextSizeButton"));
         EXPECT_EQ(TextOf("TextSizeButtonText"), text);
         EXPECT_FLOAT_EQ(input.TextScale(), scale);
@@ -236,9 +240,9 @@ TEST_F(SettingsTest, TheVolumesOfEffectsAndMusicStepDownTakeHoldAtOnceAndAreKept
     EXPECT_FLOAT_EQ(group("Effects"), 1.0f);
     EXPECT_EQ(SoundSettings::Load(SettingsStore::Shared()).musicVolume, 75);
 
-    for (const auto& [text, volume] : {std::tuple{"Effects 75 %", 0.75f}, std::tuple{"Effects 50 %", 0.5f},
-                                       std::tuple{"Effects 25 %", 0.25f}, std::tuple{"Effects 0 %", 0.0f},
-                                       std::tuple{"Effects 100 %", 1.0f}, std::tuple{"Effects 75 %", 0.75f}}) {
+    for (const auto& [text, volume] :
+         {std::tuple{"Effects 75 %", 0.75f}, std::tuple{"Effects 50 %", 0.5f}, std::tuple{"Effects 25 %", 0.25f},
+          std::tuple{"Effects 0 %", 0.0f}, std::tuple{"Effects 100 %", 1.0f}, std::tuple{"Effects 75 %", 0.75f}}) {
         ASSERT_TRUE(Click("EffectsVolumeButton"));
         EXPECT_EQ(TextOf("EffectsVolumeButtonText"), text);
         EXPECT_FLOAT_EQ(group("Effects"), volume);

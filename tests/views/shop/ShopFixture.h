@@ -25,8 +25,9 @@ public:
     void Initialize() override {}
     bool IsInitialized() const override { return initialized; }
     std::string GetLocalizedPrice(InAppPurchase iap) const override {
-        return initialized && GetInAppPurchase(iap) != nullptr ? "\u20ac" + std::to_string(static_cast<int>(iap) + 1) + ".99"
-                                                               : FALLBACK_PRICE;
+        return initialized && GetInAppPurchase(iap) != nullptr
+                   ? "\u20ac" + std::to_string(static_cast<int>(iap) + 1) + ".99"
+                   : FALLBACK_PRICE;
     }
     void Purchase(InAppPurchase iap, std::function<void(bool)> done) override {
         purchases.push_back(iap);

@@ -27,13 +27,21 @@ TEST_F(ShopViewTest, OpensSlidingUpWithTheBundlesAndTheStorePrices) {
     EXPECT_LT(shop.safeArea->anchoredPosition.y, -1000.0f) << "starts below the screen";
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(shop.safeArea->anchoredPosition.y, 0.0f);
-    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
-             {"HammerText", "Hammer x4"}, {"ZapText", "Zap x3"}, {"ShuffleText", "Shuffle x2"},
-             {"HammerPrice", "<sprite=0> 100"}, {"ShufflePrice", "<sprite=0> 100"},
-             {"HammerCount", "1"}, {"ZapCount", "0"}, {"ShuffleCount", "7"},
-             {"CoinPackXSText", "50 Coins"}, {"CoinPackXXLText", "3000 Coins"},
-             {"CoinPackXSPrice", "\u20ac1.99"}, {"CoinPackMPrice", "\u20ac3.99"}, {"DailyChestPrice", "FREE!"},
-             {"AdChestCount", "5 left today"}}) {
+    for (const auto& [name, text] :
+         std::vector<std::pair<std::string, std::string>>{{"HammerText", "Hammer x4"},
+                                                          {"ZapText", "Zap x3"},
+                                                          {"ShuffleText", "Shuffle x2"},
+                                                          {"HammerPrice", "<sprite=0> 100"},
+                                                          {"ShufflePrice", "<sprite=0> 100"},
+                                                          {"HammerCount", "1"},
+                                                          {"ZapCount", "0"},
+                                                          {"ShuffleCount", "7"},
+                                                          {"CoinPackXSText", "50 Coins"},
+                                                          {"CoinPackXXLText", "3000 Coins"},
+                                                          {"CoinPackXSPrice", "\u20ac1.99"},
+                                                          {"CoinPackMPrice", "\u20ac3.99"},
+                                                          {"DailyChestPrice", "FREE!"},
+                                                          {"AdChestCount", "5 left today"}}) {
         EXPECT_EQ(TextOf(name), text) << name;
     }
     EXPECT_NE(FindActive("DailyChestNotification"), nullptr);
@@ -109,7 +117,8 @@ TEST_F(ShopViewTest, ABoosterBundleTakesItsCoinsAndItsCountClimbsAsTheIconsLand)
 TEST_F(ShopViewTest, TheDailyChestSaysWhenItIsReadyAgainAndTheGoldenChestNeedsItsCoins) {
     Start([](GameData& data) {
         data.coins = 49;
-        data.SetDailyChestTime(Clock::Now() + std::chrono::hours(17) + std::chrono::minutes(5) + std::chrono::seconds(30));
+        data.SetDailyChestTime(Clock::Now() + std::chrono::hours(17) + std::chrono::minutes(5) +
+                               std::chrono::seconds(30));
     });
     OpenShop();
     Frames(2);
@@ -200,7 +209,8 @@ TEST_F(ShopViewTest, TheControllersPurchaseEffectRainsOntoTheCounterAndTheShopsB
     Seconds(1.0f);
     const int before = game->data.coins;
     StoredGame(*game).AddCoins(200);
-    for (const Booster booster : {Booster::Hammer, Booster::Zap, Booster::Shuffle}) StoredGame(*game).AddBooster(booster, 2);
+    for (const Booster booster : {Booster::Hammer, Booster::Zap, Booster::Shuffle})
+        StoredGame(*game).AddBooster(booster, 2);
     bool done = false;
     game->AnimatePurchase(200, 2, [&done]() { done = true; });
     EXPECT_EQ(TextOf("CoinsNumber"), std::to_string(before)) << "the counter waits for the coins";
@@ -257,7 +267,8 @@ TEST_F(ShopViewTest, TheChestPicturesWearTheLooksOfTheChestsTheyOpen) {
         const auto look = MetaModels::ChestLookOf(c.chest);
         ASSERT_TRUE(look.has_value());
         EXPECT_EQ(color(c.picture, "Body"), look->wood);
-        for (const char* metal : {"BandLeft", "BandRight", "RimTop"}) EXPECT_EQ(color(c.picture, metal), look->metal) << metal;
+        for (const char* metal : {"BandLeft", "BandRight", "RimTop"})
+            EXPECT_EQ(color(c.picture, metal), look->metal) << metal;
         EXPECT_EQ(color(c.picture, "Lock"), look->lock);
         // The golden chest's lock holds a red jewel, the others a dark keyhole.
         const glm::vec3 hole = color(c.picture, "Keyhole");

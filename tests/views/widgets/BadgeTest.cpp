@@ -30,8 +30,8 @@ TEST_F(BadgeTest, IsACircleForOneOrTwoCharactersAndAPillBeyond) {
         const char* text;
         float width;  // at 100 units tall
     } cases[] = {
-        {"", 100.0f}, {"3", 100.0f}, {"12", 100.0f}, {"150", 136.0f}, {"1250", 172.0f}, {"99+", 136.0f},
-        {"×9", 100.0f},  // two characters, three bytes
+        {"", 100.0f},     {"3", 100.0f},   {"12", 100.0f}, {"150", 136.0f},
+        {"1250", 172.0f}, {"99+", 136.0f}, {"×9", 100.0f},  // two characters, three bytes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

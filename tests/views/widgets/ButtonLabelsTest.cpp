@@ -29,7 +29,8 @@ void ShowAll(SceneObject& object) {
 }
 
 void Labels(SceneObject& object, std::vector<const UiText*>& out) {
-    if (const UiText* text = object.GetComponent<UiText>(); text != nullptr && text->sharesGroupSize) out.push_back(text);
+    if (const UiText* text = object.GetComponent<UiText>(); text != nullptr && text->sharesGroupSize)
+        out.push_back(text);
     for (SceneObject* child : object.Children()) Labels(*child, out);
 }
 
@@ -87,7 +88,8 @@ TEST(ButtonLabelsTest, APopUpsButtonsAndARowsButtonsShareOneLabelSize) {
         for (const float scale : {1.0f, 1.5f, 2.0f}) {
             scene.GetInput().SetTextScale(scale);
             const auto size = [&](const UiText& text) {
-                return text.Layout(fonts, text.Object().GetComponent<RectTransform>()->LocalRect().size, scale).fontSize;
+                return text.Layout(fonts, text.Object().GetComponent<RectTransform>()->LocalRect().size, scale)
+                    .fontSize;
             };
             for (std::size_t i = 0; i < labels.size(); ++i) {
                 for (std::size_t j = i + 1; j < labels.size(); ++j) {

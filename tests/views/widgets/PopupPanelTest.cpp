@@ -113,8 +113,8 @@ TEST_F(PopupPanelTest, DimsTheScreenUnderARoundedPanelWithItsRibbonOnTop) {
     EXPECT_FLOAT_EQ(ribbon->Border().top, PopupPanel::CORNER_RADIUS);
     const platform::Image& top = *UiSprites::RoundedTop();
     auto alpha = [&](int x, int y) { return top.rgba[(static_cast<std::size_t>(y * top.width + x)) * 4 + 3]; };
-    EXPECT_EQ(alpha(0, 0), 0);                // top-left corner cut away
-    EXPECT_EQ(alpha(top.width - 1, 0), 0);    // top-right too
+    EXPECT_EQ(alpha(0, 0), 0);  // top-left corner cut away
+    EXPECT_EQ(alpha(top.width - 1, 0), 0);  // top-right too
     // Bottom corners square (softened only like the straight sides), the
     // lower edge solid so no seam shows where it meets the panel.
     EXPECT_GT(alpha(0, top.height - 1), 200);
