@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "progress/Dragons.h"
 #include "views/widgets/InterfacePoint.h"
+#include "views/widgets/ModelBounds.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -109,26 +110,10 @@ void HouseAdvert::Cast(Actor& actor, const std::string& resource) {
     if (model == nullptr) return;
     actor.model = model;
     actor.handle = model->GetHandle();
-    // The box around its meshes, in its own space, to centre it on its place and fit it there.
-    const glm::mat4 toModel = glm::inverse(model->LocalToWorld());
-    glm::vec3 low(std::numeric_limits<float>::max());
-    glm::vec3 high(std::numeric_limits<float>::lowest());
-    std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
-        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>();
-            renderer != nullptr && renderer->mesh) {
-            const glm::mat4 toRoot = toModel * object.LocalToWorld();
-            for (const glm::vec3& p : renderer->mesh->positions) {
-                const glm::vec3 at(toRoot * glm::vec4(p, 1.0f));
-                low = glm::min(low, at);
-                high = glm::max(high, at);
-            }
-        }
-        for (SceneObject* child : object.Children()) visit(*child);
-    };
-    visit(*model);
-    if (low.x <= high.x) {
-        actor.centre = (low + high) * 0.5f;
-        actor.size = std::max({high.x - low.x, high.y - low.y, 1e-4f});
+    // Centred on its place and fitted there by the box around its meshes.
+    if (const ModelBounds bounds = ModelBounds::Of(*model); !bounds.empty) {
+        actor.centre = bounds.Centre();
+        actor.size = std::max({bounds.Size().x, bounds.Size().y, 1e-4f});
     }
     model->SetActive(false);  // placed and shown late in the frame
 }

@@ -21,6 +21,7 @@
 #include "progress/Achievements.h"
 #include "progress/GameData.h"
 #include "views/widgets/InterfacePoint.h"
+#include "views/widgets/ModelBounds.h"
 
 namespace quillmere {
 
@@ -44,28 +45,12 @@ void Show(SceneObject& row, std::string_view name, bool shown) {
     if (SceneObject* found = Part(row, name)) found->SetActive(shown);
 }
 
-// The box around a model's meshes, in the model's own space (its root's
-// placement left out), so it can be centred on and fitted to its place.
+// Centred on its place and fitted to it by the box around its meshes.
 void MeasureModel(SceneObject& model, AchievementsView::Item& item) {
-    const glm::mat4 toModel = glm::inverse(model.LocalToWorld());
-    glm::vec3 low(std::numeric_limits<float>::max());
-    glm::vec3 high(std::numeric_limits<float>::lowest());
-    std::function<void(SceneObject&)> visit = [&](SceneObject& object) {
-        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>();
-            renderer != nullptr && renderer->mesh) {
-            const glm::mat4 toRoot = toModel * object.LocalToWorld();
-            for (const glm::vec3& p : renderer->mesh->positions) {
-                const glm::vec3 at(toRoot * glm::vec4(p, 1.0f));
-                low = glm::min(low, at);
-                high = glm::max(high, at);
-            }
-        }
-        for (SceneObject* child : object.Children()) visit(*child);
-    };
-    visit(model);
-    if (low.x > high.x) return;  // no mesh: as made
-    item.modelCentre = (low + high) * 0.5f;
-    const glm::vec3 half = (high - low) * 0.5f;
+    const ModelBounds bounds = ModelBounds::Of(model);
+    if (bounds.empty) return;  // no mesh: as made
+    item.modelCentre = bounds.Centre();
+    const glm::vec3 half = bounds.Size() * 0.5f;
     // Turning about its height, it is as wide as its widest diagonal.
     const float width = 2.0f * std::sqrt(half.x * half.x + half.z * half.z);
     item.modelSize = std::max({2.0f * half.y, width, 1e-4f});
