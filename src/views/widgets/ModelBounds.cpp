@@ -18,7 +18,8 @@ ModelBounds ModelBounds::Of(const platform::SceneObject& model) {
     glm::vec3 low(std::numeric_limits<float>::max());
     glm::vec3 high(std::numeric_limits<float>::lowest());
     std::function<void(const platform::SceneObject&)> visit = [&](const platform::SceneObject& object) {
-        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>(); renderer != nullptr && renderer->mesh) {
+        if (const auto* renderer = object.GetComponent<platform::MeshRenderer>();
+            renderer != nullptr && renderer->mesh) {
             const glm::mat4 toRoot = toModel * object.LocalToWorld();
             for (const glm::vec3& p : renderer->mesh->positions) {
                 const glm::vec3 at(toRoot * glm::vec4(p, 1.0f));
