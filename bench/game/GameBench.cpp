@@ -226,14 +226,18 @@ void SceneAgainstReference(benchmark::State& state, const std::string& name, Gam
     state.counters["peak_MB"] = Megabytes("VmHWM:");
 }
 
+// A run whose window could not be made skips its benchmark with the reason.
+bool Ready(benchmark::State& state, GameRun& run) {
+    if (run.Ready()) return true;
+    state.SkipWithError("no offscreen GL ES 3.0 context");
+    return false;
+}
+
 // The level scene at the window size (width, height) of the arguments.
 void BM_LevelSceneThroughSwipes(benchmark::State& state) {
     Log::SetLevel(Log::Level::Warning);
     GameRun run(true, {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
-    if (!run.Ready()) {
-        state.SkipWithError("no offscreen GL ES 3.0 context");
-        return;
-    }
+    if (!Ready(state, run)) return;
     run.loop().RunFrame();
     static_cast<OnlineHost&>(run.game()).Data().level = 8;  // the booster row shows from level 6
     run.game().LoadLevel(FullBoard(), false);
@@ -263,10 +267,7 @@ BENCHMARK(BM_LevelSceneThroughSwipes)
 void BM_MenuWithGarden(benchmark::State& state) {
     Log::SetLevel(Log::Level::Warning);
     GameRun run(true, {540, 960}, GardenSave());
-    if (!run.Ready()) {
-        state.SkipWithError("no offscreen GL ES 3.0 context");
-        return;
-    }
+    if (!Ready(state, run)) return;
     for (int i = 0; i < 120; ++i) run.loop().RunFrame();
     if (!run.game().views->IsCurrent(View::Menu)) state.SkipWithError("the menu did not show");
     SceneAgainstReference(state, "menu", run, [] {});
@@ -282,10 +283,7 @@ void BM_ChestScreen(benchmark::State& state) {
                        R"("dailyChest": false, "levelChest": true}, )");
     }
     GameRun run(true, {540, 960}, save);
-    if (!run.Ready()) {
-        state.SkipWithError("no offscreen GL ES 3.0 context");
-        return;
-    }
+    if (!Ready(state, run)) return;
     for (int i = 0; i < 300; ++i) run.loop().RunFrame();
     if (!run.game().views->IsCurrent(View::OpenChest)) state.SkipWithError("the chest screen did not show");
     SceneAgainstReference(state, "chest", run, [] {});
@@ -296,10 +294,7 @@ BENCHMARK(BM_ChestScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTi
 void BM_Shop(benchmark::State& state) {
     Log::SetLevel(Log::Level::Warning);
     GameRun run(true, {540, 960}, GardenSave());
-    if (!run.Ready()) {
-        state.SkipWithError("no offscreen GL ES 3.0 context");
-        return;
-    }
+    if (!Ready(state, run)) return;
     for (int i = 0; i < 60; ++i) run.loop().RunFrame();
     run.game().views->Change(View::Shop, true);
     for (int i = 0; i < 120; ++i) run.loop().RunFrame();
@@ -313,10 +308,7 @@ BENCHMARK(BM_Shop)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0)
 void BM_ReplayAnswerToFirstFrame(benchmark::State& state) {
     Log::SetLevel(Log::Level::Warning);
     GameRun run(true, {540, 960}, GardenSave());
-    if (!run.Ready()) {
-        state.SkipWithError("no offscreen GL ES 3.0 context");
-        return;
-    }
+    if (!Ready(state, run)) return;
     for (int i = 0; i < 60; ++i) run.loop().RunFrame();
     std::vector<int> recording{77};
     for (int i = 0; i < 80; ++i) recording.push_back((i * 7) % 4);
@@ -342,10 +334,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     Log::SetLevel(Log::Level::Warning);
     for (auto _ : state) {
         GameRun run(true);  // a new player: level 1 opens at once
-        if (!run.Ready()) {
-            state.SkipWithError("no offscreen GL ES 3.0 context");
-            return;
-        }
+        if (!Ready(state, run)) return;
         run.loop().RunFrame();
     }
 }
@@ -355,10 +344,7 @@ void BM_SlowestFrameOf300Swipes(benchmark::State& state) {
     Log::SetLevel(Log::Level::Warning);
     for (auto _ : state) {
         GameRun run(true);
-        if (!run.Ready()) {
-            state.SkipWithError("no offscreen GL ES 3.0 context");
-            return;
-        }
+        if (!Ready(state, run)) return;
         for (int i = 0; i < 30; ++i) run.loop().RunFrame();
         std::vector<double> frames;
         for (int swipe = 0; swipe < 300; ++swipe) run.Swipe(&frames);
