@@ -95,8 +95,8 @@ public:
         folder_ = std::filesystem::temp_directory_path() /
                   ("quillmere-bench-" + std::to_string(getpid()) + "-" + std::to_string(++runs_));
         std::filesystem::remove_all(folder_);
-        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_));
-        if (!save.empty()) SettingsStore::Shared().SetString(GameData::SAVED_GAME_KEY, save);
+        store_ = std::make_unique<SettingsStore>(folder_);
+        if (!save.empty()) store_->SetString(GameData::SAVED_GAME_KEY, save);
         Random::Shared().InitState(1);
         if (drawn) {
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -121,8 +121,8 @@ public:
             services.resources = &resources_;
             services.application = &application_;
             services.audioData = &audio_;
-            services.settings = &SettingsStore::Shared();
-            services.analytics = &AnalyticsService::Shared();
+            services.settings = store_.get();
+            services.analytics = &analytics_;
             services.views = GameViews();
             game_ = &GameScene::Build(scene, std::move(services));
         });
@@ -131,7 +131,7 @@ public:
         if (loop_) loop_->GetScene().Clear();
         loop_.reset();
         backend_.reset();
-        SettingsStore::SetShared(nullptr);
+        store_.reset();
         std::filesystem::remove_all(folder_);
     }
     bool Ready() const { return loop_ != nullptr; }
@@ -179,6 +179,8 @@ private:
 
     static inline int runs_ = 0;
     std::filesystem::path folder_;
+    std::unique_ptr<SettingsStore> store_;
+    LogAnalyticsService analytics_;
     std::unique_ptr<platform::Backend> backend_;
     platform::SdlBackend* window_ = nullptr;
     platform::Resources resources_;

@@ -39,10 +39,18 @@ Game& Game::Create(platform::SceneObject& object, GameServices services) {
     return game;
 }
 
-Game::Game(GameServices given) : services(std::move(given)) {
+namespace {
+
+// The store and the analytics service are required: `progress` holds on to them from the start.
+GameServices Checked(GameServices services) {
     QUILLMERE_ASSERT(services.settings != nullptr);
     QUILLMERE_ASSERT(services.analytics != nullptr);
+    return services;
 }
+
+}  // namespace
+
+Game::Game(GameServices given) : services(Checked(std::move(given))) {}
 
 Game::~Game() = default;
 
@@ -62,7 +70,7 @@ platform::SceneObject* Game::InstantiateResource(std::string_view name) {
 void Game::StartUpPhaseOne() {
     if (services.loop != nullptr) services.loop->SetTargetFrameRate(60);
     GetInput().SetMultiTouchEnabled(false);
-    data_ = GameData::LoadSavedData(Store());
+    data_ = GameData::LoadSavedData(Store(), Analytics());
     counters_ = AnalyticsEvents::Load(Store());
     data_.stats.CountInto(&counters_);
     account = services.makeAccount ? services.makeAccount(*this) : std::make_unique<OfflineAccountHandler>();
@@ -300,11 +308,11 @@ void Game::CheckIfLevelIsCompletedOrFailed(float delay) {
         ShowTournamentResults(delay * 1.5f);
     } else if (level.AllGoalsCompleted()) {
         const int completed = data_.level;
-        data_.LevelCompleted(Store());
+        data_.LevelCompleted(Store(), Analytics());
         LevelCompleted(completed, delay);
         SyncDataToCloud(false);
     } else if (level.Failed()) {
-        data_.LevelFailed(Store());
+        data_.LevelFailed(Store(), Analytics());
         ShowLevelFailedView(delay * 1.5f);
     }
 }
@@ -369,7 +377,7 @@ void Game::EndLevel(bool /*loseFlower*/) {
     if (data_.currentLevel.isTournament()) {
         data_.currentLevel.ended = true;
     } else {
-        data_.EndLevel(Store());
+        data_.EndLevel(Store(), Analytics());
     }
     data_.Save(Store());
     views->Change(View::Menu, true);
@@ -382,7 +390,7 @@ void Game::EndLevel(bool /*loseFlower*/) {
 void Game::PlayLevel(bool animate) {
     watched_.reset();
     data_.LoadCurrentLevel(true, Store());
-    data_.LevelStarted();
+    data_.LevelStarted(Analytics());
     UpdateViews();
     LoadLevel(animate);
 }
@@ -552,7 +560,7 @@ void Game::ChestFinished(const Chest& chest, const Action& onComplete) {
 
 void Game::SyncDataToCloud(bool forceSync) {
     if (!forceSync && !account->IsSignedIn() && data_.level < 30 && data_.stats.totalPurchases <= 0) {
-        counters_.Send(*services.analytics);
+        counters_.Send(Analytics());
         return;
     }
     if (data_.changesToBeSynced) {
@@ -560,7 +568,7 @@ void Game::SyncDataToCloud(bool forceSync) {
         data_.Save(Store());
         account->SyncGameDataToCloud(data_);
     }
-    counters_.Send(*services.analytics);
+    counters_.Send(Analytics());
 }
 
 void Game::AnimateCoinsCollected(int amount, glm::vec3 position) {

@@ -48,17 +48,17 @@ class Game;
 
 // What the start-up hands the controller when it is made. A view reaches
 // these only through its `game`. The saved game is written only to
-// `settings` and counter batches go only to `analytics`; still process-wide
-// below are the shared Random (its one sequence is part of the rules), the
-// run's pending analytics counters with the named analytics events, the
-// level catalogue and the text-asset root.
+// `settings`, and the named analytics events and the counter batches go
+// only to `analytics`; still process-wide below are the shared Random (its
+// one sequence is part of the rules), the level catalogue and the text-asset
+// root.
 struct GameServices {
     platform::FrameLoop* loop = nullptr;  // scene reload, quit, frame rate
     platform::Resources* resources = nullptr;  // models and pictures by name (layouts come from the assets)
     platform::Application* application = nullptr;  // links, focus, opening web and mail links
     AudioData* audioData = nullptr;  // the sound catalogue
     SettingsStore* settings = nullptr;  // the store the saved game lives in (required)
-    AnalyticsService* analytics = nullptr;  // where the counter batches go (required)
+    AnalyticsService* analytics = nullptr;  // where the named events and the counter batches go (required)
     ViewTable views;  // the screens this game is built with
     bool debugMenu = false;  // the development menu (view DebugMenu)
 
@@ -98,7 +98,7 @@ private:
 public:
     // The saved game, read-only to the views: they change it through `progress`.
     const GameData& data = data_;
-    PlayerProgress progress{data_, [this](const GameData& record) { record.Save(Store()); }};
+    PlayerProgress progress{data_, [this](const GameData& record) { record.Save(Store()); }, *services.analytics};
     // The board shown: the saved game's current level, or the attempt being watched.
     const Level& currentLevel() const { return watched_ ? *watched_ : data_.currentLevel; }
     std::unique_ptr<AccountHandler> account;
@@ -197,6 +197,7 @@ private:
     // The online clients' way to the saved game; the views use `data` and `progress`.
     GameData& Data() override { return data_; }
     SettingsStore& Store() override { return *services.settings; }
+    AnalyticsService& Analytics() override { return *services.analytics; }
     void StepTaken(const Steps& steps);
     void LevelCompleted(int completedLevelNumber, float delay);
     // Taps on 3D objects, once per frame.

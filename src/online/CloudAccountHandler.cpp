@@ -206,7 +206,7 @@ void CloudAccountHandler::SuccessfullySignedIn() {
     host_.UpdateViews();
     host_.Data().changesToBeSynced = true;
     host_.Toast("Cloud save enabled!", 2.0f);
-    Analytics::SignIn();
+    Analytics::SignIn(host_.Analytics());
     AskToLoadGameFromCloudIfHigherLevel();
 }
 
@@ -215,7 +215,7 @@ void CloudAccountHandler::SignOut() {
     Keep(backend_.Call("DELETE", DocumentPath(), std::nullopt, [this](const HttpResponse& response) {
         LogFailure("Could not delete the cloud save", response);
         backend_.auth().SignOut();
-        Analytics::SignOut();
+        Analytics::SignOut(host_.Analytics());
         LoginWithAnonomousUser([this]() {
             host_.UpdateViews();
             host_.Toast("Cloud save disabled!", 2.0f);

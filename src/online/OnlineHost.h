@@ -5,6 +5,7 @@
 
 namespace quillmere {
 
+class AnalyticsService;
 class GameData;
 class SettingsStore;
 
@@ -19,6 +20,8 @@ public:
     // The store the saved game lives in: `Data()`, or a game taken from the
     // cloud before the scene reloads, is saved there.
     virtual SettingsStore& Store() = 0;
+    // Where the named analytics events and the counter batches go.
+    virtual AnalyticsService& Analytics() = 0;
     // The message toast.
     virtual void Toast(const std::string& text, float seconds) = 0;
     // Restarts the game from the stored saved game.

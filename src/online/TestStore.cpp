@@ -229,7 +229,7 @@ bool TestStoreInAppPurchases::Grant(const std::string& orderId, const Json& orde
     const bool saved = data.Save(host_.Store());
     if (!saved)
         Log::Error("Could not save the coins of the order " + orderId + "; it is settled again at the next start.");
-    Analytics::PurchaseDone(bought.id, data.level, data.levelAttemps);
+    Analytics::PurchaseDone(host_.Analytics(), bought.id, data.level, data.levelAttemps);
     if (hooks_.syncToCloud) hooks_.syncToCloud();
     OnlineHost* host = &host_;
     host_.AnimatePurchase(coins, bought.boostersCount, [host]() { host->Toast(THANKS, 2.0f); });

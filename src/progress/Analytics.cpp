@@ -7,11 +7,7 @@
 namespace quillmere {
 namespace {
 
-void Send(std::string_view name, std::string_view parameter, AnalyticsService::Value value) {
-    AnalyticsService::Shared().LogEvent(name, parameter, value);
-}
-
-void Count(std::string_view name) { Send(name, "count", std::int64_t{1}); }
+void Count(AnalyticsService& to, std::string_view name) { to.LogEvent(name, "count", std::int64_t{1}); }
 
 }  // namespace
 
@@ -21,26 +17,30 @@ std::string Analytics::LevelToString(int level) {
     return text;
 }
 
-void Analytics::LevelStarted(int level, int /*attemp*/) { Send("level_start", "level", LevelToString(level)); }
-void Analytics::LevelFailed(int level, int /*steps*/) { Send("level_fail", "level", LevelToString(level)); }
-void Analytics::LevelCompleted(int level, int /*attemps*/, int /*steps*/) {
-    Send("level_complete", "level", LevelToString(level));
+void Analytics::LevelStarted(AnalyticsService& to, int level, int /*attemp*/) {
+    to.LogEvent("level_start", "level", LevelToString(level));
+}
+void Analytics::LevelFailed(AnalyticsService& to, int level, int /*steps*/) {
+    to.LogEvent("level_fail", "level", LevelToString(level));
+}
+void Analytics::LevelCompleted(AnalyticsService& to, int level, int /*attemps*/, int /*steps*/) {
+    to.LogEvent("level_complete", "level", LevelToString(level));
 }
 
-void Analytics::BoosterUsed(Booster booster, int /*level*/, int attemp) {
+void Analytics::BoosterUsed(AnalyticsService& to, Booster booster, int /*level*/, int attemp) {
     const char* parameter = booster == Booster::Hammer ? "hammer" : booster == Booster::Zap ? "zap" : "shuffle";
-    Send("booster_used", parameter, std::int64_t{1});
-    Send("booster_used_attemp", "attemp", std::int64_t{attemp});
+    to.LogEvent("booster_used", parameter, std::int64_t{1});
+    to.LogEvent("booster_used_attemp", "attemp", std::int64_t{attemp});
 }
 
-void Analytics::PurchaseDone(std::string_view id, int /*level*/, int /*attemps*/) {
-    Send("purchase_done", "id", std::string(id));
+void Analytics::PurchaseDone(AnalyticsService& to, std::string_view id, int /*level*/, int /*attemps*/) {
+    to.LogEvent("purchase_done", "id", std::string(id));
 }
 
-void Analytics::NightStarted(int /*level*/) { Count("night_started"); }
-void Analytics::NightSkipped(int /*level*/) { Count("night_skipped"); }
-void Analytics::SignIn() { Count("sign_in"); }
-void Analytics::SignOut() { Count("sign_out"); }
-void Analytics::AdWatched(std::string_view /*type*/) { Count("ad_watched"); }
+void Analytics::NightStarted(AnalyticsService& to, int /*level*/) { Count(to, "night_started"); }
+void Analytics::NightSkipped(AnalyticsService& to, int /*level*/) { Count(to, "night_skipped"); }
+void Analytics::SignIn(AnalyticsService& to) { Count(to, "sign_in"); }
+void Analytics::SignOut(AnalyticsService& to) { Count(to, "sign_out"); }
+void Analytics::AdWatched(AnalyticsService& to, std::string_view /*type*/) { Count(to, "ad_watched"); }
 
 }  // namespace quillmere

@@ -26,6 +26,7 @@ namespace quillmere {
 // SAVED_GAME_KEY. Operations change it in memory; only the level bookkeeping
 // and the migration save by themselves, every other caller saves right after.
 // The screens change it only through PlayerProgress, which saves for them.
+class AnalyticsService;
 class SettingsStore;
 struct ToAchieve;
 
@@ -135,8 +136,9 @@ public:
         int damagedGenerations = 0;  // newer stored values that could not be read
         bool newGame = false;
     };
-    // The saved game kept in `store`, or a new game.
-    static GameData LoadSavedData(SettingsStore& store, LoadReport* report = nullptr);
+    // The saved game kept in `store`, or a new game (whose first level start
+    // is told to `analytics`).
+    static GameData LoadSavedData(SettingsStore& store, AnalyticsService& analytics, LoadReport* report = nullptr);
     void InitializeDefaults();
     void SetDefaultNameIfNoName();
     // Brings an older record up to GAMEPLAY_VERSION and saves it into `store`.
@@ -175,7 +177,7 @@ public:
     bool NoBoostersLeft() const;
     static int CheapestBoosterCost();
     void AddBooster(Booster booster, int count);
-    void UseBooster(Booster booster);
+    void UseBooster(Booster booster, AnalyticsService& analytics);
     void AddCoinsFromSteps(const Steps& steps);
 
     // ---- Chests
@@ -196,11 +198,11 @@ public:
     bool flowersEnabled() const { return level >= MAX_FLOWERS + FLOWERS_WILL_APPEAR_AFTER_LEVEL; }
     int flowersAssleep() const { return MAX_FLOWERS - flowersAwake; }
     bool WillLoseFlower() const;
-    void LoseFlower();
+    void LoseFlower(AnalyticsService& analytics);
     void WinLostFlowerBack();
     int CheckIfFlowersShouldWakeUp();
     Ticks NextFlowerRegenerationTimeLeft() const { return nextFlowerGeneratedTime() - Clock::Now(); }
-    void SkipNight();
+    void SkipNight(AnalyticsService& analytics);
     void AddScoreToUnlockNewFlower(const Steps& steps);
     int NextFlowerScoreToCollect() const;
     int NextFlowerCollectStillAmount() const;
@@ -223,10 +225,11 @@ public:
     void LoadCampaignLevel(bool started);
     void LoadCurrentLevel(bool started, SettingsStore& store);
     void LoadLevel(const Level& level, SettingsStore& store);
-    void LevelStarted();
-    void LevelCompleted(SettingsStore& store);
-    void LevelFailed(SettingsStore& store);
-    void EndLevel(SettingsStore& store);
+    // The operations that send a named analytics event send it to `analytics`.
+    void LevelStarted(AnalyticsService& analytics);
+    void LevelCompleted(SettingsStore& store, AnalyticsService& analytics);
+    void LevelFailed(SettingsStore& store, AnalyticsService& analytics);
+    void EndLevel(SettingsStore& store, AnalyticsService& analytics);
     void Step(const Steps& steps, SettingsStore& store);
     void Undo();
     bool HasUnfinishedLevel() const;

@@ -11,7 +11,7 @@ bool GameData::WillLoseFlower() const {
     return currentLevel.tournamentId.empty() && flowersEnabled() && !currentLevel.flowerLostOnFail;
 }
 
-void GameData::LoseFlower() {
+void GameData::LoseFlower(AnalyticsService& analytics) {
     currentLevel.flowerLostOnFail = true;
     stats.totalFlowersFallenAsleep += 1;
     if (flowersAwake >= MAX_FLOWERS) SetNextFlowerGeneratedTime(Clock::Now() + FLOWER_GENERATION_TIME);
@@ -19,7 +19,7 @@ void GameData::LoseFlower() {
     flowersAwake = std::max(flowersAwake - 1, 0);
     if (flowersAwake == 0) {
         stats.NightStarted(level);
-        Analytics::NightStarted(level);
+        Analytics::NightStarted(analytics, level);
     }
 }
 
@@ -50,7 +50,7 @@ int GameData::CheckIfFlowersShouldWakeUp() {
     return count;
 }
 
-void GameData::SkipNight() {
+void GameData::SkipNight(AnalyticsService& analytics) {
     if (freeSkipNights > 0) {
         freeSkipNights -= 1;
     } else if (coins >= SKIP_NIGHT_COST) {
@@ -60,7 +60,7 @@ void GameData::SkipNight() {
     }
     flowersAwake = MAX_FLOWERS;
     stats.NightSkipped(level);
-    Analytics::NightSkipped(level);
+    Analytics::NightSkipped(analytics, level);
 }
 
 void GameData::AddScoreToUnlockNewFlower(const Steps& steps) {

@@ -53,14 +53,14 @@ void GameData::LoadLevel(const Level& loaded, SettingsStore& store) {
     Save(store);
 }
 
-void GameData::LevelStarted() {
+void GameData::LevelStarted(AnalyticsService& analytics) {
     levelAttemps += 1;
-    Analytics::LevelStarted(level, levelAttemps);
+    Analytics::LevelStarted(analytics, level, levelAttemps);
     stats.LevelStarted(currentLevel, levelAttemps);
 }
 
-void GameData::LevelCompleted(SettingsStore& store) {
-    Analytics::LevelCompleted(level, levelAttemps, currentLevel.stepCount);
+void GameData::LevelCompleted(SettingsStore& store, AnalyticsService& analytics) {
+    Analytics::LevelCompleted(analytics, level, levelAttemps, currentLevel.stepCount);
     if (level % CHEST_EVERY_LEVEL == 0) {
         Chest chest = level > 30 ? Chest::GenerateLevelChest() : Chest::GenerateCoinsChest(30, 50);
         chest.levelChest = true;
@@ -76,18 +76,18 @@ void GameData::LevelCompleted(SettingsStore& store) {
     Save(store);
 }
 
-void GameData::LevelFailed(SettingsStore& store) {
+void GameData::LevelFailed(SettingsStore& store, AnalyticsService& analytics) {
     currentLevel.failed = true;
     stats.LevelFailed(currentLevel, levelAttemps);
-    Analytics::LevelFailed(level, currentLevel.stepCount);
-    if (WillLoseFlower()) LoseFlower();
+    Analytics::LevelFailed(analytics, level, currentLevel.stepCount);
+    if (WillLoseFlower()) LoseFlower(analytics);
     Save(store);
 }
 
-void GameData::EndLevel(SettingsStore& store) {
+void GameData::EndLevel(SettingsStore& store, AnalyticsService& analytics) {
     currentLevel.ended = true;
     stats.LevelEnded(currentLevel);
-    if (WillLoseFlower()) LoseFlower();
+    if (WillLoseFlower()) LoseFlower(analytics);
     Save(store);
 }
 

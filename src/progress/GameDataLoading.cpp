@@ -176,22 +176,22 @@ void BringTotalsIntoRange(GameData& data, std::string_view stored, SettingsStore
     if (changed) store.Keep(GameData::SAVED_GAME_KEY, stored, "totals outside their ranges");
 }
 
-GameData NewGame() {
+GameData NewGame(AnalyticsService& analytics) {
     GameData data;
     data.InitializeDefaults();
-    data.LevelStarted();
+    data.LevelStarted(analytics);
     return data;
 }
 
 }  // namespace
 
-GameData GameData::LoadSavedData(SettingsStore& store, LoadReport* report) {
+GameData GameData::LoadSavedData(SettingsStore& store, AnalyticsService& analytics, LoadReport* report) {
     LoadReport local;
     LoadReport& r = report != nullptr ? *report : local;
     r = LoadReport{};
     const auto generations = store.Generations(SAVED_GAME_KEY);
     if (store.Unreadable()) {
-        GameData data = NewGame();
+        GameData data = NewGame(analytics);
         data.saveBlocked = true;
         r.newGame = true;
         r.message = "Your saved game cannot be read right now. Progress made in this session will not be saved.";
@@ -200,7 +200,7 @@ GameData GameData::LoadSavedData(SettingsStore& store, LoadReport* report) {
     if (generations.empty()) {
         r.newGame = true;
         if (!store.setAside().empty()) r.message = "Your saved game could not be read. A new game was started.";
-        return NewGame();
+        return NewGame(analytics);
     }
 
     const SettingsStore::Generation* chosen = nullptr;
@@ -227,7 +227,7 @@ GameData GameData::LoadSavedData(SettingsStore& store, LoadReport* report) {
     if (chosen == nullptr) {
         r.newGame = true;
         r.message = "Your saved game could not be read. A new game was started.";
-        return NewGame();
+        return NewGame(analytics);
     }
     const bool unreadableVersion = !GameplayVersionReadable(chosen->value);
     if (r.damagedGenerations > 0) r.message = "Your latest progress could not be read. An earlier save was loaded.";

@@ -66,7 +66,7 @@ void GameData::AddBooster(Booster booster, int count) {
     changesToBeSynced = true;
 }
 
-void GameData::UseBooster(Booster booster) {
+void GameData::UseBooster(Booster booster, AnalyticsService& analytics) {
     // The booster controls only take a booster that is there; a count never
     // goes below 0.
     if (BoosterCount(booster) <= 0) {
@@ -76,7 +76,7 @@ void GameData::UseBooster(Booster booster) {
     boosters[static_cast<std::size_t>(booster)] -= 1;
     changesToBeSynced = true;
     stats.BoosterUsed(level, booster);
-    Analytics::BoosterUsed(booster, level, levelAttemps);
+    Analytics::BoosterUsed(analytics, booster, level, levelAttemps);
 }
 
 void GameData::AddCoinsFromSteps(const Steps& steps) {

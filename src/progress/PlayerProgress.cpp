@@ -5,11 +5,11 @@
 
 namespace quillmere {
 
-PlayerProgress::PlayerProgress(GameData& data, SettingsStore& store)
-    : data_(data), save_([&store](const GameData& record) { record.Save(store); }) {}
+PlayerProgress::PlayerProgress(GameData& data, SettingsStore& store, AnalyticsService& analytics)
+    : data_(data), save_([&store](const GameData& record) { record.Save(store); }), analytics_(analytics) {}
 
-PlayerProgress::PlayerProgress(GameData& data, std::function<void(const GameData&)> save)
-    : data_(data), save_(std::move(save)) {}
+PlayerProgress::PlayerProgress(GameData& data, std::function<void(const GameData&)> save, AnalyticsService& analytics)
+    : data_(data), save_(std::move(save)), analytics_(analytics) {}
 
 void PlayerProgress::Save() {
     if (save_) save_(data_);
@@ -32,7 +32,7 @@ PlayerProgress::Outcome PlayerProgress::BuyBooster(Booster booster, int count, i
 
 PlayerProgress::Outcome PlayerProgress::UseBooster(Booster booster) {
     if (data_.BoosterCount(booster) <= 0) return Outcome::NoneLeft;
-    data_.UseBooster(booster);
+    data_.UseBooster(booster, analytics_);
     Save();
     return Outcome::Done;
 }
@@ -52,13 +52,13 @@ void PlayerProgress::AdvertAskedForBooster(Booster booster) {
 }
 
 void PlayerProgress::AdvertCompleted(const std::string& placement) {
-    data_.stats.AdCompleted(data_.level, placement);
+    data_.stats.AdCompleted(data_.level, placement, analytics_);
     Save();
 }
 
 void PlayerProgress::LevelAdvertWatched(const std::string& placement) {
     data_.currentLevel.adWatched = true;
-    data_.stats.AdCompleted(data_.level, placement);
+    data_.stats.AdCompleted(data_.level, placement, analytics_);
     Save();
 }
 
@@ -115,7 +115,7 @@ void PlayerProgress::AdvertAskedForChest(const Chest& chest) {
 
 void PlayerProgress::ClaimChestAgain(const Chest& chest) {
     data_.OpenChest(&chest);
-    data_.stats.AdCompleted(data_.level, "chest_double_up");
+    data_.stats.AdCompleted(data_.level, "chest_double_up", analytics_);
     Save();
 }
 
@@ -123,7 +123,7 @@ void PlayerProgress::ClaimChestAgain(const Chest& chest) {
 
 PlayerProgress::Outcome PlayerProgress::SkipNight() {
     if (data_.freeSkipNights <= 0 && !data_.EnoughCoins(GameData::SKIP_NIGHT_COST)) return Outcome::TooFewCoins;
-    data_.SkipNight();
+    data_.SkipNight(analytics_);
     Save();
     return Outcome::Done;
 }

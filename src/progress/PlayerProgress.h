@@ -12,6 +12,7 @@
 
 namespace quillmere {
 
+class AnalyticsService;
 class SettingsStore;
 struct ToAchieve;
 
@@ -22,10 +23,10 @@ struct ToAchieve;
 // outcome; they never write a field or save by themselves.
 class PlayerProgress final {
 public:
-    // Saves `data` into `store`.
-    PlayerProgress(GameData& data, SettingsStore& store);
+    // Saves `data` into `store`; the named analytics events go to `analytics`.
+    PlayerProgress(GameData& data, SettingsStore& store, AnalyticsService& analytics);
     // `save` writes the record (a controller that chooses its store late, tests).
-    PlayerProgress(GameData& data, std::function<void(const GameData&)> save);
+    PlayerProgress(GameData& data, std::function<void(const GameData&)> save, AnalyticsService& analytics);
 
     const GameData& data() const { return data_; }
 
@@ -100,6 +101,7 @@ private:
 
     GameData& data_;
     std::function<void(const GameData&)> save_;
+    AnalyticsService& analytics_;
 };
 
 const char* OutcomeName(PlayerProgress::Outcome outcome);

@@ -175,10 +175,10 @@ void Stats::DoubleUpDailyChest(int l) {
     Add(l, AnalyticsEvent::adsToDoubleUpDailyChest, 1);
 }
 
-void Stats::AdCompleted(int l, const std::string& adType) {
+void Stats::AdCompleted(int l, const std::string& adType, AnalyticsService& analytics) {
     totalAdsWatched += 1;
     Add(l, AnalyticsEvent::adsCompleted, 1);
-    Analytics::AdWatched(adType);
+    Analytics::AdWatched(analytics, adType);
 }
 
 void Stats::AdOpenedToGetBooster(int l, Booster booster) {

@@ -96,7 +96,8 @@ public:
     void GoldenChestOpened(int levelNumber);
     void DoubleUpLevelChest(int levelNumber);
     void DoubleUpDailyChest(int levelNumber);
-    void AdCompleted(int levelNumber, const std::string& adType);
+    // Also sends the named event "ad_watched" to `analytics`.
+    void AdCompleted(int levelNumber, const std::string& adType, AnalyticsService& analytics);
     void AdOpenedToGetBooster(int levelNumber, Booster booster);
     void PurchaseMade(int levelNumber, const InAppPurchaseData& iap);
     void BoostersPurchasedFromShopView(int levelNumber, Booster booster, int count);

@@ -50,13 +50,13 @@ protected:
     }
     // The player's saved game as the game left it, changed by `change` and stored again.
     GameData Saved(const std::function<void(GameData&)>& change = {}) {
-        SettingsStore::SetShared(std::make_unique<SettingsStore>(player_.path()));
-        GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+        SettingsStore store(player_.path());
+        LogAnalyticsService analytics;
+        GameData data = GameData::LoadSavedData(store, analytics);
         if (change) {
             change(data);
-            data.Save(SettingsStore::Shared());
+            data.Save(store);
         }
-        SettingsStore::SetShared(nullptr);
         return data;
     }
     // The back end's verdict on the game's attempt: its line among the attempts of "results".

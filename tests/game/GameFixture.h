@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,7 +91,7 @@ protected:
             std::filesystem::temp_directory_path() / ("quillmere-game-test-" + std::to_string(::getpid()) + "-" +
                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
-        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
+        settings = std::make_unique<SettingsStore>(folder);
         // Loaded views need a resource to copy; an empty object serves.
         for (const char* name : {"_Views/Boosters", "_Views/BoostersUse", "_Views/LevelCompleted", "_Views/LevelFailed",
                                  "_Views/Tutorial", "_Views/LoadingSpinner", "_Views/FlowerFallenAsleep",
@@ -102,7 +103,7 @@ protected:
     }
     void TearDown() override {
         loop.GetScene().Clear();
-        SettingsStore::SetShared(nullptr);
+        settings.reset();
         std::filesystem::remove_all(folder);
     }
 
@@ -110,8 +111,8 @@ protected:
     Game& Start(std::vector<View> recorded) {
         services.loop = &loop;
         services.resources = &resources;
-        services.settings = &SettingsStore::Shared();
-        services.analytics = &AnalyticsService::Shared();
+        services.settings = settings.get();
+        services.analytics = &analytics;
         for (View view : recorded) {
             services.views[view] = [this, view](platform::SceneObject& object) -> BaseView& {
                 auto& v = object.AddComponent<RecordingView>();
@@ -138,6 +139,8 @@ protected:
     }
 
     std::filesystem::path folder;
+    std::unique_ptr<SettingsStore> settings;  // the saved game's, in `folder`
+    LogAnalyticsService analytics;
     platform::HeadlessBackend backend;
     platform::FrameLoop loop{backend};
     platform::Resources resources;

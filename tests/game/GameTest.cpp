@@ -216,7 +216,7 @@ TEST_F(GameTest, AtStartUpAnUnfinishedLevelOpensAndTheMenuIsNeverShownFirst) {
     {
         Game& first = StartGame();
         first.MoveToDirection(Direction::Left);
-        first.data.Save(SettingsStore::Shared());
+        first.data.Save(*settings);
     }
     loop.GetScene().Clear();
     log.clear();
@@ -250,7 +250,7 @@ TEST_F(GameTest, WhatTheSavedGameHoldsNeverStopsTheGameFromOpening) {
             std::optional<Json> stored = json::Parse(first.data.ToJson());
             ASSERT_TRUE(stored.has_value());
             c.spoil(*stored);
-            ASSERT_TRUE(SettingsStore::Shared().SetString(GameData::SAVED_GAME_KEY, json::Dump(*stored), 3));
+            ASSERT_TRUE(settings->SetString(GameData::SAVED_GAME_KEY, json::Dump(*stored), 3));
         }
         loop.GetScene().Clear();
         Game& again = StartGame();

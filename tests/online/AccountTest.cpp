@@ -13,9 +13,9 @@ namespace {
 
 // One start of the game in one data folder: its clients and its host.
 struct GameRun {
-    explicit GameRun(const PlayerFolder& folder, const std::string& server)
-        : auth(requests, server, folder.path()), backend(requests, auth) {
-        host.data = GameData::LoadSavedData(SettingsStore::Shared());
+    explicit GameRun(PlayerFolder& folder, const std::string& server)
+        : auth(requests, server, folder.path()), backend(requests, auth), host(folder) {
+        host.data = host.Stored();
     }
 
     CloudAccountHandler& Account(CloudAccountHandler::Providers providers = {}) {
@@ -212,7 +212,7 @@ TEST_F(AccountTest, AProviderAccountCarriesTheCloudGameToAnotherDataFolder) {
     EXPECT_EQ(run.host.offered->level, 12);
     run.host.loadFromCloud();
     EXPECT_EQ(run.host.reloads, 1);
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).level, 12) << "the cloud game is the stored one now";
+    EXPECT_EQ(run.host.Stored().level, 12) << "the cloud game is the stored one now";
     EXPECT_EQ(issuer_.refusedExchanges(), 0);
 
     // Apple is not set up here: a clear message, and no sign-in.
@@ -250,8 +250,7 @@ TEST_F(AccountTest, ARestoreGrantArrivesOnce) {
         account.RestoreDataFromServer(c.key);
         ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.host.Toasted(c.toast); }));
         EXPECT_EQ(run.host.data.*c.field, before + std::atoi(c.amount));
-        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).*c.field, before + std::atoi(c.amount))
-            << "saved at once";
+        EXPECT_EQ(run.host.Stored().*c.field, before + std::atoi(c.amount)) << "saved at once";
 
         const std::size_t toasts = run.host.toasts.size();
         account.RestoreDataFromServer(c.key);
@@ -269,7 +268,7 @@ TEST_F(AccountTest, AnalyticsCountersAreCountedOnce) {
     run.Account();
     ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.auth.HasUser(); }));
     BackendAnalyticsService service(run.backend);
-    AnalyticsEvents events = AnalyticsEvents::Load(SettingsStore::Shared());
+    AnalyticsEvents events = AnalyticsEvents::Load(folder.store());
     events.AddEvent(7, AnalyticsEvent::completed, 1);
     events.Send(service);
     events.AddEvent(7, AnalyticsEvent::coinsAdded, 25);

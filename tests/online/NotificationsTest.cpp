@@ -57,7 +57,8 @@ TEST(NotificationsTest, FocusLossSchedulesTheSetAndTheRunningGameShowsWhatFallsD
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Clock::Override clock(At(12));
-        RecordingHost host;
+        PlayerFolder folder;
+        RecordingHost host(folder);
         host.data.notificationsEnabled = c.enabled;
         if (!c.chestReady) host.data.SetDailyChestTime(At(20));
         host.data.flowersAwake = c.night ? 0 : 3;
@@ -89,15 +90,15 @@ TEST(NotificationsTest, FocusLossSchedulesTheSetAndTheRunningGameShowsWhatFallsD
 TEST(NotificationsTest, SwitchingOffCancelsTheScheduledSetAndBothWaysAreKeptAndSaid) {
     Clock::Override clock(At(12));
     PlayerFolder folder;
-    RecordingHost host;
-    host.data = GameData::LoadSavedData(SettingsStore::Shared());
+    RecordingHost host(folder);
+    host.data = host.Stored();
     Shown shown;
     DesktopNotifications notifications(host, std::make_unique<ListSink>(shown));
 
     notifications.EnableNotifications(host, false);
     EXPECT_TRUE(host.data.notificationsEnabled);
     EXPECT_TRUE(host.data.askedToEnabledNotifications);
-    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).notificationsEnabled) << "saved";
+    EXPECT_TRUE(host.Stored().notificationsEnabled) << "saved";
     EXPECT_EQ(host.toasts, std::vector<std::string>{"Notifications enabled!"});
     EXPECT_EQ(host.updates, 1);
 
@@ -108,7 +109,7 @@ TEST(NotificationsTest, SwitchingOffCancelsTheScheduledSetAndBothWaysAreKeptAndS
     EXPECT_TRUE(notifications.scheduled().empty()) << "cancelled while the switch was still on";
     EXPECT_FALSE(host.data.notificationsEnabled);
     EXPECT_TRUE(host.data.changesToBeSynced);
-    EXPECT_FALSE(GameData::LoadSavedData(SettingsStore::Shared()).notificationsEnabled);
+    EXPECT_FALSE(host.Stored().notificationsEnabled);
     EXPECT_EQ(host.toasts.back(), "Notifications disabled!");
     EXPECT_EQ(host.updates, 2);
     clock.Set(At(12) + days{30});

@@ -18,6 +18,7 @@
 
 #include "online/OnlineHost.h"
 #include "online/WebRequests.h"
+#include "platform/core/AnalyticsService.h"
 #include "platform/core/Files.h"
 #include "platform/core/SettingsStore.h"
 #include "progress/GameData.h"
@@ -45,9 +46,24 @@ inline bool PumpUntilIdle(WebRequests& requests) {
     return PumpUntil(requests, [&requests] { return requests.RunningCount() == 0; });
 }
 
+// A player's data folder as the game has it, with the store the game keeps there.
+class PlayerFolder final {
+public:
+    const std::filesystem::path& path() const { return folder_.path(); }
+    SettingsStore& store() { return store_; }
+
+private:
+    TempFolder folder_;
+    SettingsStore store_{folder_.path()};
+};
+
 class RecordingHost final : public OnlineHost {
 public:
+    // The saved game lives in `folder`'s store.
+    explicit RecordingHost(PlayerFolder& folder) : store_(folder.store()) {}
+
     GameData data;
+    LogAnalyticsService analytics;
     std::vector<std::string> toasts;
     std::vector<int> purchaseEffects;  // coins of each
     int reloads = 0;
@@ -57,7 +73,8 @@ public:
     std::function<void()> loadFromCloud;
 
     GameData& Data() override { return data; }
-    SettingsStore& Store() override { return SettingsStore::Shared(); }  // the player folder's
+    SettingsStore& Store() override { return store_; }
+    AnalyticsService& Analytics() override { return analytics; }
     void Toast(const std::string& text, float /*seconds*/) override { toasts.push_back(text); }
     void ReloadScene() override { ++reloads; }
     void UpdateViews() override { ++updates; }
@@ -73,18 +90,11 @@ public:
     bool Toasted(const std::string& text) const {
         return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
     }
-};
-
-// A player's data folder as the game has it: the shared store is there.
-class PlayerFolder final {
-public:
-    PlayerFolder() { Use(); }
-    ~PlayerFolder() { SettingsStore::SetShared(nullptr); }
-    void Use() { SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_.path())); }
-    const std::filesystem::path& path() const { return folder_.path(); }
+    // The saved game as the store holds it (as the next start would load it).
+    GameData Stored() { return GameData::LoadSavedData(store_, analytics); }
 
 private:
-    TempFolder folder_;
+    SettingsStore& store_;
 };
 
 // quillmere-server serve on a free loopback port with a data folder of its own.

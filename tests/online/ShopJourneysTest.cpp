@@ -94,10 +94,9 @@ protected:
     }
     // The player's saved game as the game left it.
     GameData Saved() {
-        SettingsStore::SetShared(std::make_unique<SettingsStore>(player_.path()));
-        GameData data = GameData::LoadSavedData(SettingsStore::Shared());
-        SettingsStore::SetShared(nullptr);
-        return data;
+        SettingsStore store(player_.path());
+        LogAnalyticsService analytics;
+        return GameData::LoadSavedData(store, analytics);
     }
     // The back end's view of the player: its account, document and orders.
     std::string Account() {

@@ -13,15 +13,15 @@ namespace {
 
 // One start of the game: its clients, its host and its store.
 struct StoreRun {
-    StoreRun(const PlayerFolder& folder, const std::string& server)
-        : auth(requests, server, folder.path()), backend(requests, auth) {
-        host.data = GameData::LoadSavedData(SettingsStore::Shared());
+    StoreRun(PlayerFolder& folder, const std::string& server)
+        : auth(requests, server, folder.path()), backend(requests, auth), host(folder) {
+        host.data = host.Stored();
         TestStoreInAppPurchases::Hooks hooks;
         hooks.confirm = [this](const InAppPurchaseData& product, const std::string& price,
                                std::function<void(bool)> answer) {
             confirmed.push_back(product.id + " " + price);
             // What is stored when the player is asked: the order is recorded already.
-            storedWhileAsked = GameData::LoadSavedData(SettingsStore::Shared()).storeOrders;
+            storedWhileAsked = host.Stored().storeOrders;
             answer(pay);
         };
         hooks.syncToCloud = [this] { ++syncs; };
@@ -76,8 +76,12 @@ struct StoreRun {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server_.Start()); }
+    // The saved game as the player folder's store holds it.
+    GameData Stored() { return GameData::LoadSavedData(folder_.store(), analytics_); }
+
     TestServer server_;
     PlayerFolder folder_;
+    LogAnalyticsService analytics_;
 };
 
 TEST_F(StoreTest, AConfirmedPurchaseAddsTheGrantedCoinsOnceAndSettlesTheOrder) {
@@ -109,7 +113,7 @@ TEST_F(StoreTest, AConfirmedPurchaseAddsTheGrantedCoinsOnceAndSettlesTheOrder) {
     EXPECT_TRUE(run.host.Toasted("Thank you for your purchase!"));
     EXPECT_EQ(run.syncs, 1);
     EXPECT_TRUE(run.host.data.storeOrders.empty());
-    const GameData stored = GameData::LoadSavedData(SettingsStore::Shared());
+    const GameData stored = Stored();
     EXPECT_EQ(stored.coins, 540);
     EXPECT_TRUE(stored.storeOrders.empty());
     // The back end holds it acknowledged: a copy of this game redeeming it again adds nothing.
@@ -130,7 +134,7 @@ TEST_F(StoreTest, ADeclinedOrderIsCancelledAndAddsNothing) {
     EXPECT_FALSE(*granted);
     ASSERT_EQ(run.storedWhileAsked.size(), 1u);
     EXPECT_EQ(run.host.data.coins, 40);
-    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).storeOrders.empty());
+    EXPECT_TRUE(Stored().storeOrders.empty());
     EXPECT_TRUE(run.host.purchaseEffects.empty());
     EXPECT_EQ(run.Step("/v1/store/orders/" + run.storedWhileAsked[0].orderId + "/pay").first, 409);
 }
@@ -179,7 +183,7 @@ TEST_F(StoreTest, EveryOpenOrderSettlesToItsCoinsAddedExactlyOnce) {
         }
         before.host.data.storeOrders.push_back({"NoSuchOrder123", false, ""});
         before.host.data.coins = 7;
-        ASSERT_TRUE(before.host.data.Save(SettingsStore::Shared()));
+        ASSERT_TRUE(before.host.data.Save(folder_.store()));
     }
     const int expected = 7 + 200 + 500;
     for (int start = 0; start < 2; ++start) {
@@ -188,7 +192,7 @@ TEST_F(StoreTest, EveryOpenOrderSettlesToItsCoinsAddedExactlyOnce) {
         ASSERT_TRUE(run.Settled());
         EXPECT_EQ(run.host.data.coins, expected) << "start " << start;
         EXPECT_TRUE(run.host.data.storeOrders.empty()) << "start " << start;
-        const GameData stored = GameData::LoadSavedData(SettingsStore::Shared());
+        const GameData stored = Stored();
         EXPECT_EQ(stored.coins, expected) << "start " << start;
         EXPECT_TRUE(stored.storeOrders.empty()) << "start " << start;
         if (start == 0) {
@@ -218,7 +222,7 @@ TEST_F(StoreTest, ABackEndDownOrTalkingNonsenseAddsNothingAndKeepsTheOpenOrders)
         ASSERT_EQ(before.Step("/v1/store/orders/" + paid + "/pay").first, 200);
         before.host.data.storeOrders = {{paid, false, ""}};
         before.host.data.coins = 3;
-        ASSERT_TRUE(before.host.data.Save(SettingsStore::Shared()));
+        ASSERT_TRUE(before.host.data.Save(folder_.store()));
     }
     StoreProxy garbage("127.0.0.1", 1);
     garbage.Set("", StoreProxy::Rule::Garbage);
@@ -234,9 +238,7 @@ TEST_F(StoreTest, ABackEndDownOrTalkingNonsenseAddsNothingAndKeepsTheOpenOrders)
         EXPECT_EQ(granted, false) << "not started: " << server;
         EXPECT_TRUE(run.confirmed.empty());
         EXPECT_EQ(run.host.data.coins, 3);
-        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).storeOrders,
-                  (std::vector<StoreOrder>{{paid, false, ""}}))
-            << server;
+        EXPECT_EQ(Stored().storeOrders, (std::vector<StoreOrder>{{paid, false, ""}})) << server;
     }
     // Back again: the paid order's coins arrive.
     StoreRun back(folder_, server_.url());
@@ -284,7 +286,7 @@ TEST_F(StoreTest, APurchaseCutOffAtAnyStepIsSettledByTheNextStart) {
             // The stop: what has come so far is taken in, then the store goes with its calls.
             for (int i = 0; i < 20; ++i) run.requests.Pump();
             EXPECT_EQ(run.host.data.coins, coins + c.addedAtOnce);
-            const GameData stored = GameData::LoadSavedData(SettingsStore::Shared());
+            const GameData stored = Stored();
             EXPECT_EQ(stored.coins, coins + c.addedAtOnce);
             ASSERT_EQ(stored.storeOrders.size(), 1u);
             EXPECT_EQ(stored.storeOrders[0].coinsAdded, c.coinsAdded);
@@ -296,8 +298,8 @@ TEST_F(StoreTest, APurchaseCutOffAtAnyStepIsSettledByTheNextStart) {
             StoreRun next(folder_, proxy.url());
             next.store->Initialize();
             ASSERT_TRUE(next.Settled());
-            EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).coins, coins) << "start " << start;
-            EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).storeOrders.empty()) << "start " << start;
+            EXPECT_EQ(Stored().coins, coins) << "start " << start;
+            EXPECT_TRUE(Stored().storeOrders.empty()) << "start " << start;
         }
     }
 }

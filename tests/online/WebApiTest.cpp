@@ -13,7 +13,7 @@ TEST(WebApiTest, OnlyASignedInPostIsSentAndOnlyARankingAnswersIt) {
     WebRequests requests;
     Authentication auth(requests, server.url(), folder.path());
     Backend backend(requests, auth);
-    GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+    GameData data = RecordingHost(folder).Stored();
     data.currentLevel.tournamentId = "no-such-cup";
     WebApiClient api(backend);
     const auto post = [&](const GameData& attempt) {
@@ -49,8 +49,8 @@ TEST(WebApiTest, ATournamentIsLoadedPlayedPostedAndRanked) {
     WebRequests requests;
     Authentication auth(requests, server.url(), folder.path());
     Backend backend(requests, auth);
-    RecordingHost host;
-    host.data = GameData::LoadSavedData(SettingsStore::Shared());
+    RecordingHost host(folder);
+    host.data = host.Stored();
     host.data.name = "Ro\u202Ebin\n";
     host.data.level = 9;
     CloudAccountHandler account(host, backend, {});

@@ -118,7 +118,7 @@ TEST_F(ChestTest, ThreeDailyChestsAtOneLevelBlockTheFourthUntilALevelIsCompleted
     EXPECT_FALSE(data.HaveProgressedEnoughToOpenDailyChest());
     EXPECT_FALSE(data.DisplayDailyChestNotification());
 
-    data.LevelCompleted(store());  // level 12 done
+    data.LevelCompleted(store(), analytics());  // level 12 done
     EXPECT_TRUE(data.HaveProgressedEnoughToOpenDailyChest());
     data.OpenChest(&daily);
     EXPECT_EQ(data.dailyChestsOpenedAtLevel, (std::vector<int>{13, 12, 12}));
@@ -172,7 +172,7 @@ TEST_F(ChestTest, EveryTenthLevelLeavesALevelChest) {
     for (const auto& c : cases) {
         GameData data = NewGame();
         data.level = c.level;
-        data.LevelCompleted(store());
+        data.LevelCompleted(store(), analytics());
         EXPECT_EQ(data.level, c.level + 1);
         ASSERT_EQ(data.HasUnopenedChest(), c.chest) << c.level;
         if (!c.chest) continue;

@@ -35,32 +35,32 @@ TEST_F(FlowersTest, FlowersAreLostFromLevelSixteenOncePerAttempt) {
     GameData data = NewGame();
     data.level = 15;
     data.LoadCurrentLevel(true, store());
-    data.LevelStarted();
-    data.LevelFailed(store());
+    data.LevelStarted(analytics());
+    data.LevelFailed(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 5);
 
     data.level = 16;
     data.LoadCurrentLevel(true, store());
-    data.LevelStarted();
-    data.LevelFailed(store());
+    data.LevelStarted(analytics());
+    data.LevelFailed(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 4);
     EXPECT_EQ(data.stats.totalFlowersFallenAsleep, 1);
     EXPECT_TRUE(data.changesToBeSynced);
     // Continued after the failure and failed again, then given up: no second flower.
-    data.LevelFailed(store());
-    data.EndLevel(store());
+    data.LevelFailed(store(), analytics());
+    data.EndLevel(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 4);
     // The next attempt can cost another.
     data.LoadCurrentLevel(true, store());
-    data.LevelStarted();
-    data.EndLevel(store());
+    data.LevelStarted(analytics());
+    data.EndLevel(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 3);
 
     // Tournament levels never cost flowers.
     Level tournament = CatalogueEntry(2);
     tournament.tournamentId = "t1";
     data.LoadLevel(tournament, store());
-    data.EndLevel(store());
+    data.EndLevel(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 3);
 }
 
@@ -70,8 +70,8 @@ TEST_F(FlowersTest, FiveFailuresMakeItNightAndFlowersWakeEveryHalfHour) {
     for (int i = 0; i < 5; ++i) {
         clock_.Set(LocalTime(2026, 12, 23, 12, 5 * i));
         data.LoadCurrentLevel(true, store());
-        data.LevelStarted();
-        data.LevelFailed(store());
+        data.LevelStarted(analytics());
+        data.LevelFailed(store(), analytics());
         EXPECT_EQ(data.CheckIfFlowersShouldWakeUp(), 0);
     }
     EXPECT_TRUE(data.isNightTime());
@@ -102,7 +102,7 @@ TEST_F(FlowersTest, ALongAbsenceWakesSeveralFlowersDuringLoading) {
         data.SetNextFlowerGeneratedTime(LocalTime(2026, 12, 23, 12, 30));
         data.Save(store());
         clock_.Set(LocalTime(2026, 12, 23, 13, 45));
-        GameData loaded = GameData::LoadSavedData(store());
+        GameData loaded = GameData::LoadSavedData(store(), analytics());
         EXPECT_EQ(loaded.flowersAwake, c.awakeAfter);
         EXPECT_EQ(loaded.nextFlowerGeneratedTime(), LocalTime(2026, 12, 23, c.timerHour, c.timerMinute));
         EXPECT_TRUE(loaded.changesToBeSynced);
@@ -149,7 +149,7 @@ TEST_F(FlowersTest, SkippingTheNightUsesAFreeSkipThenCoins) {
         data.flowersAwake = 0;
         data.freeSkipNights = c.freeSkips;
         data.coins = c.coins;
-        data.SkipNight();
+        data.SkipNight(analytics());
         EXPECT_EQ(data.flowersAwake, c.skipped ? 5 : 0);
         EXPECT_EQ(data.freeSkipNights, c.freeAfter);
         EXPECT_EQ(data.coins, c.coinsAfter);
@@ -162,12 +162,12 @@ TEST_F(FlowersTest, CompletingALevelThatCostAFlowerWinsItBack) {
     GameData data = NewGame();
     data.level = 20;
     data.LoadCurrentLevel(true, store());
-    data.LevelStarted();
-    data.LevelFailed(store());
+    data.LevelStarted(analytics());
+    data.LevelFailed(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 4);
     // The player continues and meets the goals.
     for (auto& goal : data.currentLevel.goals) goal.collected = goal.goal;
-    data.LevelCompleted(store());
+    data.LevelCompleted(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 5);
     EXPECT_FALSE(data.currentLevel.flowerLostOnFail);
 

@@ -169,7 +169,7 @@ TEST_F(GameDataTest, ImportProblemsNameEveryReason) {
         // The game itself never refuses what a player has stored.
         store().SetString(GameData::SAVED_GAME_KEY, c.text, GameData::SAVED_GAME_GENERATIONS);
         GameData::LoadReport report;
-        GameData::LoadSavedData(store(), &report);
+        GameData::LoadSavedData(store(), analytics(), &report);
         EXPECT_FALSE(report.newGame) << c.text;
         EXPECT_EQ(report.damagedGenerations, 0) << c.text;
     }
@@ -196,26 +196,43 @@ TEST_F(GameDataTest, SaveWritesTheRecordAndKeepsThreeGenerations) {
     EXPECT_FALSE(Stored().has_value());
 }
 
-// Two players' stores side by side (a support tool, the back end): each
-// record, each level played and each operation goes to the store it is given.
+std::vector<std::string> Names(const std::vector<RecordedEvent>& events) {
+    std::vector<std::string> names;
+    for (const auto& e : events) names.push_back(e.name);
+    return names;
+}
+
+// Two players side by side in one process (a support tool, the back end):
+// each record, each level played and each operation goes to the store it is
+// given, and each named analytics event to the service it is given.
 TEST_F(GameDataTest, TwoStoresHoldTwoSavedGames) {
     SettingsStore first(folder_.path() / "first");
     SettingsStore second(folder_.path() / "second");
-    GameData a = NewGame();
+    std::vector<RecordedEvent> firstEvents;
+    std::vector<RecordedEvent> secondEvents;
+    RecordingAnalytics firstAnalytics;
+    RecordingAnalytics secondAnalytics;
+    firstAnalytics.events = &firstEvents;
+    secondAnalytics.events = &secondEvents;
+
+    GameData a = GameData::LoadSavedData(first, firstAnalytics);  // a new game, its first level started
     a.coins = 70;
     ASSERT_TRUE(a.Save(first));
-    GameData b = NewGame();
+    GameData b = GameData::LoadSavedData(second, secondAnalytics);
     b.LoadCurrentLevel(true, second);
-    b.LevelCompleted(second);
+    b.LevelCompleted(second, secondAnalytics);
     b.freeSkipNights = 1;
-    PlayerProgress progress(b, second);
+    PlayerProgress progress(b, second, secondAnalytics);
     ASSERT_EQ(progress.SkipNight(), PlayerProgress::Outcome::Done);
 
-    EXPECT_EQ(GameData::LoadSavedData(first).coins, 70);
-    EXPECT_EQ(GameData::LoadSavedData(first).level, 1);
+    EXPECT_EQ(GameData::LoadSavedData(first, firstAnalytics).coins, 70);
+    EXPECT_EQ(GameData::LoadSavedData(first, firstAnalytics).level, 1);
     EXPECT_EQ(second.GetString(GameData::SAVED_GAME_KEY), b.ToJson());
-    EXPECT_EQ(GameData::LoadSavedData(second).level, 2);
+    EXPECT_EQ(GameData::LoadSavedData(second, secondAnalytics).level, 2);
+    EXPECT_EQ(Names(firstEvents), std::vector<std::string>{"level_start"});
+    EXPECT_EQ(Names(secondEvents), (std::vector<std::string>{"level_start", "level_complete", "night_skipped"}));
     EXPECT_FALSE(Stored().has_value()) << "nothing went to the store the fixture shares";
+    EXPECT_TRUE(events_.empty()) << "nothing went to the analytics the fixture shares";
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ TEST_F(LevelBookkeepingTest, LoadingTheCampaignLevelCapsAtTheCatalogueAndSaves) 
 
     data.level = CATALOGUE_LEVELS;
     data.LoadCurrentLevel(true, store());
-    data.LevelStarted();
+    data.LevelStarted(analytics());
     for (auto& goal : data.currentLevel.goals) goal.collected = goal.goal;
-    data.LevelCompleted(store());
+    data.LevelCompleted(store(), analytics());
     EXPECT_EQ(data.level, CATALOGUE_LEVELS + 1);
     EXPECT_TRUE(data.MaxLevelReached());
     data.LoadCurrentLevel(false, store());
@@ -83,12 +83,12 @@ TEST_F(LevelBookkeepingTest, CompletingALevelKeepsTheBooks) {
     GameData data = NewGame();
     data.level = 7;
     data.LoadCurrentLevel(true, store());
-    data.LevelStarted();
-    data.LevelStarted();
+    data.LevelStarted(analytics());
+    data.LevelStarted(analytics());
     EXPECT_EQ(data.levelAttemps, 3);  // the new game counted one for level 1
     data.changesToBeSynced = false;
     clock_.Advance(Minutes(3));
-    data.LevelCompleted(store());
+    data.LevelCompleted(store(), analytics());
     EXPECT_EQ(data.level, 8);
     EXPECT_EQ(data.levelAttemps, 0);
     EXPECT_TRUE(data.currentLevel.ended);
@@ -151,11 +151,11 @@ TEST_F(LevelBookkeepingTest, CompletingAfterAnUndoCountsUnderItsLevel) {
     GameData data = NewGame();
     data.level = 7;
     data.LoadCurrentLevel(true, store());
-    data.LevelStarted();
+    data.LevelStarted(analytics());
     ASSERT_EQ(RecordSwipes(data.currentLevel, 2).size(), 2u);
     data.Undo();
     for (auto& goal : data.currentLevel.goals) goal.collected = goal.goal;
-    data.LevelCompleted(store());
+    data.LevelCompleted(store(), analytics());
     const auto counts = counters().ToDictionary();
     EXPECT_EQ(counts.at("level7/completed"), 1);
     EXPECT_EQ(counts.count("level0/completed"), 0u);
@@ -226,11 +226,11 @@ TEST_F(LevelBookkeepingTest, UnfinishedLevelAndReturnButton) {
     data.LoadCurrentLevel(false, store());
     EXPECT_FALSE(data.HasUnfinishedLevel());
     data.LoadCurrentLevel(true, store());
-    data.LevelFailed(store());
+    data.LevelFailed(store(), analytics());
     EXPECT_FALSE(data.HasUnfinishedLevel());
     EXPECT_TRUE(data.ShowReturnToFailedLevelButton());
     data.LoadCurrentLevel(true, store());
-    data.EndLevel(store());
+    data.EndLevel(store(), analytics());
     EXPECT_FALSE(data.HasUnfinishedLevel());
     EXPECT_TRUE(data.ShowReturnToFailedLevelButton());
     data.LoadCurrentLevel(true, store());

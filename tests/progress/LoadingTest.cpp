@@ -24,7 +24,7 @@ GameData PlayedRecord(int version) {
 
 TEST_F(LoadingTest, AFirstStartIsANewGameStartedAtLevelOne) {
     GameData::LoadReport report;
-    const GameData data = GameData::LoadSavedData(store(), &report);
+    const GameData data = GameData::LoadSavedData(store(), analytics(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message, "");
     EXPECT_EQ(data.coins, 200);
@@ -51,7 +51,7 @@ TEST_F(LoadingTest, AStoredRecordLoadsAsItWasSaved) {
     saved.coins = 321;
     saved.name = "";
     saved.Save(store());
-    const GameData data = GameData::LoadSavedData(store());
+    const GameData data = GameData::LoadSavedData(store(), analytics());
     EXPECT_EQ(data.coins, 321);
     EXPECT_EQ(data.name, "Quillmerer");
     EXPECT_FALSE(data.changesToBeSynced);
@@ -61,7 +61,7 @@ TEST_F(LoadingTest, AStoredRecordLoadsAsItWasSaved) {
 TEST_F(LoadingTest, VersionZeroGoesThroughEveryMigrationAndIsSaved) {
     PlayedRecord(0).Save(store());
     Log::Capture log;
-    const GameData data = GameData::LoadSavedData(store());
+    const GameData data = GameData::LoadSavedData(store(), analytics());
     EXPECT_TRUE(log.Contains("Migrating from gameplay version 0 to 5"));
     EXPECT_EQ(data.currentLevel.levelNumber, 9);
     EXPECT_EQ(data.currentLevel.goals.front().goal, 9);
@@ -77,7 +77,7 @@ TEST_F(LoadingTest, VersionZeroGoesThroughEveryMigrationAndIsSaved) {
 TEST_F(LoadingTest, VersionThreeOnlyForgetsTheMostFails) {
     const GameData before = PlayedRecord(3);
     before.Save(store());
-    const GameData data = GameData::LoadSavedData(store());
+    const GameData data = GameData::LoadSavedData(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 2);
     EXPECT_EQ(data.flowerCollection.size(), 2u);
     EXPECT_TRUE(data.currentLevel.started);
@@ -93,7 +93,7 @@ TEST_F(LoadingTest, ARecordOfANewerVersionIsUsedUnchangedAndNeverDowngraded) {
     j["fieldOfVersion7"] = "kept";
     const std::string text = json::Dump(j);
     store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);
-    GameData data = GameData::LoadSavedData(store());
+    GameData data = GameData::LoadSavedData(store(), analytics());
     EXPECT_EQ(data.gameplayVersion, 7);
     EXPECT_EQ(data.flowersAwake, 2);
     EXPECT_EQ(data.stats.mostFails, 4);
@@ -116,7 +116,7 @@ TEST_F(LoadingTest, AFinishedTournamentLevelGivesWayToTheCampaign) {
     saved.currentTournament = "t9";
     saved.currentLevel.ended = true;
     saved.Save(store());
-    const GameData data = GameData::LoadSavedData(store());
+    const GameData data = GameData::LoadSavedData(store(), analytics());
     EXPECT_TRUE(data.currentLevel.tournamentId.empty());
     EXPECT_EQ(data.currentLevel.levelNumber, CATALOGUE_LEVELS);
     EXPECT_FALSE(data.currentLevel.started);
@@ -134,7 +134,7 @@ TEST_F(LoadingTest, ADamagedNewestRecordIsKeptAndTheNewestSoundOneLoads) {
 
     Log::Capture log;
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), &report);
+    GameData data = GameData::LoadSavedData(store(), analytics(), &report);
     EXPECT_EQ(data.coins, 222);
     EXPECT_FALSE(report.newGame);
     EXPECT_EQ(report.damagedGenerations, 1);
@@ -156,13 +156,13 @@ TEST_F(LoadingTest, AnEmptyNewestGenerationIsSkippedAndTheOneBeforeLoads) {
     store().SetString(GameData::SAVED_GAME_KEY, "", GameData::SAVED_GAME_GENERATIONS);
     Log::Capture log;
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), &report);
+    GameData data = GameData::LoadSavedData(store(), analytics(), &report);
     EXPECT_FALSE(report.newGame);
     EXPECT_EQ(data.level, 20);
     EXPECT_TRUE(log.Contains("is empty; it is skipped"));
     // Saves after it never push level 20 out of the store unseen.
     data.Save(store());
-    EXPECT_EQ(GameData::LoadSavedData(store()).level, 20);
+    EXPECT_EQ(GameData::LoadSavedData(store(), analytics()).level, 20);
 }
 
 // A version no game writes would run every migration (the garden starts
@@ -180,7 +180,7 @@ TEST_F(LoadingTest, AnUnreadableGameplayVersionIsRepairedWithoutMigrating) {
         EXPECT_FALSE(GameData::ImportProblems(text).empty()) << version << ": import refuses it";
 
         Log::Capture log;
-        const GameData data = GameData::LoadSavedData(store());
+        const GameData data = GameData::LoadSavedData(store(), analytics());
         EXPECT_EQ(data.flowerCollection, saved.flowerCollection) << version;
         EXPECT_EQ(data.stats.mostFails, 4) << version;
         EXPECT_EQ(data.gameplayVersion, GameData::GAMEPLAY_VERSION) << version;
@@ -193,7 +193,7 @@ TEST_F(LoadingTest, WhenNoGenerationParsesANewGameStartsAndThePlayerIsTold) {
     for (const char* text : {"{\"level\":", "[1,2,3]", "{\"level\":3,\"coins\":20E2066}"})
         store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);
     GameData::LoadReport report;
-    const GameData data = GameData::LoadSavedData(store(), &report);
+    const GameData data = GameData::LoadSavedData(store(), analytics(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.damagedGenerations, 3);  // a number too large for any field is not JSON we read
     EXPECT_EQ(report.message, "Your saved game could not be read. A new game was started.");
@@ -212,10 +212,10 @@ TEST_F(LoadingTest, AFailedSaveKeepsThePreviousRecordAndTheNextSaveRetries) {
     Log::Capture log;
     EXPECT_FALSE(data.Save(store()));
     EXPECT_TRUE(log.Contains("saving Quillmere_SavedGame failed"));
-    EXPECT_EQ(GameData::LoadSavedData(store()).coins, 10);
+    EXPECT_EQ(GameData::LoadSavedData(store(), analytics()).coins, 10);
     store().LimitPages(1000000);
     EXPECT_TRUE(data.Save(store()));
-    EXPECT_EQ(GameData::LoadSavedData(store()).coins, 20);
+    EXPECT_EQ(GameData::LoadSavedData(store(), analytics()).coins, 20);
 }
 
 TEST_F(LoadingTest, AnUnplayableStoredBoardIsReplacedByTheCampaignLevel) {
@@ -226,7 +226,7 @@ TEST_F(LoadingTest, AnUnplayableStoredBoardIsReplacedByTheCampaignLevel) {
     j["currentLevel"]["width"] = 9;  // the cells no longer fill the board
     store().SetString(GameData::SAVED_GAME_KEY, json::Dump(j), GameData::SAVED_GAME_GENERATIONS);
     Log::Capture log;
-    const GameData data = GameData::LoadSavedData(store());
+    const GameData data = GameData::LoadSavedData(store(), analytics());
     EXPECT_TRUE(log.Contains("current level cannot be played"));
     EXPECT_EQ(data.currentLevel.levelNumber, 4);
     EXPECT_EQ(data.currentLevel.width, 4);
@@ -246,14 +246,13 @@ TEST_F(LoadingTest, ALevelOutsideTheCatalogueIsBroughtIntoIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_.path() / ("data" + std::to_string(c.stored))));
-        ReloadCounters();
+        UseStore(folder_.path() / ("data" + std::to_string(c.stored)));
         GameData saved = NewGame();
         saved.level = c.stored;
         saved.Save(store());
         const std::string text = *Stored();
         Log::Capture log;
-        GameData data = GameData::LoadSavedData(store());
+        GameData data = GameData::LoadSavedData(store(), analytics());
         EXPECT_EQ(data.level, c.loaded);
         const bool moved = c.loaded != c.stored;
         EXPECT_EQ(log.Contains("Saved game's level " + std::to_string(c.stored) +
@@ -276,7 +275,7 @@ TEST_F(LoadingTest, AnOldRecordBeyondTheCatalogueMigratesToItsLastLevel) {
     GameData saved = PlayedRecord(0);
     saved.level = 5000;
     saved.Save(store());
-    const GameData data = GameData::LoadSavedData(store());
+    const GameData data = GameData::LoadSavedData(store(), analytics());
     EXPECT_EQ(data.level, CATALOGUE_LEVELS + 1);
     EXPECT_EQ(data.currentLevel.levelNumber, CATALOGUE_LEVELS);
     EXPECT_EQ(data.currentLevel.goals.front().goal, CATALOGUE_LEVELS);
@@ -292,9 +291,9 @@ TEST_F(LoadingTest, ADatabaseFileThatIsNoDatabaseIsSetAsideAndThePlayerIsTold) {
     const auto folder = folder_.path() / "garbage";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(WriteTextFileAtomically(folder / "settings.db", std::string(4096, '#')));
-    SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
+    UseStore(folder);
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), &report);
+    GameData data = GameData::LoadSavedData(store(), analytics(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message, "Your saved game could not be read. A new game was started.");
     EXPECT_EQ(ReadTextFile(store().setAside()), std::string(4096, '#'));
@@ -304,10 +303,10 @@ TEST_F(LoadingTest, ADatabaseFileThatIsNoDatabaseIsSetAsideAndThePlayerIsTold) {
 TEST_F(LoadingTest, AStoreThatExistsButCannotBeReadIsNeverWrittenOver) {
     const auto folder = folder_.path() / "unreadable";
     std::filesystem::create_directories(folder / "settings.db");  // not a file SQLite can open
-    SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
+    UseStore(folder);
     EXPECT_TRUE(store().Unreadable());
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), &report);
+    GameData data = GameData::LoadSavedData(store(), analytics(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message,
               "Your saved game cannot be read right now. Progress made in this session will not be saved.");

@@ -150,10 +150,13 @@ TEST_F(PlayerProgressTest, EachOperationChecksAppliesCountsAndSavesOnce) {
         if (c.setUp) c.setUp(data);
         const std::string before = data.ToJson();
         int saves = 0;
-        PlayerProgress progress(data, [&](const GameData& saved) {
-            EXPECT_EQ(&saved, &data);
-            ++saves;
-        });
+        PlayerProgress progress(
+            data,
+            [&](const GameData& saved) {
+                EXPECT_EQ(&saved, &data);
+                ++saves;
+            },
+            analytics());
         const Outcome outcome = c.operation(progress);
         EXPECT_EQ(outcome, c.outcome) << OutcomeName(outcome);
         if (c.outcome == Outcome::Done) {
@@ -170,7 +173,8 @@ TEST_F(PlayerProgressTest, TheChestWaitingInTheSavedGameIsClearedByClaimingIt) {
     GameData data;
     data.unopenedChest = Chest::GenerateCoinsChest(10, 11);
     int saves = 0;
-    PlayerProgress progress(data, [&](const GameData&) { ++saves; });
+    PlayerProgress progress(
+        data, [&](const GameData&) { ++saves; }, analytics());
 
     const Chest other = Chest::GenerateCoinsChest(20, 21);
     ASSERT_NE(other, *data.unopenedChest);
@@ -192,7 +196,8 @@ TEST_F(PlayerProgressTest, AFlowerUnlocksOnlyWithTheScoreAndCreditsItsCoins) {
     GameData data;
     data.flowerCollection = {{0, data.FlowersRemaining().front().id}};
     int saves = 0;
-    PlayerProgress progress(data, [&](const GameData&) { ++saves; });
+    PlayerProgress progress(
+        data, [&](const GameData&) { ++saves; }, analytics());
     data.nextFlowerScoreCollected = data.NextFlowerScoreToCollect() - 1;
     EXPECT_FALSE(progress.UnlockFlower(1).has_value());
     EXPECT_EQ(saves, 0);
@@ -211,9 +216,9 @@ TEST_F(PlayerProgressTest, AFlowerUnlocksOnlyWithTheScoreAndCreditsItsCoins) {
 TEST_F(PlayerProgressTest, GivenAStoreTheRecordGoesThere) {
     GameData data;
     data.coins = 100;
-    PlayerProgress progress(data, store());
+    PlayerProgress progress(data, store(), analytics());
     ASSERT_EQ(progress.BuyBooster(Booster::Hammer, 4, 100, PlayerProgress::Counter::Shop), Outcome::Done);
-    const GameData stored = GameData::LoadSavedData(store());
+    const GameData stored = GameData::LoadSavedData(store(), analytics());
     EXPECT_EQ(stored.coins, 0);
     EXPECT_EQ(stored.BoosterCount(Booster::Hammer), 4);
 }

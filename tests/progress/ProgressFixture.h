@@ -53,10 +53,10 @@ struct RecordedEvent {
 
 class RecordingAnalytics final : public AnalyticsService {
 public:
-    std::vector<RecordedEvent>* events;
-    std::vector<Json>* batches;
-    bool* deliver;
-    std::vector<Delivered>* pending;
+    std::vector<RecordedEvent>* events = nullptr;
+    std::vector<Json>* batches = nullptr;  // with `deliver` and `pending`, for the counter batches
+    bool* deliver = nullptr;
+    std::vector<Delivered>* pending = nullptr;
 
     void LogEvent(std::string_view name, std::string_view parameter, const Value& value) override {
         events->push_back({std::string(name), std::string(parameter), value});
@@ -93,25 +93,22 @@ class ProgressTest : public ::testing::Test {
 protected:
     static constexpr int CATALOGUE_LEVELS = 45;
 
-    ProgressTest() : clock_(LocalTime(2026, 12, 23, 12, 0), std::chrono::minutes{60}) {}
+    ProgressTest() : clock_(LocalTime(2026, 12, 23, 12, 0), std::chrono::minutes{60}) {
+        analytics_.events = &events_;
+        analytics_.batches = &batches_;
+        analytics_.deliver = &deliver_;
+        analytics_.pending = &pending_;
+    }
 
     void SetUp() override {
-        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder_.path() / "data"));
+        store_ = std::make_unique<SettingsStore>(folder_.path() / "data");
         WriteCatalogue(CATALOGUE_LEVELS);
-        auto service = std::make_unique<RecordingAnalytics>();
-        service->events = &events_;
-        service->batches = &batches_;
-        service->deliver = &deliver_;
-        service->pending = &pending_;
-        AnalyticsService::SetShared(std::move(service));
         ReloadCounters();
         Random::Shared().InitState(20261223);
     }
 
     void TearDown() override {
-        counters_.reset();
-        AnalyticsService::SetShared(nullptr);
-        SettingsStore::SetShared(nullptr);
+        CloseStore();
         TextAssets::SetRoot({});
     }
 
@@ -124,7 +121,20 @@ protected:
         TextAssets::SetRoot(root);
     }
 
-    SettingsStore& store() { return SettingsStore::Shared(); }
+    SettingsStore& store() { return *store_; }
+    // The analytics service the test's operations are handed; it records into events_ and batches_.
+    AnalyticsService& analytics() { return analytics_; }
+    // The test goes on with a store in `folder` (and the counters stored there).
+    void UseStore(const std::filesystem::path& folder) {
+        CloseStore();
+        store_ = std::make_unique<SettingsStore>(folder);
+        ReloadCounters();
+    }
+    // Closes the store (and the counters kept in it), as the game does when it ends.
+    void CloseStore() {
+        counters_.reset();
+        store_.reset();
+    }
     // The pending analytics counters, as the game keeps them beside its record.
     AnalyticsEvents& counters() { return *counters_; }
     // Drops the list and loads it again from the store, as a restart does.
@@ -140,7 +150,7 @@ protected:
         GameData data;
         data.stats.CountInto(&counters());
         data.InitializeDefaults();
-        data.LevelStarted();
+        data.LevelStarted(analytics());
         return data;
     }
 
@@ -156,6 +166,8 @@ protected:
     std::vector<Json> batches_;
     bool deliver_ = true;
     std::vector<AnalyticsService::Delivered> pending_;
+    RecordingAnalytics analytics_;
+    std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<AnalyticsEvents> counters_;
 };
 

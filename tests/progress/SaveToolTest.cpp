@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(SaveToolTest, WithoutASavedGameItSaysSo) {
-    SettingsStore::SetShared(nullptr);
+    CloseStore();
     std::filesystem::remove_all(dataDir());  // a machine where the game never ran
     const ToolRun run = Tool("show");
     EXPECT_EQ(run.code, 1);
@@ -71,7 +71,7 @@ TEST_F(SaveToolTest, ExportWritesTheStoredTextAndImportBringsItBackAsANewGenerat
     run = Tool("import '" + file.string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("the replaced record stays as generation 2"), std::string::npos) << run.output;
-    EXPECT_EQ(GameData::LoadSavedData(store()).coins, 77);
+    EXPECT_EQ(GameData::LoadSavedData(store(), analytics()).coins, 77);
     EXPECT_EQ(GenerationCount(), 3u);
 }
 

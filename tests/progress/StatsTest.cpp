@@ -88,7 +88,7 @@ TEST_F(StatsTest, OperationsAddTheirCounters) {
     stats.GoldenChestOpened(3);
     stats.DoubleUpDailyChest(3);
     stats.DoubleUpLevelChest(3);
-    stats.AdCompleted(3, "open_ad_chest");
+    stats.AdCompleted(3, "open_ad_chest", analytics());
     stats.AdOpenedToGetBooster(3, Booster::Shuffle);
     stats.BoostersPurchasedFromShopView(3, Booster::Hammer, 4);
     stats.BoostersPurchasedFromLevelFailedView(3, Booster::Zap, 1);
@@ -127,12 +127,12 @@ TEST_F(StatsTest, CountersSumByLevelAndEventAndSurviveARestart) {
 
 TEST_F(StatsTest, SendDeliversTheSumsAndClearsOnlyWhatWasDelivered) {
     auto& events = counters();
-    events.Send(AnalyticsService::Shared());
+    events.Send(analytics());
     EXPECT_TRUE(batches_.empty());  // nothing to send, no call
 
     events.AddEvent(12, AnalyticsEvent::started, 1);
     events.AddEvent(12, AnalyticsEvent::started, 1);
-    events.Send(AnalyticsService::Shared());
+    events.Send(analytics());
     ASSERT_EQ(batches_.size(), 1u);
     EXPECT_EQ(batches_[0], Json::parse(R"({"level12/started":2})"));
     EXPECT_TRUE(events.events.empty());
@@ -142,13 +142,13 @@ TEST_F(StatsTest, SendDeliversTheSumsAndClearsOnlyWhatWasDelivered) {
     // meanwhile stay for the next batch.
     deliver_ = false;
     events.AddEvent(3, AnalyticsEvent::failed, 1);
-    events.Send(AnalyticsService::Shared());
+    events.Send(analytics());
     events.AddEvent(3, AnalyticsEvent::ended, 1);
     ASSERT_EQ(pending_.size(), 1u);
     pending_[0](true);
     ASSERT_EQ(events.events.size(), 1u);
     EXPECT_EQ(events.events[0].analyticsEvent, AnalyticsEvent::ended);
-    events.Send(AnalyticsService::Shared());
+    events.Send(analytics());
     pending_[1](false);
     EXPECT_EQ(events.events.size(), 1u);
     ReloadCounters();
@@ -179,13 +179,13 @@ TEST_F(StatsTest, OverlappingBatchesCarryEachIncrementOnce) {
         deliver_ = false;
         auto& events = counters();
         events.AddEvent(7, AnalyticsEvent::completed, 1);
-        events.Send(AnalyticsService::Shared());
+        events.Send(analytics());
         events.AddEvent(7, AnalyticsEvent::coinsAdded, 25);
-        events.Send(AnalyticsService::Shared());
+        events.Send(analytics());
         ASSERT_EQ(batches_.size(), 2u);
         EXPECT_EQ(batches_[0], Json::parse(R"({"level7/completed":1})"));
         EXPECT_EQ(batches_[1], Json::parse(R"({"level7/coinsAdded":25})"));
-        events.Send(AnalyticsService::Shared());  // everything is out already
+        events.Send(analytics());  // everything is out already
         EXPECT_EQ(batches_.size(), 2u);
 
         if (c.answerSecondFirst) {
@@ -198,7 +198,7 @@ TEST_F(StatsTest, OverlappingBatchesCarryEachIncrementOnce) {
         ReloadCounters();  // what is stored is what a restart sends
         auto& reloaded = counters();
         EXPECT_EQ(reloaded.ToDictionary().count("level7/coinsAdded"), 0u);
-        reloaded.Send(AnalyticsService::Shared());
+        reloaded.Send(analytics());
         if (c.resent == nullptr) {
             EXPECT_EQ(batches_.size(), 2u);
             EXPECT_EQ(store().GetString(AnalyticsEvents::ANALYTICS_STORED_KEY), R"({"events":[]})");
@@ -212,7 +212,7 @@ TEST_F(StatsTest, OverlappingBatchesCarryEachIncrementOnce) {
 TEST_F(StatsTest, AnAnswerAfterTheListIsGoneIsIgnored) {
     deliver_ = false;
     counters().AddEvent(5, AnalyticsEvent::failed, 1);
-    counters().Send(AnalyticsService::Shared());
+    counters().Send(analytics());
     ReloadCounters();  // the list that sent the batch is gone
     ASSERT_EQ(pending_.size(), 1u);
     pending_[0](true);
@@ -239,10 +239,10 @@ TEST_F(StatsTest, AnalyticsEventsCarryTheirParameter) {
     EXPECT_EQ(Analytics::LevelToString(1), "00001");
     EXPECT_EQ(Analytics::LevelToString(7), "00007");
     EXPECT_EQ(Analytics::LevelToString(123456), "123456");
-    Analytics::LevelStarted(12, 1);
-    Analytics::PurchaseDone("coin_pack_xs", 12, 1);
-    Analytics::SignIn();
-    Analytics::SignOut();
+    Analytics::LevelStarted(analytics(), 12, 1);
+    Analytics::PurchaseDone(analytics(), "coin_pack_xs", 12, 1);
+    Analytics::SignIn(analytics());
+    Analytics::SignOut(analytics());
     ASSERT_EQ(events_.size(), 4u);
     EXPECT_EQ(events_[0].name, "level_start");
     EXPECT_EQ(std::get<std::string>(events_[0].value), "00012");

@@ -52,7 +52,7 @@ TEST_F(WalletTest, TotalsStopAtTheirMaximumInsteadOfWrapping) {
     stored["boosters"] = Json::array({-4, 5, 5});
     store().SetString(GameData::SAVED_GAME_KEY, json::Dump(stored), GameData::SAVED_GAME_GENERATIONS);
     Log::Capture log;
-    const GameData loaded = GameData::LoadSavedData(store());
+    const GameData loaded = GameData::LoadSavedData(store(), analytics());
     EXPECT_EQ(loaded.coins, GameData::MAX_TOTAL);
     EXPECT_EQ(loaded.boosters, (std::vector<int>{0, 5, 5}));
     EXPECT_TRUE(log.Contains("Saved game's coins 2147483647 lies outside 0 to 1000000000"));
@@ -111,7 +111,7 @@ TEST_F(WalletTest, UsingABoosterCountsItAndSendsBothEvents) {
     data.level = 7;
     data.levelAttemps = 3;
     data.boosters = {1, 2, 0};
-    data.UseBooster(Booster::Zap);
+    data.UseBooster(Booster::Zap, analytics());
     EXPECT_EQ(data.boosters, (std::vector<int>{1, 1, 0}));
     EXPECT_EQ(data.stats.totalZapsUsed, 1);
     EXPECT_TRUE(data.changesToBeSynced);
@@ -124,7 +124,7 @@ TEST_F(WalletTest, UsingABoosterCountsItAndSendsBothEvents) {
 
     // A booster that is not there is not taken (the count never goes below 0).
     Log::Capture log;
-    data.UseBooster(Booster::Shuffle);
+    data.UseBooster(Booster::Shuffle, analytics());
     EXPECT_EQ(data.boosters, (std::vector<int>{1, 1, 0}));
     EXPECT_EQ(data.stats.totalShufflesUsed, 0);
     EXPECT_TRUE(log.Contains("No booster 2 left"));

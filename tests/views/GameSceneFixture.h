@@ -52,7 +52,7 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("quillmere-views-test-" + std::to_string(::getpid()) + "-" +
                                                            test.test_suite_name() + "-" + test.name());
         std::filesystem::remove_all(folder);
-        SettingsStore::SetShared(std::make_unique<SettingsStore>(folder));
+        settings = std::make_unique<SettingsStore>(folder);
         Random::Shared().InitState(1);
         GameResources::RegisterAll(resources);
         loop.GetScene().SetAudioDevice(&device);
@@ -60,7 +60,7 @@ protected:
     void TearDown() override {
         loop.GetScene().Clear();
         loop.GetScene().SetAudioDevice(nullptr);
-        SettingsStore::SetShared(nullptr);
+        settings.reset();
         std::filesystem::remove_all(folder);
     }
 
@@ -72,8 +72,8 @@ protected:
         services.loop = &loop;
         services.resources = &resources;
         services.audioData = &audio;
-        services.settings = &SettingsStore::Shared();
-        services.analytics = &AnalyticsService::Shared();
+        services.settings = settings.get();
+        services.analytics = &analytics;
         services.views = GameViews();
         for (const auto& [view, make] : extraViews) {
             if (make) {
@@ -163,10 +163,15 @@ protected:
         return events;
     }
 
+    // The saved game as the store holds it (as the next start would load it).
+    GameData Stored() { return GameData::LoadSavedData(*settings, analytics); }
+
     // The toast's text while it shows; empty when it is hidden.
     std::string Toast() const { return game->dialog != nullptr && game->dialog->IsShown() ? game->dialog->Text() : ""; }
 
     std::filesystem::path folder;
+    std::unique_ptr<SettingsStore> settings;  // the saved game's, in `folder`
+    LogAnalyticsService analytics;
     std::map<View, ViewMaker>
         extraViews;  // set before Start: stand-ins in place of the game's views (a null entry leaves the view out)
     platform::HeadlessBackend backend{FRAME, {1080.0f, 1920.0f}};

@@ -30,9 +30,9 @@ protected:
 
     // The saved game the next Start loads: a new game as `change` leaves it.
     void Prepare(const std::function<void(GameData&)>& change) {
-        GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+        GameData data = Stored();
         change(data);
-        data.Save(SettingsStore::Shared());
+        data.Save(*settings);
     }
     // A game at `level` with the menu on top (no level in play) and `awake` flowers.
     void PrepareMenu(int level, int awake) {

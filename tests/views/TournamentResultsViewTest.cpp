@@ -20,7 +20,7 @@ protected:
         StoredGame(*game).currentLevel.ended = true;
         // As the level-end check leaves it: the attempt kept with the end.
         StoredGame(*game).KeepTournamentAttempt(game->account->currentId());
-        StoredGame(*game).Save(SettingsStore::Shared());
+        StoredGame(*game).Save(*settings);
         game->ShowTournamentResults(1.5f);
         auto* view = game->views->Get<TournamentResultsView>(View::TournamentResults);
         EXPECT_NE(view, nullptr);
@@ -90,8 +90,8 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
     EXPECT_TRUE(view.loadingSpinner->ActiveInHierarchy());
     EXPECT_TRUE(Rows(view).empty());
     // Unanswered, the attempt stays in the saved game to be posted again.
-    ASSERT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.size(), 1u);
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts[0].score, game->currentLevel().score);
+    ASSERT_EQ(Stored().unpostedAttempts.size(), 1u);
+    EXPECT_EQ(Stored().unpostedAttempts[0].score, game->currentLevel().score);
 
     // The back end refused the attempt: the others' ranking, without the player.
     view.Unload();
@@ -107,8 +107,7 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
     EXPECT_EQ(Toast(), TournamentResultsView::ATTEMPT_NOT_ACCEPTED) << "posting it again would never succeed";
     EXPECT_EQ(Rows(view), (std::vector<std::vector<std::string>>{{"1.", "Ann", "LEVEL 40", "900"}}));
     EXPECT_EQ(Marked(view), std::vector<bool>{false});
-    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.empty())
-        << "a judged attempt is not posted again";
+    EXPECT_TRUE(Stored().unpostedAttempts.empty()) << "a judged attempt is not posted again";
 
     // A closed tournament says it has ended.
     view.Unload();
@@ -126,9 +125,9 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
 TEST_F(TournamentResultsViewTest, AnAttemptKeptFromAnEarlierRunIsPostedAtTheNextStart) {
     const TournamentAttempt kept{"cup-1", "player-1", 2, 321, {7, 1, 3}};
     {
-        GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+        GameData data = Stored();
         data.unpostedAttempts = {kept};
-        ASSERT_TRUE(data.Save(SettingsStore::Shared()));
+        ASSERT_TRUE(data.Save(*settings));
     }
     Start();
     ASSERT_EQ(webApi->keptPosted, std::vector<TournamentAttempt>{kept});
@@ -138,7 +137,7 @@ TEST_F(TournamentResultsViewTest, AnAttemptKeptFromAnEarlierRunIsPostedAtTheNext
     judged.accepted = false;
     judged.status = 422;
     ASSERT_TRUE(webApi->posts[0].Answer(judged));
-    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.empty());
+    EXPECT_TRUE(Stored().unpostedAttempts.empty());
 }
 
 TEST_F(TournamentResultsViewTest, ClosingLeavesTheTournamentForTheMenuAndAnAnswerAfterItIsDropped) {

@@ -86,7 +86,7 @@ TEST_F(ThreeStarsTest, AMovePastAllThreeLimitsGivesEachStarsCoinsOnceWithTheirFl
     MoveTo(1200);
     EXPECT_EQ(game->data.coins, coins + 5 + 10 + 20);
     EXPECT_EQ(game->data.tournamentRewardsCompleted, (std::vector<std::string>{"cup-1_5", "cup-1_10", "cup-1_20"}));
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).coins, coins + 35) << "saved";
+    EXPECT_EQ(Stored().coins, coins + 35) << "saved";
     EXPECT_EQ(game->data.stats.totalTournamentStarsCollected, 3);
     EXPECT_FLOAT_EQ(stars.progressBar->localScale.x, 1.0f);
     EXPECT_EQ(Shown({&stars.oneStarCoins->Object(), &stars.twoStarCoins->Object(), &stars.threeStarCoins->Object(),
@@ -114,7 +114,7 @@ TEST_F(ThreeStarsTest, AMovePastAllThreeLimitsGivesEachStarsCoinsOnceWithTheirFl
 TEST_F(ThreeStarsTest, StarsClaimedInAnEarlierAttemptShowDoneAndGiveNothing) {
     Start();
     StoredGame(*game).tournamentRewardsCompleted = {"cup-1_5", "other-cup_10"};
-    game->data.Save(SettingsStore::Shared());
+    game->data.Save(*settings);
     loop.GetScene().Clear();
     TournamentThreeStarsView& stars = Play(TournamentBoard(40, 150, 1000));
     const int coins = game->data.coins;

@@ -69,13 +69,12 @@ struct OnlineClients {
     WebRequests requests;
     Authentication auth;
     Backend backend;
+    BackendAnalyticsService analytics{backend};  // the run's analytics while online
 
     OnlineClients(OnlineSettings given, const std::filesystem::path& folder)
         : settings(std::move(given)), auth(requests, settings.server, folder), backend(requests, auth) {
-        AnalyticsService::SetShared(std::make_unique<BackendAnalyticsService>(backend));
         Log::Info("Playing online with " + settings.server);
     }
-    ~OnlineClients() { AnalyticsService::SetShared(nullptr); }
 
     void Wire(platform::Scene& scene, GameServices& services) {
         scene.CreateObject("Online").AddComponent<WebRequestsPump>(requests);
@@ -144,11 +143,13 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         }
         clock.emplace(start->first, start->second);
     }
-    if (!options.dataDir.empty()) SettingsStore::SetShared(std::make_unique<SettingsStore>(options.dataDir));
+    // The run's one store, in the folder chosen with --data-dir or else the player's data folder.
+    SettingsStore store(options.dataDir.empty() ? SettingsStore::DefaultFolder()
+                                                : std::filesystem::path(options.dataDir));
     if (options.seed) Random::Shared().InitState(*options.seed);
-    platform::DisplaySettings display = platform::DisplaySettings::Load(SettingsStore::Shared());
+    platform::DisplaySettings display = platform::DisplaySettings::Load(store);
 
-    const std::filesystem::path dataFolder = SettingsStore::Shared().folder();
+    const std::filesystem::path dataFolder = store.folder();
     OnlineSettings onlineSettings = OnlineSettings::Load(dataFolder);
     if (options.server) {
         std::string why;
@@ -162,13 +163,16 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     // Declared before the frame loop, so the scene goes before the clients it uses.
     std::unique_ptr<OnlineClients> online;
     if (!onlineSettings.server.empty()) online = std::make_unique<OnlineClients>(std::move(onlineSettings), dataFolder);
+    // Offline, the named events go to the log and the counter batches wait in the store.
+    LogAnalyticsService offlineAnalytics;
+    AnalyticsService& analytics = online ? static_cast<AnalyticsService&>(online->analytics) : offlineAnalytics;
 
     // One game per saved game: a second windowed start hands its link (or
     // only a wish to be seen) to the running game and ends.
     std::unique_ptr<platform::DeepLinkChannel> channel;
     if (!options.headless) {
-        channel = std::make_unique<platform::DeepLinkChannel>(platform::DeepLinkChannel::PathFor(
-            SettingsStore::Shared().folder().string(), SettingsStore::DefaultFolder().string()));
+        channel = std::make_unique<platform::DeepLinkChannel>(
+            platform::DeepLinkChannel::PathFor(store.folder().string(), SettingsStore::DefaultFolder().string()));
         if (channel->SendToRunning(options.link.empty() ? std::string(platform::Application::SCHEME) : options.link)) {
             Log::Info("Handed over to the game that is running already.");
             return 0;
@@ -252,8 +256,8 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         services.resources = &resources;
         services.application = &application;
         services.audioData = &audioData;
-        services.settings = &SettingsStore::Shared();
-        services.analytics = &AnalyticsService::Shared();
+        services.settings = &store;
+        services.analytics = &analytics;
         services.views = GameViews();
         services.debugMenu = options.debugMenu;
         if (online) online->Wire(scene, services);
@@ -313,14 +317,14 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     if (Game* game = loop.GetScene().FindComponent<Game>()) game->data.Save(*game->services.settings);
     if (window != nullptr && !options.headless) {
         // Read again: only the window's part is this run's to change.
-        display = platform::DisplaySettings::Load(SettingsStore::Shared());
+        display = platform::DisplaySettings::Load(store);
         const platform::SdlBackend::Placement placement = window->CurrentPlacement();
         display.windowWidth = placement.width;
         display.windowHeight = placement.height;
         display.windowX = placement.x;
         display.windowY = placement.y;
         display.fullscreen = placement.fullscreen;
-        display.Save(SettingsStore::Shared());
+        display.Save(store);
     }
     loop.GetScene().Clear();
     loop.GetScene().SetAudioDevice(nullptr);

@@ -4,23 +4,6 @@
 #include "platform/core/Log.h"
 
 namespace quillmere {
-namespace {
-
-std::unique_ptr<AnalyticsService>& SharedService() {
-    static std::unique_ptr<AnalyticsService> service;
-    return service;
-}
-
-}  // namespace
-
-AnalyticsService& AnalyticsService::Shared() {
-    auto& service = SharedService();
-    if (!service) service = std::make_unique<LogAnalyticsService>();
-    return *service;
-}
-
-void AnalyticsService::SetShared(std::unique_ptr<AnalyticsService> service) { SharedService() = std::move(service); }
-
 void LogAnalyticsService::LogEvent(std::string_view name, std::string_view parameter, const Value& value) {
     std::string text = "Analytics event " + std::string(name) + " " + std::string(parameter) + "=";
     if (const auto* i = std::get_if<std::int64_t>(&value)) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -27,10 +26,6 @@ public:
     virtual void LogEvent(std::string_view name, std::string_view parameter, const Value& value) = 0;
     // Sends `data` to the callable cloud function `function`.
     virtual void CallFunction(std::string_view function, const Json& data, Delivered done) = 0;
-
-    static AnalyticsService& Shared();
-    // Replaces the shared service; null restores the logging one.
-    static void SetShared(std::unique_ptr<AnalyticsService> service);
 };
 
 // The offline service: one log line per event, e.g.

@@ -44,16 +44,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-std::filesystem::path& DefaultFolderOverride() {
-    static std::filesystem::path folder;
-    return folder;
-}
-
-std::unique_ptr<SettingsStore>& SharedStore() {
-    static std::unique_ptr<SettingsStore> store;
-    return store;
-}
-
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path folder) : folder_(std::move(folder)) { Open(); }
@@ -319,22 +309,11 @@ int SettingsStore::PageCount() {
 }
 
 std::filesystem::path SettingsStore::DefaultFolder() {
-    if (!DefaultFolderOverride().empty()) return DefaultFolderOverride();
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "quillmere";
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".local" / "share" / "quillmere";
     return std::filesystem::path(".quillmere");
 }
-
-void SettingsStore::SetDefaultFolder(std::filesystem::path folder) { DefaultFolderOverride() = std::move(folder); }
-
-SettingsStore& SettingsStore::Shared() {
-    auto& store = SharedStore();
-    if (!store) store = std::make_unique<SettingsStore>(DefaultFolder());
-    return *store;
-}
-
-void SettingsStore::SetShared(std::unique_ptr<SettingsStore> store) { SharedStore() = std::move(store); }
 
 }  // namespace quillmere

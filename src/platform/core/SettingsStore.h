@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,16 +78,9 @@ public:
     void LimitPages(int pages);
     int PageCount();
 
-    // The player's data folder: the override when one is set (--data-dir),
-    // else $XDG_DATA_HOME/quillmere, else ~/.local/share/quillmere.
+    // The player's data folder when none is chosen (--data-dir):
+    // $XDG_DATA_HOME/quillmere, else ~/.local/share/quillmere.
     static std::filesystem::path DefaultFolder();
-    static void SetDefaultFolder(std::filesystem::path folder);  // empty: back to the search
-
-    // The store the game's records use; opened in DefaultFolder() on first use.
-    static SettingsStore& Shared();
-    // Makes `store` the shared one (tests, tools with --data-dir); null goes
-    // back to opening DefaultFolder() at the next use.
-    static void SetShared(std::unique_ptr<SettingsStore> store);
 
     // The highest generation number a key's values may carry before they are numbered again.
     static constexpr std::int64_t MAX_GENERATION = std::int64_t{1} << 53;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "board/Playback.h"
+#include "platform/core/AnalyticsService.h"
 #include "platform/core/SettingsStore.h"
 #include "progress/GameData.h"
 
@@ -61,15 +62,13 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
         waitpid(child, &status, 0);
         if (WIFSIGNALED(status)) ++kills;
 
-        SettingsStore::SetShared(std::make_unique<SettingsStore>(data));
+        SettingsStore store(data);
         // Killed before its first save (a slow start on a busy machine): nothing
         // is stored, so there is nothing to load yet.
-        if (SettingsStore::Shared().Generations(GameData::SAVED_GAME_KEY).empty()) {
-            SettingsStore::SetShared(nullptr);
-            continue;
-        }
+        if (store.Generations(GameData::SAVED_GAME_KEY).empty()) continue;
         GameData::LoadReport report;
-        const GameData loaded = GameData::LoadSavedData(SettingsStore::Shared(), &report);
+        LogAnalyticsService analytics;
+        const GameData loaded = GameData::LoadSavedData(store, analytics, &report);
         EXPECT_EQ(report.damagedGenerations, 0) << "round " << round;
         // The stored starting copy is the level as prepared: its recorded moves
         // played on it again reach the stored board, either as the last move
@@ -85,7 +84,6 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
         EXPECT_TRUE(SameBoard(stored, replay) || (beforeFinish.level && SameBoard(stored, *beforeFinish.level)))
             << "round " << round << "\nstored: " << stored.ToString() << "\nreplayed: " << replay.ToString();
         longest = std::max(longest, loaded.currentLevel.playback.size());
-        SettingsStore::SetShared(nullptr);
     }
     EXPECT_GE(kills, 6);
     EXPECT_GT(longest, 5u);  // the game did play between the kills

@@ -9,16 +9,15 @@ namespace quillmere {
 namespace {
 
 TEST(AnalyticsServiceTest, TheOfflineServiceLogsEventsAndDeliversNoBatch) {
-    AnalyticsService::SetShared(nullptr);
+    LogAnalyticsService service;
     Log::Capture log;
-    AnalyticsService::Shared().LogEvent("level_start", "level", std::string("00007"));
-    AnalyticsService::Shared().LogEvent("booster_used_attemp", "attemp", std::int64_t{3});
+    service.LogEvent("level_start", "level", std::string("00007"));
+    service.LogEvent("booster_used_attemp", "attemp", std::int64_t{3});
     EXPECT_TRUE(log.Contains("Analytics event level_start level=00007"));
     EXPECT_TRUE(log.Contains("Analytics event booster_used_attemp attemp=3"));
 
     std::optional<bool> delivered;
-    AnalyticsService::Shared().CallFunction("analyticsEvent", Json{{"level1/started", 1}},
-                                            [&](bool ok) { delivered = ok; });
+    service.CallFunction("analyticsEvent", Json{{"level1/started", 1}}, [&](bool ok) { delivered = ok; });
     ASSERT_TRUE(delivered.has_value());
     EXPECT_FALSE(*delivered);
 }

@@ -161,7 +161,7 @@ TEST(SettingsStoreTest, ADamagedDatabaseFileIsSetAsideAndANewOneStarts) {
     EXPECT_EQ(aside, 1);
 }
 
-TEST(SettingsStoreTest, DefaultFolderFollowsTheOverrideThenXdgThenHome) {
+TEST(SettingsStoreTest, DefaultFolderFollowsXdgThenHome) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const std::string savedXdg = oldXdg != nullptr ? oldXdg : "";
     const char* oldHome = std::getenv("HOME");
@@ -174,9 +174,6 @@ TEST(SettingsStoreTest, DefaultFolderFollowsTheOverrideThenXdgThenHome) {
     EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path("/home/player/.local/share/quillmere"));
     setenv("XDG_DATA_HOME", "relative/ignored", 1);
     EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path("/home/player/.local/share/quillmere"));
-    SettingsStore::SetDefaultFolder("/chosen");
-    EXPECT_EQ(SettingsStore::DefaultFolder(), std::filesystem::path("/chosen"));
-    SettingsStore::SetDefaultFolder({});
 
     if (oldXdg != nullptr)
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);

@@ -97,8 +97,8 @@ TEST_F(FlowersViewTest, TheMenuCatchesUpWithFlowersLostOnTheBoard) {
     PrepareMenu(16, 5);
     Start();
     game->views->Change(View::Level, false);
-    StoredGame(*game).LoseFlower();
-    StoredGame(*game).LoseFlower();
+    StoredGame(*game).LoseFlower(analytics);
+    StoredGame(*game).LoseFlower(analytics);
     game->views->Change(View::Menu, true);
     EXPECT_EQ(Garden().FlowersSleepingCount(), 2);
     EXPECT_TRUE(Spot(0).isSleeping);

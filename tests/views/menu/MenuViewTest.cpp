@@ -53,7 +53,7 @@ protected:
     }
     void ToMenuAtLevel(int level) {
         StoredGame(*game).level = level;
-        StoredGame(*game).LoadCurrentLevel(false, SettingsStore::Shared());
+        StoredGame(*game).LoadCurrentLevel(false, *settings);
         game->views->Change(View::Menu, false);
         game->UpdateViews();
     }

@@ -42,10 +42,9 @@ protected:
     // values) and starts the game on it: its first frame, then a second for
     // what starts on the first.
     Game& Start(std::string_view saved = R"({"level": 8})") {
-        GameData::FromJson(saved).Save(SettingsStore::Shared());
+        GameData::FromJson(saved).Save(*settings);
         GameSceneFixture::Start([this](GameServices& services) {
             services.application = &application;
-            services.settings = &SettingsStore::Shared();
             services.makeAccount = [this](Game&) {
                 auto made = std::make_unique<TestAccount>();
                 made->id = accountId;
@@ -62,9 +61,6 @@ protected:
         Frames(1);
         return *game;
     }
-
-    // The saved game as the store holds it now.
-    static GameData Stored() { return GameData::LoadSavedData(SettingsStore::Shared()); }
 
     std::string accountId = "player-42";  // set before Start
     bool signedIn = false;

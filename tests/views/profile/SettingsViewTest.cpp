@@ -201,7 +201,7 @@ TEST_F(SettingsTest, LessMotionAndTheTextSizeTakeHoldAtOnceAndAreKeptForTheNextS
     ASSERT_TRUE(Click("MotionButton"));
     EXPECT_TRUE(input.ReducedMotion());
     EXPECT_TRUE(Shown("MotionButtonIconToggle"));
-    EXPECT_TRUE(platform::DisplaySettings::Load(SettingsStore::Shared()).reducedMotion);
+    EXPECT_TRUE(platform::DisplaySettings::Load(*settings).reducedMotion);
 
     for (const auto& [text, scale, stored] :
          {std::tuple{"Text size 150 %", 1.5f, 150}, std::tuple{"Text size 200 %", 2.0f, 200},
@@ -209,11 +209,11 @@ TEST_F(SettingsTest, LessMotionAndTheTextSizeTakeHoldAtOnceAndAreKeptForTheNextS
         ASSERT_TRUE(Click("TextSizeButton"));
         EXPECT_EQ(TextOf("TextSizeButtonText"), text);
         EXPECT_FLOAT_EQ(input.TextScale(), scale);
-        EXPECT_EQ(platform::DisplaySettings::Load(SettingsStore::Shared()).textSize, stored);
+        EXPECT_EQ(platform::DisplaySettings::Load(*settings).textSize, stored);
     }
     ASSERT_TRUE(Click("MotionButton"));
     EXPECT_FALSE(input.ReducedMotion());
-    EXPECT_FALSE(platform::DisplaySettings::Load(SettingsStore::Shared()).reducedMotion);
+    EXPECT_FALSE(platform::DisplaySettings::Load(*settings).reducedMotion);
     EXPECT_EQ(Stored().level, 8) << "the saved game is left as it was";
 }
 
@@ -238,7 +238,7 @@ TEST_F(SettingsTest, TheVolumesOfEffectsAndMusicStepDownTakeHoldAtOnceAndAreKept
     EXPECT_FLOAT_EQ(group("Music"), 0.75f);
     EXPECT_FLOAT_EQ(device.voices[night].volume, 0.75f);  // what plays follows at once
     EXPECT_FLOAT_EQ(group("Effects"), 1.0f);
-    EXPECT_EQ(SoundSettings::Load(SettingsStore::Shared()).musicVolume, 75);
+    EXPECT_EQ(SoundSettings::Load(*settings).musicVolume, 75);
 
     for (const auto& [text, volume] :
          {std::tuple{"Effects 75 %", 0.75f}, std::tuple{"Effects 50 %", 0.5f}, std::tuple{"Effects 25 %", 0.25f},
@@ -248,14 +248,14 @@ TEST_F(SettingsTest, TheVolumesOfEffectsAndMusicStepDownTakeHoldAtOnceAndAreKept
         EXPECT_FLOAT_EQ(group("Effects"), volume);
         EXPECT_FLOAT_EQ(group("Interface"), volume);
     }
-    EXPECT_EQ(SoundSettings::Load(SettingsStore::Shared()).effectsVolume, 75);
+    EXPECT_EQ(SoundSettings::Load(*settings).effectsVolume, 75);
     // A one-shot now plays at the effects' volume.
     game->Play(AudioEvents::SETTINGS_SHOW);
     EXPECT_FLOAT_EQ(device.Last().volume, 0.75f);
     EXPECT_EQ(Stored().level, 8) << "the saved game is left as it was";
 
     // A later start hears the volumes it was left with; a damaged record reads as full volume.
-    SoundSettings stored = SoundSettings::FromJson(SoundSettings::Load(SettingsStore::Shared()).ToJson());
+    SoundSettings stored = SoundSettings::FromJson(SoundSettings::Load(*settings).ToJson());
     EXPECT_EQ(stored.effectsVolume, 75);
     EXPECT_EQ(stored.musicVolume, 75);
     AudioData fresh = AudioCatalogue::Create();

@@ -41,9 +41,9 @@ protected:
     // the makers set in `services`, and runs its first frame.
     Game& Start(const std::function<void(GameData&)>& prepare = {}) {
         if (prepare) {
-            GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+            GameData data = Stored();
             prepare(data);
-            data.Save(SettingsStore::Shared());
+            data.Save(*settings);
         }
         return GameSceneFixture::Start([this](GameServices& made) {
             // No sounds: they would draw on the shared random numbers the
@@ -63,7 +63,6 @@ protected:
         button->Click();
         return true;
     }
-    GameData Stored() { return GameData::LoadSavedData(SettingsStore::Shared()); }
 
     GameServices services;  // set makers before Start
 };
