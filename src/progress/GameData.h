@@ -26,6 +26,8 @@ namespace quillmere {
 // SAVED_GAME_KEY. Operations change it in memory; only the level bookkeeping
 // and the migration save by themselves, every other caller saves right after.
 // The screens change it only through PlayerProgress, which saves for them.
+// An operation that sends a named analytics event sends it to the service
+// its caller hands in, as a saving one saves into the store it is handed.
 class AnalyticsService;
 class SettingsStore;
 struct ToAchieve;
@@ -225,7 +227,6 @@ public:
     void LoadCampaignLevel(bool started);
     void LoadCurrentLevel(bool started, SettingsStore& store);
     void LoadLevel(const Level& level, SettingsStore& store);
-    // The operations that send a named analytics event send it to `analytics`.
     void LevelStarted(AnalyticsService& analytics);
     void LevelCompleted(SettingsStore& store, AnalyticsService& analytics);
     void LevelFailed(SettingsStore& store, AnalyticsService& analytics);
