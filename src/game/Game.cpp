@@ -8,6 +8,7 @@
 #include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
 #include "audio/SoundSettings.h"
+#include "board/LevelData.h"
 #include "board/Playback.h"
 #include "board/TournamentId.h"
 #include "game/AssetPools.h"
@@ -39,9 +40,13 @@ Game& Game::Create(platform::SceneObject& object, GameServices services) {
     return game;
 }
 
-Game::Game(GameServices given) : services(std::move(given)) {
+Game::Game(GameServices given)
+    : services(std::move(given)), achievements(services.levels != nullptr ? services.levels->MaxLevel() : 0) {
     QUILLMERE_ASSERT(services.settings != nullptr);
     QUILLMERE_ASSERT(services.analytics != nullptr);
+    QUILLMERE_ASSERT(services.layouts != nullptr);
+    QUILLMERE_ASSERT(services.assets != nullptr);
+    QUILLMERE_ASSERT(services.levels != nullptr);
 }
 
 Game::~Game() = default;
@@ -54,7 +59,7 @@ platform::SceneObject* Game::InstantiateResource(std::string_view name) {
     if (services.resources != nullptr && services.resources->Exists(name)) {
         return services.resources->Instantiate(name, GetScene());
     }
-    return platform::Layout::Instantiate(name, GetScene(), nullptr, services.resources);
+    return services.layouts->Instantiate(name, GetScene(), nullptr);
 }
 
 // ---- Start-up
@@ -62,7 +67,7 @@ platform::SceneObject* Game::InstantiateResource(std::string_view name) {
 void Game::StartUpPhaseOne() {
     if (services.loop != nullptr) services.loop->SetTargetFrameRate(60);
     GetInput().SetMultiTouchEnabled(false);
-    data_ = GameData::LoadSavedData(Store());
+    data_ = GameData::LoadSavedData(Store(), *services.levels);
     counters_ = AnalyticsEvents::Load(Store());
     data_.stats.CountInto(&counters_);
     account = services.makeAccount ? services.makeAccount(*this) : std::make_unique<OfflineAccountHandler>();
@@ -381,7 +386,7 @@ void Game::EndLevel(bool /*loseFlower*/) {
 
 void Game::PlayLevel(bool animate) {
     watched_.reset();
-    data_.LoadCurrentLevel(true, Store());
+    data_.LoadCurrentLevel(*services.levels, true, Store());
     data_.LevelStarted();
     UpdateViews();
     LoadLevel(animate);
@@ -453,7 +458,7 @@ void Game::LoadTournament(const std::string& tournament) {
 
 void Game::ChangeLevel(int levelNumber, bool /*animate*/) {
     watched_.reset();
-    data_.level = levelNumber <= 0 ? 1 : std::min(levelNumber, GameData::CatalogueMaxLevel());
+    data_.level = levelNumber <= 0 ? 1 : std::min(levelNumber, services.levels->MaxLevel());
     data_.levelAttemps = 0;
     data_.Save(Store());
     UpdateViews();

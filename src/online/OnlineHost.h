@@ -6,6 +6,7 @@
 namespace quillmere {
 
 class GameData;
+class LevelData;
 class SettingsStore;
 
 // What the online clients need of the running game; the controller provides
@@ -19,6 +20,8 @@ public:
     // The store the saved game lives in: `Data()`, or a game taken from the
     // cloud before the scene reloads, is saved there.
     virtual SettingsStore& Store() = 0;
+    // The campaign a game from outside is checked against.
+    virtual const LevelData& Levels() const = 0;
     // The message toast.
     virtual void Toast(const std::string& text, float seconds) = 0;
     // Restarts the game from the stored saved game.

@@ -51,7 +51,7 @@ protected:
     // The player's saved game as the game left it, changed by `change` and stored again.
     GameData Saved(const std::function<void(GameData&)>& change = {}) {
         SettingsStore::SetShared(std::make_unique<SettingsStore>(player_.path()));
-        GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+        GameData data = GameData::LoadSavedData(SettingsStore::Shared(), GameLevels());
         if (change) {
             change(data);
             data.Save(SettingsStore::Shared());

@@ -16,10 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "board/LevelData.h"
 #include "online/OnlineHost.h"
 #include "online/WebRequests.h"
 #include "platform/core/Files.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/TextAssets.h"
 #include "progress/GameData.h"
 #include "progress/ProgressFixture.h"
 #include "progress/Stats.h"
@@ -45,9 +47,13 @@ inline bool PumpUntilIdle(WebRequests& requests) {
     return PumpUntil(requests, [&requests] { return requests.RunningCount() == 0; });
 }
 
+// The game's own campaign, read from its assets folder as the game reads it.
+inline LevelData GameLevels() { return LevelData::Load(TextAssets()); }
+
 class RecordingHost final : public OnlineHost {
 public:
     GameData data;
+    const LevelData levels = GameLevels();
     std::vector<std::string> toasts;
     std::vector<int> purchaseEffects;  // coins of each
     int reloads = 0;
@@ -58,6 +64,7 @@ public:
 
     GameData& Data() override { return data; }
     SettingsStore& Store() override { return SettingsStore::Shared(); }  // the player folder's
+    const LevelData& Levels() const override { return levels; }
     void Toast(const std::string& text, float /*seconds*/) override { toasts.push_back(text); }
     void ReloadScene() override { ++reloads; }
     void UpdateViews() override { ++updates; }

@@ -95,7 +95,7 @@ protected:
     // The player's saved game as the game left it.
     GameData Saved() {
         SettingsStore::SetShared(std::make_unique<SettingsStore>(player_.path()));
-        GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+        GameData data = GameData::LoadSavedData(SettingsStore::Shared(), GameLevels());
         SettingsStore::SetShared(nullptr);
         return data;
     }

@@ -13,7 +13,7 @@ TEST(WebApiTest, OnlyASignedInPostIsSentAndOnlyARankingAnswersIt) {
     WebRequests requests;
     Authentication auth(requests, server.url(), folder.path());
     Backend backend(requests, auth);
-    GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+    GameData data = GameData::LoadSavedData(SettingsStore::Shared(), GameLevels());
     data.currentLevel.tournamentId = "no-such-cup";
     WebApiClient api(backend);
     const auto post = [&](const GameData& attempt) {
@@ -50,7 +50,7 @@ TEST(WebApiTest, ATournamentIsLoadedPlayedPostedAndRanked) {
     Authentication auth(requests, server.url(), folder.path());
     Backend backend(requests, auth);
     RecordingHost host;
-    host.data = GameData::LoadSavedData(SettingsStore::Shared());
+    host.data = GameData::LoadSavedData(SettingsStore::Shared(), host.levels);
     host.data.name = "Ro\u202Ebin\n";
     host.data.level = 9;
     CloudAccountHandler account(host, backend, {});

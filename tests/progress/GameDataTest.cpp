@@ -164,12 +164,12 @@ TEST_F(GameDataTest, ImportProblemsNameEveryReason) {
         {R"({"coins":3})", {"no valid \"level\""}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GameData::ImportProblems(c.text), c.problems) << c.text;
+        EXPECT_EQ(GameData::ImportProblems(c.text, catalogue().MaxLevel()), c.problems) << c.text;
         if (GameData::CheckSavedGame(c.text)) continue;  // not a saved game at all
         // The game itself never refuses what a player has stored.
         store().SetString(GameData::SAVED_GAME_KEY, c.text, GameData::SAVED_GAME_GENERATIONS);
         GameData::LoadReport report;
-        GameData::LoadSavedData(store(), &report);
+        GameData::LoadSavedData(store(), catalogue(), &report);
         EXPECT_FALSE(report.newGame) << c.text;
         EXPECT_EQ(report.damagedGenerations, 0) << c.text;
     }
@@ -205,16 +205,16 @@ TEST_F(GameDataTest, TwoStoresHoldTwoSavedGames) {
     a.coins = 70;
     ASSERT_TRUE(a.Save(first));
     GameData b = NewGame();
-    b.LoadCurrentLevel(true, second);
+    b.LoadCurrentLevel(catalogue(), true, second);
     b.LevelCompleted(second);
     b.freeSkipNights = 1;
     PlayerProgress progress(b, second);
     ASSERT_EQ(progress.SkipNight(), PlayerProgress::Outcome::Done);
 
-    EXPECT_EQ(GameData::LoadSavedData(first).coins, 70);
-    EXPECT_EQ(GameData::LoadSavedData(first).level, 1);
+    EXPECT_EQ(GameData::LoadSavedData(first, catalogue()).coins, 70);
+    EXPECT_EQ(GameData::LoadSavedData(first, catalogue()).level, 1);
     EXPECT_EQ(second.GetString(GameData::SAVED_GAME_KEY), b.ToJson());
-    EXPECT_EQ(GameData::LoadSavedData(second).level, 2);
+    EXPECT_EQ(GameData::LoadSavedData(second, catalogue()).level, 2);
     EXPECT_FALSE(Stored().has_value()) << "nothing went to the store the fixture shares";
 }
 

@@ -213,7 +213,7 @@ TEST_F(PlayerProgressTest, GivenAStoreTheRecordGoesThere) {
     data.coins = 100;
     PlayerProgress progress(data, store());
     ASSERT_EQ(progress.BuyBooster(Booster::Hammer, 4, 100, PlayerProgress::Counter::Shop), Outcome::Done);
-    const GameData stored = GameData::LoadSavedData(store());
+    const GameData stored = GameData::LoadSavedData(store(), catalogue());
     EXPECT_EQ(stored.coins, 0);
     EXPECT_EQ(stored.BoosterCount(Booster::Hammer), 4);
 }

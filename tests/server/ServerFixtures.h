@@ -17,7 +17,9 @@
 
 #include "board/BoardFixtures.h"
 #include "board/Direction.h"
+#include "board/LevelData.h"
 #include "board/Playback.h"
+#include "platform/core/TextAssets.h"
 #include "server/Crypto.h"
 #include "server/Migrations.h"
 #include "server/PlayedAttempt.h"
@@ -26,6 +28,9 @@
 #include "server/TokenService.h"
 
 namespace quillmere::server::test {
+
+// The size of the game's own campaign, as the server reads it at start-up.
+inline int CampaignLevels() { return LevelData::Load(TextAssets()).MaxLevel(); }
 
 // Every storage test runs on SQLite and on PostgreSQL; the PostgreSQL runs
 // are skipped, visibly, unless QUILLMERE_TEST_POSTGRES_URL names a server.

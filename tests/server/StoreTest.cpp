@@ -16,7 +16,7 @@ class StoreTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { SKIP_WITHOUT_DATABASE(database); }
     TestDatabase database{GetParam()};
-    Store store{*database.db};
+    Store store{*database.db, test::CampaignLevels()};
 };
 
 TEST_P(StoreTest, MigrationsRunOnceAndRefuseANewerSchema) {
@@ -177,7 +177,7 @@ TEST_P(StoreTest, ClientsCannotWriteServerFields) {
         {Json::object(), false},
         {Json::array(), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(!Store::CheckClientFields("me", c.fields).has_value(), c.allowed) << c.fields;
+    for (const auto& c : cases) EXPECT_EQ(!store.CheckClientFields("me", c.fields).has_value(), c.allowed) << c.fields;
 }
 
 TEST_P(StoreTest, GrantsAreRedeemedOnceEvenWhenCallsRace) {

@@ -22,7 +22,7 @@ TEST_F(OnlineViewsTest, YesSwitchesTheRemindersOnAndNotNowLeavesThemOff) {
         ASSERT_TRUE(Click(View::AskToEnableNotifications, button));
         EXPECT_EQ(game->views->topMostView(), View::Level);
         EXPECT_EQ(game->data.notificationsEnabled, enabled);
-        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).notificationsEnabled, enabled);
+        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).notificationsEnabled, enabled);
         Frames(15);
         EXPECT_EQ(Toast(), enabled ? "Notifications enabled!" : "");
         loop.GetScene().Clear();

@@ -15,12 +15,14 @@
 #include "audio/AudioCatalogue.h"
 #include "audio/AudioData.h"
 #include "audio/FakeAudioDevice.h"
+#include "board/LevelData.h"
 #include "game/BaseView.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
 #include "platform/core/Random.h"
 #include "platform/core/AnalyticsService.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/TextAssets.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/Camera.h"
@@ -29,10 +31,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "resources/GameResources.h"
 #include "views/GameScene.h"
 #include "views/GameViews.h"
+#include "views/widgets/WidgetKinds.h"
 
 namespace quillmere::viewtest {
 
@@ -71,6 +75,9 @@ protected:
         GameServices services;
         services.loop = &loop;
         services.resources = &resources;
+        services.layouts = &layouts;
+        services.assets = &textAssets;
+        services.levels = &levelCatalogue;
         services.audioData = &audio;
         services.settings = &SettingsStore::Shared();
         services.analytics = &AnalyticsService::Shared();
@@ -172,6 +179,10 @@ protected:
     platform::HeadlessBackend backend{FRAME, {1080.0f, 1920.0f}};
     platform::FrameLoop loop{backend};
     platform::Resources resources;
+    // The game's own assets folder, its campaign and its layouts.
+    const TextAssets textAssets;
+    const LevelData levelCatalogue = LevelData::Load(textAssets);
+    const platform::Layouts layouts{textAssets, WidgetKinds(), &resources};
     // Without the catalogue's voice limits: every event asked for reaches the
     // device, so the tests see the screens' play rules (the limits are the
     // player's own, tested with it).

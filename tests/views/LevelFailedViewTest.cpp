@@ -122,7 +122,7 @@ TEST_F(LevelFailedViewTest, BuyingABoosterTakesItsCoinsAndLeavesForTheBoard) {
     EXPECT_EQ(Counted(bought), before + 1);
     EXPECT_FALSE(game->views->IsVisible(View::LevelFailed));
     EXPECT_TRUE(game->views->IsVisible(View::Level));
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).coins, 55);  // saved
+    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).coins, 55);  // saved
 }
 
 TEST_F(LevelFailedViewTest, WithoutEnoughCoinsNothingIsBoughtAndTheToastSaysWhy) {

@@ -30,7 +30,7 @@ protected:
 
     // The saved game the next Start loads: a new game as `change` leaves it.
     void Prepare(const std::function<void(GameData&)>& change) {
-        GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+        GameData data = GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue);
         change(data);
         data.Save(SettingsStore::Shared());
     }

@@ -90,8 +90,9 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
     EXPECT_TRUE(view.loadingSpinner->ActiveInHierarchy());
     EXPECT_TRUE(Rows(view).empty());
     // Unanswered, the attempt stays in the saved game to be posted again.
-    ASSERT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.size(), 1u);
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts[0].score, game->currentLevel().score);
+    ASSERT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).unpostedAttempts.size(), 1u);
+    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).unpostedAttempts[0].score,
+              game->currentLevel().score);
 
     // The back end refused the attempt: the others' ranking, without the player.
     view.Unload();
@@ -107,7 +108,7 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
     EXPECT_EQ(Toast(), TournamentResultsView::ATTEMPT_NOT_ACCEPTED) << "posting it again would never succeed";
     EXPECT_EQ(Rows(view), (std::vector<std::vector<std::string>>{{"1.", "Ann", "LEVEL 40", "900"}}));
     EXPECT_EQ(Marked(view), std::vector<bool>{false});
-    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.empty())
+    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).unpostedAttempts.empty())
         << "a judged attempt is not posted again";
 
     // A closed tournament says it has ended.
@@ -126,7 +127,7 @@ TEST_F(TournamentResultsViewTest, NoAnswerKeepsTheSpinnerAndARefusedAttemptIsSai
 TEST_F(TournamentResultsViewTest, AnAttemptKeptFromAnEarlierRunIsPostedAtTheNextStart) {
     const TournamentAttempt kept{"cup-1", "player-1", 2, 321, {7, 1, 3}};
     {
-        GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+        GameData data = GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue);
         data.unpostedAttempts = {kept};
         ASSERT_TRUE(data.Save(SettingsStore::Shared()));
     }
@@ -138,7 +139,7 @@ TEST_F(TournamentResultsViewTest, AnAttemptKeptFromAnEarlierRunIsPostedAtTheNext
     judged.accepted = false;
     judged.status = 422;
     ASSERT_TRUE(webApi->posts[0].Answer(judged));
-    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared()).unpostedAttempts.empty());
+    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).unpostedAttempts.empty());
 }
 
 TEST_F(TournamentResultsViewTest, ClosingLeavesTheTournamentForTheMenuAndAnAnswerAfterItIsDropped) {

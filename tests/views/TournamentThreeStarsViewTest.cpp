@@ -86,7 +86,7 @@ TEST_F(ThreeStarsTest, AMovePastAllThreeLimitsGivesEachStarsCoinsOnceWithTheirFl
     MoveTo(1200);
     EXPECT_EQ(game->data.coins, coins + 5 + 10 + 20);
     EXPECT_EQ(game->data.tournamentRewardsCompleted, (std::vector<std::string>{"cup-1_5", "cup-1_10", "cup-1_20"}));
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).coins, coins + 35) << "saved";
+    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).coins, coins + 35) << "saved";
     EXPECT_EQ(game->data.stats.totalTournamentStarsCollected, 3);
     EXPECT_FLOAT_EQ(stars.progressBar->localScale.x, 1.0f);
     EXPECT_EQ(Shown({&stars.oneStarCoins->Object(), &stars.twoStarCoins->Object(), &stars.threeStarCoins->Object(),
@@ -135,7 +135,7 @@ TEST_F(ThreeStarsTest, TheCampaignsBoardAndTheMenuHideThePanels) {
     game->EndLevel(true);
     EXPECT_FALSE(stars.Object().ActiveInHierarchy());
     EXPECT_FALSE(avatar->Object().ActiveInHierarchy());
-    StoredGame(*game).ClearTournament();
+    StoredGame(*game).ClearTournament(levelCatalogue);
     game->PlayLevel(false);
     EXPECT_FALSE(stars.Object().ActiveInHierarchy());
 }

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include "board/LevelData.h"
 #include "board/Playback.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/TextAssets.h"
 #include "progress/GameData.h"
 
 namespace quillmere {
@@ -46,6 +48,7 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
     std::mt19937 random(7);
     int kills = 0;
     std::size_t longest = 0;
+    const LevelData levels = LevelData::Load(TextAssets());  // the campaign the killed game plays
     for (int round = 0; round < 8; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -69,7 +72,7 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
             continue;
         }
         GameData::LoadReport report;
-        const GameData loaded = GameData::LoadSavedData(SettingsStore::Shared(), &report);
+        const GameData loaded = GameData::LoadSavedData(SettingsStore::Shared(), levels, &report);
         EXPECT_EQ(report.damagedGenerations, 0) << "round " << round;
         // The stored starting copy is the level as prepared: its recorded moves
         // played on it again reach the stored board, either as the last move

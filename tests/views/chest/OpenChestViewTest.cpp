@@ -89,7 +89,7 @@ TEST_F(OpenChestViewTest, TheChestFliesInAndOnlyATapAfterItsFlightOpensIt) {
     EXPECT_EQ(Played("chest_open"), 1);
     EXPECT_EQ(game->data.coins, startCoins + 25);
     EXPECT_FALSE(game->data.HasUnopenedChest());
-    const GameData stored = GameData::LoadSavedData(SettingsStore::Shared());
+    const GameData stored = GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue);
     EXPECT_EQ(stored.coins, startCoins + 25);  // saved at the tap: closing now keeps the reward
     EXPECT_FALSE(stored.HasUnopenedChest());
     // The "+25" rises out of the chest, whose model draws over it: unseen while the lid opens.
@@ -173,7 +173,7 @@ TEST_F(OpenChestViewTest, ARewardedAdvertDoublesTheReward) {
     Seconds(1.1f);
     Click(*Screen().doubleUpButton);
     EXPECT_EQ(game->data.coins, startCoins + 24);
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).coins, startCoins + 24);
+    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).coins, startCoins + 24);
     EXPECT_EQ(game->data.stats.totalAdsWatched, 1);
     EXPECT_EQ(Flying(), 24);
     EXPECT_EQ(Bar().ShownCoins(), startCoins);

@@ -84,7 +84,7 @@ TEST_F(FlowerPickerViewTest, AnUnlockedCardGrowsInTheSpotBeingEdited) {
     EXPECT_EQ(ModelOf(4), ModelOf("rose2"));
     EXPECT_TRUE(picker.cards[7].highlight->Object().ActiveSelf());
     EXPECT_FALSE(picker.cards[0].highlight->Object().ActiveSelf());
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).GetFlowerId(4), "rose2");  // saved
+    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).GetFlowerId(4), "rose2");  // saved
     // The close button takes the picker away.
     Click(*picker.Object().FindRecursive("Close")->GetComponent<platform::Button>());
     EXPECT_FALSE(game->views->IsVisible(View::FlowerPicker));
@@ -146,7 +146,7 @@ TEST_F(FlowerPickerViewTest, WithScoreEnoughALockedCardUnlocksARandomKindThere) 
     EXPECT_EQ(ModelOf(1), ModelOf(unlocked.id.c_str()));
     EXPECT_TRUE(picker.cards[20].hasId());
     EXPECT_TRUE(picker.cards[20].middle->Object().ActiveSelf());
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).GetFlowerId(1), unlocked.id);
+    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).GetFlowerId(1), unlocked.id);
     EXPECT_EQ(Played("flower_claim"), 1);
 }
 

@@ -44,7 +44,7 @@ TEST_F(NightSkipViewTest, AFreeSkipEndsTheNightAndThePopUpGoesByItself) {
     EXPECT_EQ(game->data.freeSkipNights, 1);
     EXPECT_EQ(game->data.coins, 100);
     EXPECT_EQ(game->data.flowersAwake, 5);
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared()).freeSkipNights, 1);  // saved
+    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue).freeSkipNights, 1);  // saved
     Frames(2);
     EXPECT_FALSE(game->views->IsVisible(View::NightSkip));
     EXPECT_TRUE(game->views->IsCurrent(View::Menu));

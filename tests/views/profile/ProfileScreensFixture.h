@@ -64,7 +64,7 @@ protected:
     }
 
     // The saved game as the store holds it now.
-    static GameData Stored() { return GameData::LoadSavedData(SettingsStore::Shared()); }
+    GameData Stored() const { return GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue); }
 
     std::string accountId = "player-42";  // set before Start
     bool signedIn = false;

@@ -41,7 +41,7 @@ protected:
     // the makers set in `services`, and runs its first frame.
     Game& Start(const std::function<void(GameData&)>& prepare = {}) {
         if (prepare) {
-            GameData data = GameData::LoadSavedData(SettingsStore::Shared());
+            GameData data = GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue);
             prepare(data);
             data.Save(SettingsStore::Shared());
         }
@@ -63,7 +63,7 @@ protected:
         button->Click();
         return true;
     }
-    GameData Stored() { return GameData::LoadSavedData(SettingsStore::Shared()); }
+    GameData Stored() { return GameData::LoadSavedData(SettingsStore::Shared(), levelCatalogue); }
 
     GameServices services;  // set makers before Start
 };
