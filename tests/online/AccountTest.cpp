@@ -212,7 +212,7 @@ TEST_F(AccountTest, AProviderAccountCarriesTheCloudGameToAnotherDataFolder) {
     EXPECT_EQ(run.host.offered->level, 12);
     run.host.loadFromCloud();
     EXPECT_EQ(run.host.reloads, 1);
-    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), GameLevels()).level, 12)
+    EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), run.host.levels).level, 12)
         << "the cloud game is the stored one now";
     EXPECT_EQ(issuer_.refusedExchanges(), 0);
 
@@ -251,7 +251,8 @@ TEST_F(AccountTest, ARestoreGrantArrivesOnce) {
         account.RestoreDataFromServer(c.key);
         ASSERT_TRUE(PumpUntil(run.requests, [&] { return run.host.Toasted(c.toast); }));
         EXPECT_EQ(run.host.data.*c.field, before + std::atoi(c.amount));
-        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), GameLevels()).*c.field, before + std::atoi(c.amount))
+        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), run.host.levels).*c.field,
+                  before + std::atoi(c.amount))
             << "saved at once";
 
         const std::size_t toasts = run.host.toasts.size();

@@ -97,7 +97,7 @@ TEST(NotificationsTest, SwitchingOffCancelsTheScheduledSetAndBothWaysAreKeptAndS
     notifications.EnableNotifications(host, false);
     EXPECT_TRUE(host.data.notificationsEnabled);
     EXPECT_TRUE(host.data.askedToEnabledNotifications);
-    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared(), GameLevels()).notificationsEnabled) << "saved";
+    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared(), host.levels).notificationsEnabled) << "saved";
     EXPECT_EQ(host.toasts, std::vector<std::string>{"Notifications enabled!"});
     EXPECT_EQ(host.updates, 1);
 
@@ -108,7 +108,7 @@ TEST(NotificationsTest, SwitchingOffCancelsTheScheduledSetAndBothWaysAreKeptAndS
     EXPECT_TRUE(notifications.scheduled().empty()) << "cancelled while the switch was still on";
     EXPECT_FALSE(host.data.notificationsEnabled);
     EXPECT_TRUE(host.data.changesToBeSynced);
-    EXPECT_FALSE(GameData::LoadSavedData(SettingsStore::Shared(), GameLevels()).notificationsEnabled);
+    EXPECT_FALSE(GameData::LoadSavedData(SettingsStore::Shared(), host.levels).notificationsEnabled);
     EXPECT_EQ(host.toasts.back(), "Notifications disabled!");
     EXPECT_EQ(host.updates, 2);
     clock.Set(At(12) + days{30});

@@ -21,7 +21,7 @@ struct StoreRun {
                                std::function<void(bool)> answer) {
             confirmed.push_back(product.id + " " + price);
             // What is stored when the player is asked: the order is recorded already.
-            storedWhileAsked = GameData::LoadSavedData(SettingsStore::Shared(), GameLevels()).storeOrders;
+            storedWhileAsked = GameData::LoadSavedData(SettingsStore::Shared(), host.levels).storeOrders;
             answer(pay);
         };
         hooks.syncToCloud = [this] { ++syncs; };
@@ -109,7 +109,7 @@ TEST_F(StoreTest, AConfirmedPurchaseAddsTheGrantedCoinsOnceAndSettlesTheOrder) {
     EXPECT_TRUE(run.host.Toasted("Thank you for your purchase!"));
     EXPECT_EQ(run.syncs, 1);
     EXPECT_TRUE(run.host.data.storeOrders.empty());
-    const GameData stored = GameData::LoadSavedData(SettingsStore::Shared(), GameLevels());
+    const GameData stored = GameData::LoadSavedData(SettingsStore::Shared(), run.host.levels);
     EXPECT_EQ(stored.coins, 540);
     EXPECT_TRUE(stored.storeOrders.empty());
     // The back end holds it acknowledged: a copy of this game redeeming it again adds nothing.
@@ -130,7 +130,7 @@ TEST_F(StoreTest, ADeclinedOrderIsCancelledAndAddsNothing) {
     EXPECT_FALSE(*granted);
     ASSERT_EQ(run.storedWhileAsked.size(), 1u);
     EXPECT_EQ(run.host.data.coins, 40);
-    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared(), GameLevels()).storeOrders.empty());
+    EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared(), run.host.levels).storeOrders.empty());
     EXPECT_TRUE(run.host.purchaseEffects.empty());
     EXPECT_EQ(run.Step("/v1/store/orders/" + run.storedWhileAsked[0].orderId + "/pay").first, 409);
 }
@@ -188,7 +188,7 @@ TEST_F(StoreTest, EveryOpenOrderSettlesToItsCoinsAddedExactlyOnce) {
         ASSERT_TRUE(run.Settled());
         EXPECT_EQ(run.host.data.coins, expected) << "start " << start;
         EXPECT_TRUE(run.host.data.storeOrders.empty()) << "start " << start;
-        const GameData stored = GameData::LoadSavedData(SettingsStore::Shared(), GameLevels());
+        const GameData stored = GameData::LoadSavedData(SettingsStore::Shared(), run.host.levels);
         EXPECT_EQ(stored.coins, expected) << "start " << start;
         EXPECT_TRUE(stored.storeOrders.empty()) << "start " << start;
         if (start == 0) {
@@ -234,7 +234,7 @@ TEST_F(StoreTest, ABackEndDownOrTalkingNonsenseAddsNothingAndKeepsTheOpenOrders)
         EXPECT_EQ(granted, false) << "not started: " << server;
         EXPECT_TRUE(run.confirmed.empty());
         EXPECT_EQ(run.host.data.coins, 3);
-        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), GameLevels()).storeOrders,
+        EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), run.host.levels).storeOrders,
                   (std::vector<StoreOrder>{{paid, false, ""}}))
             << server;
     }
@@ -284,7 +284,7 @@ TEST_F(StoreTest, APurchaseCutOffAtAnyStepIsSettledByTheNextStart) {
             // The stop: what has come so far is taken in, then the store goes with its calls.
             for (int i = 0; i < 20; ++i) run.requests.Pump();
             EXPECT_EQ(run.host.data.coins, coins + c.addedAtOnce);
-            const GameData stored = GameData::LoadSavedData(SettingsStore::Shared(), GameLevels());
+            const GameData stored = GameData::LoadSavedData(SettingsStore::Shared(), run.host.levels);
             EXPECT_EQ(stored.coins, coins + c.addedAtOnce);
             ASSERT_EQ(stored.storeOrders.size(), 1u);
             EXPECT_EQ(stored.storeOrders[0].coinsAdded, c.coinsAdded);
@@ -296,8 +296,9 @@ TEST_F(StoreTest, APurchaseCutOffAtAnyStepIsSettledByTheNextStart) {
             StoreRun next(folder_, proxy.url());
             next.store->Initialize();
             ASSERT_TRUE(next.Settled());
-            EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), GameLevels()).coins, coins) << "start " << start;
-            EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared(), GameLevels()).storeOrders.empty())
+            EXPECT_EQ(GameData::LoadSavedData(SettingsStore::Shared(), next.host.levels).coins, coins)
+                << "start " << start;
+            EXPECT_TRUE(GameData::LoadSavedData(SettingsStore::Shared(), next.host.levels).storeOrders.empty())
                 << "start " << start;
         }
     }
