@@ -17,9 +17,7 @@
 
 #include "board/BoardFixtures.h"
 #include "board/Direction.h"
-#include "board/LevelData.h"
 #include "board/Playback.h"
-#include "platform/core/TextAssets.h"
 #include "server/Crypto.h"
 #include "server/Migrations.h"
 #include "server/PlayedAttempt.h"
@@ -29,8 +27,9 @@
 
 namespace quillmere::server::test {
 
-// The size of the game's own campaign, as the server reads it at start-up.
-inline int CampaignLevels() { return LevelData::Load(TextAssets()).MaxLevel(); }
+// The campaign the stores of these tests measure stored levels against (the
+// shipped catalogue's size; the server itself reads it at start-up).
+constexpr int CAMPAIGN_LEVELS = 2050;
 
 // Every storage test runs on SQLite and on PostgreSQL; the PostgreSQL runs
 // are skipped, visibly, unless QUILLMERE_TEST_POSTGRES_URL names a server.
