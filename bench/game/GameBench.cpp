@@ -14,6 +14,7 @@
 
 #include "audio/AudioCatalogue.h"
 #include "board/Level.h"
+#include "board/LevelData.h"
 #include "game/Game.h"
 #include "platform/app/Application.h"
 #include "progress/GameData.h"
@@ -21,15 +22,18 @@
 #include "platform/core/Random.h"
 #include "platform/core/AnalyticsService.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/TextAssets.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/ui/Layout.h"
 #include "resources/GameResources.h"
 #include "views/GameScene.h"
 #include "views/GameViews.h"
+#include "views/widgets/WidgetKinds.h"
 
 // The whole game's frames: a level scene drawn through swipes, the start-up to
 // the first frame, the slowest frame of a long play, and memory over it.
@@ -119,6 +123,9 @@ public:
             GameServices services;
             services.loop = loop_.get();
             services.resources = &resources_;
+            services.layouts = &layouts_;
+            services.assets = &textAssets_;
+            services.levels = &levels_;
             services.application = &application_;
             services.audioData = &audio_;
             services.settings = store_.get();
@@ -146,6 +153,7 @@ public:
         loop_->RunFrame();
     }
     Game& game() { return *game_; }
+    const LevelData& levels() const { return levels_; }
     platform::FrameLoop& loop() { return *loop_; }
 
     // A frame, and its length in milliseconds.
@@ -184,6 +192,9 @@ private:
     std::unique_ptr<platform::Backend> backend_;
     platform::SdlBackend* window_ = nullptr;
     platform::Resources resources_;
+    const TextAssets textAssets_;
+    const LevelData levels_ = LevelData::Load(textAssets_);
+    const platform::Layouts layouts_{textAssets_, WidgetKinds(), &resources_};
     platform::Application application_;
     AudioData audio_;
     std::unique_ptr<platform::FrameLoop> loop_;
@@ -314,7 +325,7 @@ void BM_ReplayAnswerToFirstFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) run.loop().RunFrame();
     std::vector<int> recording{77};
     for (int i = 0; i < 80; ++i) recording.push_back((i * 7) % 4);
-    const Level board = *GameData::CatalogueLevel(12);
+    const Level board = *GameData::CatalogueLevel(run.levels(), 12);
     for (auto _ : state) {
         if (!run.game().WatchReplay(board, recording)) {
             state.SkipWithError("the recording was not taken");

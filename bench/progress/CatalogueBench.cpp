@@ -1,31 +1,34 @@
-// Cost of the catalogue queries that the menu and the level load make: the
-// highest level number, and one level prepared for play.
+// Cost of the catalogue work of a start and of a level load: reading the
+// whole shipped catalogue (once per run, by the start-up), and one level
+// prepared for play from it.
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
 
+#include "board/LevelData.h"
 #include "platform/core/TextAssets.h"
 #include "progress/GameData.h"
 
 namespace quillmere {
 namespace {
 
-void UseShippedCatalogue() {
-    TextAssets::SetRoot(QUILLMERE_ASSETS_DIR);
-    if (GameData::CatalogueMaxLevel() < 1) throw std::runtime_error("the shipped catalogue did not load");
-}
+const TextAssets shipped(QUILLMERE_ASSETS_DIR);
 
-void BM_CatalogueMaxLevel(benchmark::State& state) {
-    UseShippedCatalogue();
-    for (auto _ : state) benchmark::DoNotOptimize(GameData::CatalogueMaxLevel());
+void BM_CatalogueLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        LevelData catalogue = LevelData::Load(shipped);
+        if (catalogue.MaxLevel() < 1) throw std::runtime_error("the shipped catalogue did not load");
+        benchmark::DoNotOptimize(catalogue);
+    }
 }
-BENCHMARK(BM_CatalogueMaxLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CatalogueLoad)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueLevel(benchmark::State& state) {
-    UseShippedCatalogue();
+    const LevelData catalogue = LevelData::Load(shipped);
+    if (catalogue.MaxLevel() < 1) throw std::runtime_error("the shipped catalogue did not load");
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        auto level = GameData::CatalogueLevel(n);
+        auto level = GameData::CatalogueLevel(catalogue, n);
         benchmark::DoNotOptimize(level);
     }
 }

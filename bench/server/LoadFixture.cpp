@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "LoadBoard.h"
+#include "board/LevelData.h"
 #include "platform/core/Files.h"
+#include "platform/core/TextAssets.h"
 #include "server/Migrations.h"
 #include "server/Store.h"
 #include "server/TokenSecret.h"
@@ -40,7 +42,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    Store store(*db);
+    Store store(*db, LevelData::Load(TextAssets()).MaxLevel());
     const auto now = SystemClock()();
     std::string poster;
     std::vector<std::string> writers;

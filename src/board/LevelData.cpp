@@ -1,7 +1,5 @@
 #include "board/LevelData.h"
 
-#include <mutex>
-
 #include "board/LevelCheck.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -9,8 +7,8 @@
 
 namespace quillmere {
 
-LevelData LevelData::Load() {
-    const auto text = TextAssets::Load("Levels");
+LevelData LevelData::Load(const TextAssets& assets) {
+    const auto text = assets.Load("Levels");
     if (!text) return {};
     std::string error;
     auto data = Parse(*text, &error);
@@ -19,19 +17,6 @@ LevelData LevelData::Load() {
         return {};
     }
     return std::move(*data);
-}
-
-std::shared_ptr<const LevelData> LevelData::Shared() {
-    static std::mutex mutex;
-    static std::shared_ptr<const LevelData> kept;
-    static std::uint64_t keptGeneration = 0;
-    std::lock_guard lock(mutex);
-    const std::uint64_t generation = TextAssets::Generation();
-    if (!kept || keptGeneration != generation) {
-        kept = std::make_shared<const LevelData>(Load());
-        keptGeneration = generation;
-    }
-    return kept;
 }
 
 std::optional<LevelData> LevelData::Parse(std::string_view text, std::string* error) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,20 +9,18 @@
 
 namespace quillmere {
 
+class TextAssets;
+
 // The campaign: the "Levels" text resource, {"levels": [level, ...]}, level 1
 // first.
 class LevelData final {
 public:
     std::vector<Level> levels;
 
-    // Reads the "Levels" resource afresh; an empty catalogue when it is
-    // missing or refused (the reason is logged).
-    static LevelData Load();
-    // The "Levels" resource as Load() gives it, read once and kept: parsing
-    // all levels takes milliseconds, and the menu asks on the frame. Read
-    // again only after TextAssets::SetRoot. Safe from any thread; holders of
-    // a catalogue keep it alive when it is replaced.
-    static std::shared_ptr<const LevelData> Shared();
+    // Reads the "Levels" resource of `assets`; an empty catalogue when it is
+    // missing or refused (the reason is logged). Parsing all levels takes
+    // milliseconds: whoever owns the assets reads it once and hands it on.
+    static LevelData Load(const TextAssets& assets);
     // Reads a level file. A file that is not JSON, has no "levels" list or
     // holds a level that cannot be played safely is refused as a whole:
     // std::nullopt, with a one-line reason in `error`.

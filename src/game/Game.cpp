@@ -8,6 +8,7 @@
 #include "audio/AudioEvents.h"
 #include "audio/AudioPlayer.h"
 #include "audio/SoundSettings.h"
+#include "board/LevelData.h"
 #include "board/Playback.h"
 #include "board/TournamentId.h"
 #include "game/AssetPools.h"
@@ -41,16 +42,22 @@ Game& Game::Create(platform::SceneObject& object, GameServices services) {
 
 namespace {
 
-// The store and the analytics service are required: `progress` holds on to them from the start.
+// The store, the analytics service, the layouts, the text assets and the
+// campaign are required: `progress` holds on to the first two from the start,
+// and `achievements` is measured against the campaign.
 GameServices Checked(GameServices services) {
     QUILLMERE_ASSERT(services.settings != nullptr);
     QUILLMERE_ASSERT(services.analytics != nullptr);
+    QUILLMERE_ASSERT(services.layouts != nullptr);
+    QUILLMERE_ASSERT(services.assets != nullptr);
+    QUILLMERE_ASSERT(services.levels != nullptr);
     return services;
 }
 
 }  // namespace
 
-Game::Game(GameServices given) : services(Checked(std::move(given))) {}
+Game::Game(GameServices given)
+    : services(Checked(std::move(given))), achievements(services.levels != nullptr ? services.levels->MaxLevel() : 0) {}
 
 Game::~Game() = default;
 
@@ -62,7 +69,7 @@ platform::SceneObject* Game::InstantiateResource(std::string_view name) {
     if (services.resources != nullptr && services.resources->Exists(name)) {
         return services.resources->Instantiate(name, GetScene());
     }
-    return platform::Layout::Instantiate(name, GetScene(), nullptr, services.resources);
+    return services.layouts->Instantiate(name, GetScene(), nullptr);
 }
 
 // ---- Start-up
@@ -70,7 +77,7 @@ platform::SceneObject* Game::InstantiateResource(std::string_view name) {
 void Game::StartUpPhaseOne() {
     if (services.loop != nullptr) services.loop->SetTargetFrameRate(60);
     GetInput().SetMultiTouchEnabled(false);
-    data_ = GameData::LoadSavedData(Store(), Analytics());
+    data_ = GameData::LoadSavedData(Store(), *services.levels, Analytics());
     counters_ = AnalyticsEvents::Load(Store());
     data_.stats.CountInto(&counters_);
     account = services.makeAccount ? services.makeAccount(*this) : std::make_unique<OfflineAccountHandler>();
@@ -389,7 +396,7 @@ void Game::EndLevel(bool /*loseFlower*/) {
 
 void Game::PlayLevel(bool animate) {
     watched_.reset();
-    data_.LoadCurrentLevel(true, Store());
+    data_.LoadCurrentLevel(*services.levels, true, Store());
     data_.LevelStarted(Analytics());
     UpdateViews();
     LoadLevel(animate);
@@ -461,7 +468,7 @@ void Game::LoadTournament(const std::string& tournament) {
 
 void Game::ChangeLevel(int levelNumber, bool /*animate*/) {
     watched_.reset();
-    data_.level = levelNumber <= 0 ? 1 : std::min(levelNumber, GameData::CatalogueMaxLevel());
+    data_.level = levelNumber <= 0 ? 1 : std::min(levelNumber, services.levels->MaxLevel());
     data_.levelAttemps = 0;
     data_.Save(Store());
     UpdateViews();

@@ -16,6 +16,7 @@
 #include "online/WebRequest.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
+#include "progress/Achievements.h"
 #include "progress/GameData.h"
 #include "progress/PlayerProgress.h"
 
@@ -37,10 +38,13 @@ class Clouds;
 class Dialog;
 class SettingsStore;
 class AnalyticsService;
+class LevelData;
+class TextAssets;
 
 namespace platform {
 class Application;
 class FrameLoop;
+class Layouts;
 class Resources;
 }  // namespace platform
 
@@ -49,12 +53,16 @@ class Game;
 // What the start-up hands the controller when it is made. A view reaches
 // these only through its `game`. The saved game is written only to
 // `settings`, and the named analytics events and the counter batches go
-// only to `analytics`; still process-wide below are the shared Random (its
-// one sequence is part of the rules), the level catalogue and the text-asset
-// root.
+// only to `analytics`; text resources come only from `assets`, the campaign
+// only from `levels` and layouts only from `layouts` (with the kinds it was
+// made with). The one thing still process-wide is the shared Random (its one
+// sequence is part of the rules).
 struct GameServices {
     platform::FrameLoop* loop = nullptr;  // scene reload, quit, frame rate
-    platform::Resources* resources = nullptr;  // models and pictures by name (layouts come from the assets)
+    platform::Resources* resources = nullptr;  // models and pictures by name
+    const platform::Layouts* layouts = nullptr;  // the screens' layouts, with the widgets' kinds (required)
+    const TextAssets* assets = nullptr;  // the text resources of the assets folder (required)
+    const LevelData* levels = nullptr;  // the campaign, read once from `assets` (required)
     platform::Application* application = nullptr;  // links, focus, opening web and mail links
     AudioData* audioData = nullptr;  // the sound catalogue
     SettingsStore* settings = nullptr;  // the store the saved game lives in (required)
@@ -99,6 +107,7 @@ public:
     // The saved game, read-only to the views: they change it through `progress`.
     const GameData& data = data_;
     PlayerProgress progress{data_, [this](const GameData& record) { record.Save(Store()); }, *services.analytics};
+    const Achievements achievements;  // measured against the campaign of `services.levels`
     // The board shown: the saved game's current level, or the attempt being watched.
     const Level& currentLevel() const { return watched_ ? *watched_ : data_.currentLevel; }
     std::unique_ptr<AccountHandler> account;
@@ -198,6 +207,7 @@ private:
     GameData& Data() override { return data_; }
     SettingsStore& Store() override { return *services.settings; }
     AnalyticsService& Analytics() override { return *services.analytics; }
+    const LevelData& Levels() const override { return *services.levels; }
     void StepTaken(const Steps& steps);
     void LevelCompleted(int completedLevelNumber, float delay);
     // Taps on 3D objects, once per frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "board/LevelData.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "progress/Analytics.h"
@@ -24,8 +25,8 @@ int GrantedNumber(const Json& value, const std::string& key) {
 
 // A saved game from the back end, taken only when it could be the player's
 // own: a damaged one would replace the local game with an empty one.
-std::optional<GameData> OutsideGame(const std::string& text, const char* what) {
-    const std::vector<std::string> problems = GameData::ImportProblems(text);
+std::optional<GameData> OutsideGame(const std::string& text, const char* what, const LevelData& catalogue) {
+    const std::vector<std::string> problems = GameData::ImportProblems(text, catalogue.MaxLevel());
     if (!problems.empty()) {
         Log::Error(std::string(what) + " was refused: " + problems.front());
         return std::nullopt;
@@ -127,7 +128,8 @@ void CloudAccountHandler::AskToLoadGameFromCloudIfHigherLevel() {
             Log::Error("The cloud save's \"game\" is not a text.");
             return;
         }
-        const std::optional<GameData> cloudGame = OutsideGame(game->get<std::string>(), "The cloud game");
+        const std::optional<GameData> cloudGame =
+            OutsideGame(game->get<std::string>(), "The cloud game", host_.Levels());
         if (!cloudGame || host_.Data().level >= cloudGame->level) return;
         host_.OfferCloudGame(*cloudGame, [&host = host_, cloudGame = *cloudGame]() {
             cloudGame.Save(host.Store());
@@ -147,7 +149,8 @@ void CloudAccountHandler::RestoreDataFromServer(const std::string& key) {
             GameData& data = host_.Data();
             if (key == "game") {
                 if (!result->is_string() || result->get<std::string>().empty()) return;
-                const std::optional<GameData> restored = OutsideGame(result->get<std::string>(), "The restored game");
+                const std::optional<GameData> restored =
+                    OutsideGame(result->get<std::string>(), "The restored game", host_.Levels());
                 if (!restored) return;
                 restored->Save(host_.Store());
                 host_.ReloadScene();

@@ -7,6 +7,7 @@ namespace quillmere {
 
 class AnalyticsService;
 class GameData;
+class LevelData;
 class SettingsStore;
 
 // What the online clients need of the running game; the controller provides
@@ -22,6 +23,8 @@ public:
     virtual SettingsStore& Store() = 0;
     // Where the named analytics events and the counter batches go.
     virtual AnalyticsService& Analytics() = 0;
+    // The campaign a game from outside is checked against.
+    virtual const LevelData& Levels() const = 0;
     // The message toast.
     virtual void Toast(const std::string& text, float seconds) = 0;
     // Restarts the game from the stored saved game.

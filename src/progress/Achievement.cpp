@@ -105,13 +105,13 @@ Achievement Achievement::UnlockFlowers(const std::vector<int>& toUnlock) {
                              [](const GameData& d) { return static_cast<int>(d.flowerCollection.size()); }));
 }
 
-Achievement Achievement::LastLevelReached() {
-    const int maxLevel = GameData::CatalogueMaxLevel();
+Achievement Achievement::LastLevelReached(int catalogueLevels) {
+    const int maxLevel = catalogueLevels;
     ToAchieve t;
     t.id = "reached_the_end";
     t.limit = 1;
     t.reward = 50;
-    t.isCompleted = [](const GameData& d) { return d.MaxLevelReached(); };
+    t.isCompleted = [maxLevel](const GameData& d) { return maxLevel < d.level; };
     t.percentage = [maxLevel](const GameData& d) {
         return static_cast<float>(d.level - 1) / static_cast<float>(std::max(maxLevel, 1));
     };
@@ -121,28 +121,23 @@ Achievement Achievement::LastLevelReached() {
     return Achievement(100, "Last level reached!", "_Star/Star", 185, {t});
 }
 
-const std::vector<Achievement>& Achievements::achievements() {
-    static const std::vector<Achievement> list = [] {
-        std::vector<Achievement> out;
-        out.push_back(Achievement::MatchGems(Tile::Crystal, "match_crystal", "green", "_Gems/1_crystal", 5, {3, 4, 5}));
-        out.push_back(Achievement::MatchGems(Tile::Tri, "match_tri", "yellow", "_Gems/2_tri", 5, {3, 4, 5}));
-        out.push_back(Achievement::MatchGems(Tile::Quad, "match_quad", "light blue", "_Gems/3_quad", 5, {3, 4, 5}));
-        out.push_back(Achievement::MatchGems(Tile::Penta, "match_penta", "blue", "_Gems/4_penta", 5, {2, 3, 4, 5}));
-        out.push_back(Achievement::MatchGems(Tile::Gem, "match_gem", "light green", "_Gems/5_gem", 5, {2, 3, 4, 5}));
-        out.push_back(Achievement::MatchGems(Tile::Hex, "match_hex", "red", "_Gems/6_hex", 10, {2, 3, 4}));
-        out.push_back(
-            Achievement::MatchGems(Tile::Sapphire, "match_sapphire", "orange", "_Gems/7_sapphire", 10, {2, 3}));
-        out.push_back(Achievement::MatchGems(Tile::Drop, "match_drop", "purple", "_Gems/8_drop", 15, {2, 3}));
-        out.push_back(Achievement::MatchGems(Tile::Circle, "match_circle", "pink", "_Gems/9_circle", 20, {2, 3}));
-        out.push_back(Achievement::MatchGems(Tile::Diamond, "match_diamond", "white", "_Gems/10_diamond", 30, {2, 3}));
-        out.push_back(Achievement::PassLevels({10, 25, 50, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
-        out.push_back(Achievement::ScoreHigher({100, 250, 1000, 2500, 5000, 10000}));
-        out.push_back(Achievement::OpenDailyChests({3, 5, 10, 20, 30, 50, 100}));
-        out.push_back(Achievement::UnlockFlowers({3, 10, 20, 30, 40, 50}));
-        out.push_back(Achievement::LastLevelReached());
-        return out;
-    }();
-    return list;
+Achievements::Achievements(int catalogueLevels) {
+    std::vector<Achievement>& out = list_;
+    out.push_back(Achievement::MatchGems(Tile::Crystal, "match_crystal", "green", "_Gems/1_crystal", 5, {3, 4, 5}));
+    out.push_back(Achievement::MatchGems(Tile::Tri, "match_tri", "yellow", "_Gems/2_tri", 5, {3, 4, 5}));
+    out.push_back(Achievement::MatchGems(Tile::Quad, "match_quad", "light blue", "_Gems/3_quad", 5, {3, 4, 5}));
+    out.push_back(Achievement::MatchGems(Tile::Penta, "match_penta", "blue", "_Gems/4_penta", 5, {2, 3, 4, 5}));
+    out.push_back(Achievement::MatchGems(Tile::Gem, "match_gem", "light green", "_Gems/5_gem", 5, {2, 3, 4, 5}));
+    out.push_back(Achievement::MatchGems(Tile::Hex, "match_hex", "red", "_Gems/6_hex", 10, {2, 3, 4}));
+    out.push_back(Achievement::MatchGems(Tile::Sapphire, "match_sapphire", "orange", "_Gems/7_sapphire", 10, {2, 3}));
+    out.push_back(Achievement::MatchGems(Tile::Drop, "match_drop", "purple", "_Gems/8_drop", 15, {2, 3}));
+    out.push_back(Achievement::MatchGems(Tile::Circle, "match_circle", "pink", "_Gems/9_circle", 20, {2, 3}));
+    out.push_back(Achievement::MatchGems(Tile::Diamond, "match_diamond", "white", "_Gems/10_diamond", 30, {2, 3}));
+    out.push_back(Achievement::PassLevels({10, 25, 50, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
+    out.push_back(Achievement::ScoreHigher({100, 250, 1000, 2500, 5000, 10000}));
+    out.push_back(Achievement::OpenDailyChests({3, 5, 10, 20, 30, 50, 100}));
+    out.push_back(Achievement::UnlockFlowers({3, 10, 20, 30, 40, 50}));
+    out.push_back(Achievement::LastLevelReached(catalogueLevels));
 }
 
 }  // namespace quillmere

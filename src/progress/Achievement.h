@@ -31,7 +31,7 @@ public:
     static Achievement ScoreHigher(const std::vector<int>& toScore);
     static Achievement OpenDailyChests(const std::vector<int>& toOpen);
     static Achievement UnlockFlowers(const std::vector<int>& toUnlock);
-    static Achievement LastLevelReached();
+    static Achievement LastLevelReached(int catalogueLevels);
 };
 
 }  // namespace quillmere

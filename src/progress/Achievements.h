@@ -6,11 +6,16 @@
 
 namespace quillmere {
 
-// The achievement catalogue, built on first use (the last-level tier reads
-// the level catalogue's size then).
+// The achievement catalogue of a campaign of `catalogueLevels` levels (the
+// last-level tier measures against it).
 class Achievements final {
 public:
-    static const std::vector<Achievement>& achievements();
+    explicit Achievements(int catalogueLevels);
+
+    const std::vector<Achievement>& achievements() const { return list_; }
+
+private:
+    std::vector<Achievement> list_;
 };
 
 }  // namespace quillmere

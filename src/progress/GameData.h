@@ -27,8 +27,12 @@ namespace quillmere {
 // and the migration save by themselves, every other caller saves right after.
 // The screens change it only through PlayerProgress, which saves for them.
 // An operation that sends a named analytics event sends it to the service
-// its caller hands in, as a saving one saves into the store it is handed.
+// its caller hands in, as a saving one saves into the store it is handed and
+// one that needs the campaign reads the catalogue it is handed; the one
+// process-wide thing it still draws on is the shared Random.
+class Achievements;
 class AnalyticsService;
+class LevelData;
 class SettingsStore;
 struct ToAchieve;
 
@@ -139,12 +143,15 @@ public:
         bool newGame = false;
     };
     // The saved game kept in `store`, or a new game (whose first level start
-    // is told to `analytics`).
-    static GameData LoadSavedData(SettingsStore& store, AnalyticsService& analytics, LoadReport* report = nullptr);
-    void InitializeDefaults();
+    // is told to `analytics`); its level is brought into `catalogue`, and a
+    // board it cannot play comes from there.
+    static GameData LoadSavedData(SettingsStore& store, const LevelData& catalogue, AnalyticsService& analytics,
+                                  LoadReport* report = nullptr);
+    // A new game, on the catalogue's first level.
+    void InitializeDefaults(const LevelData& catalogue);
     void SetDefaultNameIfNoName();
     // Brings an older record up to GAMEPLAY_VERSION and saves it into `store`.
-    void MigrateFromPreviousGameplayVersions(SettingsStore& store);
+    void MigrateFromPreviousGameplayVersions(const LevelData& catalogue, SettingsStore& store);
     // False for a "gameplayVersion" no game writes (negative, or not a whole number).
     static bool GameplayVersionReadable(std::string_view text);
     // Why a stored text cannot be a saved game; std::nullopt when it can.
@@ -152,11 +159,12 @@ public:
     // The ranges the game's own play can reach, one rule for every door a
     // record comes in by (import, `quillmere-save check`, restore answers,
     // the back end's "users" documents): "level" 1 up to one past the
-    // catalogue's last level (any level from 1 while no catalogue is known);
+    // catalogue's last level, `catalogueLevels` (any level from 1 when it is
+    // 0: no catalogue is known);
     // "coins", "freeSkipNights" and each of "boosters" 0 to MAX_TOTAL;
     // "unopenedChest"'s "count" 0 to MAX_CHEST_REWARD. A field that is absent
     // is not checked. One reason a line; empty when all hold.
-    static std::vector<std::string> RangeProblems(const Json& record);
+    static std::vector<std::string> RangeProblems(const Json& record, int catalogueLevels);
     // Why a number granted from outside (a "restore" answer) cannot be
     // added: it must be 1 to MAX_TOTAL.
     static std::optional<std::string> GrantProblem(const Json& number);
@@ -165,7 +173,7 @@ public:
     // the best of whatever is stored: a value of the wrong form, a negative
     // balance, a level the catalogue cannot stand for or a board that
     // cannot be played are refused here.
-    static std::vector<std::string> ImportProblems(std::string_view text);
+    static std::vector<std::string> ImportProblems(std::string_view text, int catalogueLevels);
 
     // ---- Coins and boosters
     // Totals grow to MAX_TOTAL at most: what would go beyond is not added.
@@ -218,14 +226,14 @@ public:
     void SetFlower(int spot, const std::string& flowerId);
 
     // ---- Achievements
-    bool HasUnclaimedAchievements() const;
+    bool HasUnclaimedAchievements(const Achievements& achievements) const;
     void ClaimAchievement(const ToAchieve& tier);
 
     // ---- Level bookkeeping
-    // The campaign level the player is at, on the board; LoadCurrentLevel
-    // also saves into `store`.
-    void LoadCampaignLevel(bool started);
-    void LoadCurrentLevel(bool started, SettingsStore& store);
+    // The campaign level the player is at, from `catalogue`, on the board;
+    // LoadCurrentLevel also saves into `store`.
+    void LoadCampaignLevel(const LevelData& catalogue, bool started);
+    void LoadCurrentLevel(const LevelData& catalogue, bool started, SettingsStore& store);
     void LoadLevel(const Level& level, SettingsStore& store);
     void LevelStarted(AnalyticsService& analytics);
     void LevelCompleted(SettingsStore& store, AnalyticsService& analytics);
@@ -235,8 +243,8 @@ public:
     void Undo();
     bool HasUnfinishedLevel() const;
     bool ShowReturnToFailedLevelButton() const;
-    bool MaxLevelReached() const { return CatalogueMaxLevel() < level; }
-    void ClearTournament();  // back to the campaign level; the caller saves
+    bool MaxLevelReached(const LevelData& catalogue) const;
+    void ClearTournament(const LevelData& catalogue);  // back to the campaign level; the caller saves
     // The current level, a tournament board that has just ended, as an
     // attempt to post; kept in `unpostedAttempts` (the caller saves).
     const TournamentAttempt& KeepTournamentAttempt(const std::string& uid);
@@ -256,13 +264,12 @@ public:
     int DailyCupStreak(std::int64_t today) const;
     bool PlayedDailyCupOn(std::int64_t day) const;
 
-    // The campaign catalogue ("Levels"): its highest level number, and level
-    // n prepared with a fresh seed.
-    static int CatalogueMaxLevel();
-    static std::optional<Level> CatalogueLevel(int n);
+    // Level n of the campaign catalogue, a copy prepared with a fresh seed;
+    // none (logged) when the catalogue has no such level.
+    static std::optional<Level> CatalogueLevel(const LevelData& catalogue, int n);
     // The catalogue level that `level` plays: past the last one, the last
     // one again.
-    int CampaignLevelNumber() const { return std::min(std::max(level, 1), CatalogueMaxLevel()); }
+    int CampaignLevelNumber(const LevelData& catalogue) const;
 
     template <class Self, class V>
     static void Fields(Self& self, V& v) {

@@ -5,8 +5,8 @@
 
 namespace quillmere {
 
-bool GameData::HasUnclaimedAchievements() const {
-    for (const auto& achievement : Achievements::achievements()) {
+bool GameData::HasUnclaimedAchievements(const Achievements& catalogue) const {
+    for (const auto& achievement : catalogue.achievements()) {
         const ToAchieve& tier = achievement.GetAchievement(*this);
         const bool claimed = std::find(achievementsCompleted.begin(), achievementsCompleted.end(), tier.id) !=
                              achievementsCompleted.end();

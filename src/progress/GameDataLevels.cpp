@@ -9,28 +9,31 @@
 
 namespace quillmere {
 
-int GameData::CatalogueMaxLevel() { return LevelData::Shared()->MaxLevel(); }
-
-std::optional<Level> GameData::CatalogueLevel(int n) {
-    const auto catalogue = LevelData::Shared();
-    if (n < 1 || n > catalogue->MaxLevel()) {
+std::optional<Level> GameData::CatalogueLevel(const LevelData& catalogue, int n) {
+    if (n < 1 || n > catalogue.MaxLevel()) {
         Log::Error("Level " + std::to_string(n) + " is not in the level catalogue");
         return std::nullopt;
     }
-    // The kept catalogue is shared: the player gets a copy to play on.
-    Level level(catalogue->levels[static_cast<std::size_t>(n - 1)]);
+    // The catalogue is shared: the player gets a copy to play on.
+    Level level(catalogue.levels[static_cast<std::size_t>(n - 1)]);
     level.levelNumber = n;
     level.Initialize(-1);
     return level;
 }
 
-void GameData::LoadCurrentLevel(bool started, SettingsStore& store) {
-    LoadCampaignLevel(started);
+int GameData::CampaignLevelNumber(const LevelData& catalogue) const {
+    return std::min(std::max(level, 1), catalogue.MaxLevel());
+}
+
+bool GameData::MaxLevelReached(const LevelData& catalogue) const { return catalogue.MaxLevel() < level; }
+
+void GameData::LoadCurrentLevel(const LevelData& catalogue, bool started, SettingsStore& store) {
+    LoadCampaignLevel(catalogue, started);
     Save(store);
 }
 
-void GameData::LoadCampaignLevel(bool started) {
-    if (auto loaded = CatalogueLevel(CampaignLevelNumber())) currentLevel = std::move(*loaded);
+void GameData::LoadCampaignLevel(const LevelData& catalogue, bool started) {
+    if (auto loaded = CatalogueLevel(catalogue, CampaignLevelNumber(catalogue))) currentLevel = std::move(*loaded);
     currentLevel.started = started;
     initialLevel = currentLevel;
 }
@@ -123,10 +126,10 @@ bool GameData::ShowReturnToFailedLevelButton() const {
     return (currentLevel.failed || currentLevel.ended) && !currentLevel.AllGoalsCompleted();
 }
 
-void GameData::ClearTournament() {
+void GameData::ClearTournament(const LevelData& catalogue) {
     if (currentLevel.tournamentId.empty()) return;
     currentTournament.clear();
-    LoadCampaignLevel(false);
+    LoadCampaignLevel(catalogue, false);
 }
 
 const TournamentAttempt& GameData::KeepTournamentAttempt(const std::string& uid) {

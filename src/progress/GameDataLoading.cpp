@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "board/LevelCheck.h"
+#include "board/LevelData.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingsStore.h"
@@ -9,7 +10,7 @@
 
 namespace quillmere {
 
-void GameData::InitializeDefaults() {
+void GameData::InitializeDefaults(const LevelData& catalogue) {
     level = 1;
     name = DEFAULT_PLAYER_NAME;
     freeSkipNights = INITIAL_FREE_SKIP_NIGHTS;
@@ -21,7 +22,7 @@ void GameData::InitializeDefaults() {
     AddBooster(Booster::Hammer, INITIAL_FREE_BOOSTERS);
     AddBooster(Booster::Zap, INITIAL_FREE_BOOSTERS);
     AddBooster(Booster::Shuffle, INITIAL_FREE_BOOSTERS);
-    if (auto first = CatalogueLevel(1)) currentLevel = std::move(*first);
+    if (auto first = CatalogueLevel(catalogue, 1)) currentLevel = std::move(*first);
     initialLevel = currentLevel;
 }
 
@@ -29,12 +30,13 @@ void GameData::SetDefaultNameIfNoName() {
     if (name.empty()) name = DEFAULT_PLAYER_NAME;
 }
 
-void GameData::MigrateFromPreviousGameplayVersions(SettingsStore& store) {
+void GameData::MigrateFromPreviousGameplayVersions(const LevelData& catalogue, SettingsStore& store) {
     if (gameplayVersion >= GAMEPLAY_VERSION) return;
     Log::Info("Migrating from gameplay version " + std::to_string(gameplayVersion) + " to " +
               std::to_string(GAMEPLAY_VERSION));
     if (gameplayVersion <= 0) {
-        if (auto reloaded = CatalogueLevel(CampaignLevelNumber())) currentLevel = std::move(*reloaded);
+        if (auto reloaded = CatalogueLevel(catalogue, CampaignLevelNumber(catalogue)))
+            currentLevel = std::move(*reloaded);
         currentLevel.started = false;
     }
     if (gameplayVersion < 2) flowersAwake = MAX_FLOWERS;
@@ -67,7 +69,7 @@ std::optional<std::string> GameData::CheckSavedGame(std::string_view text) {
     return std::nullopt;
 }
 
-std::vector<std::string> GameData::RangeProblems(const Json& record) {
+std::vector<std::string> GameData::RangeProblems(const Json& record, int catalogueLevels) {
     std::vector<std::string> problems;
     if (!record.is_object()) return problems;
     // A value of the wrong form (text, fraction, beyond a 32-bit integer) is
@@ -82,7 +84,7 @@ std::vector<std::string> GameData::RangeProblems(const Json& record) {
                                     ? " (the catalogue's " + std::to_string(high - 1) + " levels, and one past)"
                                     : std::string()));
     };
-    const int levels = CatalogueMaxLevel();
+    const int levels = catalogueLevels;
     if (const auto it = record.find("level"); it != record.end())
         check("level", *it, 1, levels >= 1 ? levels + 1 : std::numeric_limits<int>::max());
     for (const char* total : {"coins", "freeSkipNights"}) {
@@ -109,14 +111,14 @@ std::optional<std::string> GameData::GrantProblem(const Json& number) {
     return "a grant must be a whole number from 1 to " + std::to_string(MAX_TOTAL) + " (it is " + number.dump() + ")";
 }
 
-std::vector<std::string> GameData::ImportProblems(std::string_view text) {
+std::vector<std::string> GameData::ImportProblems(std::string_view text, int catalogueLevels) {
     if (const auto problem = CheckSavedGame(text)) return {*problem};
     const Json j = *json::Parse(text);
     std::vector<std::string> problems = json::FormProblems<GameData>(j);
     if (!GameplayVersionReadable(text))
         problems.push_back("gameplayVersion is not a version (a whole number, 0 or more)");
     const GameData data = FromJson(j);
-    for (std::string& problem : RangeProblems(j)) problems.push_back(std::move(problem));
+    for (std::string& problem : RangeProblems(j, catalogueLevels)) problems.push_back(std::move(problem));
     // Records before version 1 get their board from the catalogue on migration.
     std::string why;
     if (data.gameplayVersion >= 1 && !LevelCheck::IsPlayable(data.currentLevel, &why))
@@ -128,11 +130,12 @@ namespace {
 
 // A board from a stored record that the rules could not play safely (an
 // edited or damaged record) is replaced by the campaign level.
-void RepairLevels(GameData& data) {
+void RepairLevels(GameData& data, const LevelData& catalogue) {
     std::string why;
     if (!LevelCheck::IsPlayable(data.currentLevel, &why)) {
         Log::Error("Saved game's current level cannot be played (" + why + "); the campaign level is loaded");
-        if (auto fresh = GameData::CatalogueLevel(data.CampaignLevelNumber())) data.currentLevel = std::move(*fresh);
+        if (auto fresh = GameData::CatalogueLevel(catalogue, data.CampaignLevelNumber(catalogue)))
+            data.currentLevel = std::move(*fresh);
         data.currentLevel.started = false;
         data.initialLevel = data.currentLevel;
     } else if (!LevelCheck::IsPlayable(data.initialLevel, &why)) {
@@ -145,8 +148,9 @@ void RepairLevels(GameData& data) {
 // from a game with more levels) is brought into it: 1 up to one past the last
 // level, where a player who completed them all stands. The record as stored
 // is kept aside, so the number is not lost for good.
-void BringLevelIntoCatalogue(GameData& data, std::string_view stored, SettingsStore& store) {
-    const int levels = GameData::CatalogueMaxLevel();
+void BringLevelIntoCatalogue(GameData& data, const LevelData& catalogue, std::string_view stored,
+                             SettingsStore& store) {
+    const int levels = catalogue.MaxLevel();
     if (levels < 1) return;  // nothing to measure against
     const int level = std::clamp(data.level, 1, levels + 1);
     if (level == data.level) return;
@@ -176,22 +180,23 @@ void BringTotalsIntoRange(GameData& data, std::string_view stored, SettingsStore
     if (changed) store.Keep(GameData::SAVED_GAME_KEY, stored, "totals outside their ranges");
 }
 
-GameData NewGame(AnalyticsService& analytics) {
+GameData NewGame(const LevelData& catalogue, AnalyticsService& analytics) {
     GameData data;
-    data.InitializeDefaults();
+    data.InitializeDefaults(catalogue);
     data.LevelStarted(analytics);
     return data;
 }
 
 }  // namespace
 
-GameData GameData::LoadSavedData(SettingsStore& store, AnalyticsService& analytics, LoadReport* report) {
+GameData GameData::LoadSavedData(SettingsStore& store, const LevelData& catalogue, AnalyticsService& analytics,
+                                 LoadReport* report) {
     LoadReport local;
     LoadReport& r = report != nullptr ? *report : local;
     r = LoadReport{};
     const auto generations = store.Generations(SAVED_GAME_KEY);
     if (store.Unreadable()) {
-        GameData data = NewGame(analytics);
+        GameData data = NewGame(catalogue, analytics);
         data.saveBlocked = true;
         r.newGame = true;
         r.message = "Your saved game cannot be read right now. Progress made in this session will not be saved.";
@@ -200,7 +205,7 @@ GameData GameData::LoadSavedData(SettingsStore& store, AnalyticsService& analyti
     if (generations.empty()) {
         r.newGame = true;
         if (!store.setAside().empty()) r.message = "Your saved game could not be read. A new game was started.";
-        return NewGame(analytics);
+        return NewGame(catalogue, analytics);
     }
 
     const SettingsStore::Generation* chosen = nullptr;
@@ -227,7 +232,7 @@ GameData GameData::LoadSavedData(SettingsStore& store, AnalyticsService& analyti
     if (chosen == nullptr) {
         r.newGame = true;
         r.message = "Your saved game could not be read. A new game was started.";
-        return NewGame(analytics);
+        return NewGame(catalogue, analytics);
     }
     const bool unreadableVersion = !GameplayVersionReadable(chosen->value);
     if (r.damagedGenerations > 0) r.message = "Your latest progress could not be read. An earlier save was loaded.";
@@ -249,13 +254,13 @@ GameData GameData::LoadSavedData(SettingsStore& store, AnalyticsService& analyti
         store.Keep(SAVED_GAME_KEY, chosen->value, "newer gameplay version");
     }
     data.SetDefaultNameIfNoName();
-    BringLevelIntoCatalogue(data, chosen->value, store);
+    BringLevelIntoCatalogue(data, catalogue, chosen->value, store);
     BringTotalsIntoRange(data, chosen->value, store);
-    data.MigrateFromPreviousGameplayVersions(store);
-    RepairLevels(data);
+    data.MigrateFromPreviousGameplayVersions(catalogue, store);
+    RepairLevels(data, catalogue);
     data.CheckIfFlowersShouldWakeUp();
     if (!data.currentLevel.tournamentId.empty() && data.currentLevel.ended) {
-        data.ClearTournament();
+        data.ClearTournament(catalogue);
         data.Save(store);
     }
     return data;

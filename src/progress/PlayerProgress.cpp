@@ -159,9 +159,9 @@ PlayerProgress::Outcome PlayerProgress::ClaimTournamentReward(const std::string&
 }
 
 // Loading the campaign's level again saves by itself.
-void PlayerProgress::LeaveTournament() {
+void PlayerProgress::LeaveTournament(const LevelData& catalogue) {
     if (data_.currentLevel.tournamentId.empty()) return;
-    data_.ClearTournament();
+    data_.ClearTournament(catalogue);
     Save();
 }
 

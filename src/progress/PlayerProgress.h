@@ -86,7 +86,8 @@ public:
     // ---- Achievements and tournaments
     Outcome ClaimAchievement(const ToAchieve& tier);
     Outcome ClaimTournamentReward(const std::string& tournamentId, int coins);
-    void LeaveTournament();
+    // Back to the campaign level of `catalogue`, saved.
+    void LeaveTournament(const LevelData& catalogue);
     // A kept attempt that the back end has judged leaves the saved game (also
     // its copy kept before the account was known).
     void TournamentAttemptJudged(const TournamentAttempt& attempt);

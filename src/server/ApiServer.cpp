@@ -467,7 +467,7 @@ void ApiServer::HandleDocument(const HttpRequest& req, HttpResponse& res) {
     }
     auto body = JsonBody(req, res);
     if (!body) return;
-    if (auto problem = Store::CheckClientFields(uid, *body)) return SendError(res, 400, *problem);
+    if (auto problem = store_.CheckClientFields(uid, *body)) return SendError(res, 400, *problem);
     if (auto name = body->find("name"); name != body->end() && name->is_string())
         *name = SafeText::CleanName(name->get<std::string>());
     auto merged = store_.MergeDocument(uid, *body, tokens_.NowMs());

@@ -231,7 +231,7 @@ bool Store::RevokeRefreshToken(const std::string& tokenHash, std::int64_t now) {
 
 // ---- Documents
 
-std::optional<std::string> Store::CheckClientFields(const std::string& uid, const Json& fields) {
+std::optional<std::string> Store::CheckClientFields(const std::string& uid, const Json& fields) const {
     if (!fields.is_object()) return "the document write must be a JSON object of fields";
     if (fields.empty()) return "the document write holds no field";
     for (const auto& [key, value] : fields.items()) {
@@ -248,13 +248,14 @@ std::optional<std::string> Store::CheckClientFields(const std::string& uid, cons
     // GameData::RangeProblems), and the totals of the saved game in "game".
     if (const auto level = fields.find("level"); level != fields.end() && level->is_number_integer()) {
         if (!json::HoldsInteger<int>(*level)) return "the field \"level\" is out of range";
-        const auto problems = GameData::RangeProblems(Json{{"level", *level}});
+        const auto problems = GameData::RangeProblems(Json{{"level", *level}}, campaignLevels_);
         if (!problems.empty()) return "the field \"level\": " + problems.front();
     }
     if (const auto game = fields.find("game"); game != fields.end() && game->is_string()) {
         if (const auto record = JsonLimits::Parse(game->get<std::string>()); record && record->is_object()) {
             std::vector<std::string> problems = json::FormProblems<GameData>(*record);
-            for (std::string& problem : GameData::RangeProblems(*record)) problems.push_back(std::move(problem));
+            for (std::string& problem : GameData::RangeProblems(*record, campaignLevels_))
+                problems.push_back(std::move(problem));
             if (!problems.empty()) return "the field \"game\": " + problems.front();
         }
     }
@@ -338,7 +339,7 @@ Stored<bool> Store::DeleteDocument(const std::string& uid) {
 
 Stored<std::vector<LeaderboardFromApiItem>> Store::Leaderboard(int limit) {
     // Rows written before levels were checked are not ranked when they lie outside the campaign.
-    const int levels = GameData::CatalogueMaxLevel();
+    const int levels = campaignLevels_;
     const std::int64_t highest = levels >= 1 ? levels + 1 : std::numeric_limits<int>::max();
     auto r = Query(db_,
                    "SELECT uid, level, name, fields FROM documents WHERE level >= 1 AND level <= ? "

@@ -110,7 +110,9 @@ public:
     // A document's JSON text may not grow beyond this by merging writes.
     static constexpr std::size_t MAX_DOCUMENT_BYTES = 1 << 20;
 
-    explicit Store(SqlDatabase& db) : db_(db) {}
+    // `campaignLevels` is the size of the game's level catalogue, what
+    // stored levels are measured against (0: none known, any level from 1).
+    Store(SqlDatabase& db, int campaignLevels) : db_(db), campaignLevels_(campaignLevels) {}
 
     bool Healthy();
 
@@ -141,7 +143,7 @@ public:
     Stored<Json> MergeDocument(const std::string& uid, const Json& fields, std::int64_t now);
     Stored<bool> DeleteDocument(const std::string& uid);
     // Why a client may not write `fields`; nullopt when it may.
-    static std::optional<std::string> CheckClientFields(const std::string& uid, const Json& fields);
+    std::optional<std::string> CheckClientFields(const std::string& uid, const Json& fields) const;
     Stored<std::vector<LeaderboardFromApiItem>> Leaderboard(int limit);
 
     // ---- Grants for the function "restore"
@@ -235,6 +237,7 @@ private:
     bool WriteAttempts(const std::vector<PendingAttempt*>& batch);
 
     SqlDatabase& db_;
+    int campaignLevels_ = 0;
     std::mutex groupMutex_;
     std::condition_variable groupDone_;
     std::vector<PendingAttempt*> queued_;

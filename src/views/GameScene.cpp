@@ -14,13 +14,10 @@
 #include "platform/ui/RectTransform.h"
 #include "views/MusicDirector.h"
 #include "views/effects/AnimatePurchase.h"
-#include "views/widgets/WidgetKinds.h"
 
 namespace quillmere {
 
 Game& GameScene::Build(platform::Scene& scene, GameServices services) {
-    RegisterWidgetKinds();
-
     platform::SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.localPosition = {0.0f, 4.75f, -20.0f};
     cameraObject.localRotation = glm::angleAxis(glm::radians(3.0f), glm::vec3(1.0f, 0.0f, 0.0f));
@@ -36,8 +33,7 @@ Game& GameScene::Build(platform::Scene& scene, GameServices services) {
 
     platform::SceneObject& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<platform::Canvas>().planeDistance = CANVAS_PLANE_DISTANCE;
-    if (platform::SceneObject* ui =
-            platform::Layout::Instantiate("_Scenes/Game", scene, &canvasObject, services.resources)) {
+    if (platform::SceneObject* ui = services.layouts->Instantiate("_Scenes/Game", scene, &canvasObject)) {
         // The layout's root is a plain holder: its children belong to the canvas itself.
         const std::vector<platform::SceneObject*> children = ui->Children();
         for (platform::SceneObject* child : children) child->SetParent(&canvasObject, false);

@@ -52,7 +52,7 @@ protected:
     GameData Saved(const std::function<void(GameData&)>& change = {}) {
         SettingsStore store(player_.path());
         LogAnalyticsService analytics;
-        GameData data = GameData::LoadSavedData(store, analytics);
+        GameData data = GameData::LoadSavedData(store, GameLevels(), analytics);
         if (change) {
             change(data);
             data.Save(store);

@@ -8,18 +8,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "board/LevelData.h"
 #include "game/BaseView.h"
 #include "game/Game.h"
 #include "game/ViewInterfaces.h"
 #include "platform/core/AnalyticsService.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/TextAssets.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
 #include "progress/GameData.h"
 #include "views/GameViews.h"
+#include "views/widgets/WidgetKinds.h"
 
 namespace quillmere::gametest {
 
@@ -111,6 +115,9 @@ protected:
     Game& Start(std::vector<View> recorded) {
         services.loop = &loop;
         services.resources = &resources;
+        services.layouts = &layouts;
+        services.assets = &textAssets;
+        services.levels = &levelCatalogue;
         services.settings = settings.get();
         services.analytics = &analytics;
         for (View view : recorded) {
@@ -144,6 +151,10 @@ protected:
     platform::HeadlessBackend backend;
     platform::FrameLoop loop{backend};
     platform::Resources resources;
+    // The game's own assets folder, its campaign and its layouts.
+    const TextAssets textAssets;
+    const LevelData levelCatalogue = LevelData::Load(textAssets);
+    const platform::Layouts layouts{textAssets, WidgetKinds(), &resources};
     std::vector<std::string> log;
     GameServices services;  // set makers before Start
     Game* controller = nullptr;  // the running game, once Start has run

@@ -228,7 +228,7 @@ TEST_F(GameTest, AtStartUpAnUnfinishedLevelOpensAndTheMenuIsNeverShownFirst) {
 }
 
 TEST_F(GameTest, WhatTheSavedGameHoldsNeverStopsTheGameFromOpening) {
-    const int top = GameData::CatalogueMaxLevel();
+    const int top = levelCatalogue.MaxLevel();
     const struct {
         const char* name;
         int level;
@@ -265,7 +265,7 @@ TEST_F(GameTest, WhatTheSavedGameHoldsNeverStopsTheGameFromOpening) {
 
 TEST_F(GameTest, ChangeLevelStaysInsideTheCatalogue) {
     Game& game = StartGame();
-    const int top = GameData::CatalogueMaxLevel();
+    const int top = levelCatalogue.MaxLevel();
     const struct {
         int asked;
         int level;

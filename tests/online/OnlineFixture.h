@@ -16,11 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "board/LevelData.h"
 #include "online/OnlineHost.h"
 #include "online/WebRequests.h"
 #include "platform/core/AnalyticsService.h"
 #include "platform/core/Files.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/TextAssets.h"
 #include "progress/GameData.h"
 #include "progress/ProgressFixture.h"
 #include "progress/Stats.h"
@@ -57,6 +59,9 @@ private:
     SettingsStore store_{folder_.path()};
 };
 
+// The game's own campaign, read from its assets folder as the game reads it.
+inline LevelData GameLevels() { return LevelData::Load(TextAssets()); }
+
 class RecordingHost final : public OnlineHost {
 public:
     // The saved game lives in `folder`'s store.
@@ -64,6 +69,7 @@ public:
 
     GameData data;
     LogAnalyticsService analytics;
+    const LevelData levels = GameLevels();
     std::vector<std::string> toasts;
     std::vector<int> purchaseEffects;  // coins of each
     int reloads = 0;
@@ -75,6 +81,7 @@ public:
     GameData& Data() override { return data; }
     SettingsStore& Store() override { return store_; }
     AnalyticsService& Analytics() override { return analytics; }
+    const LevelData& Levels() const override { return levels; }
     void Toast(const std::string& text, float /*seconds*/) override { toasts.push_back(text); }
     void ReloadScene() override { ++reloads; }
     void UpdateViews() override { ++updates; }
@@ -91,7 +98,7 @@ public:
         return std::find(toasts.begin(), toasts.end(), text) != toasts.end();
     }
     // The saved game as the store holds it (as the next start would load it).
-    GameData Stored() { return GameData::LoadSavedData(store_, analytics); }
+    GameData Stored() { return GameData::LoadSavedData(store_, levels, analytics); }
 
 private:
     SettingsStore& store_;

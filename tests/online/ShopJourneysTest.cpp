@@ -96,7 +96,7 @@ protected:
     GameData Saved() {
         SettingsStore store(player_.path());
         LogAnalyticsService analytics;
-        return GameData::LoadSavedData(store, analytics);
+        return GameData::LoadSavedData(store, GameLevels(), analytics);
     }
     // The back end's view of the player: its account, document and orders.
     std::string Account() {

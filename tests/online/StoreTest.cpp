@@ -77,10 +77,11 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server_.Start()); }
     // The saved game as the player folder's store holds it.
-    GameData Stored() { return GameData::LoadSavedData(folder_.store(), analytics_); }
+    GameData Stored() { return GameData::LoadSavedData(folder_.store(), levels_, analytics_); }
 
     TestServer server_;
     PlayerFolder folder_;
+    const LevelData levels_ = GameLevels();
     LogAnalyticsService analytics_;
 };
 

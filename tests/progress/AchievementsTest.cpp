@@ -8,19 +8,23 @@
 namespace quillmere::test {
 namespace {
 
-using AchievementsTest = ProgressTest;
+class AchievementsTest : public ProgressTest {
+protected:
+    // The achievements of the sandbox's campaign.
+    const Achievements catalogue_{CATALOGUE_LEVELS};
 
-const Achievement& Find(const std::string& firstTierId) {
-    for (const auto& a : Achievements::achievements())
-        if (a.achievements.front().id == firstTierId) return a;
-    ADD_FAILURE() << "no achievement starting with " << firstTierId;
-    return Achievements::achievements().front();
-}
+    const Achievement& Find(const std::string& firstTierId) const {
+        for (const auto& a : catalogue_.achievements())
+            if (a.achievements.front().id == firstTierId) return a;
+        ADD_FAILURE() << "no achievement starting with " << firstTierId;
+        return catalogue_.achievements().front();
+    }
+};
 
 Step Squash(Tile gem, int count) { return Step::Squash(TileData::New(gem), {0, 1}, 10, count, 0); }
 
 TEST_F(AchievementsTest, CatalogueTiersIdsAndRewards) {
-    const auto& all = Achievements::achievements();
+    const auto& all = catalogue_.achievements();
     ASSERT_EQ(all.size(), 15u);
     std::set<std::string> ids;
     for (const auto& a : all)
@@ -51,13 +55,13 @@ TEST_F(AchievementsTest, CatalogueTiersIdsAndRewards) {
 
 TEST_F(AchievementsTest, ANewGameHasNothingToClaim) {
     const GameData data = NewGame();
-    EXPECT_FALSE(data.HasUnclaimedAchievements());
+    EXPECT_FALSE(data.HasUnclaimedAchievements(catalogue_));
 }
 
 TEST_F(AchievementsTest, SquashingThreeCrystalsMakesTheFirstGreenTierClaimable) {
     GameData data = NewGame();
     data.Step({Squash(Tile::Crystal, 3), Squash(Tile::Crystal, 3), Squash(Tile::Crystal, 3)}, store());
-    EXPECT_TRUE(data.HasUnclaimedAchievements());
+    EXPECT_TRUE(data.HasUnclaimedAchievements(catalogue_));
     const auto& crystal = Find("match_crystal_3");
     const ToAchieve& tier = crystal.GetAchievement(data);
     EXPECT_EQ(tier.text, "Match 3 green gems together");
@@ -71,7 +75,7 @@ TEST_F(AchievementsTest, SquashingThreeCrystalsMakesTheFirstGreenTierClaimable) 
     EXPECT_EQ(next.limit, 4);
     EXPECT_EQ(next.progressbar(data), "3/4");
     EXPECT_FLOAT_EQ(next.percentage(data), 0.75f);
-    EXPECT_FALSE(data.HasUnclaimedAchievements());
+    EXPECT_FALSE(data.HasUnclaimedAchievements(catalogue_));
 }
 
 TEST_F(AchievementsTest, LevelTiersCountCompletedLevels) {

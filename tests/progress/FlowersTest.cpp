@@ -34,13 +34,13 @@ TEST_F(FlowersTest, CatalogueHasFiftyKindsInFamilyOrder) {
 TEST_F(FlowersTest, FlowersAreLostFromLevelSixteenOncePerAttempt) {
     GameData data = NewGame();
     data.level = 15;
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     data.LevelStarted(analytics());
     data.LevelFailed(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 5);
 
     data.level = 16;
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     data.LevelStarted(analytics());
     data.LevelFailed(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 4);
@@ -51,7 +51,7 @@ TEST_F(FlowersTest, FlowersAreLostFromLevelSixteenOncePerAttempt) {
     data.EndLevel(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 4);
     // The next attempt can cost another.
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     data.LevelStarted(analytics());
     data.EndLevel(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 3);
@@ -69,7 +69,7 @@ TEST_F(FlowersTest, FiveFailuresMakeItNightAndFlowersWakeEveryHalfHour) {
     data.level = 16;
     for (int i = 0; i < 5; ++i) {
         clock_.Set(LocalTime(2026, 12, 23, 12, 5 * i));
-        data.LoadCurrentLevel(true, store());
+        data.LoadCurrentLevel(catalogue(), true, store());
         data.LevelStarted(analytics());
         data.LevelFailed(store(), analytics());
         EXPECT_EQ(data.CheckIfFlowersShouldWakeUp(), 0);
@@ -102,7 +102,7 @@ TEST_F(FlowersTest, ALongAbsenceWakesSeveralFlowersDuringLoading) {
         data.SetNextFlowerGeneratedTime(LocalTime(2026, 12, 23, 12, 30));
         data.Save(store());
         clock_.Set(LocalTime(2026, 12, 23, 13, 45));
-        GameData loaded = GameData::LoadSavedData(store(), analytics());
+        GameData loaded = GameData::LoadSavedData(store(), catalogue(), analytics());
         EXPECT_EQ(loaded.flowersAwake, c.awakeAfter);
         EXPECT_EQ(loaded.nextFlowerGeneratedTime(), LocalTime(2026, 12, 23, c.timerHour, c.timerMinute));
         EXPECT_TRUE(loaded.changesToBeSynced);
@@ -161,7 +161,7 @@ TEST_F(FlowersTest, SkippingTheNightUsesAFreeSkipThenCoins) {
 TEST_F(FlowersTest, CompletingALevelThatCostAFlowerWinsItBack) {
     GameData data = NewGame();
     data.level = 20;
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     data.LevelStarted(analytics());
     data.LevelFailed(store(), analytics());
     EXPECT_EQ(data.flowersAwake, 4);

@@ -164,12 +164,12 @@ TEST_F(GameDataTest, ImportProblemsNameEveryReason) {
         {R"({"coins":3})", {"no valid \"level\""}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GameData::ImportProblems(c.text), c.problems) << c.text;
+        EXPECT_EQ(GameData::ImportProblems(c.text, catalogue().MaxLevel()), c.problems) << c.text;
         if (GameData::CheckSavedGame(c.text)) continue;  // not a saved game at all
         // The game itself never refuses what a player has stored.
         store().SetString(GameData::SAVED_GAME_KEY, c.text, GameData::SAVED_GAME_GENERATIONS);
         GameData::LoadReport report;
-        GameData::LoadSavedData(store(), analytics(), &report);
+        GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
         EXPECT_FALSE(report.newGame) << c.text;
         EXPECT_EQ(report.damagedGenerations, 0) << c.text;
     }
@@ -215,20 +215,20 @@ TEST_F(GameDataTest, TwoStoresHoldTwoSavedGames) {
     firstAnalytics.events = &firstEvents;
     secondAnalytics.events = &secondEvents;
 
-    GameData a = GameData::LoadSavedData(first, firstAnalytics);  // a new game, its first level started
+    GameData a = GameData::LoadSavedData(first, catalogue(), firstAnalytics);  // a new game, its first level started
     a.coins = 70;
     ASSERT_TRUE(a.Save(first));
-    GameData b = GameData::LoadSavedData(second, secondAnalytics);
-    b.LoadCurrentLevel(true, second);
+    GameData b = GameData::LoadSavedData(second, catalogue(), secondAnalytics);
+    b.LoadCurrentLevel(catalogue(), true, second);
     b.LevelCompleted(second, secondAnalytics);
     b.freeSkipNights = 1;
     PlayerProgress progress(b, second, secondAnalytics);
     ASSERT_EQ(progress.SkipNight(), PlayerProgress::Outcome::Done);
 
-    EXPECT_EQ(GameData::LoadSavedData(first, firstAnalytics).coins, 70);
-    EXPECT_EQ(GameData::LoadSavedData(first, firstAnalytics).level, 1);
+    EXPECT_EQ(GameData::LoadSavedData(first, catalogue(), firstAnalytics).coins, 70);
+    EXPECT_EQ(GameData::LoadSavedData(first, catalogue(), firstAnalytics).level, 1);
     EXPECT_EQ(second.GetString(GameData::SAVED_GAME_KEY), b.ToJson());
-    EXPECT_EQ(GameData::LoadSavedData(second, secondAnalytics).level, 2);
+    EXPECT_EQ(GameData::LoadSavedData(second, catalogue(), secondAnalytics).level, 2);
     EXPECT_EQ(Names(firstEvents), std::vector<std::string>{"level_start"});
     EXPECT_EQ(Names(secondEvents), (std::vector<std::string>{"level_start", "level_complete", "night_skipped"}));
     EXPECT_FALSE(Stored().has_value()) << "nothing went to the store the fixture shares";

@@ -34,7 +34,7 @@ int FirstTileIndex(const Level& level) {
 TEST_F(LevelBookkeepingTest, LoadingTheCampaignLevelCapsAtTheCatalogueAndSaves) {
     GameData data = NewGame();
     data.level = 7;
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     EXPECT_EQ(data.currentLevel.levelNumber, 7);
     EXPECT_TRUE(data.currentLevel.started);
     EXPECT_EQ(data.currentLevel.goals.front().goal, 7);
@@ -42,20 +42,20 @@ TEST_F(LevelBookkeepingTest, LoadingTheCampaignLevelCapsAtTheCatalogueAndSaves) 
     EXPECT_EQ(Stored(), data.ToJson());
 
     data.level = CATALOGUE_LEVELS;
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     data.LevelStarted(analytics());
     for (auto& goal : data.currentLevel.goals) goal.collected = goal.goal;
     data.LevelCompleted(store(), analytics());
     EXPECT_EQ(data.level, CATALOGUE_LEVELS + 1);
-    EXPECT_TRUE(data.MaxLevelReached());
-    data.LoadCurrentLevel(false, store());
+    EXPECT_TRUE(data.MaxLevelReached(catalogue()));
+    data.LoadCurrentLevel(catalogue(), false, store());
     EXPECT_EQ(data.currentLevel.levelNumber, CATALOGUE_LEVELS);
     EXPECT_FALSE(data.currentLevel.started);
 }
 
 TEST_F(LevelBookkeepingTest, TheCatalogueIsReadOnceAndEveryLevelIsAFreshCopy) {
-    auto first = GameData::CatalogueLevel(3);
-    auto second = GameData::CatalogueLevel(3);
+    auto first = GameData::CatalogueLevel(catalogue(), 3);
+    auto second = GameData::CatalogueLevel(catalogue(), 3);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->levelNumber, 3);
     EXPECT_EQ(first->goals.front().goal, 3);
@@ -63,26 +63,28 @@ TEST_F(LevelBookkeepingTest, TheCatalogueIsReadOnceAndEveryLevelIsAFreshCopy) {
     ASSERT_EQ(second->playback.size(), 1u);
     EXPECT_NE(first->playback[0], second->playback[0]);  // each prepared with a seed of its own
     ASSERT_EQ(RecordSwipes(*first, 2).size(), 2u);
-    const Level& kept = LevelData::Shared()->levels[2];
+    const Level& kept = catalogue().levels[2];
     EXPECT_TRUE(kept.playback.empty());  // playing a copy leaves the catalogue as it was
-    EXPECT_EQ(GameData::CatalogueLevel(3)->playback.size(), 1u);
+    EXPECT_EQ(GameData::CatalogueLevel(catalogue(), 3)->playback.size(), 1u);
 
-    // A new text under the same folder is not read until the resource is set again.
+    // A new text in the folder leaves the catalogue read as it was; a
+    // catalogue read afresh has the new levels only.
     LevelData smaller;
     smaller.levels = {CatalogueEntry(1), CatalogueEntry(2)};
-    ASSERT_TRUE(WriteTextFileAtomically(TextAssets::PathOf("Levels"), json::Dump(json::ToJson(smaller))));
-    EXPECT_EQ(GameData::CatalogueMaxLevel(), CATALOGUE_LEVELS);
-    TextAssets::SetRoot(TextAssets::Root());
-    EXPECT_EQ(GameData::CatalogueMaxLevel(), 2);
+    ASSERT_TRUE(WriteTextFileAtomically(assets().PathOf("Levels"), json::Dump(json::ToJson(smaller))));
+    EXPECT_EQ(catalogue().MaxLevel(), CATALOGUE_LEVELS);
+    const LevelData reread = LevelData::Load(assets());
+    EXPECT_EQ(reread.MaxLevel(), 2);
+    EXPECT_TRUE(GameData::CatalogueLevel(catalogue(), 3));
     Log::Capture log;
-    EXPECT_FALSE(GameData::CatalogueLevel(3));
+    EXPECT_FALSE(GameData::CatalogueLevel(reread, 3));
     EXPECT_TRUE(log.Contains("Level 3 is not in the level catalogue"));
 }
 
 TEST_F(LevelBookkeepingTest, CompletingALevelKeepsTheBooks) {
     GameData data = NewGame();
     data.level = 7;
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     data.LevelStarted(analytics());
     data.LevelStarted(analytics());
     EXPECT_EQ(data.levelAttemps, 3);  // the new game counted one for level 1
@@ -150,7 +152,7 @@ TEST_F(LevelBookkeepingTest, UndoReplaysBoostersInTheMiddle) {
 TEST_F(LevelBookkeepingTest, CompletingAfterAnUndoCountsUnderItsLevel) {
     GameData data = NewGame();
     data.level = 7;
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     data.LevelStarted(analytics());
     ASSERT_EQ(RecordSwipes(data.currentLevel, 2).size(), 2u);
     data.Undo();
@@ -209,7 +211,7 @@ TEST_F(LevelBookkeepingTest, TournamentAttemptsAndRewards) {
     EXPECT_EQ(data.stats.totalTournamentStarsCollected, 1);
 
     data.currentTournament = "t2";
-    data.ClearTournament();
+    data.ClearTournament(catalogue());
     EXPECT_EQ(data.currentTournament, "");
     EXPECT_TRUE(data.currentLevel.tournamentId.empty());
     EXPECT_FALSE(data.currentLevel.started);
@@ -223,17 +225,17 @@ TEST_F(LevelBookkeepingTest, TournamentAttemptsAndRewards) {
 TEST_F(LevelBookkeepingTest, UnfinishedLevelAndReturnButton) {
     GameData data = NewGame();
     EXPECT_TRUE(data.HasUnfinishedLevel());
-    data.LoadCurrentLevel(false, store());
+    data.LoadCurrentLevel(catalogue(), false, store());
     EXPECT_FALSE(data.HasUnfinishedLevel());
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     data.LevelFailed(store(), analytics());
     EXPECT_FALSE(data.HasUnfinishedLevel());
     EXPECT_TRUE(data.ShowReturnToFailedLevelButton());
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     data.EndLevel(store(), analytics());
     EXPECT_FALSE(data.HasUnfinishedLevel());
     EXPECT_TRUE(data.ShowReturnToFailedLevelButton());
-    data.LoadCurrentLevel(true, store());
+    data.LoadCurrentLevel(catalogue(), true, store());
     EXPECT_FALSE(data.ShowReturnToFailedLevelButton());
 
     Level stuck(2, 2);  // full, and no two equal gems in a line

@@ -8,9 +8,9 @@ namespace {
 using LoadingTest = ProgressTest;
 
 // A stored record of an older or newer rules version, with traces of play.
-GameData PlayedRecord(int version) {
+GameData PlayedRecord(const LevelData& catalogue, int version) {
     GameData data;
-    data.InitializeDefaults();
+    data.InitializeDefaults(catalogue);
     data.level = 9;
     data.gameplayVersion = version;
     data.flowersAwake = 2;
@@ -24,7 +24,7 @@ GameData PlayedRecord(int version) {
 
 TEST_F(LoadingTest, AFirstStartIsANewGameStartedAtLevelOne) {
     GameData::LoadReport report;
-    const GameData data = GameData::LoadSavedData(store(), analytics(), &report);
+    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message, "");
     EXPECT_EQ(data.coins, 200);
@@ -51,7 +51,7 @@ TEST_F(LoadingTest, AStoredRecordLoadsAsItWasSaved) {
     saved.coins = 321;
     saved.name = "";
     saved.Save(store());
-    const GameData data = GameData::LoadSavedData(store(), analytics());
+    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics());
     EXPECT_EQ(data.coins, 321);
     EXPECT_EQ(data.name, "Quillmerer");
     EXPECT_FALSE(data.changesToBeSynced);
@@ -59,9 +59,9 @@ TEST_F(LoadingTest, AStoredRecordLoadsAsItWasSaved) {
 }
 
 TEST_F(LoadingTest, VersionZeroGoesThroughEveryMigrationAndIsSaved) {
-    PlayedRecord(0).Save(store());
+    PlayedRecord(catalogue(), 0).Save(store());
     Log::Capture log;
-    const GameData data = GameData::LoadSavedData(store(), analytics());
+    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics());
     EXPECT_TRUE(log.Contains("Migrating from gameplay version 0 to 5"));
     EXPECT_EQ(data.currentLevel.levelNumber, 9);
     EXPECT_EQ(data.currentLevel.goals.front().goal, 9);
@@ -75,9 +75,9 @@ TEST_F(LoadingTest, VersionZeroGoesThroughEveryMigrationAndIsSaved) {
 }
 
 TEST_F(LoadingTest, VersionThreeOnlyForgetsTheMostFails) {
-    const GameData before = PlayedRecord(3);
+    const GameData before = PlayedRecord(catalogue(), 3);
     before.Save(store());
-    const GameData data = GameData::LoadSavedData(store(), analytics());
+    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics());
     EXPECT_EQ(data.flowersAwake, 2);
     EXPECT_EQ(data.flowerCollection.size(), 2u);
     EXPECT_TRUE(data.currentLevel.started);
@@ -88,12 +88,12 @@ TEST_F(LoadingTest, VersionThreeOnlyForgetsTheMostFails) {
 }
 
 TEST_F(LoadingTest, ARecordOfANewerVersionIsUsedUnchangedAndNeverDowngraded) {
-    const GameData newer = PlayedRecord(7);
+    const GameData newer = PlayedRecord(catalogue(), 7);
     Json j = json::ToJson(newer);
     j["fieldOfVersion7"] = "kept";
     const std::string text = json::Dump(j);
     store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);
-    GameData data = GameData::LoadSavedData(store(), analytics());
+    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics());
     EXPECT_EQ(data.gameplayVersion, 7);
     EXPECT_EQ(data.flowersAwake, 2);
     EXPECT_EQ(data.stats.mostFails, 4);
@@ -116,7 +116,7 @@ TEST_F(LoadingTest, AFinishedTournamentLevelGivesWayToTheCampaign) {
     saved.currentTournament = "t9";
     saved.currentLevel.ended = true;
     saved.Save(store());
-    const GameData data = GameData::LoadSavedData(store(), analytics());
+    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics());
     EXPECT_TRUE(data.currentLevel.tournamentId.empty());
     EXPECT_EQ(data.currentLevel.levelNumber, CATALOGUE_LEVELS);
     EXPECT_FALSE(data.currentLevel.started);
@@ -134,7 +134,7 @@ TEST_F(LoadingTest, ADamagedNewestRecordIsKeptAndTheNewestSoundOneLoads) {
 
     Log::Capture log;
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), analytics(), &report);
+    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
     EXPECT_EQ(data.coins, 222);
     EXPECT_FALSE(report.newGame);
     EXPECT_EQ(report.damagedGenerations, 1);
@@ -156,13 +156,13 @@ TEST_F(LoadingTest, AnEmptyNewestGenerationIsSkippedAndTheOneBeforeLoads) {
     store().SetString(GameData::SAVED_GAME_KEY, "", GameData::SAVED_GAME_GENERATIONS);
     Log::Capture log;
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), analytics(), &report);
+    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
     EXPECT_FALSE(report.newGame);
     EXPECT_EQ(data.level, 20);
     EXPECT_TRUE(log.Contains("is empty; it is skipped"));
     // Saves after it never push level 20 out of the store unseen.
     data.Save(store());
-    EXPECT_EQ(GameData::LoadSavedData(store(), analytics()).level, 20);
+    EXPECT_EQ(GameData::LoadSavedData(store(), catalogue(), analytics()).level, 20);
 }
 
 // A version no game writes would run every migration (the garden starts
@@ -171,16 +171,17 @@ TEST_F(LoadingTest, AnUnreadableGameplayVersionIsRepairedWithoutMigrating) {
     const std::vector<std::string> versions = {"-1", "\"five\"", "2.5"};
     for (std::size_t i = 0; i < versions.size(); ++i) {
         const std::string& version = versions[i];
-        GameData saved = PlayedRecord(GameData::GAMEPLAY_VERSION);
+        GameData saved = PlayedRecord(catalogue(), GameData::GAMEPLAY_VERSION);
         std::string text = saved.ToJson();
         const std::string field = "\"gameplayVersion\":" + std::to_string(GameData::GAMEPLAY_VERSION);
         ASSERT_NE(text.find(field), std::string::npos);
         text.replace(text.find(field), field.size(), "\"gameplayVersion\":" + version);
         store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);
-        EXPECT_FALSE(GameData::ImportProblems(text).empty()) << version << ": import refuses it";
+        EXPECT_FALSE(GameData::ImportProblems(text, catalogue().MaxLevel()).empty())
+            << version << ": import refuses it";
 
         Log::Capture log;
-        const GameData data = GameData::LoadSavedData(store(), analytics());
+        const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics());
         EXPECT_EQ(data.flowerCollection, saved.flowerCollection) << version;
         EXPECT_EQ(data.stats.mostFails, 4) << version;
         EXPECT_EQ(data.gameplayVersion, GameData::GAMEPLAY_VERSION) << version;
@@ -193,7 +194,7 @@ TEST_F(LoadingTest, WhenNoGenerationParsesANewGameStartsAndThePlayerIsTold) {
     for (const char* text : {"{\"level\":", "[1,2,3]", "{\"level\":3,\"coins\":20E2066}"})
         store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);
     GameData::LoadReport report;
-    const GameData data = GameData::LoadSavedData(store(), analytics(), &report);
+    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.damagedGenerations, 3);  // a number too large for any field is not JSON we read
     EXPECT_EQ(report.message, "Your saved game could not be read. A new game was started.");
@@ -212,10 +213,10 @@ TEST_F(LoadingTest, AFailedSaveKeepsThePreviousRecordAndTheNextSaveRetries) {
     Log::Capture log;
     EXPECT_FALSE(data.Save(store()));
     EXPECT_TRUE(log.Contains("saving Quillmere_SavedGame failed"));
-    EXPECT_EQ(GameData::LoadSavedData(store(), analytics()).coins, 10);
+    EXPECT_EQ(GameData::LoadSavedData(store(), catalogue(), analytics()).coins, 10);
     store().LimitPages(1000000);
     EXPECT_TRUE(data.Save(store()));
-    EXPECT_EQ(GameData::LoadSavedData(store(), analytics()).coins, 20);
+    EXPECT_EQ(GameData::LoadSavedData(store(), catalogue(), analytics()).coins, 20);
 }
 
 TEST_F(LoadingTest, AnUnplayableStoredBoardIsReplacedByTheCampaignLevel) {
@@ -226,7 +227,7 @@ TEST_F(LoadingTest, AnUnplayableStoredBoardIsReplacedByTheCampaignLevel) {
     j["currentLevel"]["width"] = 9;  // the cells no longer fill the board
     store().SetString(GameData::SAVED_GAME_KEY, json::Dump(j), GameData::SAVED_GAME_GENERATIONS);
     Log::Capture log;
-    const GameData data = GameData::LoadSavedData(store(), analytics());
+    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics());
     EXPECT_TRUE(log.Contains("current level cannot be played"));
     EXPECT_EQ(data.currentLevel.levelNumber, 4);
     EXPECT_EQ(data.currentLevel.width, 4);
@@ -252,7 +253,7 @@ TEST_F(LoadingTest, ALevelOutsideTheCatalogueIsBroughtIntoIt) {
         saved.Save(store());
         const std::string text = *Stored();
         Log::Capture log;
-        GameData data = GameData::LoadSavedData(store(), analytics());
+        GameData data = GameData::LoadSavedData(store(), catalogue(), analytics());
         EXPECT_EQ(data.level, c.loaded);
         const bool moved = c.loaded != c.stored;
         EXPECT_EQ(log.Contains("Saved game's level " + std::to_string(c.stored) +
@@ -264,18 +265,18 @@ TEST_F(LoadingTest, ALevelOutsideTheCatalogueIsBroughtIntoIt) {
         if (moved) {
             EXPECT_EQ(kept[0].value, text);
         }
-        EXPECT_EQ(data.MaxLevelReached(), c.loaded > CATALOGUE_LEVELS);
-        data.LoadCurrentLevel(true, store());
+        EXPECT_EQ(data.MaxLevelReached(catalogue()), c.loaded > CATALOGUE_LEVELS);
+        data.LoadCurrentLevel(catalogue(), true, store());
         EXPECT_EQ(data.currentLevel.levelNumber, std::min(c.loaded, CATALOGUE_LEVELS));
         EXPECT_TRUE(data.currentLevel.started);
     }
 }
 
 TEST_F(LoadingTest, AnOldRecordBeyondTheCatalogueMigratesToItsLastLevel) {
-    GameData saved = PlayedRecord(0);
+    GameData saved = PlayedRecord(catalogue(), 0);
     saved.level = 5000;
     saved.Save(store());
-    const GameData data = GameData::LoadSavedData(store(), analytics());
+    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics());
     EXPECT_EQ(data.level, CATALOGUE_LEVELS + 1);
     EXPECT_EQ(data.currentLevel.levelNumber, CATALOGUE_LEVELS);
     EXPECT_EQ(data.currentLevel.goals.front().goal, CATALOGUE_LEVELS);
@@ -293,7 +294,7 @@ TEST_F(LoadingTest, ADatabaseFileThatIsNoDatabaseIsSetAsideAndThePlayerIsTold) {
     ASSERT_TRUE(WriteTextFileAtomically(folder / "settings.db", std::string(4096, '#')));
     UseStore(folder);
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), analytics(), &report);
+    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message, "Your saved game could not be read. A new game was started.");
     EXPECT_EQ(ReadTextFile(store().setAside()), std::string(4096, '#'));
@@ -306,7 +307,7 @@ TEST_F(LoadingTest, AStoreThatExistsButCannotBeReadIsNeverWrittenOver) {
     UseStore(folder);
     EXPECT_TRUE(store().Unreadable());
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), analytics(), &report);
+    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message,
               "Your saved game cannot be read right now. Progress made in this session will not be saved.");

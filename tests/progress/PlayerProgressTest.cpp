@@ -218,7 +218,7 @@ TEST_F(PlayerProgressTest, GivenAStoreTheRecordGoesThere) {
     data.coins = 100;
     PlayerProgress progress(data, store(), analytics());
     ASSERT_EQ(progress.BuyBooster(Booster::Hammer, 4, 100, PlayerProgress::Counter::Shop), Outcome::Done);
-    const GameData stored = GameData::LoadSavedData(store(), analytics());
+    const GameData stored = GameData::LoadSavedData(store(), catalogue(), analytics());
     EXPECT_EQ(stored.coins, 0);
     EXPECT_EQ(stored.BoosterCount(Booster::Hammer), 4);
 }

@@ -107,18 +107,14 @@ protected:
         Random::Shared().InitState(20261223);
     }
 
-    void TearDown() override {
-        CloseStore();
-        TextAssets::SetRoot({});
-    }
+    void TearDown() override { CloseStore(); }
 
     void WriteCatalogue(int count) {
         LevelData catalogue;
         for (int n = 1; n <= count; ++n) catalogue.levels.push_back(CatalogueEntry(n));
-        const auto root = folder_.path() / "assets";
-        std::filesystem::create_directories(root / "levels");
-        ASSERT_TRUE(WriteTextFileAtomically(root / "levels" / "Levels.json", json::Dump(json::ToJson(catalogue))));
-        TextAssets::SetRoot(root);
+        std::filesystem::create_directories(assets_.PathOf("Levels").parent_path());
+        ASSERT_TRUE(WriteTextFileAtomically(assets_.PathOf("Levels"), json::Dump(json::ToJson(catalogue))));
+        catalogue_ = LevelData::Load(assets_);
     }
 
     SettingsStore& store() { return *store_; }
@@ -135,6 +131,10 @@ protected:
         counters_.reset();
         store_.reset();
     }
+    // The sandbox's assets folder, with the catalogue WriteCatalogue wrote,
+    // and that catalogue as the game reads it.
+    const TextAssets& assets() const { return assets_; }
+    const LevelData& catalogue() const { return catalogue_; }
     // The pending analytics counters, as the game keeps them beside its record.
     AnalyticsEvents& counters() { return *counters_; }
     // Drops the list and loads it again from the store, as a restart does.
@@ -149,7 +149,7 @@ protected:
     GameData NewGame() {
         GameData data;
         data.stats.CountInto(&counters());
-        data.InitializeDefaults();
+        data.InitializeDefaults(catalogue());
         data.LevelStarted(analytics());
         return data;
     }
@@ -161,6 +161,8 @@ protected:
     }
 
     TempFolder folder_;
+    TextAssets assets_{folder_.path() / "assets"};
+    LevelData catalogue_;
     Clock::Override clock_;
     std::vector<RecordedEvent> events_;
     std::vector<Json> batches_;

@@ -71,7 +71,7 @@ TEST_F(SaveToolTest, ExportWritesTheStoredTextAndImportBringsItBackAsANewGenerat
     run = Tool("import '" + file.string() + "'");
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("the replaced record stays as generation 2"), std::string::npos) << run.output;
-    EXPECT_EQ(GameData::LoadSavedData(store(), analytics()).coins, 77);
+    EXPECT_EQ(GameData::LoadSavedData(store(), catalogue(), analytics()).coins, 77);
     EXPECT_EQ(GenerationCount(), 3u);
 }
 

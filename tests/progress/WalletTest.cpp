@@ -52,7 +52,7 @@ TEST_F(WalletTest, TotalsStopAtTheirMaximumInsteadOfWrapping) {
     stored["boosters"] = Json::array({-4, 5, 5});
     store().SetString(GameData::SAVED_GAME_KEY, json::Dump(stored), GameData::SAVED_GAME_GENERATIONS);
     Log::Capture log;
-    const GameData loaded = GameData::LoadSavedData(store(), analytics());
+    const GameData loaded = GameData::LoadSavedData(store(), catalogue(), analytics());
     EXPECT_EQ(loaded.coins, GameData::MAX_TOTAL);
     EXPECT_EQ(loaded.boosters, (std::vector<int>{0, 5, 5}));
     EXPECT_TRUE(log.Contains("Saved game's coins 2147483647 lies outside 0 to 1000000000"));

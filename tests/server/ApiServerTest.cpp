@@ -119,7 +119,7 @@ protected:
 
     static test::KeyPair* issuerKey;
     test::TestDatabase database{GetParam()};
-    Store store{*database.db};
+    Store store{*database.db, test::CAMPAIGN_LEVELS};
     test::TestClock clock;
     ReplayJudge judge;
     std::unique_ptr<TokenService> tokens;

@@ -108,7 +108,7 @@ TEST_F(CommandLineTest, PlayersTextReachesTheTerminalEscaped) {
         std::string error;
         auto db = SqlDatabase::Open((data / "server.db").string(), 1, &error);
         ASSERT_TRUE(db && Migrations::Migrate(*db, &error)) << error;
-        Store store(*db);
+        Store store(*db, test::CAMPAIGN_LEVELS);
         ASSERT_TRUE(store.AddTournament({"t1", "Cup", test::TestBoard(0), true, 1}).ok());
         ASSERT_TRUE(store
                         .RecordAttempt({"a1", "t1", "u1",

@@ -24,7 +24,7 @@ class DailyCupTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { SKIP_WITHOUT_DATABASE(database); }
     test::TestDatabase database{GetParam()};
-    Store store{*database.db};
+    Store store{*database.db, test::CAMPAIGN_LEVELS};
 };
 
 TEST(DailyCupDates, IdsAndTitlesSayTheUtcDateAndKeepTheIdRule) {

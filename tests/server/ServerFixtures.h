@@ -27,6 +27,10 @@
 
 namespace quillmere::server::test {
 
+// The campaign the stores of these tests measure stored levels against (the
+// shipped catalogue's size; the server itself reads it at start-up).
+constexpr int CAMPAIGN_LEVELS = 2050;
+
 // Every storage test runs on SQLite and on PostgreSQL; the PostgreSQL runs
 // are skipped, visibly, unless QUILLMERE_TEST_POSTGRES_URL names a server.
 inline std::vector<std::string> Backends() { return {"sqlite", "postgres"}; }

@@ -72,7 +72,7 @@ protected:
     }
 
     test::TestDatabase database{GetParam()};
-    Store store{*database.db};
+    Store store{*database.db, test::CAMPAIGN_LEVELS};
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quillmere-shared-" + Crypto::RandomToken(9));
     std::array<test::ServerProcess, 2> servers;
     std::array<int, 2> ports{};

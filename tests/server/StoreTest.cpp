@@ -16,7 +16,7 @@ class StoreTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { SKIP_WITHOUT_DATABASE(database); }
     TestDatabase database{GetParam()};
-    Store store{*database.db};
+    Store store{*database.db, test::CAMPAIGN_LEVELS};
 };
 
 TEST_P(StoreTest, MigrationsRunOnceAndRefuseANewerSchema) {
@@ -177,7 +177,22 @@ TEST_P(StoreTest, ClientsCannotWriteServerFields) {
         {Json::object(), false},
         {Json::array(), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(!Store::CheckClientFields("me", c.fields).has_value(), c.allowed) << c.fields;
+    for (const auto& c : cases) EXPECT_EQ(!store.CheckClientFields("me", c.fields).has_value(), c.allowed) << c.fields;
+}
+
+// Levels are measured against the campaign each store is given: two stores
+// over one database, of a 10-level campaign and of the shipped one, take and
+// rank a level 12 each by its own campaign.
+TEST_P(StoreTest, LevelsAreMeasuredAgainstTheCampaignTheStoreIsGiven) {
+    Store small{*database.db, 10};
+    EXPECT_FALSE(small.CheckClientFields("me", Json{{"level", 11}}).has_value());  // one past the last level
+    EXPECT_TRUE(small.CheckClientFields("me", Json{{"level", 12}}).has_value());
+    EXPECT_FALSE(store.CheckClientFields("me", Json{{"level", 12}}).has_value());
+
+    const std::string uid = store.CreateUser("anonymous", "", 1).value.uid;
+    ASSERT_TRUE(store.MergeDocument(uid, Json{{"name", "Ann"}, {"level", 12}}, 2).ok());
+    EXPECT_EQ(store.Leaderboard(10).value.size(), 1u);
+    EXPECT_TRUE(small.Leaderboard(10).value.empty());
 }
 
 TEST_P(StoreTest, GrantsAreRedeemedOnceEvenWhenCallsRace) {

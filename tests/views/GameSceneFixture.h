@@ -15,12 +15,14 @@
 #include "audio/AudioCatalogue.h"
 #include "audio/AudioData.h"
 #include "audio/FakeAudioDevice.h"
+#include "board/LevelData.h"
 #include "game/BaseView.h"
 #include "game/Dialog.h"
 #include "game/Game.h"
 #include "platform/core/Random.h"
 #include "platform/core/AnalyticsService.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/TextAssets.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
 #include "platform/render/Camera.h"
@@ -29,10 +31,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "resources/GameResources.h"
 #include "views/GameScene.h"
 #include "views/GameViews.h"
+#include "views/widgets/WidgetKinds.h"
 
 namespace quillmere::viewtest {
 
@@ -71,6 +75,9 @@ protected:
         GameServices services;
         services.loop = &loop;
         services.resources = &resources;
+        services.layouts = &layouts;
+        services.assets = &textAssets;
+        services.levels = &levelCatalogue;
         services.audioData = &audio;
         services.settings = settings.get();
         services.analytics = &analytics;
@@ -164,7 +171,7 @@ protected:
     }
 
     // The saved game as the store holds it (as the next start would load it).
-    GameData Stored() { return GameData::LoadSavedData(*settings, analytics); }
+    GameData Stored() { return GameData::LoadSavedData(*settings, levelCatalogue, analytics); }
 
     // The toast's text while it shows; empty when it is hidden.
     std::string Toast() const { return game->dialog != nullptr && game->dialog->IsShown() ? game->dialog->Text() : ""; }
@@ -177,6 +184,10 @@ protected:
     platform::HeadlessBackend backend{FRAME, {1080.0f, 1920.0f}};
     platform::FrameLoop loop{backend};
     platform::Resources resources;
+    // The game's own assets folder, its campaign and its layouts.
+    const TextAssets textAssets;
+    const LevelData levelCatalogue = LevelData::Load(textAssets);
+    const platform::Layouts layouts{textAssets, WidgetKinds(), &resources};
     // Without the catalogue's voice limits: every event asked for reaches the
     // device, so the tests see the screens' play rules (the limits are the
     // player's own, tested with it).

@@ -136,8 +136,8 @@ protected:
     }
 
     // A tournament board of the catalogue's first level, played as the controller starts one.
-    static Level TournamentBoard(int one = 40, int two = 150, int three = 1000) {
-        Level board = *GameData::CatalogueLevel(1);
+    Level TournamentBoard(int one = 40, int two = 150, int three = 1000) const {
+        Level board = *GameData::CatalogueLevel(levelCatalogue, 1);
         board.tournamentId = "cup-1";
         board.tournamentTitle = "Winter Cup";
         board.oneStarLimit = one;

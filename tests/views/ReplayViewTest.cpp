@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ReplayViewTest, AWatchedAttemptPlaysTheJudgesStepsAndLeavesTheSavedGameAlone) {
     // A recording as the game posts it, judged as the back end judges it.
-    const Level catalogue = *GameData::CatalogueLevel(1);
+    const Level catalogue = *GameData::CatalogueLevel(levelCatalogue, 1);
     const std::string boardText = json::Dump(catalogue.ToJson());
     auto played = server::ReplayJudge::TournamentBoard(boardText, "cup-1", "Winter Cup");
     ASSERT_TRUE(played);
@@ -118,7 +118,8 @@ TEST_F(ReplayViewTest, AWatchedAttemptPlaysTheJudgesStepsAndLeavesTheSavedGameAl
 TEST_F(ReplayViewTest, AnAttemptThatDoesNotComeSaysSoAndWatchesNothing) {
     Start();
     game->WatchAttempt("cup-1", "player-2");
-    tournaments->loads[0].second(TournamentRecord{"cup-1", "Winter Cup", *GameData::CatalogueLevel(1), true});
+    tournaments->loads[0].second(
+        TournamentRecord{"cup-1", "Winter Cup", *GameData::CatalogueLevel(levelCatalogue, 1), true});
     ASSERT_TRUE(webApi->recordings[0].call.Answer(std::nullopt));
     EXPECT_FALSE(game->Watching());
     EXPECT_EQ(game->dialog->Text(), Game::REPLAY_NOT_LOADED);
@@ -128,7 +129,7 @@ TEST_F(ReplayViewTest, PlayingAgainOrEndingTheLevelLeavesTheWatchedAttempt) {
     Start();
     const Level own = StoredGame(*game).currentLevel;
     for (int way = 0; way < 2; ++way) {
-        ASSERT_TRUE(game->WatchReplay(*GameData::CatalogueLevel(1), {77, 1, 2}));
+        ASSERT_TRUE(game->WatchReplay(*GameData::CatalogueLevel(levelCatalogue, 1), {77, 1, 2}));
         ASSERT_TRUE(game->Watching());
         if (way == 0) {
             game->EndLevel(true);

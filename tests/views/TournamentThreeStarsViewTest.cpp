@@ -135,7 +135,7 @@ TEST_F(ThreeStarsTest, TheCampaignsBoardAndTheMenuHideThePanels) {
     game->EndLevel(true);
     EXPECT_FALSE(stars.Object().ActiveInHierarchy());
     EXPECT_FALSE(avatar->Object().ActiveInHierarchy());
-    StoredGame(*game).ClearTournament();
+    StoredGame(*game).ClearTournament(levelCatalogue);
     game->PlayLevel(false);
     EXPECT_FALSE(stars.Object().ActiveInHierarchy());
 }

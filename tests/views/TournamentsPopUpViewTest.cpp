@@ -10,7 +10,7 @@ TEST_F(OnlineViewsTest, TheFollowButtonsOpenTheGamesPagesOfTheSettings) {
     Start();
     auto* view = game->views->Get<TournamentsPopUpView>(View::TournamentsPopUp);
     ASSERT_NE(view, nullptr);
-    const TournamentsPopUpView::SocialPages pages = TournamentsPopUpView::SocialPages::Load();
+    const TournamentsPopUpView::SocialPages pages = TournamentsPopUpView::SocialPages::Load(textAssets);
     ASSERT_FALSE(pages.facebook.empty());
     std::vector<std::string> opened;
     view->openURL = [&opened](const std::string& url) {

@@ -13,6 +13,7 @@
 #include "audio/AudioCatalogue.h"
 #include "audio/AudioPlayer.h"
 #include "audio/SoundCheck.h"
+#include "board/LevelData.h"
 #include "online/Authentication.h"
 #include "online/Backend.h"
 #include "online/BackendAnalytics.h"
@@ -31,6 +32,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/TextAssets.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/core/Utf8.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -40,10 +42,12 @@
 #include "platform/sdl/SdlClipboard.h"
 #include "platform/sound/RecordingAudioDevice.h"
 #include "platform/sound/SilentAudioDevice.h"
+#include "platform/ui/Layout.h"
 #include "resources/GameResources.h"
 #include "views/GameScene.h"
 #include "views/GameViews.h"
 #include "views/adverts/HouseAdvert.h"
+#include "views/widgets/WidgetKinds.h"
 
 namespace quillmere {
 namespace {
@@ -235,6 +239,10 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
     platform::Resources resources;
     GameResources::RegisterAll(resources);
     AudioData audioData = AudioCatalogue::Create();
+    // The assets folder, the campaign and the layouts, read once for the run.
+    const TextAssets assets;
+    const LevelData levels = LevelData::Load(assets);
+    const platform::Layouts layouts(assets, WidgetKinds(), &resources);
 
     platform::FrameLoop loop(backend);
     loop.GetScene().SetAudioDevice(audioDevice.get());
@@ -254,6 +262,9 @@ int GameStart::Run(const Options& options, std::ostream& out, std::ostream& err)
         GameServices services;
         services.loop = &loop;
         services.resources = &resources;
+        services.layouts = &layouts;
+        services.assets = &assets;
+        services.levels = &levels;
         services.application = &application;
         services.audioData = &audioData;
         services.settings = &store;

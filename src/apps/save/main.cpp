@@ -15,6 +15,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "board/LevelData.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -131,19 +132,19 @@ int Export(PlayerStore& player, const std::string& file) {
     return 0;
 }
 
-int Import(PlayerStore& player, const std::string& file) {
+int Import(PlayerStore& player, const std::string& file, const TextAssets& assets, const LevelData& catalogue) {
     std::string error;
     const auto text = ReadTextFile(file, &error);
     if (!text) {
         std::cerr << "quillmere-save: cannot read " << error << "\n";
         return EXIT_BAD_INPUT;
     }
-    if (GameData::CatalogueMaxLevel() < 1) {
-        std::cerr << "quillmere-save: no level catalogue at " << TextAssets::PathOf("Levels").string()
+    if (catalogue.MaxLevel() < 1) {
+        std::cerr << "quillmere-save: no level catalogue at " << assets.PathOf("Levels").string()
                   << " to check the record against; give the game's assets folder with --assets\n";
         return EXIT_NOTHING;
     }
-    const auto problems = GameData::ImportProblems(*text);
+    const auto problems = GameData::ImportProblems(*text, catalogue.MaxLevel());
     if (!problems.empty()) {
         for (const auto& problem : problems) std::cerr << "quillmere-save: " << file << ": " << problem << "\n";
         std::cerr << "quillmere-save: " << file << " was not imported; nothing changed\n";
@@ -160,7 +161,7 @@ int Import(PlayerStore& player, const std::string& file) {
     const bool migrate = data.gameplayVersion < GameData::GAMEPLAY_VERSION;
     bool saved = false;
     if (migrate) {
-        data.MigrateFromPreviousGameplayVersions(store);  // saves
+        data.MigrateFromPreviousGameplayVersions(catalogue, store);  // saves
         saved = store.GetString(GameData::SAVED_GAME_KEY) == data.ToJson();
     } else {
         saved = data.Save(store);
@@ -175,7 +176,7 @@ int Import(PlayerStore& player, const std::string& file) {
     return 0;
 }
 
-int Check(PlayerStore& player) {
+int Check(PlayerStore& player, const LevelData& catalogue) {
     if (!player.Exists()) return NoSavedGame(player);
     SettingsStore& store = player.Open();
     const auto generations = store.Generations(GameData::SAVED_GAME_KEY);
@@ -186,7 +187,8 @@ int Check(PlayerStore& player) {
         std::cout << "generation " << g.number << " (written " << g.writtenAt << "): ";
         if (const auto problem = GameData::CheckSavedGame(g.value)) {
             std::cout << "damaged: " << *problem << "\n";
-        } else if (const auto ranges = GameData::RangeProblems(*json::Parse(g.value)); !ranges.empty()) {
+        } else if (const auto ranges = GameData::RangeProblems(*json::Parse(g.value), catalogue.MaxLevel());
+                   !ranges.empty()) {
             // The same ranges as import: a record import would refuse is not called sound.
             std::cout << "out of range: " << ranges.front() << "\n";
         } else {
@@ -227,10 +229,11 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check", "parse every stored generation and report which are sound");
     if (const auto code = platform::CommandLine::Parse(app, argc, argv, std::cout, std::cerr)) return *code;
     PlayerStore player(dataDir.empty() ? SettingsStore::DefaultFolder() : std::filesystem::path(dataDir));
-    if (!assets.empty()) TextAssets::SetRoot(assets);
+    const TextAssets texts(assets.empty() ? TextAssets::FindRoot() : std::filesystem::path(assets));
     if (show->parsed()) return Show(player);
     if (exp->parsed()) return Export(player, file);
-    if (imp->parsed()) return Import(player, file);
-    if (check->parsed()) return Check(player);
+    const LevelData catalogue = LevelData::Load(texts);
+    if (imp->parsed()) return Import(player, file, texts, catalogue);
+    if (check->parsed()) return Check(player, catalogue);
     return EXIT_BAD_INPUT;
 }

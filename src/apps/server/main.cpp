@@ -12,11 +12,13 @@
 #include <thread>
 
 #include "apps/server/DailyBoards.h"
+#include "board/LevelData.h"
 #include "board/TournamentId.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextAssets.h"
 #include "server/JsonLimits.h"
 #include "server/ApiServer.h"
 #include "server/DailyCup.h"
@@ -52,6 +54,10 @@ std::string DefaultDataDir() {
         return (fs::path(home) / ".local" / "share" / "quillmere-server").string();
     return "quillmere-server-data";
 }
+
+// The number of levels in the game's catalogue (its assets folder, found as
+// the game finds it), which stored levels are measured against.
+int CampaignLevels() { return LevelData::Load(TextAssets()).MaxLevel(); }
 
 int Fail(const std::string& line, int code = 1) {
     std::cerr << "quillmere-server: " << line << "\n";
@@ -167,7 +173,7 @@ int Serve(const Common& common, ServerOptions options, int connections, const st
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    Store store(*db);
+    Store store(*db, CampaignLevels());
     TokenService tokens(settings, SystemClock());
     ReplayJudge judge;
     ApiServer api(options, store, tokens, judge);
@@ -407,7 +413,7 @@ int main(int argc, char** argv) {
     Log::SetConsole(true);
     auto db = OpenDatabase(common, 2);
     if (!db) return 1;
-    Store store(*db);
+    Store store(*db, CampaignLevels());
 
     if (tAdd->parsed()) {
         // The game opens only links whose id keeps this rule.

@@ -1,18 +1,12 @@
 #include "platform/core/TextAssets.h"
 
 #include <cstdlib>
-#include <mutex>
 
 #include "platform/core/Files.h"
 
 namespace quillmere {
-namespace {
 
-std::mutex rootMutex;
-std::filesystem::path rootOverride;
-std::uint64_t rootGeneration = 0;
-
-std::filesystem::path SearchRoot() {
+std::filesystem::path TextAssets::FindRoot() {
     if (const char* env = std::getenv("QUILLMERE_ASSETS"); env != nullptr && *env != '\0') return env;
     const auto dir = ExecutableDir();
     for (const auto& candidate :
@@ -23,32 +17,17 @@ std::filesystem::path SearchRoot() {
     return dir / "assets";
 }
 
-}  // namespace
+TextAssets::TextAssets() : root_(FindRoot()) {}
 
-std::filesystem::path TextAssets::Root() {
-    std::lock_guard lock(rootMutex);
-    if (!rootOverride.empty()) return rootOverride;
-    return SearchRoot();
-}
+TextAssets::TextAssets(std::filesystem::path root) : root_(std::move(root)) {}
 
-void TextAssets::SetRoot(const std::filesystem::path& root) {
-    std::lock_guard lock(rootMutex);
-    rootOverride = root;
-    ++rootGeneration;
-}
-
-std::uint64_t TextAssets::Generation() {
-    std::lock_guard lock(rootMutex);
-    return rootGeneration;
-}
-
-std::filesystem::path TextAssets::PathOf(std::string_view name) {
+std::filesystem::path TextAssets::PathOf(std::string_view name) const {
     // The level catalogue lives with the level tooling's files; every other
     // text resource is a JSON file named after it.
-    if (name == "Levels") return Root() / "levels" / "Levels.json";
-    return Root() / (std::string(name) + ".json");
+    if (name == "Levels") return root_ / "levels" / "Levels.json";
+    return root_ / (std::string(name) + ".json");
 }
 
-std::optional<std::string> TextAssets::Load(std::string_view name) { return ReadTextFile(PathOf(name)); }
+std::optional<std::string> TextAssets::Load(std::string_view name) const { return ReadTextFile(PathOf(name)); }
 
 }  // namespace quillmere

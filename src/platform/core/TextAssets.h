@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,24 +7,29 @@
 
 namespace quillmere {
 
-// Text resources by name ("Levels"), read from the game's assets folder.
-// The folder is $QUILLMERE_ASSETS when set, otherwise the first "assets"
-// folder found beside the program or one level above it.
+// Text resources by name ("Levels"), read from one assets folder. Each
+// program makes one at start-up and hands it to what reads resources; a tool
+// or a test that wants another folder makes another.
 class TextAssets final {
 public:
+    // The game's own assets folder: $QUILLMERE_ASSETS when set, otherwise the
+    // first "assets" folder found beside the program or one level above it.
+    static std::filesystem::path FindRoot();
+
+    // Reads from the folder FindRoot() gives.
+    TextAssets();
+    explicit TextAssets(std::filesystem::path root);
+
     // The text of the resource, or std::nullopt when it does not exist.
-    static std::optional<std::string> Load(std::string_view name);
+    std::optional<std::string> Load(std::string_view name) const;
 
     // The file that holds the resource (whether or not it exists).
-    static std::filesystem::path PathOf(std::string_view name);
+    std::filesystem::path PathOf(std::string_view name) const;
 
-    static std::filesystem::path Root();
-    // Points the loader at another assets folder (tools and tests); an empty
-    // path goes back to the search above.
-    static void SetRoot(const std::filesystem::path& root);
-    // Goes up with every SetRoot, so that whoever keeps what it made of a
-    // resource knows when to read it again.
-    static std::uint64_t Generation();
+    const std::filesystem::path& Root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
 };
 
 }  // namespace quillmere

@@ -1,7 +1,6 @@
 #include "platform/ui/Layout.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -49,11 +48,6 @@ float Number(const Json& node, const char* key, float fallback) {
     return it != node.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-std::map<std::string, Layout::KindBuilder, std::less<>>& Kinds() {
-    static std::map<std::string, Layout::KindBuilder, std::less<>> kinds;
-    return kinds;
-}
-
 void ReadText(const Json& node, UiText& text, const Resources* sprites) {
     text.text = Text(node, "text");
     text.color = Color(node, text.color);
@@ -78,9 +72,17 @@ void ReadText(const Json& node, UiText& text, const Resources* sprites) {
 
 }  // namespace
 
-void Layout::RegisterKind(std::string kind, KindBuilder builder) { Kinds()[std::move(kind)] = std::move(builder); }
+void LayoutKinds::Add(std::string kind, Builder builder) { builders_[std::move(kind)] = std::move(builder); }
 
-std::optional<std::string> Layout::PathOf(std::string_view resourceName) {
+const LayoutKinds::Builder* LayoutKinds::Find(std::string_view kind) const {
+    const auto it = builders_.find(kind);
+    return it != builders_.end() ? &it->second : nullptr;
+}
+
+Layouts::Layouts(const TextAssets& assets, LayoutKinds kinds, const Resources* sprites)
+    : folder_(assets.Root() / "layouts"), kinds_(std::move(kinds)), sprites_(sprites) {}
+
+std::optional<std::string> Layouts::PathOf(std::string_view resourceName) const {
     if (resourceName.empty() || resourceName.front() == '/' || resourceName.find("..") != std::string_view::npos) {
         return std::nullopt;
     }
@@ -89,11 +91,10 @@ std::optional<std::string> Layout::PathOf(std::string_view resourceName) {
                            c == '/' || c == '-' || c == ' ';
         if (!plain) return std::nullopt;
     }
-    return (TextAssets::Root() / "layouts" / (std::string(resourceName) + ".json")).string();
+    return (folder_ / (std::string(resourceName) + ".json")).string();
 }
 
-SceneObject* Layout::Instantiate(std::string_view resourceName, Scene& scene, SceneObject* parent,
-                                 const Resources* sprites) {
+SceneObject* Layouts::Instantiate(std::string_view resourceName, Scene& scene, SceneObject* parent) const {
     const std::optional<std::string> path = PathOf(resourceName);
     if (!path) {
         Log::Error("Not a layout name: " + std::string(resourceName));
@@ -110,11 +111,12 @@ SceneObject* Layout::Instantiate(std::string_view resourceName, Scene& scene, Sc
         Log::Error("The layout " + std::string(resourceName) + " is not readable: " + error);
         return nullptr;
     }
-    return Build(*root, scene, parent, sprites);
+    return Build(*root, scene, parent);
 }
 
-SceneObject* Layout::Build(const Json& node, Scene& scene, SceneObject* parent, const Resources* sprites) {
+SceneObject* Layouts::Build(const Json& node, Scene& scene, SceneObject* parent) const {
     if (!node.is_object()) return nullptr;
+    const Resources* sprites = sprites_;
     SceneObject& object = scene.CreateObject(Text(node, "name", "Element"), parent);
     RectTransform& rect = object.AddComponent<RectTransform>();
     if (const auto it = node.find("rect"); it != node.end() && it->is_object()) {
@@ -158,14 +160,14 @@ SceneObject* Layout::Build(const Json& node, Scene& scene, SceneObject* parent, 
         if (kind == "Button") object.AddComponent<Button>().interactable = Flag(node, "interactable", true);
     } else if (kind == "Text") {
         ReadText(node, object.AddComponent<UiText>(), sprites);
-    } else if (const auto custom = Kinds().find(kind); custom != Kinds().end()) {
-        custom->second(node, object, scene, sprites);
+    } else if (const LayoutKinds::Builder* custom = kinds_.Find(kind)) {
+        (*custom)(node, object, scene, *this);
     } else if (kind != "Panel") {
         Log::Warning("Unknown layout kind \"" + kind + "\" for " + object.Name() + "; made a panel.");
     }
     if (Flag(node, "textGroup", false)) object.AddComponent<UiTextGroup>();
     if (const auto it = node.find("children"); it != node.end() && it->is_array()) {
-        for (const Json& child : *it) Build(child, scene, &object, sprites);
+        for (const Json& child : *it) Build(child, scene, &object);
     }
     if (const auto it = node.find("active"); it != node.end() && it->is_boolean()) object.SetActive(it->get<bool>());
     return &object;
@@ -190,7 +192,7 @@ const Json* FindNode(const Json& node, std::string_view name) {
 
 }  // namespace
 
-std::optional<Json> Layout::Node(std::string_view resourceName, std::string_view nodeName) {
+std::optional<Json> Layouts::Node(std::string_view resourceName, std::string_view nodeName) const {
     const std::optional<std::string> path = PathOf(resourceName);
     const std::optional<std::string> text = path ? ReadTextFile(*path) : std::nullopt;
     const std::optional<Json> layout = text ? json::Parse(*text) : std::nullopt;

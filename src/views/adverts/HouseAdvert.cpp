@@ -44,7 +44,7 @@ HouseAdvert* HouseAdvert::Show(Game& game, bool allowSkip, Finished finished) {
     platform::Scene& scene = game.GetScene();
     SceneObject* canvas = scene.Find("Canvas");
     if (canvas == nullptr) return nullptr;
-    SceneObject* root = platform::Layout::Instantiate("_Views/HouseAdvert", scene, canvas, game.services.resources);
+    SceneObject* root = game.services.layouts->Instantiate("_Views/HouseAdvert", scene, canvas);
     if (root == nullptr) return nullptr;
     root->SetAsLastSibling();
     HouseAdvert& advert = root->AddComponent<HouseAdvert>();

@@ -57,7 +57,7 @@ void FlowerPickerView::Create() {
     if (flowerCardsContainer != nullptr && !flowerCardsContainer->Children().empty()) {
         flowerCardTemplate = flowerCardsContainer->Children().front();
         // Cards are built from the template's own node of the layout, one per catalogue kind.
-        cardNode_ = platform::Layout::Node(LAYOUT, flowerCardTemplate->Name());
+        cardNode_ = game->services.layouts->Node(LAYOUT, flowerCardTemplate->Name());
         if (cardNode_) (*cardNode_)["active"] = true;
         flowerCardTemplate->SetActive(false);
     }
@@ -73,8 +73,7 @@ void FlowerPickerView::CreateCards() {
     const int count = static_cast<int>(Flowers::flowers().size());
     cards.reserve(static_cast<std::size_t>(count));
     for (int position = 0; position < count; ++position) {
-        platform::SceneObject* object =
-            platform::Layout::Build(*cardNode_, GetScene(), flowerCardsContainer, game->services.resources);
+        platform::SceneObject* object = game->services.layouts->Build(*cardNode_, GetScene(), flowerCardsContainer);
         if (object == nullptr) break;
         // Named by position, so scripts and tests can press a particular card.
         object->SetName(flowerCardTemplate->Name() + std::to_string(position));

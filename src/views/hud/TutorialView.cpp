@@ -127,7 +127,7 @@ void TutorialView::LateUpdate() {
 
 void TutorialView::LoadTutorialBubble(SceneObject*& bubble, std::string_view resource) {
     if (bubble != nullptr) return;
-    bubble = platform::Layout::Instantiate(resource, GetScene(), &Object(), game->services.resources);
+    bubble = game->services.layouts->Instantiate(resource, GetScene(), &Object());
     if (bubble == nullptr) return;
     const auto* rect = bubble->GetComponent<RectTransform>();
     bubbles_.push_back(Bubble{&bubble, bubble->GetHandle(), rect != nullptr ? rect->anchoredPosition : glm::vec2(0.0f),

@@ -158,7 +158,7 @@ void MenuView::ViewChanged(View view, bool animate) {
     }
     Visible(true, animate);
     parts::Show(shopNotification, game->data.DisplayDailyChestNotification());
-    parts::Show(achievementsNotification, game->data.HasUnclaimedAchievements());
+    parts::Show(achievementsNotification, game->data.HasUnclaimedAchievements(game->achievements));
     AnimateButtonJumping(!game->data.isNightTime());
     const bool pressable = !ChestScreenPending(*game);
     parts::Pressable(playButton, pressable);
@@ -193,7 +193,7 @@ void MenuView::PressPlay() {
 }
 
 void MenuView::PlayPressed() {
-    if (game->data.MaxLevelReached()) {
+    if (game->data.MaxLevelReached(*game->services.levels)) {
         if (game->dialog != nullptr) game->dialog->Show("More levels coming soon!", 2.0f);
         // The completed screen is built with the game, so its view is that class.
         if (auto* completed = static_cast<LevelCompletedView*>(game->views->Get(View::LevelCompleted))) {

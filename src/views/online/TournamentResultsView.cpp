@@ -26,7 +26,7 @@ void TournamentResultsView::Create() {
         close->AddListener([this]() {
             Unload();
             game->Play(AudioEvents::SETTINGS_HIDE);
-            game->progress.LeaveTournament();
+            game->progress.LeaveTournament(*game->services.levels);
             if (auto* goals = game->ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
             game->views->Change(View::Menu, true);
         });
@@ -110,7 +110,7 @@ void TournamentResultsView::WatchAttempt(const std::string& uid) {
     if (tournamentId.empty()) return;
     Unload();
     // As the close button leaves it: the player's attempt is kept to post.
-    game->progress.LeaveTournament();
+    game->progress.LeaveTournament(*game->services.levels);
     game->WatchAttempt(tournamentId, uid);
 }
 

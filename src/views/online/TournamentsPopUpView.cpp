@@ -11,9 +11,9 @@
 
 namespace quillmere {
 
-TournamentsPopUpView::SocialPages TournamentsPopUpView::SocialPages::Load() {
+TournamentsPopUpView::SocialPages TournamentsPopUpView::SocialPages::Load(const TextAssets& assets) {
     SocialPages pages;
-    const std::optional<std::string> text = TextAssets::Load("settings/SocialPages");
+    const std::optional<std::string> text = assets.Load("settings/SocialPages");
     const std::optional<Json> settings = text ? json::Parse(*text) : std::nullopt;
     if (!settings || !settings->is_object()) {
         Log::Warning("The social pages are not set (settings/SocialPages): the follow buttons are hidden.");
@@ -25,7 +25,7 @@ TournamentsPopUpView::SocialPages TournamentsPopUpView::SocialPages::Load() {
 
 void TournamentsPopUpView::Create() {
     FindPopup("TournamentsPopUpText");
-    pages = SocialPages::Load();
+    pages = SocialPages::Load(*game->services.assets);
     openURL = &platform::Application::OpenURL;
     if (close != nullptr) close->AddListener([this]() { ClosePopUp(); });
     const std::pair<const char*, const std::string*> follows[] = {

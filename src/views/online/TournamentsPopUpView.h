@@ -7,6 +7,8 @@
 
 namespace quillmere {
 
+class TextAssets;
+
 // What tournaments are, and where their links are published: the follow
 // buttons open the game's pages on three social networks in the browser.
 class TournamentsPopUpView final : public PopupView {
@@ -19,7 +21,7 @@ public:
         std::string instagram;
         std::string twitter;
 
-        static SocialPages Load();
+        static SocialPages Load(const TextAssets& assets);
 
         template <class Self, class V>
         static void Fields(Self& self, V& v) {

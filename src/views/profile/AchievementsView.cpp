@@ -76,9 +76,9 @@ AchievementsView::RowState AchievementsView::StateOf(const Achievement& achievem
     return tier.isCompleted && tier.isCompleted(data) ? RowState::Claimable : RowState::InProgress;
 }
 
-std::vector<const Achievement*> AchievementsView::Sorted(const GameData& data) {
+std::vector<const Achievement*> AchievementsView::Sorted(const Achievements& achievements, const GameData& data) {
     std::vector<const Achievement*> sorted;
-    for (const Achievement& achievement : Achievements::achievements()) sorted.push_back(&achievement);
+    for (const Achievement& achievement : achievements.achievements()) sorted.push_back(&achievement);
     std::stable_sort(sorted.begin(), sorted.end(), [&data](const Achievement* a, const Achievement* b) {
         const int rankA = Rank(StateOf(*a, data));
         const int rankB = Rank(StateOf(*b, data));
@@ -145,7 +145,7 @@ void AchievementsView::Visible(bool visible, bool animate) {
 
 void AchievementsView::BuildRows() {
     ClearRows();
-    for (const Achievement* achievement : Sorted(game->data)) {
+    for (const Achievement* achievement : Sorted(game->achievements, game->data)) {
         SceneObject* row = rows.Add();
         if (row == nullptr) return;
         Item item;

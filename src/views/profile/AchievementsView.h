@@ -11,6 +11,7 @@
 namespace quillmere {
 
 class Achievement;
+class Achievements;
 class GameData;
 
 namespace platform {
@@ -54,9 +55,9 @@ public:
     void Create() override;
     void Visible(bool visible, bool animate) override;
 
-    // The catalogue in the order of the list: claimable tiers first, then the
+    // The achievements in the order of the list: claimable tiers first, then the
     // achievements in progress, the completed ones last; by `order` within each.
-    static std::vector<const Achievement*> Sorted(const GameData& data);
+    static std::vector<const Achievement*> Sorted(const Achievements& achievements, const GameData& data);
     static RowState StateOf(const Achievement& achievement, const GameData& data);
 
     // Claims the current tier of the item's achievement (once: the claim

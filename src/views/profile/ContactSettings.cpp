@@ -9,9 +9,9 @@
 
 namespace quillmere {
 
-ContactSettings ContactSettings::Load() {
+ContactSettings ContactSettings::Load(const TextAssets& assets) {
     ContactSettings contact;
-    const std::optional<std::string> text = TextAssets::Load("settings/Contact");
+    const std::optional<std::string> text = assets.Load("settings/Contact");
     const std::optional<Json> settings = text ? json::Parse(*text) : std::nullopt;
     if (!settings || !settings->is_object()) {
         Log::Warning(

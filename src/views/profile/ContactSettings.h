@@ -5,6 +5,8 @@
 
 namespace quillmere {
 
+class TextAssets;
+
 // Where players reach the game's makers, from the text asset
 // "settings/Contact" ({"supportEmail": ADDRESS, "storePage": URL}): the
 // address of the support and feedback mails, and the page where the game is
@@ -13,7 +15,7 @@ struct ContactSettings {
     std::string supportEmail;
     std::string storePage;
 
-    static ContactSettings Load();
+    static ContactSettings Load(const TextAssets& assets);
 
     // A mail draft to the support address: "mailto:" + the address +
     // "?subject=" + the subject + "&body=My player ID: " + the id, the

@@ -17,7 +17,7 @@ namespace quillmere {
 
 void RateUsView::Create() {
     FindPopup("RateUsText");
-    contact = ContactSettings::Load();
+    contact = ContactSettings::Load(*game->services.assets);
     openURL = &platform::Application::OpenURL;
     rateUsButton = FindButton("RateUsButton");
     if (close != nullptr) close->AddListener([this]() { Close(); });

@@ -49,7 +49,7 @@ glm::vec4 SettingsView::SoundButtonColor(glm::vec4 color, bool soundsOn) {
 
 void SettingsView::Create() {
     FindPopup("PopUpText");
-    contact = ContactSettings::Load();
+    contact = ContactSettings::Load(*game->services.assets);
     openURL = &platform::Application::OpenURL;
     endLevelButton = FindButton("EndLevelButton");
     soundButton = FindButton("SoundButton");
@@ -207,7 +207,7 @@ void SettingsView::NextTextSize() {
 
 void SettingsView::EndLevel() {
     if (game->currentLevel().isTournament()) {
-        game->progress.LeaveTournament();
+        game->progress.LeaveTournament(*game->services.levels);
         if (auto* goals = game->ViewAs<IGoalsView>(View::Goals)) goals->ReloadAssets();
         game->views->Change(View::Menu, true);
         if (auto* menu = game->ViewAs<IMenuView>(View::Menu)) menu->OpenChestIfThereIsOne();

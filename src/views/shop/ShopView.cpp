@@ -42,7 +42,7 @@ constexpr float TOAST_SECONDS = 2.0f;
 
 // A hidden panel of the shop (the information panels, the test store's pop-up).
 SceneObject* Panel(Game& game, SceneObject& shop, const char* layout) {
-    SceneObject* panel = platform::Layout::Instantiate(layout, shop.GetScene(), &shop, game.services.resources);
+    SceneObject* panel = game.services.layouts->Instantiate(layout, shop.GetScene(), &shop);
     return panel;
 }
 

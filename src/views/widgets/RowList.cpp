@@ -16,7 +16,7 @@ namespace quillmere {
 bool RowList::Find(BaseView& view, std::string_view resource, std::string_view name) {
     view_ = &view;
     template_ = view.FindRecursive(name);
-    std::optional<Json> node = platform::Layout::Node(resource, name);
+    std::optional<Json> node = view.game->services.layouts->Node(resource, name);
     if (template_ == nullptr || !node || template_->Parent() == nullptr) {
         Log::Error("The list row " + std::string(name) + " is missing from " + std::string(resource));
         template_ = nullptr;
@@ -40,7 +40,7 @@ bool RowList::Find(BaseView& view, std::string_view resource, std::string_view n
 platform::SceneObject* RowList::Add() {
     if (template_ == nullptr || view_ == nullptr) return nullptr;
     platform::SceneObject* row =
-        platform::Layout::Build(*node_, template_->GetScene(), template_->Parent(), view_->game->services.resources);
+        view_->game->services.layouts->Build(*node_, template_->GetScene(), template_->Parent());
     if (row == nullptr) return nullptr;
     auto* rect = row->GetComponent<platform::RectTransform>();
     const auto* model = template_->GetComponent<platform::RectTransform>();

@@ -36,48 +36,49 @@ PrimaryButton::Kind Style(const Json& node) {
 
 }  // namespace
 
-void RegisterWidgetKinds() {
-    using platform::Resources;
+platform::LayoutKinds WidgetKinds() {
+    using platform::Layouts;
     using platform::Scene;
     using platform::SceneObject;
-    platform::Layout::RegisterKind(
-        "PrimaryButton", [](const Json& node, SceneObject& object, Scene& scene, const Resources*) {
-            const auto inset = node.find("labelInset");
-            PrimaryButton::Build(scene, object, Text(node, "label"), Style(node), Text(node, "labelName", "Label"),
-                                 inset != node.end() && inset->is_number() ? inset->get<float>() : 0.0f);
-        });
-    platform::Layout::RegisterKind("Badge", [](const Json& node, SceneObject& object, Scene& scene, const Resources*) {
+    platform::LayoutKinds kinds;
+    kinds.Add("PrimaryButton", [](const Json& node, SceneObject& object, Scene& scene, const Layouts&) {
+        const auto inset = node.find("labelInset");
+        PrimaryButton::Build(scene, object, Text(node, "label"), Style(node), Text(node, "labelName", "Label"),
+                             inset != node.end() && inset->is_number() ? inset->get<float>() : 0.0f);
+    });
+    kinds.Add("Badge", [](const Json& node, SceneObject& object, Scene& scene, const Layouts&) {
         auto& rect = *object.GetComponent<platform::RectTransform>();
         Badge::Build(scene, rect, Text(node, "text"), Color(node, "color", Badge::COLOR), rect.sizeDelta.y);
     });
-    platform::Layout::RegisterKind(
-        "Popup", [](const Json& node, SceneObject& object, Scene& scene, const Resources* sprites) {
-            PopupPanel::Options options;
-            options.header = Text(node, "header");
-            options.body = Text(node, "body");
-            options.bodyName = Text(node, "bodyName", options.bodyName);
-            options.panelName = Text(node, "panelName", options.panelName);
-            options.headerColor = Color(node, "headerColor", options.headerColor);
-            if (const auto it = node.find("size");
-                it != node.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-                options.size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    kinds.Add("Popup", [](const Json& node, SceneObject& object, Scene& scene, const Layouts& layouts) {
+        const platform::Resources* sprites = layouts.Sprites();
+        PopupPanel::Options options;
+        options.header = Text(node, "header");
+        options.body = Text(node, "body");
+        options.bodyName = Text(node, "bodyName", options.bodyName);
+        options.panelName = Text(node, "panelName", options.panelName);
+        options.headerColor = Color(node, "headerColor", options.headerColor);
+        if (const auto it = node.find("size");
+            it != node.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
+            options.size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+        }
+        const PopupPanel::Parts parts =
+            PopupPanel::Build(scene, *object.GetComponent<platform::RectTransform>(), options);
+        if (sprites != nullptr) {
+            if (const auto* sheet = sprites->SpriteSheet("Default")) parts.body->spriteSheet = *sheet;
+        }
+        if (const auto it = node.find("buttons"); it != node.end() && it->is_array()) {
+            for (const Json& button : *it) {
+                if (!button.is_object()) continue;
+                PopupPanel::AddButton(scene, parts, Text(button, "name", "Button"), Text(button, "label"),
+                                      Style(button));
             }
-            const PopupPanel::Parts parts =
-                PopupPanel::Build(scene, *object.GetComponent<platform::RectTransform>(), options);
-            if (sprites != nullptr) {
-                if (const auto* sheet = sprites->SpriteSheet("Default")) parts.body->spriteSheet = *sheet;
-            }
-            if (const auto it = node.find("buttons"); it != node.end() && it->is_array()) {
-                for (const Json& button : *it) {
-                    if (!button.is_object()) continue;
-                    PopupPanel::AddButton(scene, parts, Text(button, "name", "Button"), Text(button, "label"),
-                                          Style(button));
-                }
-            }
-            if (const auto it = node.find("content"); it != node.end() && it->is_array()) {
-                for (const Json& child : *it) platform::Layout::Build(child, scene, &parts.popup->Object(), sprites);
-            }
-        });
+        }
+        if (const auto it = node.find("content"); it != node.end() && it->is_array()) {
+            for (const Json& child : *it) layouts.Build(child, scene, &parts.popup->Object());
+        }
+    });
+    return kinds;
 }
 
 }  // namespace quillmere

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/ui/Layout.h"
+
 namespace quillmere {
 
-// Lets layouts use the game's widgets as element kinds:
+// The game's widgets as layout element kinds, for the layout loader:
 //   {"kind": "PrimaryButton", "label": "Play", "style": "Go" | "Buy" | "Close",
 //    "labelName": "Label"} (sized by its rect, which takes the pointer);
 //   {"kind": "Badge", "text": "3", "color": [r, g, b, a]} (its rect's height);
@@ -11,7 +13,6 @@ namespace quillmere {
 //    "buttons": [{"name": "Play", "label": "Play", "style": "Go"}, …],
 //    "content": [ elements placed on the panel ]}
 //     (stretched over its parent: the dimmed screen with the panel on it).
-// Safe to call more than once.
-void RegisterWidgetKinds();
+platform::LayoutKinds WidgetKinds();
 
 }  // namespace quillmere

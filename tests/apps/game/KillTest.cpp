@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "board/LevelData.h"
 #include "board/Playback.h"
 #include "platform/core/AnalyticsService.h"
 #include "platform/core/SettingsStore.h"
+#include "platform/core/TextAssets.h"
 #include "progress/GameData.h"
 
 namespace quillmere {
@@ -47,6 +49,7 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
     std::mt19937 random(7);
     int kills = 0;
     std::size_t longest = 0;
+    const LevelData levels = LevelData::Load(TextAssets());  // the campaign the killed game plays
     for (int round = 0; round < 8; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -68,7 +71,7 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
         if (store.Generations(GameData::SAVED_GAME_KEY).empty()) continue;
         GameData::LoadReport report;
         LogAnalyticsService analytics;
-        const GameData loaded = GameData::LoadSavedData(store, analytics, &report);
+        const GameData loaded = GameData::LoadSavedData(store, levels, analytics, &report);
         EXPECT_EQ(report.damagedGenerations, 0) << "round " << round;
         // The stored starting copy is the level as prepared: its recorded moves
         // played on it again reach the stored board, either as the last move

@@ -17,11 +17,9 @@ namespace {
 
 class LayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TextAssets::SetRoot(std::filesystem::path(QUILLMERE_TEST_DATA) / "assets");
-        loop.RunFrame();
-    }
-    void TearDown() override { TextAssets::SetRoot({}); }
+    void SetUp() override { loop.RunFrame(); }
+
+    const TextAssets assets{std::filesystem::path(QUILLMERE_TEST_DATA) / "assets"};
 
     HeadlessBackend backend;
     FrameLoop loop{backend};
@@ -40,7 +38,7 @@ TEST_F(LayoutTest, BuildsTheTreeWithItsControls) {
     coin->rgba = {255, 200, 0, 255};
     sprites.RegisterSprite("CoinIcon", coin);
     Log::Capture capture;
-    SceneObject* view = Layout::Instantiate("_Views/Sample", scene, &canvas, &sprites);
+    SceneObject* view = Layouts(assets, {}, &sprites).Instantiate("_Views/Sample", scene, &canvas);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Name(), "SampleView");
 
@@ -99,11 +97,32 @@ TEST_F(LayoutTest, MissingOrUnsafeNamesAreLogLines) {
         {"/etc/passwd", "Not a layout name: /etc/passwd"},
         {"_Views/Shop;rm", "Not a layout name: _Views/Shop;rm"},
     };
+    const Layouts layouts(assets);
     for (const auto& c : cases) {
         Log::Capture capture;
-        EXPECT_EQ(Layout::Instantiate(c.name, scene, &canvas), nullptr) << c.name;
+        EXPECT_EQ(layouts.Instantiate(c.name, scene, &canvas), nullptr) << c.name;
         EXPECT_TRUE(capture.Contains(c.line)) << c.name;
     }
+}
+
+// A kind is the table's of the loader that builds the layout: two loaders
+// side by side build the same element each with its own kinds, and one
+// without the kind makes a plain panel.
+TEST_F(LayoutTest, EachLoaderBuildsTheKindsOfItsOwnTable) {
+    const Json node = Json::parse(R"({"name": "Root", "children": [{"name": "Star", "kind": "Star"}]})");
+    LayoutKinds stars;
+    stars.Add("Star", [](const Json&, SceneObject& object, Scene&, const Layouts&) { object.AddComponent<UiText>(); });
+    const Layouts withStars(assets, std::move(stars));
+    const Layouts plain(assets);
+
+    SceneObject* built = withStars.Build(node, scene, &canvas);
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(built->FindRecursive("Star")->GetComponent<UiText>(), nullptr);
+    Log::Capture capture;
+    SceneObject* fallback = plain.Build(node, scene, &canvas);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->FindRecursive("Star")->GetComponent<UiText>(), nullptr);
+    EXPECT_TRUE(capture.Contains("Unknown layout kind \"Star\" for Star; made a panel."));
 }
 
 }  // namespace

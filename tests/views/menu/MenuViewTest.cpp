@@ -53,7 +53,7 @@ protected:
     }
     void ToMenuAtLevel(int level) {
         StoredGame(*game).level = level;
-        StoredGame(*game).LoadCurrentLevel(false, *settings);
+        StoredGame(*game).LoadCurrentLevel(levelCatalogue, false, *settings);
         game->views->Change(View::Menu, false);
         game->UpdateViews();
     }
@@ -134,8 +134,8 @@ TEST_F(MenuViewTest, PlayStartsTheLevelUnlessTheLastOneIsDone) {
     EXPECT_EQ(Played("play_button_pressed"), 1);
 
     // The last level is done: nothing to play, even at night.
-    ToMenuAtLevel(GameData::CatalogueMaxLevel());
-    StoredGame(*game).level = GameData::CatalogueMaxLevel() + 1;
+    ToMenuAtLevel(levelCatalogue.MaxLevel());
+    StoredGame(*game).level = levelCatalogue.MaxLevel() + 1;
     StoredGame(*game).flowersAwake = 0;
     menu.playButton->Click();
     EXPECT_TRUE(game->views->IsCurrent(View::Menu));

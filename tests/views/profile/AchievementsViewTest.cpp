@@ -15,9 +15,9 @@ namespace quillmere::viewtest {
 namespace {
 
 // The achievement ids of the list's first rows, in order (a tier id without its limit).
-std::vector<std::string> FirstOrders(const GameData& data, std::size_t count) {
+std::vector<std::string> FirstOrders(const Achievements& achievements, const GameData& data, std::size_t count) {
     std::vector<std::string> orders;
-    for (const Achievement* a : AchievementsView::Sorted(data)) {
+    for (const Achievement* a : AchievementsView::Sorted(achievements, data)) {
         if (orders.size() == count) break;
         orders.push_back(std::to_string(a->order));
     }
@@ -25,8 +25,9 @@ std::vector<std::string> FirstOrders(const GameData& data, std::size_t count) {
 }
 
 TEST(AchievementsViewSortTest, ClaimableFirstThenInProgressThenCompletedEachByOrder) {
+    const Achievements achievements(100);  // of a campaign of 100 levels
     std::vector<std::string> allLevels;
-    for (const Achievement& a : Achievements::achievements()) {
+    for (const Achievement& a : achievements.achievements()) {
         if (a.order == 20) {
             for (const ToAchieve& tier : a.achievements) allLevels.push_back(tier.id);
         }
@@ -50,9 +51,9 @@ TEST(AchievementsViewSortTest, ClaimableFirstThenInProgressThenCompletedEachByOr
         SCOPED_TRACE(c.what);
         GameData data = GameData::FromJson(std::string_view(c.saved.empty() ? R"({"level": 1})" : c.saved.c_str()));
         if (c.saved.empty()) data.achievementsCompleted = allLevels;
-        EXPECT_EQ(FirstOrders(data, c.firstOrders.size()), c.firstOrders);
-        const std::vector<const Achievement*> sorted = AchievementsView::Sorted(data);
-        ASSERT_EQ(sorted.size(), Achievements::achievements().size());
+        EXPECT_EQ(FirstOrders(achievements, data, c.firstOrders.size()), c.firstOrders);
+        const std::vector<const Achievement*> sorted = AchievementsView::Sorted(achievements, data);
+        ASSERT_EQ(sorted.size(), achievements.achievements().size());
         EXPECT_EQ(sorted.back()->order, c.lastOrder);
     }
 }
@@ -63,12 +64,12 @@ constexpr const char* ONE_CLAIMABLE = R"({"level": 8, "coins": 50, "stats": {"hi
 
 TEST_F(ProfileScreensTest, AClaimPaysOnceSavesAndShowsTheNextTierInTheSameRow) {
     Start(ONE_CLAIMABLE);
-    ASSERT_TRUE(game->data.HasUnclaimedAchievements());
+    ASSERT_TRUE(game->data.HasUnclaimedAchievements(game->achievements));
     game->views->Open(View::Achievements, true);
     Seconds(0.5f);
     auto* view = game->views->Get<AchievementsView>(View::Achievements);
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->items.size(), Achievements::achievements().size());
+    ASSERT_EQ(view->items.size(), game->achievements.achievements().size());
     platform::SceneObject& row = *view->items.front().row;
     auto text = [&row](const char* name) {
         platform::SceneObject* part = BaseView::FindRecursive(row, name);
@@ -107,7 +108,7 @@ TEST_F(ProfileScreensTest, AClaimPaysOnceSavesAndShowsTheNextTierInTheSameRow) {
     ASSERT_TRUE(Click("Close"));
     Seconds(0.5f);
     EXPECT_EQ(game->views->topMostView(), View::Menu);
-    EXPECT_FALSE(game->data.HasUnclaimedAchievements());
+    EXPECT_FALSE(game->data.HasUnclaimedAchievements(game->achievements));
     EXPECT_EQ(TextOf("CoinsNumber"), "55");
     platform::SceneObject* badge = loop.GetScene().FindRecursive("AchievementsNotification");
     ASSERT_NE(badge, nullptr);
@@ -117,7 +118,7 @@ TEST_F(ProfileScreensTest, AClaimPaysOnceSavesAndShowsTheNextTierInTheSameRow) {
 TEST_F(ProfileScreensTest, CompletedAchievementsShowNoBarNoButtonAndNoReward) {
     Start(R"({"level": 8})");
     std::vector<std::string> all;
-    for (const Achievement& a : Achievements::achievements()) {
+    for (const Achievement& a : game->achievements.achievements()) {
         if (a.order == 0) {
             for (const ToAchieve& tier : a.achievements) all.push_back(tier.id);
         }

@@ -52,9 +52,9 @@ const RectTransform& ButtonOf(const UiText& label) {
 }
 
 // Every layout of the game, as its resource name ("_Views/Settings").
-std::vector<std::string> LayoutNames() {
+std::vector<std::string> LayoutNames(const platform::Layouts& layouts) {
     std::vector<std::string> names;
-    const std::filesystem::path root = TextAssets::Root() / "layouts";
+    const std::filesystem::path& root = layouts.Folder();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".json") continue;
         names.push_back(std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
@@ -66,10 +66,11 @@ std::vector<std::string> LayoutNames() {
 // one size, whatever their labels' lengths and at every text size: the
 // labels that shrink to fit their pill take their neighbours down with them.
 TEST(ButtonLabelsTest, APopUpsButtonsAndARowsButtonsShareOneLabelSize) {
-    RegisterWidgetKinds();
+    const TextAssets assets;
+    const platform::Layouts layouts(assets, WidgetKinds());
     const platform::TtfFonts fonts;
     ASSERT_TRUE(fonts.Loaded(platform::FontWeight::Bold));
-    const std::vector<std::string> names = LayoutNames();
+    const std::vector<std::string> names = LayoutNames(layouts);
     ASSERT_GT(names.size(), 20u);
     int compared = 0;
     for (const std::string& name : names) {
@@ -79,7 +80,7 @@ TEST(ButtonLabelsTest, APopUpsButtonsAndARowsButtonsShareOneLabelSize) {
         platform::Scene& scene = loop.GetScene();
         SceneObject& canvas = scene.CreateObject("Canvas");
         canvas.AddComponent<platform::Canvas>();
-        SceneObject* layout = platform::Layout::Instantiate(name, scene, &canvas);
+        SceneObject* layout = layouts.Instantiate(name, scene, &canvas);
         ASSERT_NE(layout, nullptr);
         ShowAll(*layout);
         loop.RunFrame();

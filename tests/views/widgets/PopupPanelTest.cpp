@@ -2,6 +2,7 @@
 
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/loop/FrameLoop.h"
+#include "platform/core/TextAssets.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -163,12 +164,13 @@ TEST_F(PopupPanelTest, ButtonsShareTheFootRowSideBySide) {
 }
 
 TEST_F(PopupPanelTest, ALayoutMayNameThePanelAndAButtonsLabel) {
-    RegisterWidgetKinds();
+    const TextAssets assets;
+    const platform::Layouts layouts(assets, WidgetKinds());
     const std::optional<Json> layout = json::Parse(R"({"name": "HowToPlay", "kind": "Popup", "panelName": "PopUp",
         "content": [{"name": "SoundButton", "kind": "PrimaryButton", "label": "Sounds On",
                      "labelName": "SoundButtonText", "rect": {"size": [600, 120]}}]})");
     ASSERT_TRUE(layout);
-    platform::SceneObject* root = platform::Layout::Build(*layout, scene, &canvasObject);
+    platform::SceneObject* root = layouts.Build(*layout, scene, &canvasObject);
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->Find("PopUp"), nullptr);
     EXPECT_EQ(root->FindRecursive("Popup"), nullptr);
