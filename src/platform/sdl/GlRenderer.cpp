@@ -432,12 +432,14 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
     glScissor(area.origin.x, area.origin.y, area.size.x, area.size.y);
     drawableSize = area.size;
     const Camera* camera = Camera::Main(scene);
-    const glm::vec4 background = camera != nullptr ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera == nullptr) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     glDisable(GL_SCISSOR_TEST);
-    if (camera == nullptr) return;
 
     std::vector<Drawn> drawn;
     for (const SceneObject* root : scene.Roots()) Collect(*root, drawn);
@@ -471,6 +473,21 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
     // everything drawn before it: that is left out. Under a veil (a dim
     // nearly opaque) it is drawn with the veil into a picture, and that copied.
     const Cover cover = TopCover(interface, screen);
+    // The area is cleared only where nothing else covers it first: the
+    // backdrop's copy, an opaque page or the veil's picture each replaces
+    // every pixel (and the depth is cleared before any model is drawn).
+    const bool backdrop =
+        std::any_of(world.begin(), world.begin() + static_cast<std::ptrdiff_t>(behind),
+                    [](const Drawn& item) { return item.sprite != nullptr && item.sprite->backdrop; });
+    const auto clearArea = [&] {
+        if (backdrop) return;
+        const glm::vec4 background = camera->backgroundColor;
+        glClearColor(background.r, background.g, background.b, background.a);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(origin_.x, origin_.y, drawableSize.x, drawableSize.y);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    };
     // Everything from the element `skip` of the canvas `from` (the world
     // behind the interface too when `whole`) up to the element `count` of
     // the canvas `last` (excluded; `last` == the number of canvases: to the end).
@@ -494,6 +511,7 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
         if (cover.found) {
             drawBetween(false, cover.canvas, cover.item, interface.size(), SIZE_MAX);
         } else {
+            clearArea();
             drawBetween(true, 0, 0, interface.size(), SIZE_MAX);
         }
         return;
@@ -527,7 +545,7 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
         const glm::ivec2 origin = origin_;
         origin_ = glm::ivec2(0);
         glViewport(0, 0, drawableSize.x, drawableSize.y);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearArea();
         drawBetween(true, 0, 0, cover.canvas, cover.item + 1);
         origin_ = origin;
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -779,11 +797,17 @@ void GlRenderer::DrawBackdrop(std::span<const Drawn* const> items, const glm::ma
         backdropKey_ = std::move(key);
         backdropPictures_ = std::move(pictures);
     }
-    // Over the cleared area, as it is (its alpha too): a copy of memory, not a drawing.
+    // Over the whole area, as it is (its alpha too): a copy of memory, not a
+    // drawing, and the frame's first; only the depth is cleared after it.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropFramebuffer_);
     glBlitFramebuffer(0, 0, size.x, size.y, origin_.x, origin_.y, origin_.x + size.x, origin_.y + size.y,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(origin_.x, origin_.y, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
 }
 

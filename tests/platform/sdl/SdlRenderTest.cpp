@@ -208,6 +208,18 @@ TEST_F(SdlRenderTest, TheBackdropIsUnderEveryModelAndSpriteAndFollowsItsChanges)
     MeshRenderer& renderer = cube.AddComponent<MeshRenderer>();
     renderer.mesh = Cube();
     renderer.material.SetColor("_Color", {1.0f, 0.0f, 0.0f, 0.5f});
+    // A yellow cube hidden behind an opaque grey one.
+    const auto opaqueCube = [&](const char* name, glm::vec3 at, float side, glm::vec4 color) -> SceneObject& {
+        SceneObject& object = scene.CreateObject(name);
+        object.localPosition = at;
+        object.localScale = glm::vec3(side);
+        MeshRenderer& mesh = object.AddComponent<MeshRenderer>();
+        mesh.mesh = Cube();
+        mesh.material.SetColor("_Color", color);
+        return object;
+    };
+    SceneObject& wall = opaqueCube("Wall", {-2.0f, -4.0f, 0.0f}, 2.0f, {0.5f, 0.5f, 0.5f, 1.0f});
+    opaqueCube("Behind", {-2.0f, -4.0f, 3.0f}, 1.5f, {1.0f, 1.0f, 0.0f, 1.0f});
     // A blue sprite sorted before the green backdrop sprite it overlaps still goes over it.
     sprite("Under", {2.5f, -4.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 1.0f}, -50, false);
     sprite("Plate", {2.5f, -4.0f, 0.5f}, {0.0f, 1.0f, 0.0f, 1.0f}, 0, true);
@@ -237,6 +249,16 @@ TEST_F(SdlRenderTest, TheBackdropIsUnderEveryModelAndSpriteAndFollowsItsChanges)
     EXPECT_LT(left.g, 40);
     const glm::u8vec4 gone = Pixel(12, 40);  // world (−3.3, 4): in the cell before, beside the cube
     EXPECT_LT(gone.r + gone.g + gone.b, 30);
+    const glm::u8vec4 hidden = Pixel(25, 120);  // world (−2, −4)
+    EXPECT_LT(std::abs(hidden.r - hidden.b), 30) << "grey, not yellow";
+    // The wall gone, what it hid shows: nothing of the last frame's depth is left.
+    wall.SetActive(false);
+    backend->RequestCapture();
+    loop->RunFrame();
+    const glm::u8vec4 uncovered = Pixel(25, 120);
+    EXPECT_GT(uncovered.r, 150);
+    EXPECT_GT(uncovered.g, 150);
+    EXPECT_LT(uncovered.b * 2, uncovered.r) << "yellow";
 }
 
 TEST_F(SdlRenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesWhatIsUnderIt) {
