@@ -77,9 +77,10 @@ platform::SceneObject* Game::InstantiateResource(std::string_view name) {
 void Game::StartUpPhaseOne() {
     if (services.loop != nullptr) services.loop->SetTargetFrameRate(60);
     GetInput().SetMultiTouchEnabled(false);
-    data_ = GameData::LoadSavedData(Store(), *services.levels, Analytics());
+    // The counters first: a new game counts its first level start into them.
     counters_ = AnalyticsEvents::Load(Store());
-    data_.stats.CountInto(&counters_);
+    data_ = GameData::LoadSavedData(Store(), *services.levels, Analytics(), &counters_);
+    data_.stats.CountInto(&counters_);  // an assigned record keeps its own list: this one
     account = services.makeAccount ? services.makeAccount(*this) : std::make_unique<OfflineAccountHandler>();
     inAppPurchases =
         services.makeInAppPurchases ? services.makeInAppPurchases(*this) : std::make_unique<OfflineInAppPurchases>();

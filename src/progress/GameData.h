@@ -31,6 +31,7 @@ namespace quillmere {
 // one that needs the campaign reads the catalogue it is handed; the one
 // process-wide thing it still draws on is the shared Random.
 class Achievements;
+class AnalyticsEvents;
 class AnalyticsService;
 class LevelData;
 class SettingsStore;
@@ -144,9 +145,10 @@ public:
     };
     // The saved game kept in `store`, or a new game (whose first level start
     // is told to `analytics`); its level is brought into `catalogue`, and a
-    // board it cannot play comes from there.
+    // board it cannot play comes from there. Its statistics count into
+    // `counters` when given, the new game's first level start among them.
     static GameData LoadSavedData(SettingsStore& store, const LevelData& catalogue, AnalyticsService& analytics,
-                                  LoadReport* report = nullptr);
+                                  AnalyticsEvents* counters = nullptr, LoadReport* report = nullptr);
     // A new game, on the catalogue's first level.
     void InitializeDefaults(const LevelData& catalogue);
     void SetDefaultNameIfNoName();

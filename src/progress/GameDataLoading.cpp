@@ -180,8 +180,9 @@ void BringTotalsIntoRange(GameData& data, std::string_view stored, SettingsStore
     if (changed) store.Keep(GameData::SAVED_GAME_KEY, stored, "totals outside their ranges");
 }
 
-GameData NewGame(const LevelData& catalogue, AnalyticsService& analytics) {
+GameData NewGame(const LevelData& catalogue, AnalyticsService& analytics, AnalyticsEvents* counters) {
     GameData data;
+    data.stats.CountInto(counters);
     data.InitializeDefaults(catalogue);
     data.LevelStarted(analytics);
     return data;
@@ -190,13 +191,13 @@ GameData NewGame(const LevelData& catalogue, AnalyticsService& analytics) {
 }  // namespace
 
 GameData GameData::LoadSavedData(SettingsStore& store, const LevelData& catalogue, AnalyticsService& analytics,
-                                 LoadReport* report) {
+                                 AnalyticsEvents* counters, LoadReport* report) {
     LoadReport local;
     LoadReport& r = report != nullptr ? *report : local;
     r = LoadReport{};
     const auto generations = store.Generations(SAVED_GAME_KEY);
     if (store.Unreadable()) {
-        GameData data = NewGame(catalogue, analytics);
+        GameData data = NewGame(catalogue, analytics, counters);
         data.saveBlocked = true;
         r.newGame = true;
         r.message = "Your saved game cannot be read right now. Progress made in this session will not be saved.";
@@ -205,7 +206,7 @@ GameData GameData::LoadSavedData(SettingsStore& store, const LevelData& catalogu
     if (generations.empty()) {
         r.newGame = true;
         if (!store.setAside().empty()) r.message = "Your saved game could not be read. A new game was started.";
-        return NewGame(catalogue, analytics);
+        return NewGame(catalogue, analytics, counters);
     }
 
     const SettingsStore::Generation* chosen = nullptr;
@@ -232,12 +233,13 @@ GameData GameData::LoadSavedData(SettingsStore& store, const LevelData& catalogu
     if (chosen == nullptr) {
         r.newGame = true;
         r.message = "Your saved game could not be read. A new game was started.";
-        return NewGame(catalogue, analytics);
+        return NewGame(catalogue, analytics, counters);
     }
     const bool unreadableVersion = !GameplayVersionReadable(chosen->value);
     if (r.damagedGenerations > 0) r.message = "Your latest progress could not be read. An earlier save was loaded.";
 
     GameData data = FromJson(std::string_view(chosen->value));
+    data.stats.CountInto(counters);
     if (unreadableVersion) {
         // No game writes such a version, so the record's fields cannot be
         // dated: migrating it as version 0 would start the garden over.

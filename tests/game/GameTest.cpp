@@ -107,6 +107,18 @@ TEST_F(GameTest, ATournamentThatCannotBeLoadedLeavesTheLevelAsItWas) {
     ASSERT_NE(game.dialog, nullptr);
 }
 
+TEST_F(GameTest, ANewGameCountsItsFirstLevelStart) {
+    Game& game = StartGame();
+    ASSERT_NE(game.data.stats.counters(), nullptr);
+    const auto counts = game.data.stats.counters()->ToDictionary();
+    const auto counted = [&counts](const char* key) {
+        const auto it = counts.find(key);
+        return it == counts.end() ? 0 : it->second;
+    };
+    EXPECT_EQ(counted("level1/unlocked"), 1);
+    EXPECT_EQ(counted("level1/started"), 1);
+}
+
 TEST_F(GameTest, ASwipeThatMovesNothingStillChecksForTheEnd) {
     Game& game = StartGame();
     FillToFailure(StoredGame(game).currentLevel);

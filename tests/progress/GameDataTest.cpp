@@ -169,7 +169,7 @@ TEST_F(GameDataTest, ImportProblemsNameEveryReason) {
         // The game itself never refuses what a player has stored.
         store().SetString(GameData::SAVED_GAME_KEY, c.text, GameData::SAVED_GAME_GENERATIONS);
         GameData::LoadReport report;
-        GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
+        GameData::LoadSavedData(store(), catalogue(), analytics(), nullptr, &report);
         EXPECT_FALSE(report.newGame) << c.text;
         EXPECT_EQ(report.damagedGenerations, 0) << c.text;
     }

@@ -24,7 +24,7 @@ GameData PlayedRecord(const LevelData& catalogue, int version) {
 
 TEST_F(LoadingTest, AFirstStartIsANewGameStartedAtLevelOne) {
     GameData::LoadReport report;
-    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
+    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), nullptr, &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message, "");
     EXPECT_EQ(data.coins, 200);
@@ -134,7 +134,7 @@ TEST_F(LoadingTest, ADamagedNewestRecordIsKeptAndTheNewestSoundOneLoads) {
 
     Log::Capture log;
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
+    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), nullptr, &report);
     EXPECT_EQ(data.coins, 222);
     EXPECT_FALSE(report.newGame);
     EXPECT_EQ(report.damagedGenerations, 1);
@@ -156,7 +156,7 @@ TEST_F(LoadingTest, AnEmptyNewestGenerationIsSkippedAndTheOneBeforeLoads) {
     store().SetString(GameData::SAVED_GAME_KEY, "", GameData::SAVED_GAME_GENERATIONS);
     Log::Capture log;
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
+    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), nullptr, &report);
     EXPECT_FALSE(report.newGame);
     EXPECT_EQ(data.level, 20);
     EXPECT_TRUE(log.Contains("is empty; it is skipped"));
@@ -194,7 +194,7 @@ TEST_F(LoadingTest, WhenNoGenerationParsesANewGameStartsAndThePlayerIsTold) {
     for (const char* text : {"{\"level\":", "[1,2,3]", "{\"level\":3,\"coins\":20E2066}"})
         store().SetString(GameData::SAVED_GAME_KEY, text, GameData::SAVED_GAME_GENERATIONS);
     GameData::LoadReport report;
-    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
+    const GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), nullptr, &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.damagedGenerations, 3);  // a number too large for any field is not JSON we read
     EXPECT_EQ(report.message, "Your saved game could not be read. A new game was started.");
@@ -294,7 +294,7 @@ TEST_F(LoadingTest, ADatabaseFileThatIsNoDatabaseIsSetAsideAndThePlayerIsTold) {
     ASSERT_TRUE(WriteTextFileAtomically(folder / "settings.db", std::string(4096, '#')));
     UseStore(folder);
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
+    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), nullptr, &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message, "Your saved game could not be read. A new game was started.");
     EXPECT_EQ(ReadTextFile(store().setAside()), std::string(4096, '#'));
@@ -307,7 +307,7 @@ TEST_F(LoadingTest, AStoreThatExistsButCannotBeReadIsNeverWrittenOver) {
     UseStore(folder);
     EXPECT_TRUE(store().Unreadable());
     GameData::LoadReport report;
-    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), &report);
+    GameData data = GameData::LoadSavedData(store(), catalogue(), analytics(), nullptr, &report);
     EXPECT_TRUE(report.newGame);
     EXPECT_EQ(report.message,
               "Your saved game cannot be read right now. Progress made in this session will not be saved.");

@@ -71,7 +71,7 @@ TEST(KillTest, AKilledGameLeavesASavedGameThatLoadsAndReplays) {
         if (store.Generations(GameData::SAVED_GAME_KEY).empty()) continue;
         GameData::LoadReport report;
         LogAnalyticsService analytics;
-        const GameData loaded = GameData::LoadSavedData(store, levels, analytics, &report);
+        const GameData loaded = GameData::LoadSavedData(store, levels, analytics, nullptr, &report);
         EXPECT_EQ(report.damagedGenerations, 0) << "round " << round;
         // The stored starting copy is the level as prepared: its recorded moves
         // played on it again reach the stored board, either as the last move
