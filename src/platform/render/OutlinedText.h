@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -14,5 +16,12 @@ namespace quillmere::platform {
 // within it.
 Image OutlinedText(const Image& text, glm::vec3 fill, glm::vec4 outline, float radius);
 int OutlinePadding(float radius);
+
+// The band's coverage (0 to 1) round the letters, pixel by pixel of the
+// padded picture, row after row: the costly part of an outline, the same for
+// every colour, so a text that fades or changes colour measures it once.
+std::vector<float> OutlineBand(const Image& text, float radius);
+// The outlined picture from a band OutlineBand measured with the same radius.
+Image OutlinedText(const Image& text, const std::vector<float>& band, glm::vec3 fill, glm::vec4 outline, float radius);
 
 }  // namespace quillmere::platform

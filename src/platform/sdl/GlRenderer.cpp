@@ -394,8 +394,15 @@ const std::shared_ptr<const Image>& GlRenderer::OutlinedTextImage(const std::str
     if (!slot.image) {
         const std::shared_ptr<const Image>& plain = TextImage(text, weight, pixels);
         if (!plain) return none;
+        // The band is kept with the plain text: a fading text's outline changes only its colour.
+        CachedText& plainSlot = texts_[{weight, pixels, text, 0}];
+        const float pixelsRadius = static_cast<float>(radius) / 4.0f;
+        if (plainSlot.band.empty() || plainSlot.bandRadius != radius) {
+            plainSlot.band = OutlineBand(*plain, pixelsRadius);
+            plainSlot.bandRadius = radius;
+        }
         slot.image = std::make_shared<const Image>(
-            OutlinedText(*plain, outline.fill, outline.outline, static_cast<float>(radius) / 4.0f));
+            OutlinedText(*plain, plainSlot.band, outline.fill, outline.outline, pixelsRadius));
     }
     return slot.image;
 }

@@ -137,6 +137,9 @@ private:
     struct CachedText {
         std::shared_ptr<const Image> image;
         long lastDrawn = 0;  // frame number
+        // A plain text's outline band, measured for the radius (quarter pixels) when first outlined.
+        std::vector<float> band;
+        std::uint64_t bandRadius = 0;
     };
     // By weight, size, text and its outline packed (0: none).
     std::map<std::tuple<FontWeight, int, std::string, std::uint64_t>, CachedText> texts_;
