@@ -480,14 +480,14 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
     // everything drawn before it: that is left out. Under a veil (a dim
     // nearly opaque) it is drawn with the veil into a picture, and that copied.
     const Cover cover = TopCover(interface, screen);
-    // The area is cleared only where nothing else covers it first: the
-    // backdrop's copy, an opaque page or the veil's picture each replaces
-    // every pixel (and the depth is cleared before any model is drawn).
+    // The area is not cleared under a copy that replaces every pixel (the
+    // backdrop's or the veil's picture; the depth is cleared before any model
+    // is drawn). An opaque page is drawn over a cleared area all the same: it
+    // blends over memory just written, which costs less than over the last frame.
     const bool backdrop =
         std::any_of(world.begin(), world.begin() + static_cast<std::ptrdiff_t>(behind),
                     [](const Drawn& item) { return item.sprite != nullptr && item.sprite->backdrop; });
     const auto clearArea = [&] {
-        if (backdrop) return;
         const glm::vec4 background = camera->backgroundColor;
         glClearColor(background.r, background.g, background.b, background.a);
         glEnable(GL_SCISSOR_TEST);
@@ -516,9 +516,10 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
     };
     if (!cover.found || cover.alpha >= 1.0f) {
         if (cover.found) {
+            clearArea();
             drawBetween(false, cover.canvas, cover.item, interface.size(), SIZE_MAX);
         } else {
-            clearArea();
+            if (!backdrop) clearArea();
             drawBetween(true, 0, 0, interface.size(), SIZE_MAX);
         }
         return;
@@ -552,7 +553,7 @@ void GlRenderer::Draw(const Scene& scene, glm::ivec2 drawableSize, Viewport area
         const glm::ivec2 origin = origin_;
         origin_ = glm::ivec2(0);
         glViewport(0, 0, drawableSize.x, drawableSize.y);
-        clearArea();
+        if (!backdrop) clearArea();
         drawBetween(true, 0, 0, cover.canvas, cover.item + 1);
         origin_ = origin;
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
