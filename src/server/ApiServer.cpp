@@ -709,7 +709,7 @@ void ApiServer::HandleDailyCup(HttpResponse& res) {
     if (!cup.ok()) return StoreFailed(res);
     const std::int64_t endsAt = DailyCup::EndOf(cup.value.day);
     SendJson(res, 200,
-             json::ToJson(DailyCupFromApi{cup.value.tournamentId, cup.value.name, DailyCup::DateOf(cup.value.day),
+             json::ToJson(DailyCupFromApi{cup.value.tournamentId, cup.value.name, DailyCupDays::DateOf(cup.value.day),
                                           (endsAt - now + 999) / 1000, endsAt}));
 }
 

@@ -1,8 +1,5 @@
 #include "server/DailyCup.h"
 
-#include <chrono>
-#include <cstdio>
-
 #include "platform/core/Log.h"
 #include "server/ReplayJudge.h"
 
@@ -16,14 +13,6 @@ std::int64_t Milli(double value) { return static_cast<std::int64_t>(value * 1000
 }  // namespace
 
 std::int64_t DailyCup::DayOf(std::int64_t ms) { return ms >= 0 ? ms / DAY_MS : -((-ms + DAY_MS - 1) / DAY_MS); }
-
-std::string DailyCup::DateOf(std::int64_t day) {
-    const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{day}}};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return text;
-}
 
 Stored<DailyCupRecord> DailyCup::Find(std::int64_t day) {
     Stored<DailyCupRecord> out;
@@ -40,7 +29,7 @@ Stored<DailyCupRecord> DailyCup::Find(std::int64_t day) {
     }
     if (r.rows.empty()) {
         out.status = StoreStatus::NotFound;
-        out.message = "no board for " + DateOf(day);
+        out.message = "no board for " + DailyCupDays::DateOf(day);
         return out;
     }
     const SqlRow& row = r.rows[0];
@@ -66,7 +55,7 @@ Stored<int> DailyCup::Prepare(std::int64_t nowMs, int days) {
         }
         if (!maker_) {
             out.status = StoreStatus::Invalid;
-            out.message = "no recipe to make the board of " + DateOf(day);
+            out.message = "no recipe to make the board of " + DailyCupDays::DateOf(day);
             return out;
         }
         std::string why;
@@ -75,7 +64,7 @@ Stored<int> DailyCup::Prepare(std::int64_t nowMs, int days) {
         if (made && !ReplayJudge::TournamentBoard(made->board, IdOf(day), TitleOf(day), &why)) made.reset();
         if (!made) {
             out.status = StoreStatus::Invalid;
-            out.message = "no board for " + DateOf(day) + ": " + why;
+            out.message = "no board for " + DailyCupDays::DateOf(day) + ": " + why;
             return out;
         }
         SqlResult r;

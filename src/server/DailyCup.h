@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "progress/DailyCupDays.h"
 #include "server/SqlDatabase.h"
 #include "server/Store.h"
 
@@ -40,9 +41,10 @@ public:
     static constexpr std::int64_t RESULTS_GRACE_MS = 15LL * 60 * 1000;
 
     static std::int64_t DayOf(std::int64_t ms);
-    static std::string DateOf(std::int64_t day);  // "2027-01-04"
-    static std::string IdOf(std::int64_t day) { return "daily-" + DateOf(day); }
-    static std::string TitleOf(std::int64_t day) { return "Daily cup " + DateOf(day); }
+    static std::string IdOf(std::int64_t day) {
+        return std::string(DailyCupDays::DAILY_CUP_PREFIX) + DailyCupDays::DateOf(day);
+    }
+    static std::string TitleOf(std::int64_t day) { return "Daily cup " + DailyCupDays::DateOf(day); }
     static std::int64_t EndOf(std::int64_t day) { return (day + 1) * DAY_MS; }
 
     // Without a maker, only the boards made before are published.
