@@ -48,6 +48,16 @@ protected:
         return canvasObject;
     }
 
+    // The world's camera, 10 units off: 16 units tall on the 160-pixel screen, 10 pixels a unit.
+    Camera& WorldCamera(glm::vec4 background = {0.0f, 0.0f, 0.0f, 1.0f}) {
+        SceneObject& cameraObject = loop->GetScene().CreateObject("Main Camera");
+        cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
+        Camera& camera = cameraObject.AddComponent<Camera>();
+        camera.orthographicSize = 8.0f;
+        camera.backgroundColor = background;
+        return camera;
+    }
+
     glm::u8vec4 Pixel(int x, int yFromTop) const {
         const Image& image = backend->LastCapture();
         const std::size_t at =
@@ -74,11 +84,7 @@ std::shared_ptr<const Mesh> Cube() {
 
 TEST_F(SdlRenderTest, DrawsBackgroundSpritesAndMeshes) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = 8.0f;  // 16 units tall, 9 wide: 10 px per unit
-    camera.backgroundColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    Camera& camera = WorldCamera({0.0f, 0.0f, 1.0f, 1.0f});
 
     SceneObject& sprite = scene.CreateObject("Sprite");
     sprite.localPosition = {-2.5f, 4.0f, 0.0f};
@@ -121,11 +127,7 @@ TEST_F(SdlRenderTest, DrawsBackgroundSpritesAndMeshes) {
 
 TEST_F(SdlRenderTest, TexturedSpritesAndTextShowTheirPictures) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = 8.0f;
-    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    WorldCamera();
     // A picture: yellow on its left half, transparent on its right.
     auto image = std::make_shared<Image>();
     image->width = 2;
@@ -147,11 +149,7 @@ TEST_F(SdlRenderTest, TexturedSpritesAndTextShowTheirPictures) {
 
 TEST_F(SdlRenderTest, APictureWithWideTransparentMarginsShowsItsOpaqueTexelsWhereTheyAre) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = 8.0f;  // 10 px per unit
-    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    WorldCamera();
     // 8 × 8 texels, transparent but for a red one in column 6, row 1 and a green one in column 4, row 4.
     auto image = std::make_shared<Image>();
     image->width = image->height = 8;
@@ -185,11 +183,7 @@ TEST_F(SdlRenderTest, APictureWithWideTransparentMarginsShowsItsOpaqueTexelsWher
 
 TEST_F(SdlRenderTest, TheBackdropIsUnderEveryModelAndSpriteAndFollowsItsChanges) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = 8.0f;  // 10 px per unit
-    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    WorldCamera();
     auto sprite = [&](const char* name, glm::vec3 at, glm::vec4 color, int order, bool backdrop) -> SceneObject& {
         SceneObject& object = scene.CreateObject(name);
         object.localPosition = at;
@@ -263,11 +257,7 @@ TEST_F(SdlRenderTest, TheBackdropIsUnderEveryModelAndSpriteAndFollowsItsChanges)
 
 TEST_F(SdlRenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesWhatIsUnderIt) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = 8.0f;  // 10 px per unit
-    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    WorldCamera();
     // A red strip across the whole world, the screen's height.
     SceneObject& red = scene.CreateObject("Red");
     SpriteRenderer& sprite = red.AddComponent<SpriteRenderer>();
@@ -308,11 +298,7 @@ TEST_F(SdlRenderTest, OnlyAnOpaquePageOverTheWholeScreenHidesWhatIsUnderIt) {
 
 TEST_F(SdlRenderTest, UnderANearlyOpaqueVeilTheWorldShowsFaintlyAndFollowsItsChanges) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = 8.0f;  // 10 px per unit
-    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    WorldCamera();
     SceneObject& red = scene.CreateObject("Red");  // pixels 35…55 across, the screen's height
     SpriteRenderer& sprite = red.AddComponent<SpriteRenderer>();
     sprite.color = {1.0f, 0.0f, 0.0f, 1.0f};
@@ -353,11 +339,7 @@ TEST_F(SdlRenderTest, UnderANearlyOpaqueVeilTheWorldShowsFaintlyAndFollowsItsCha
 
 TEST_F(SdlRenderTest, WorldObjectsNearerThanTheCanvasPlaneDrawOverIt) {
     Scene& scene = loop->GetScene();
-    SceneObject& cameraObject = scene.CreateObject("Main Camera");
-    cameraObject.localPosition = {0.0f, 0.0f, -10.0f};
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = 8.0f;  // 10 px per unit
-    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    WorldCamera();
     auto sprite = [&](const char* name, glm::vec3 at, glm::vec4 color) {
         SceneObject& object = scene.CreateObject(name);
         object.localPosition = at;
